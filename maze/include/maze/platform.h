@@ -1,0 +1,55 @@
+// The few operating-system calls of the core: clocks, the executable's path
+// and file creation. Everything else is portable standard C++.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "maze/moment.h"
+
+namespace maze {
+
+// Local date and time from one reading of the clock.
+Moment CurrentLocalMoment();
+
+// The time of day in UTC in milliseconds since midnight, 0 to 86,399,999.
+std::uint32_t UtcMillisecondsOfDay();
+
+// Full path of the running executable (UTF-8), whatever the current
+// directory, with symbolic links resolved as the system reports them.
+std::string ExecutablePath();
+
+// The separator that ends a folder name on this system.
+inline constexpr char PathSeparator =
+#ifdef _WIN32
+    '\\';
+#else
+    '/';
+#endif
+
+// A file created afresh for reading and writing, replacing one of the same
+// name and, where the system allows, shared with no other program.
+class OutputFile {
+public:
+    // Throws EFCreateError naming the file when it cannot be created.
+    explicit OutputFile(const std::string& name);
+    // Closes a file left open by an error, without reporting.
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Writes all the bytes or throws EWriteError, leaving what got through.
+    void Write(const void* data, std::size_t size);
+    // Throws EWriteError when the system reports a failure on closing.
+    void Close();
+
+private:
+#ifdef _WIN32
+    void* handle_;
+#else
+    int fd_;
+#endif
+};
+
+}  // namespace maze

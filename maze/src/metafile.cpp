@@ -1,0 +1,203 @@
+#include "maze/metafile.h"
+
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+#include "maze/errors.h"
+#include "maze/platform.h"
+
+namespace maze {
+
+namespace {
+
+// Little-endian field writers; the file is never written from a struct.
+inline std::uint8_t* put16(std::uint8_t* p, unsigned value) {
+    p[0] = static_cast<std::uint8_t>(value);
+    p[1] = static_cast<std::uint8_t>(value >> 8);
+    return p + 2;
+}
+
+inline std::uint8_t* put32(std::uint8_t* p, std::uint32_t value) {
+    p = put16(p, value & 0xFFFFu);
+    return put16(p, value >> 16);
+}
+
+// Record functions.
+constexpr unsigned META_SETMAPMODE = 0x0103;
+constexpr unsigned META_SETROP2 = 0x0104;
+constexpr unsigned META_SELECTOBJECT = 0x012D;
+constexpr unsigned META_SETWINDOWORG = 0x020B;
+constexpr unsigned META_SETWINDOWEXT = 0x020C;
+constexpr unsigned META_LINETO = 0x0213;
+constexpr unsigned META_MOVETO = 0x0214;
+constexpr unsigned META_CREATEPENINDIRECT = 0x02FA;
+constexpr unsigned META_EOF = 0x0000;
+
+constexpr unsigned MM_ANISOTROPIC = 8;
+constexpr unsigned R2_COPYPEN = 13;
+constexpr unsigned PS_SOLID = 0;
+
+constexpr std::size_t HeaderWords = 9;
+// Records other than the drawing's moves and lines: map mode, window origin,
+// window extent, pen, pen selection, mix mode and end of file.
+constexpr std::size_t FixedRecordWords = 4 + 5 + 5 + 8 + 4 + 5 + 3;
+constexpr std::size_t PointRecordWords = 5;
+constexpr std::size_t LongestRecordWords = 8;  // META_CREATEPENINDIRECT
+
+constexpr int Int16Max = std::numeric_limits<std::int16_t>::max();
+
+std::size_t InteriorCells(const TMaze& grid) {
+    return static_cast<std::size_t>(grid.Rows() - 2) * static_cast<std::size_t>(grid.Columns() - 2);
+}
+
+std::uint8_t* PutRecordPrefix(std::uint8_t* p, std::uint32_t words, unsigned function) {
+    p = put32(p, words);     // RecordSize
+    return put16(p, function);  // RecordFunction
+}
+
+std::uint8_t* EncodeBody(const TMaze& grid, std::uint32_t wallColour, std::uint8_t* p) {
+    const int pictureWidth = grid.Columns() * CellSize;
+    const int pictureHeight = grid.Rows() * CellSize;
+    const std::size_t words = MetafileBodyWords(grid);
+
+    // META_HEADER
+    p = put16(p, 1);                                 // Type: in memory
+    p = put16(p, HeaderWords);                       // HeaderSize
+    p = put16(p, 0x0300);                            // Version
+    p = put32(p, static_cast<std::uint32_t>(words));  // SizeLow, SizeHigh
+    p = put16(p, 1);                                 // NumberOfObjects: the pen
+    p = put32(p, LongestRecordWords);                // MaxRecord
+    p = put16(p, 0);                                 // NumberOfMembers
+
+    p = PutRecordPrefix(p, 4, META_SETMAPMODE);
+    p = put16(p, MM_ANISOTROPIC);  // MapMode
+
+    p = PutRecordPrefix(p, 5, META_SETWINDOWORG);
+    p = put16(p, 0);  // y
+    p = put16(p, 0);  // x
+
+    p = PutRecordPrefix(p, 5, META_SETWINDOWEXT);
+    p = put16(p, static_cast<unsigned>(pictureHeight));  // y
+    p = put16(p, static_cast<unsigned>(pictureWidth));   // x
+
+    p = PutRecordPrefix(p, 8, META_CREATEPENINDIRECT);
+    p = put16(p, PS_SOLID);    // PenStyle
+    p = put16(p, 1);           // Width.x
+    p = put16(p, 0);           // Width.y
+    p = put32(p, wallColour & 0x00FFFFFFu);  // ColorRef: red, green, blue, 0
+
+    p = PutRecordPrefix(p, 4, META_SELECTOBJECT);
+    p = put16(p, 0);  // ObjectIndex
+
+    p = PutRecordPrefix(p, 5, META_SETROP2);
+    p = put16(p, R2_COPYPEN);  // DrawMode
+    p = put16(p, 0);           // Reserved
+
+    ForEachDrawOp(grid, [&p](bool line, int x, int y) {
+        p = PutRecordPrefix(p, PointRecordWords, line ? META_LINETO : META_MOVETO);
+        p = put16(p, static_cast<unsigned>(y));
+        p = put16(p, static_cast<unsigned>(x));
+    });
+
+    return PutRecordPrefix(p, 3, META_EOF);
+}
+
+// Writes the whole file into out, which holds exactly its size.
+void EncodeFile(const TMaze& grid, std::uint32_t wallColour, const ReferenceDevice& device, std::uint8_t* out,
+                std::size_t size) {
+    const auto header = EncodePlaceableHeader(grid.Columns() * CellSize, grid.Rows() * CellSize, device);
+    std::copy(header.begin(), header.end(), out);
+    const std::uint8_t* end = EncodeBody(grid, wallColour, out + header.size());
+    if (end != out + size) throw std::logic_error("metafile body does not match its declared size");
+}
+
+std::size_t FileSize(const TMaze& grid) { return PlaceableHeaderSize + 2 * MetafileBodyWords(grid); }
+
+}  // namespace
+
+int MulDiv(int a, int m, int d) {
+    if (d == 0) return -1;
+    const std::int64_t product = static_cast<std::int64_t>(a) * m;
+    const bool negative = (product < 0) != (d < 0);
+    const std::uint64_t magnitude = static_cast<std::uint64_t>(product < 0 ? -product : product);
+    const std::uint64_t divisor = static_cast<std::uint64_t>(d < 0 ? -static_cast<std::int64_t>(d) : d);
+    const std::uint64_t quotient = (magnitude + divisor / 2) / divisor;
+    if (quotient > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return -1;
+    const int result = static_cast<int>(quotient);
+    return negative ? -result : result;
+}
+
+std::vector<DrawOp> DrawMaze(const TMaze& grid) {
+    std::vector<DrawOp> ops;
+    ops.reserve(3 * InteriorCells(grid) + 4);
+    ForEachDrawOp(grid, [&ops](bool line, int x, int y) { ops.push_back({line, x, y}); });
+    return ops;
+}
+
+Frame PictureFrame(int pictureWidth, int pictureHeight, const ReferenceDevice& device) {
+    return {MulDiv(pictureWidth, device.horzSizeMm * 100, device.horzRes),
+            MulDiv(pictureHeight, device.vertSizeMm * 100, device.vertRes)};
+}
+
+std::array<std::uint8_t, PlaceableHeaderSize> EncodePlaceableHeader(int pictureWidth, int pictureHeight,
+                                                                    const ReferenceDevice& device) {
+    const Frame frame = PictureFrame(pictureWidth, pictureHeight, device);
+    std::array<std::uint8_t, PlaceableHeaderSize> header{};
+    std::uint8_t* p = header.data();
+    p = put32(p, 0x9AC6CDD7u);                                         // Key
+    p = put16(p, 0);                                                   // HWmf
+    p = put16(p, 0);                                                   // BoundingBox left
+    p = put16(p, 0);                                                   // BoundingBox top
+    p = put16(p, static_cast<unsigned>(MulDiv(frame.width, 96, 2540)));   // BoundingBox right
+    p = put16(p, static_cast<unsigned>(MulDiv(frame.height, 96, 2540)));  // BoundingBox bottom
+    p = put16(p, 96);                                                  // Inch
+    p = put32(p, 0);                                                   // Reserved
+    unsigned checksum = 0;
+    for (std::size_t i = 0; i < 20; i += 2) checksum ^= header[i] | (static_cast<unsigned>(header[i + 1]) << 8u);
+    put16(p, checksum);  // Checksum
+    return header;
+}
+
+std::size_t MetafileBodyWords(const TMaze& grid) {
+    // Every interior cell gives three operations, whichever walls stand.
+    const std::size_t operations = 3 * InteriorCells(grid) + 4;
+    return HeaderWords + FixedRecordWords + PointRecordWords * operations;
+}
+
+void CheckMetafileFits(const TMaze& grid, const ReferenceDevice& device) {
+    const int rows = grid.Rows();
+    const int cols = grid.Columns();
+    if (rows < 3 || cols < 3) throw InvalidMazeSize(rows, cols);
+    const auto fits = [](long long value) { return value >= 0 && value <= Int16Max; };
+    bool ok = fits(static_cast<long long>(cols) * CellSize) && fits(static_cast<long long>(rows) * CellSize);
+    if (ok) {
+        const Frame frame = PictureFrame(cols * CellSize, rows * CellSize, device);
+        ok = fits(MulDiv(frame.width, 96, 2540)) && fits(MulDiv(frame.height, 96, 2540));
+    }
+    // The body's length in words is a 32-bit field.
+    ok = ok && MetafileBodyWords(grid) <= std::numeric_limits<std::uint32_t>::max();
+    if (!ok) throw EMazeTooLarge(rows, cols);
+}
+
+std::vector<std::uint8_t> EncodeMazeMetafile(const TMaze& grid, std::uint32_t wallColour,
+                                             const ReferenceDevice& device) {
+    CheckMetafileFits(grid, device);
+    std::vector<std::uint8_t> bytes(FileSize(grid));
+    EncodeFile(grid, wallColour, device, bytes.data(), bytes.size());
+    return bytes;
+}
+
+void SaveMazeMetafile(const TMaze& grid, const std::string& fileName, std::uint32_t wallColour,
+                      const ReferenceDevice& device) {
+    CheckMetafileFits(grid, device);
+    OutputFile file(fileName);
+    const std::size_t size = FileSize(grid);
+    const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    EncodeFile(grid, wallColour, device, bytes.get(), size);
+    file.Write(bytes.get(), size);
+    file.Close();
+}
+
+}  // namespace maze

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the whole test suite: once as a release build with
+# warnings as errors, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/scripts/setup.sh"
+
+jobs=$(nproc)
+bash "$top/scripts/build.sh" "$top/build/release" -DMAZE_WARNINGS_AS_ERRORS=ON
+ctest --test-dir "$top/build/release" --output-on-failure -j "$jobs"
+
+bash "$top/scripts/build.sh" "$top/build/asan" -DMAZE_WARNINGS_AS_ERRORS=ON -DMAZE_SANITIZE=ON \
+  -DMAZE_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir "$top/build/asan" --output-on-failure -j "$jobs"

@@ -1,0 +1,239 @@
+#include "maze/run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "maze/errors.h"
+#include "temp_dir.h"
+
+namespace {
+
+using maze::Moment;
+using test::ReadBytes;
+using test::TempDir;
+
+const Moment kMoment{2024, 2, 3, 16, 5, 6};
+const std::string kStamp = "20240203160506";
+
+// A run's surroundings that record what the run asked of them.
+struct RecordingEnvironment {
+    std::uint64_t seed = 42;
+    int seedReads = 0;
+    int deviceReads = 0;
+    std::vector<std::string> messages;
+
+    maze::RunEnvironment Get() {
+        maze::RunEnvironment env;
+        env.seed = [this] {
+            ++seedReads;
+            return seed;
+        };
+        env.showMessage = [this](const std::string& text) { messages.push_back(text); };
+        env.referenceDevice = [this] {
+            ++deviceReads;
+            return maze::ReferenceDevice{};
+        };
+        return env;
+    }
+};
+
+std::vector<std::string> NumberedNames(int first, int last) {
+    std::vector<std::string> names;
+    for (int i = first; i <= last; ++i) names.push_back(maze::MazeFileName(kStamp, i));
+    return names;
+}
+
+// The bounding box's right and bottom edge from a file's placeable header.
+std::pair<int, int> BoxOf(const std::vector<unsigned char>& file) {
+    return {file.at(10) | (file.at(11) << 8), file.at(12) | (file.at(13) << 8)};
+}
+
+TEST(TimeStampTest, FourteenDigitsPaddedOnTheTwentyFourHourClock) {
+    const struct {
+        Moment moment;
+        const char* stamp;
+    } cases[] = {
+        {{2024, 2, 3, 16, 5, 6}, "20240203160506"},
+        {{2024, 12, 31, 0, 15, 0}, "20241231001500"},  // a quarter past midnight
+        {{2025, 1, 1, 13, 0, 59}, "20250101130059"},
+        {{999, 9, 9, 9, 9, 9}, "09990909090909"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stamp);
+        EXPECT_EQ(maze::FormatTimeStamp(c.moment), c.stamp);
+    }
+}
+
+TEST(FileNameTest, NumberHasAtLeastTwoDigits) {
+    const struct {
+        int number;
+        const char* name;
+    } cases[] = {{1, "base_01.wmf"}, {9, "base_09.wmf"}, {10, "base_10.wmf"}, {50, "base_50.wmf"},
+                 {100, "base_100.wmf"}, {1234, "base_1234.wmf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(maze::MazeFileName("base", c.number), c.name);
+    }
+}
+
+TEST(FolderOfTest, KeepsEverythingUpToTheLastSeparator) {
+    EXPECT_EQ(maze::FolderOf("/usr/local/bin/mazemaker"), "/usr/local/bin/");
+    EXPECT_EQ(maze::FolderOf("/mazemaker"), "/");
+    EXPECT_EQ(maze::FolderOf("mazemaker"), "");
+    EXPECT_EQ(maze::FolderOf("/home/迷路/表示.exe"), "/home/迷路/");
+}
+
+TEST(CreateMazesTest, OneMazeWritesOneFileThenShowsTheMessage) {
+    TempDir dir;
+    RecordingEnvironment env;
+    maze::CreateMazes(10, 10, 1, 0, dir.Folder(), kMoment, env.Get());
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{kStamp + "_01.wmf"});
+    EXPECT_EQ(env.messages, std::vector<std::string>{"作成しました。"});
+    EXPECT_EQ(ReadBytes(dir.Path() / (kStamp + "_01.wmf")).size(), 2068u);
+}
+
+TEST(CreateMazesTest, FiftyMazesShareTheStampAndAreNumberedInOrder) {
+    TempDir dir;
+    RecordingEnvironment env;
+    maze::CreateMazes(10, 10, 50, 0, dir.Folder(), kMoment, env.Get());
+    EXPECT_EQ(dir.Entries(), NumberedNames(1, 50));
+    // Seeded once per run; the device is read for every maze.
+    EXPECT_EQ(env.seedReads, 1);
+    EXPECT_EQ(env.deviceReads, 50);
+    EXPECT_EQ(env.messages.size(), 1u);
+}
+
+TEST(CreateMazesTest, HundredthFileHasThreeDigits) {
+    TempDir dir;
+    RecordingEnvironment env;
+    maze::CreateMazes(3, 3, 100, 0, dir.Folder(), kMoment, env.Get());
+    const auto names = dir.Entries();
+    ASSERT_EQ(names.size(), 100u);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / (kStamp + "_100.wmf")));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / (kStamp + "_99.wmf")));
+}
+
+TEST(CreateMazesTest, CountBelowOneWritesNothingButSeedsAndReports) {
+    for (int count : {0, -1}) {
+        SCOPED_TRACE(count);
+        TempDir dir;
+        RecordingEnvironment env;
+        maze::CreateMazes(10, 10, count, 0, dir.Folder(), kMoment, env.Get());
+        EXPECT_TRUE(dir.Entries().empty());
+        EXPECT_EQ(env.seedReads, 1);
+        EXPECT_EQ(env.messages, std::vector<std::string>{"作成しました。"});
+    }
+}
+
+TEST(CreateMazesTest, WidthIsColumnsAndHeightIsRows) {
+    TempDir dir;
+    RecordingEnvironment env;
+    maze::CreateMazes(100, 10, 1, 0, dir.Folder(), kMoment, env.Get());
+    // At 96 pixels per inch the box is the picture: 100 columns and 10 rows of 15 units.
+    EXPECT_EQ(BoxOf(ReadBytes(dir.Path() / (kStamp + "_01.wmf"))), std::make_pair(1500, 150));
+}
+
+TEST(CreateMazesTest, SameSeedGivesSameMazesWhateverTheStamp) {
+    TempDir first, second;
+    RecordingEnvironment env;
+    env.seed = 12345678;
+    maze::CreateMazes(20, 15, 3, 0xFF, first.Folder(), kMoment, env.Get());
+    maze::CreateMazes(20, 15, 3, 0xFF, second.Folder(), Moment{2030, 6, 7, 8, 9, 10}, env.Get());
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ReadBytes(first.Path() / maze::MazeFileName(kStamp, i)),
+                  ReadBytes(second.Path() / maze::MazeFileName("20300607080910", i)));
+    }
+    // The mazes of one run follow one another in the sequence, so they differ.
+    EXPECT_NE(ReadBytes(first.Path() / maze::MazeFileName(kStamp, 1)),
+              ReadBytes(first.Path() / maze::MazeFileName(kStamp, 2)));
+}
+
+TEST(CreateMazesTest, LaterRunInTheSameSecondReplacesFilesOfTheSameNumbers) {
+    TempDir dir;
+    RecordingEnvironment env;
+    env.seed = 1;
+    maze::CreateMazes(30, 30, 3, 0, dir.Folder(), kMoment, env.Get());
+    const auto third = ReadBytes(dir.Path() / maze::MazeFileName(kStamp, 3));
+    env.seed = 2;
+    maze::CreateMazes(30, 30, 2, 0, dir.Folder(), kMoment, env.Get());
+
+    TempDir fresh;
+    maze::CreateMazes(30, 30, 2, 0, fresh.Folder(), kMoment, env.Get());
+    EXPECT_EQ(dir.Entries(), NumberedNames(1, 3));
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(ReadBytes(dir.Path() / maze::MazeFileName(kStamp, i)),
+                  ReadBytes(fresh.Path() / maze::MazeFileName(kStamp, i)));
+    }
+    EXPECT_EQ(ReadBytes(dir.Path() / maze::MazeFileName(kStamp, 3)), third);
+}
+
+TEST(CreateMazesTest, FileThatCannotBeCreatedEndsTheRunAtItsMaze) {
+    TempDir dir;
+    // A folder standing at the third file's name.
+    const std::string third = dir.Folder() + maze::MazeFileName(kStamp, 3);
+    std::filesystem::create_directory(third);
+    RecordingEnvironment env;
+    try {
+        maze::CreateMazes(10, 10, 5, 0, dir.Folder(), kMoment, env.Get());
+        FAIL() << "no error raised";
+    } catch (const maze::EFCreateError& error) {
+        EXPECT_EQ(std::string(error.what()), "ファイル " + third + " を作成できません");
+    }
+    EXPECT_EQ(dir.Entries(), NumberedNames(1, 3));  // 01, 02 and the folder; no 04
+    EXPECT_TRUE(std::filesystem::is_directory(third));
+    EXPECT_TRUE(env.messages.empty());
+}
+
+TEST(CreateMazesTest, MissingOutputFolderFailsAtTheFirstFile) {
+    TempDir dir;
+    const std::string folder = dir.Folder() + "missing/";
+    RecordingEnvironment env;
+    try {
+        maze::CreateMazes(10, 10, 3, 0, folder, kMoment, env.Get());
+        FAIL() << "no error raised";
+    } catch (const maze::EFCreateError& error) {
+        EXPECT_EQ(std::string(error.what()), "ファイル " + folder + kStamp + "_01.wmf を作成できません");
+    }
+    EXPECT_TRUE(dir.Entries().empty());
+    EXPECT_TRUE(env.messages.empty());
+}
+
+TEST(CreateMazesTest, FailedWriteRaisesTheWriteError) {
+    TempDir dir;
+    // The second file's name leads to a device that is always full.
+    std::ofstream(dir.Path() / maze::MazeFileName(kStamp, 1)) << "old";
+    std::filesystem::create_symlink("/dev/full", dir.Path() / maze::MazeFileName(kStamp, 2));
+    RecordingEnvironment env;
+    try {
+        maze::CreateMazes(10, 10, 3, 0, dir.Folder(), kMoment, env.Get());
+        FAIL() << "no error raised";
+    } catch (const maze::EWriteError& error) {
+        EXPECT_STREQ(error.what(), "ストリームへの書き込みエラー");
+    }
+    EXPECT_EQ(ReadBytes(dir.Path() / maze::MazeFileName(kStamp, 1)).size(), 2068u);  // replaced
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / maze::MazeFileName(kStamp, 3)));
+    EXPECT_TRUE(env.messages.empty());
+}
+
+TEST(CreateMazesTest, DefaultSeedComesFromTheClock) {
+    // Without a seed of its own the run seeds from the UTC time of day: two
+    // runs a few milliseconds apart give different mazes.
+    TempDir first, second;
+    maze::RunEnvironment env;
+    maze::CreateMazes(60, 60, 1, 0, first.Folder(), kMoment, env);
+    const auto a = ReadBytes(first.Path() / maze::MazeFileName(kStamp, 1));
+    std::vector<unsigned char> b;
+    for (int tries = 0; tries < 100; ++tries) {
+        maze::CreateMazes(60, 60, 1, 0, second.Folder(), kMoment, env);
+        b = ReadBytes(second.Path() / maze::MazeFileName(kStamp, 1));
+        if (b != a) break;
+    }
+    EXPECT_NE(a, b);
+}
+
+}  // namespace

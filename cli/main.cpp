@@ -80,7 +80,9 @@ std::uint32_t ParseColour(std::string_view text) {
 }
 
 std::string OutputFolder(const std::string& dir) {
-    std::string folder = dir.empty() ? std::filesystem::current_path().string() : dir;
+    // File names are UTF-8 throughout, also where the system's own code page differs.
+    const std::u8string cwd = dir.empty() ? std::filesystem::current_path().u8string() : std::u8string();
+    std::string folder = dir.empty() ? std::string(cwd.begin(), cwd.end()) : dir;
     if (folder.back() != maze::PathSeparator && folder.back() != '/') folder += maze::PathSeparator;
     return folder;
 }

@@ -1,0 +1,222 @@
+// Runs the benchmarks and prints, after Google Benchmark's own report, a
+// table of medians and the ratios the targets are set in. Every ratio sets
+// two figures of this one process against each other, so that a shared,
+// noisy machine affects both alike.
+//
+//   maze_bench [--tmpfs=DIR] [--disk=DIR] [benchmark flags...]
+#include <benchmark/benchmark.h>
+
+#include <pthread.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <exception>
+#include <fstream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "bench.h"
+#include "maze/metafile.h"
+
+namespace {
+
+constexpr long TmpfsMagic = 0x01021994;
+
+// Keeps every repetition's real time per iteration, in seconds, by name.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+            times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime() /
+                                                         benchmark::GetTimeUnitMultiplier(run.time_unit));
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The median in seconds; 0 when the benchmark did not run.
+    double Median(const std::string& name) const {
+        const auto found = times_.find(name);
+        if (found == times_.end() || found->second.empty()) return 0;
+        std::vector<double> t = found->second;
+        std::sort(t.begin(), t.end());
+        const std::size_t n = t.size();
+        return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
+    }
+
+    std::size_t Repetitions(const std::string& name) const {
+        const auto found = times_.find(name);
+        return found == times_.end() ? 0 : found->second.size();
+    }
+
+private:
+    std::map<std::string, std::vector<double>> times_;
+};
+
+std::string Duration(double seconds) {
+    char text[32];
+    if (seconds >= 1e-3)
+        std::snprintf(text, sizeof text, "%.3f ms", seconds * 1e3);
+    else
+        std::snprintf(text, sizeof text, "%.2f µs", seconds * 1e6);
+    return text;
+}
+
+std::string Number(const char* format, double value) {
+    char text[48];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string CpuModel() {
+    std::ifstream info("/proc/cpuinfo");
+    for (std::string line; std::getline(info, line);)
+        if (line.starts_with("model name")) return line.substr(line.find(':') + 2);
+    return "unknown";
+}
+
+std::string FileSystem(const std::string& folder) {
+    struct statfs fs {};
+    if (statfs(folder.c_str(), &fs) != 0) return "unknown";
+    return static_cast<long>(fs.f_type) == TmpfsMagic ? "tmpfs" : "not tmpfs";
+}
+
+std::string UtcNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    gmtime_r(&now, &t);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &t);
+    return text;
+}
+
+void MakeFolder(const std::string& folder) {
+    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "maze_bench: cannot create %s\n", folder.c_str());
+        std::exit(2);
+    }
+}
+
+struct Row {
+    std::string figure, median, against, itsMedian;
+    double ratio;
+    bool atLeast;  // the target is a lower bound of the ratio, else an upper one
+    double target;
+};
+
+void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
+    utsname system{};
+    uname(&system);
+    std::printf("\nMachine: %s, %u logical CPUs (nproc), Linux %s, %s; GCC %s, Release build\n", CpuModel().c_str(),
+                std::thread::hardware_concurrency(), system.release, UtcNow().c_str(), __VERSION__);
+    std::printf("Folders: tmpfs %s (%s), disk %s (%s)\n", folders.tmpfs.c_str(), FileSystem(folders.tmpfs).c_str(),
+                folders.disk.c_str(), FileSystem(folders.disk).c_str());
+    std::printf("Medians of %zu repetitions, wall-clock time.\n\n", r.Repetitions("Carve/MakeMaze/100x100"));
+
+    std::vector<Row> rows;
+    for (const char* size : {"100x100", "1000x1000"}) {
+        const double cells = std::string_view(size) == "100x100" ? bench::InteriorCells(100, 100)
+                                                                   : bench::InteriorCells(1000, 1000);
+        const double ours = r.Median(std::string("Carve/MakeMaze/") + size);
+        const double base = r.Median(std::string("Carve/baseline/") + size);
+        rows.push_back({std::string("MakeMaze ") + size,
+                        Duration(ours) + ", " + Number("%.1f M cells/s", cells / ours / 1e6),
+                        "baseline carving",
+                        Duration(base) + ", " + Number("%.1f M cells/s", cells / base / 1e6),
+                        base / ours, true, 3.0});
+    }
+    const double make = r.Median("Carve/MakeMaze/100x100");
+    for (const char* fs : {"tmpfs", "disk"}) {
+        const double save = r.Median(std::string("Write/SaveMazeMetafile/") + fs);
+        const double floor = r.Median(std::string("Write/floor/") + fs);
+        rows.push_back({std::string("SaveMazeMetafile 100x100, ") + fs, Duration(save), "one write of as many bytes",
+                        Duration(floor), save / floor, false, 1.5});
+    }
+    for (const char* fs : {"tmpfs", "disk"}) {
+        const double run = r.Median(std::string("Run/CreateMazes/") + fs);
+        const double parts = 50 * (make + r.Median(std::string("Write/SaveMazeMetafile/") + fs));
+        rows.push_back({std::string("CreateMazes 50 x 100x100, ") + fs, Duration(run),
+                        "50 x (MakeMaze + SaveMazeMetafile)", Duration(parts), run / parts, false, 1.2});
+    }
+
+    std::printf("| Figure | Median | Set against | Its median | Ratio | Target | Met |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    for (const Row& row : rows) {
+        const bool met = row.atLeast ? row.ratio >= row.target : row.ratio <= row.target;
+        std::printf("| %s | %s | %s | %s | %.2f | %s %.1f | %s |\n", row.figure.c_str(), row.median.c_str(),
+                    row.against.c_str(), row.itsMedian.c_str(), row.ratio, row.atLeast ? "≥" : "≤", row.target,
+                    met ? "yes" : "**no**");
+    }
+    std::printf("\nEncoding a 100x100 metafile in memory alone: %s.\n",
+                Duration(r.Median("Write/encode/100x100")).c_str());
+}
+
+struct Job {
+    CollectingReporter* reporter;
+};
+
+void* RunBenchmarks(void* argument) {
+    auto* job = static_cast<Job*>(argument);
+    benchmark::RunSpecifiedBenchmarks(job->reporter);
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::Folders folders{"/dev/shm/maze_bench." + std::to_string(getpid()), "bench_files"};
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with("--tmpfs="))
+            folders.tmpfs = std::string(arg.substr(8));
+        else if (arg.starts_with("--disk="))
+            folders.disk = std::string(arg.substr(7));
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 2;
+    MakeFolder(folders.tmpfs);
+    MakeFolder(folders.disk);
+
+    try {
+        bench::CheckBaselineMatches();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "maze_bench: %s\n", error.what());
+        return 1;
+    }
+    bench::RegisterCarveBenchmarks();
+    bench::RegisterWriterBenchmarks(folders);
+    bench::RegisterRunBenchmarks(folders);
+
+    // The recursive baseline goes as deep as the maze's longest path, up to a
+    // million levels at 1000 x 1000: the benchmarks run on a thread with a
+    // stack large enough for it (reserved, touched only as deep as needed).
+    CollectingReporter reporter;
+    Job job{&reporter};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, std::size_t{1} << 30);
+    pthread_t thread;
+    if (pthread_create(&thread, &attributes, RunBenchmarks, &job) != 0) {
+        std::fprintf(stderr, "maze_bench: cannot start the benchmark thread\n");
+        return 1;
+    }
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    benchmark::Shutdown();
+
+    PrintTable(reporter, folders);
+    rmdir(folders.tmpfs.c_str());
+    return 0;
+}

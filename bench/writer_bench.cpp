@@ -1,0 +1,73 @@
+// SaveMazeMetafile against its floor: one write of a buffer of the file's size
+// to a file in the same folder, opened and closed the same way.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "bench.h"
+#include "maze/metafile.h"
+#include "maze/random.h"
+
+namespace bench {
+
+namespace {
+
+constexpr int Side = 100;
+
+maze::TMaze SampleMaze() {
+    maze::TMaze grid;
+    maze::TRandom random(7);
+    maze::MakeMazeWith(grid, Side, Side, random);
+    return grid;
+}
+
+void Floor(benchmark::State& state, std::string folder) {
+    const std::vector<std::uint8_t> bytes = maze::EncodeMazeMetafile(SampleMaze(), 0);
+    const std::string name = folder + "/floor.wmf";
+    for (auto _ : state) {
+        const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        const ssize_t written = fd < 0 ? -1 : write(fd, bytes.data(), bytes.size());
+        if (fd < 0 || written != static_cast<ssize_t>(bytes.size()) || close(fd) != 0) {
+            state.SkipWithError(("cannot write " + name).c_str());
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+    unlink(name.c_str());
+}
+
+void Save(benchmark::State& state, std::string folder) {
+    const maze::TMaze grid = SampleMaze();
+    const std::string name = folder + "/save.wmf";
+    for (auto _ : state) maze::SaveMazeMetafile(grid, name, 0x00336699u);
+    const auto size = maze::PlaceableHeaderSize + 2 * maze::MetafileBodyWords(grid);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+    unlink(name.c_str());
+}
+
+// The encoding alone, to show how the save's time divides.
+void Encode(benchmark::State& state) {
+    const maze::TMaze grid = SampleMaze();
+    for (auto _ : state) {
+        auto bytes = maze::EncodeMazeMetafile(grid, 0x00336699u);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
+}  // namespace
+
+void RegisterWriterBenchmarks(const Folders& folders) {
+    benchmark::RegisterBenchmark("Write/encode/100x100", Encode)->UseRealTime();
+    for (const auto& [label, folder] : {std::pair{"tmpfs", folders.tmpfs}, std::pair{"disk", folders.disk}}) {
+        benchmark::RegisterBenchmark((std::string("Write/floor/") + label).c_str(), Floor, folder)->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("Write/SaveMazeMetafile/") + label).c_str(), Save, folder)
+            ->UseRealTime();
+    }
+}
+
+}  // namespace bench

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in release mode and prints the table of medians and
+# ratios, then the peak memory of the largest mazegen run next to the sizes
+# it is made of.
+#   scripts/bench.sh [repetitions]   (default 15)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$top/build/bench
+repetitions=${1:-15}
+bash "$top/scripts/setup.sh"
+bash "$top/scripts/build.sh" "$build" -DMAZE_BUILD_BENCHMARKS=ON -DMAZE_BUILD_UI=OFF
+
+# The disk case writes into the build tree, which must not be tmpfs.
+disk=$build/bench_files
+tmpfs=/dev/shm/maze_bench.$$
+mkdir -p "$disk" "$tmpfs"
+trap 'rm -rf "$tmpfs" "$disk"' EXIT
+
+# Repetitions of different benchmarks are interleaved in random order, so a
+# slow spell of a shared machine spreads over all of them.
+"$build/bench/maze_bench" --tmpfs="$tmpfs" --disk="$disk" \
+  --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
+  --benchmark_min_time=0.2 --benchmark_color=false >"$build/bench_report.txt"
+sed -n '/^Machine:/,$p' "$build/bench_report.txt"
+echo "(Google Benchmark's full report: $build/bench_report.txt)"
+
+# Peak resident memory of the largest maze mazegen accepts, against its parts:
+# the grid (one byte a cell), the carving's stack (one 32-bit index per
+# interior cell, touched only as deep as the walk goes) and the file's bytes,
+# built in memory and written at once.
+side=2184
+interior=$(( (side - 2) * (side - 2) ))
+grid=$(( side * side ))
+stack=$(( 4 * interior ))
+file=$(( 22 + 2 * (15 * interior + 63) ))
+peak() {
+  /usr/bin/time -v "$build/cli/mazegen" --output "$disk" --seed 1 "$@" 2>&1 >/dev/null |
+    sed -n 's/.*Maximum resident set size (kbytes): //p'
+}
+small=$(peak --width 3 --height 3)
+large=$(peak --width $side --height $side)
+mib() { awk -v b="$1" 'BEGIN { printf "%.1f MiB", b / 1048576 }'; }
+echo
+echo "Memory of mazegen --width $side --height $side (/usr/bin/time -v, maximum resident set size):"
+echo
+echo "| Part | Size |"
+echo "|---|---|"
+echo "| grid, $side x $side cells of one byte | $(mib "$grid") |"
+echo "| carving stack, $interior entries of 4 bytes (at most) | $(mib "$stack") |"
+echo "| file body, $file bytes | $(mib "$file") |"
+echo "| sum of the three | $(mib $((grid + stack + file))) |"
+echo "| peak resident set of a 3 x 3 run (the program itself) | $(mib $((small * 1024))) |"
+echo "| **peak resident set of the $side x $side run** | **$(mib $((large * 1024)))** |"
+echo "| peak over the sum of the three | $(mib $((large * 1024 - grid - stack - file))) |"

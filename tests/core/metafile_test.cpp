@@ -1,0 +1,683 @@
+// The maze metafile: header values, the drawing, the body record for record,
+// and writing files, all read back with the tests' own reader.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numeric>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "maze/errors.h"
+#include "maze/grid.h"
+#include "maze/metafile.h"
+#include "maze/random.h"
+#include "wmf_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using maze::DrawOp;
+using maze::ReferenceDevice;
+using maze::TMaze;
+using wmftest::Point;
+using wmftest::ReadWmf;
+using wmftest::Segment;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr ReferenceDevice At96Dpi{};
+constexpr ReferenceDevice At120Dpi{254, 254, 1200, 1200};
+// 96 pixels per inch across, 120 down.
+constexpr ReferenceDevice Mixed{508, 254, 1920, 1200};
+constexpr ReferenceDevice At48Dpi{1016, 762, 1920, 1440};
+
+// Hex digits, blanks ignored.
+Bytes Hex(std::string_view text) {
+    Bytes bytes;
+    int high = -1;
+    for (const char ch : text) {
+        if (std::isspace(static_cast<unsigned char>(ch))) continue;
+        const int digit = std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0' : std::toupper(ch) - 'A' + 10;
+        if (high < 0) {
+            high = digit;
+        } else {
+            bytes.push_back(static_cast<std::uint8_t>(high * 16 + digit));
+            high = -1;
+        }
+    }
+    return bytes;
+}
+
+testing::AssertionResult SameBytes(const Bytes& actual, const Bytes& expected) {
+    const std::string difference = wmftest::FirstDifference(actual, expected);
+    if (difference.empty()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << difference;
+}
+
+TMaze RandomMaze(int rows, int columns, std::uint64_t seed) {
+    TMaze grid;
+    maze::TRandom random(seed);
+    maze::MakeMazeWith(grid, rows, columns, random);
+    return grid;
+}
+
+// The worked example of a 4 x 4 grid, carved with draws 0, 2, 3, 0.
+TMaze FourByFourExample() {
+    struct Draws {
+        unsigned values[4] = {0, 2, 3, 0};
+        unsigned next = 0;
+        unsigned Draw() { return values[next++ % 4]; }
+    } draws;
+    TMaze grid;
+    maze::MakeMazeWith(grid, 4, 4, draws);
+    return grid;
+}
+
+Bytes ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A wall one cell side long, its ends in picture units, the smaller first.
+struct Edge {
+    Point a;
+    Point b;
+    friend auto operator<=>(const Edge&, const Edge&) = default;
+};
+
+Edge MakeEdge(Point p, Point q) { return p < q ? Edge{p, q} : Edge{q, p}; }
+
+// The walls a finished maze has, from the grid's bits and its size: each
+// interior cell's top and right wall where it stands, and the outer left
+// and bottom walls, which the grid does not hold, the left one open beside
+// the first cell.
+std::set<Edge> WallsOfGrid(const TMaze& grid) {
+    constexpr int s = maze::CellSize;
+    const int rows = grid.Rows();
+    const int cols = grid.Columns();
+    std::set<Edge> walls;
+    for (int r = 1; r <= rows - 2; ++r) {
+        for (int c = 1; c <= cols - 2; ++c) {
+            if (grid[r][c] & maze::WallTop) walls.insert(MakeEdge({c * s, r * s}, {(c + 1) * s, r * s}));
+            if (grid[r][c] & maze::WallRight) walls.insert(MakeEdge({(c + 1) * s, r * s}, {(c + 1) * s, (r + 1) * s}));
+        }
+    }
+    for (int r = 2; r <= rows - 2; ++r) walls.insert(MakeEdge({s, r * s}, {s, (r + 1) * s}));
+    for (int c = 1; c <= cols - 2; ++c) walls.insert(MakeEdge({c * s, (rows - 1) * s}, {(c + 1) * s, (rows - 1) * s}));
+    return walls;
+}
+
+// Cuts drawn segments into cell-side walls. Every segment must be
+// horizontal or vertical with its ends on the cells' corners; one of length
+// zero draws no wall.
+testing::AssertionResult CutIntoEdges(const std::vector<std::pair<Point, Point>>& segments, std::set<Edge>& edges) {
+    constexpr int s = maze::CellSize;
+    for (const auto& [from, to] : segments) {
+        const auto where = [&] {
+            return "(" + std::to_string(from.x) + ", " + std::to_string(from.y) + ") to (" + std::to_string(to.x) +
+                   ", " + std::to_string(to.y) + ")";
+        };
+        if (from.x % s != 0 || from.y % s != 0 || to.x % s != 0 || to.y % s != 0) {
+            return testing::AssertionFailure() << "segment " << where() << " leaves the cells' corners";
+        }
+        if (from.x != to.x && from.y != to.y) return testing::AssertionFailure() << "slanted segment " << where();
+        const int dx = (to.x > from.x) - (to.x < from.x);
+        const int dy = (to.y > from.y) - (to.y < from.y);
+        for (Point p = from; p != to; p = {p.x + dx * s, p.y + dy * s}) {
+            if (!edges.insert(MakeEdge(p, {p.x + dx * s, p.y + dy * s})).second) {
+                return testing::AssertionFailure() << "wall drawn twice within " << where();
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+std::vector<std::pair<Point, Point>> Ends(const std::vector<Segment>& segments) {
+    std::vector<std::pair<Point, Point>> ends;
+    for (const Segment& segment : segments) ends.emplace_back(segment.from, segment.to);
+    return ends;
+}
+
+// From the drawn walls alone: the outline is closed but for the entrance
+// beside the first cell and the exit beside the last, and the openings
+// between cells join all of them with exactly one way between any two.
+testing::AssertionResult PictureIsPerfectMaze(const std::set<Edge>& walls, int rows, int cols) {
+    constexpr int s = maze::CellSize;
+    const auto has = [&](Point p, Point q) { return walls.count(MakeEdge(p, q)) != 0; };
+    for (int c = 1; c <= cols - 2; ++c) {
+        if (!has({c * s, s}, {(c + 1) * s, s})) return testing::AssertionFailure() << "top outline open at column " << c;
+        if (!has({c * s, (rows - 1) * s}, {(c + 1) * s, (rows - 1) * s})) {
+            return testing::AssertionFailure() << "bottom outline open at column " << c;
+        }
+    }
+    for (int r = 1; r <= rows - 2; ++r) {
+        const bool left = has({s, r * s}, {s, (r + 1) * s});
+        const bool right = has({(cols - 1) * s, r * s}, {(cols - 1) * s, (r + 1) * s});
+        if (left != (r != 1)) return testing::AssertionFailure() << "left outline wrong at row " << r;
+        if (right != (r != rows - 2)) return testing::AssertionFailure() << "right outline wrong at row " << r;
+    }
+    const auto w = static_cast<std::size_t>(cols - 2);
+    const std::size_t n = static_cast<std::size_t>(rows - 2) * w;
+    std::vector<std::size_t> parent(n);
+    std::iota(parent.begin(), parent.end(), std::size_t{0});
+    const auto find = [&](std::size_t x) {
+        while (parent[x] != x) x = parent[x] = parent[parent[x]];
+        return x;
+    };
+    std::size_t openings = 0;
+    for (int r = 1; r <= rows - 2; ++r) {
+        for (int c = 1; c <= cols - 2; ++c) {
+            const std::size_t here = static_cast<std::size_t>(r - 1) * w + static_cast<std::size_t>(c - 1);
+            const auto join = [&](std::size_t other) {
+                ++openings;
+                const std::size_t a = find(here);
+                const std::size_t b = find(other);
+                parent[a] = b;
+                return a != b;
+            };
+            if (c <= cols - 3 && !has({(c + 1) * s, r * s}, {(c + 1) * s, (r + 1) * s}) && !join(here + 1)) {
+                return testing::AssertionFailure() << "a loop through the right side of (" << r << ", " << c << ")";
+            }
+            if (r <= rows - 3 && !has({c * s, (r + 1) * s}, {(c + 1) * s, (r + 1) * s}) && !join(here + w)) {
+                return testing::AssertionFailure() << "a loop through the bottom of (" << r << ", " << c << ")";
+            }
+        }
+    }
+    if (openings != n - 1) return testing::AssertionFailure() << openings << " openings for " << n << " cells";
+    return testing::AssertionSuccess();
+}
+
+// ---------------------------------------------------------------- header
+
+struct HeaderCase {
+    const char* name;
+    int rows;
+    int cols;
+    ReferenceDevice device;
+    int frameWidth;
+    int frameHeight;
+    const char* header;  // the 22 bytes
+};
+
+class PlaceableHeaderTest : public testing::TestWithParam<HeaderCase> {};
+
+TEST_P(PlaceableHeaderTest, MatchesGoldenBytes) {
+    const HeaderCase& c = GetParam();
+    const int width = c.cols * maze::CellSize;
+    const int height = c.rows * maze::CellSize;
+    const maze::Frame frame = maze::PictureFrame(width, height, c.device);
+    EXPECT_EQ(frame.width, c.frameWidth);
+    EXPECT_EQ(frame.height, c.frameHeight);
+
+    const auto header = maze::EncodePlaceableHeader(width, height, c.device);
+    const Bytes expected = Hex(c.header);
+    ASSERT_EQ(expected.size(), maze::PlaceableHeaderSize);
+    EXPECT_TRUE(SameBytes({header.begin(), header.end()}, expected));
+    // The golden bytes themselves carry a correct checksum.
+    EXPECT_EQ(wmftest::PlaceableChecksum(expected), expected[20] | expected[21] << 8);
+
+    // The whole file starts with it; the body's window keeps the picture's
+    // units whatever the device.
+    const Bytes file = maze::EncodeMazeMetafile(RandomMaze(c.rows, c.cols, 1), 0, c.device);
+    EXPECT_TRUE(SameBytes({file.begin(), file.begin() + 22}, expected));
+    const auto read = ReadWmf(file);
+    EXPECT_EQ(read.playback.windowExt, (Point{width, height}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PlaceableHeaderTest,
+    testing::Values(
+        HeaderCase{"TenByTen", 10, 10, At96Dpi, 3969, 3969, "D7 CD C6 9A 00 00 00 00 00 00 96 00 96 00 60 00 00 00 00 00 71 57"},
+        // 4,762.5 rounds up.
+        HeaderCase{"FifteenWideTwelveHigh", 12, 15, At96Dpi, 5953, 4763,
+                   "D7 CD C6 9A 00 00 00 00 00 00 E1 00 B4 00 60 00 00 00 00 00 24 57"},
+        HeaderCase{"HundredByHundred", 100, 100, At96Dpi, 39688, 39688,
+                   "D7 CD C6 9A 00 00 00 00 00 00 DC 05 DC 05 60 00 00 00 00 00 71 57"},
+        HeaderCase{"TenByTenAt120Dpi", 10, 10, At120Dpi, 3175, 3175,
+                   "D7 CD C6 9A 00 00 00 00 00 00 78 00 78 00 60 00 00 00 00 00 71 57"},
+        HeaderCase{"TenByTenAt96By120Dpi", 10, 10, Mixed, 3969, 3175,
+                   "D7 CD C6 9A 00 00 00 00 00 00 96 00 78 00 60 00 00 00 00 00 9F 57"},
+        HeaderCase{"ThreeByThree", 3, 3, At96Dpi, 1191, 1191,
+                   "D7 CD C6 9A 00 00 00 00 00 00 2D 00 2D 00 60 00 00 00 00 00 71 57"}),
+    [](const testing::TestParamInfo<HeaderCase>& param) { return std::string(param.param.name); });
+
+TEST(MulDivTest, RoundsHalvesAwayFromZero) {
+    struct Case {
+        int a, m, d, expected;
+    };
+    for (const Case c : {
+             Case{3969, 96, 2540, 150},          // 150.0094
+             Case{180, 38100, 1440, 4763},       // 4,762.5
+             Case{225, 50800, 1920, 5953},       // 5,953.125
+             Case{1, 1, 2, 1},                   // 0.5
+             Case{3, 1, 2, 2},                   // 1.5
+             Case{5, 1, 2, 3},                   // 2.5
+             Case{1, 1, 3, 0},                   // 0.33
+             Case{2, 1, 3, 1},                   // 0.67
+             Case{-1, 1, 2, -1},                 // -0.5
+             Case{-5, 1, 2, -3},                 // -2.5
+             Case{5, -1, 2, -3},                 // -2.5
+             Case{5, 1, -2, -3},                 // -2.5
+             Case{-5, 1, -2, 3},                 // 2.5
+             Case{-2, 1, 3, -1},                 // -0.67
+             Case{0, 7, 3, 0},
+             Case{7, 5, 0, -1},                  // no quotient
+             Case{2147483647, 2147483647, 2147483647, 2147483647},  // the product needs 64 bits
+             Case{2000000000, 3, 4, 1500000000},
+             Case{2147483647, 2, 1, -1},         // beyond 32 bits
+         }) {
+        SCOPED_TRACE(std::to_string(c.a) + " * " + std::to_string(c.m) + " / " + std::to_string(c.d));
+        EXPECT_EQ(maze::MulDiv(c.a, c.m, c.d), c.expected);
+    }
+}
+
+// ---------------------------------------------------------------- drawing
+
+TEST(DrawMazeTest, ThreeByThreeOperationByOperation) {
+    TMaze grid;
+    maze::TRandom random(1);
+    maze::MakeMazeWith(grid, 3, 3, random);
+    const std::vector<DrawOp> expected = {
+        {false, 0, 0},   {false, 15, 15}, {true, 30, 15}, {false, 30, 30},
+        {false, 15, 30}, {true, 15, 30},  {true, 30, 30},
+    };
+    EXPECT_EQ(maze::DrawMaze(grid), expected);
+}
+
+TEST(DrawMazeTest, TenByTenCountsOperations) {
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const auto ops = maze::DrawMaze(RandomMaze(10, 10, seed));
+        EXPECT_EQ(ops.size(), 196u);
+        EXPECT_EQ(std::count_if(ops.begin(), ops.end(), [](const DrawOp& op) { return op.line; }), 66);
+    }
+}
+
+// ---------------------------------------------------------------- body
+
+// The smallest maze, black walls, byte for byte.
+TEST(EncodeMazeMetafileTest, ThreeByThreeGoldenFile) {
+    TMaze grid;
+    maze::TRandom random(1);
+    maze::MakeMazeWith(grid, 3, 3, random);
+    const Bytes expected = Hex(
+        "D7CD C69A 0000 0000 0000 2D00 2D00 6000 0000 0000 7157"  // placeable header
+        "0100 0900 0003 4E00 0000 0100 0800 0000 0000"            // META_HEADER: 78 words
+        "0400 0000 0301 0800"                                     // META_SETMAPMODE
+        "0500 0000 0B02 0000 0000"                                // META_SETWINDOWORG
+        "0500 0000 0C02 2D00 2D00"                                // META_SETWINDOWEXT
+        "0800 0000 FA02 0000 0100 0000 0000 0000"                 // META_CREATEPENINDIRECT
+        "0400 0000 2D01 0000"                                     // META_SELECTOBJECT
+        "0500 0000 0401 0D00 0000"                                // META_SETROP2
+        "0500 0000 1402 0000 0000"                                // META_MOVETO (0, 0)
+        "0500 0000 1402 0F00 0F00"                                // META_MOVETO (15, 15)
+        "0500 0000 1302 0F00 1E00"                                // META_LINETO (30, 15)
+        "0500 0000 1402 1E00 1E00"                                // META_MOVETO (30, 30)
+        "0500 0000 1402 1E00 0F00"                                // META_MOVETO (15, 30)
+        "0500 0000 1302 1E00 0F00"                                // META_LINETO (15, 30)
+        "0500 0000 1302 1E00 1E00"                                // META_LINETO (30, 30)
+        "0300 0000 0000");                                        // META_EOF
+    ASSERT_EQ(expected.size(), 178u);
+    EXPECT_TRUE(SameBytes(maze::EncodeMazeMetafile(grid, 0x000000), expected));
+}
+
+// The 4 x 4 worked example with walls of colour 0x00332211.
+TEST(EncodeMazeMetafileTest, FourByFourGoldenFileInColour) {
+    const Bytes expected = Hex(
+        "D7CD C69A 0000 0000 0000 3C00 3C00 6000 0000 0000 7157"  // placeable header
+        "0100 0900 0003 7B00 0000 0100 0800 0000 0000"            // META_HEADER: 123 words
+        "0400 0000 0301 0800"                                     // META_SETMAPMODE
+        "0500 0000 0B02 0000 0000"                                // META_SETWINDOWORG
+        "0500 0000 0C02 3C00 3C00"                                // META_SETWINDOWEXT
+        "0800 0000 FA02 0000 0100 0000 1122 3300"                 // META_CREATEPENINDIRECT
+        "0400 0000 2D01 0000"                                     // META_SELECTOBJECT
+        "0500 0000 0401 0D00 0000"                                // META_SETROP2
+        "0500 0000 1402 0000 0000"                                // META_MOVETO (0, 0)
+        "0500 0000 1402 0F00 0F00"                                // META_MOVETO (15, 15)  cell (1, 1) = 5
+        "0500 0000 1302 0F00 1E00"                                // META_LINETO (30, 15)
+        "0500 0000 1402 1E00 1E00"                                // META_MOVETO (30, 30)
+        "0500 0000 1402 0F00 1E00"                                // META_MOVETO (30, 15)  cell (1, 2) = 7
+        "0500 0000 1302 0F00 2D00"                                // META_LINETO (45, 15)
+        "0500 0000 1302 1E00 2D00"                                // META_LINETO (45, 30)
+        "0500 0000 1402 1E00 0F00"                                // META_MOVETO (15, 30)  cell (2, 1) = 4
+        "0500 0000 1402 1E00 1E00"                                // META_MOVETO (30, 30)
+        "0500 0000 1402 2D00 1E00"                                // META_MOVETO (30, 45)
+        "0500 0000 1402 1E00 1E00"                                // META_MOVETO (30, 30)  cell (2, 2) = 5
+        "0500 0000 1302 1E00 2D00"                                // META_LINETO (45, 30)
+        "0500 0000 1402 2D00 2D00"                                // META_MOVETO (45, 45)
+        "0500 0000 1402 1E00 0F00"                                // META_MOVETO (15, 30)
+        "0500 0000 1302 2D00 0F00"                                // META_LINETO (15, 45)
+        "0500 0000 1302 2D00 2D00"                                // META_LINETO (45, 45)
+        "0300 0000 0000");                                        // META_EOF
+    ASSERT_EQ(expected.size(), 268u);
+    EXPECT_TRUE(SameBytes(maze::EncodeMazeMetafile(FourByFourExample(), 0x00332211), expected));
+}
+
+TEST(EncodeMazeMetafileTest, TenByTenFileHas2068Bytes) {
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const TMaze grid = RandomMaze(10, 10, seed);
+        const Bytes file = maze::EncodeMazeMetafile(grid, 0);
+        EXPECT_EQ(file.size(), 2068u);
+        EXPECT_EQ(maze::MetafileBodyWords(grid), 1023u);
+        const auto read = ReadWmf(file);
+        EXPECT_EQ(read.header.sizeWords, 1023u);
+        EXPECT_EQ(read.playback.lines, 66u);
+        EXPECT_EQ(read.playback.moves, 130u);
+    }
+}
+
+TEST(EncodeMazeMetafileTest, RecordLayout) {
+    const int rows = 12;
+    const int cols = 15;
+    const TMaze grid = RandomMaze(rows, cols, 3);
+    const Bytes file = maze::EncodeMazeMetafile(grid, 0x00332211);
+    const auto read = ReadWmf(file);
+
+    const wmftest::MetaHeader& h = read.header;
+    EXPECT_EQ(h.type, 1);
+    EXPECT_EQ(h.headerSize, 9);
+    EXPECT_EQ(h.version, 0x0300);
+    EXPECT_EQ(h.numberOfObjects, 1);
+    EXPECT_EQ(h.maxRecord, 8u);
+    EXPECT_EQ(h.numberOfMembers, 0);
+    const std::size_t n = static_cast<std::size_t>((rows - 2) * (cols - 2));
+    EXPECT_EQ(h.sizeWords, 15 * n + 63);
+
+    struct Expected {
+        std::uint32_t size;
+        std::uint16_t function;
+        std::vector<std::uint16_t> params;
+    };
+    const std::vector<Expected> fixed = {
+        {4, wmftest::fn::SetMapMode, {8}},
+        {5, wmftest::fn::SetWindowOrg, {0, 0}},
+        {5, wmftest::fn::SetWindowExt, {rows * 15, cols * 15}},  // y first
+        {8, wmftest::fn::CreatePenIndirect, {0, 1, 0, 0x2211, 0x0033}},
+        {4, wmftest::fn::SelectObject, {0}},
+        {5, wmftest::fn::SetRop2, {13, 0}},
+    };
+    const std::size_t operations = 3 * n + 4;
+    ASSERT_EQ(read.records.size(), fixed.size() + operations + 1);
+    for (std::size_t i = 0; i < fixed.size(); ++i) {
+        SCOPED_TRACE("record " + std::to_string(i + 1));
+        EXPECT_EQ(read.records[i].sizeWords, fixed[i].size);
+        EXPECT_EQ(read.records[i].function, fixed[i].function);
+        EXPECT_EQ(read.records[i].params, fixed[i].params);
+    }
+    // The pen's colour as bytes: red, green, blue, 0.
+    const std::size_t colourAt = read.records[3].offset + 12;
+    EXPECT_TRUE(SameBytes({file.begin() + static_cast<std::ptrdiff_t>(colourAt),
+                           file.begin() + static_cast<std::ptrdiff_t>(colourAt + 4)},
+                          {0x11, 0x22, 0x33, 0x00}));
+
+    const auto ops = maze::DrawMaze(grid);
+    ASSERT_EQ(ops.size(), operations);
+    for (std::size_t i = 0; i < operations; ++i) {
+        const auto& r = read.records[fixed.size() + i];
+        SCOPED_TRACE("operation " + std::to_string(i));
+        EXPECT_EQ(r.sizeWords, 5u);
+        EXPECT_EQ(r.function, ops[i].line ? wmftest::fn::LineTo : wmftest::fn::MoveTo);
+        EXPECT_EQ(r.params, (std::vector<std::uint16_t>{static_cast<std::uint16_t>(ops[i].y),
+                                                         static_cast<std::uint16_t>(ops[i].x)}));
+    }
+    EXPECT_EQ(read.records.back().sizeWords, 3u);
+    EXPECT_EQ(read.records.back().function, wmftest::fn::Eof);
+    EXPECT_TRUE(read.records.back().params.empty());
+}
+
+struct PlaybackCase {
+    int rows;
+    int cols;
+    std::uint32_t colour;
+    ReferenceDevice device;
+};
+
+class PlaybackTest : public testing::TestWithParam<PlaybackCase> {};
+
+// Played back, the file draws the maze's walls, each once, with the wall
+// colour, and nothing else.
+TEST_P(PlaybackTest, DrawsExactlyTheWalls) {
+    const PlaybackCase& c = GetParam();
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const TMaze grid = RandomMaze(c.rows, c.cols, seed);
+        const auto read = ReadWmf(maze::EncodeMazeMetafile(grid, c.colour, c.device));
+        const wmftest::Playback& play = read.playback;
+        EXPECT_EQ(play.mapMode, 8);
+        EXPECT_TRUE(play.windowOrgSet);
+        EXPECT_EQ(play.windowOrg, (Point{0, 0}));
+        EXPECT_EQ(play.windowExt, (Point{c.cols * 15, c.rows * 15}));
+        EXPECT_EQ(play.rop2, 13);
+        EXPECT_TRUE(play.unknownFunctions.empty());
+        for (const Segment& segment : play.segments) ASSERT_EQ(segment.colour, c.colour);
+
+        std::set<Edge> drawn;
+        ASSERT_TRUE(CutIntoEdges(Ends(play.segments), drawn));
+        EXPECT_TRUE(drawn == WallsOfGrid(grid)) << drawn.size() << " walls drawn, " << WallsOfGrid(grid).size()
+                                                << " in the grid";
+        EXPECT_TRUE(PictureIsPerfectMaze(drawn, c.rows, c.cols));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PlaybackTest,
+                         testing::Values(PlaybackCase{3, 3, 0, At96Dpi}, PlaybackCase{3, 9, 0x0000FF, At96Dpi},
+                                         PlaybackCase{9, 3, 0xFF0000, At96Dpi}, PlaybackCase{4, 5, 0x00332211, At96Dpi},
+                                         PlaybackCase{10, 10, 0, At96Dpi}, PlaybackCase{12, 15, 0x00A5FF, At96Dpi},
+                                         PlaybackCase{10, 10, 0x808080, At120Dpi},
+                                         PlaybackCase{37, 23, 0x123456, Mixed},
+                                         PlaybackCase{100, 100, 0xFFFFFF, At96Dpi}));
+
+TEST(EncodeMazeMetafileTest, LeavesEntranceAndExitOpen) {
+    for (const auto& [rows, cols] : {std::pair{3, 3}, {10, 10}, {12, 15}, {30, 7}}) {
+        SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(cols));
+        const auto read = ReadWmf(maze::EncodeMazeMetafile(RandomMaze(rows, cols, 8), 0));
+        const int right = (cols - 1) * 15;
+        for (const Segment& s : read.playback.segments) {
+            const auto coversVertical = [&](int x, int lo, int hi) {
+                if (s.from.x != x || s.to.x != x) return false;
+                const int top = std::min(s.from.y, s.to.y);
+                const int bottom = std::max(s.from.y, s.to.y);
+                return top < hi && bottom > lo;
+            };
+            EXPECT_FALSE(coversVertical(15, 15, 30)) << "the entrance is drawn";
+            EXPECT_FALSE(coversVertical(right, (rows - 2) * 15, (rows - 1) * 15)) << "the exit is drawn";
+        }
+    }
+}
+
+TEST(EncodeMazeMetafileTest, BodyLengthFollowsInteriorCells) {
+    for (const auto& [rows, cols] : {std::pair{3, 3}, {3, 4}, {4, 3}, {12, 15}, {100, 100}, {3, 2184}, {2184, 3}}) {
+        SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(cols));
+        const TMaze grid = RandomMaze(rows, cols, 2);
+        const std::size_t n = static_cast<std::size_t>(rows - 2) * static_cast<std::size_t>(cols - 2);
+        EXPECT_EQ(maze::MetafileBodyWords(grid), 15 * n + 63);
+        const Bytes file = maze::EncodeMazeMetafile(grid, 0);
+        EXPECT_EQ(file.size(), 22 + 2 * (15 * n + 63));
+        const auto read = ReadWmf(file);
+        std::set<Edge> drawn;
+        ASSERT_TRUE(CutIntoEdges(Ends(read.playback.segments), drawn));
+        EXPECT_TRUE(drawn == WallsOfGrid(grid));
+    }
+}
+
+struct FitCase {
+    int rows;
+    int cols;
+    ReferenceDevice device;
+    bool fits;
+};
+
+TEST(EncodeMazeMetafileTest, RejectsMazesBeyondSixteenBits) {
+    for (const FitCase c : {
+             FitCase{3, 2184, At96Dpi, true},    // x up to 32,760
+             FitCase{3, 2185, At96Dpi, false},   // 32,775
+             FitCase{2184, 3, At96Dpi, true},
+             FitCase{2185, 3, At96Dpi, false},
+             FitCase{3, 2185, At120Dpi, false},  // a smaller box does not shrink the coordinates
+             FitCase{3, 1092, At48Dpi, true},    // box right 32,760
+             FitCase{3, 1093, At48Dpi, false},   // box right 32,790
+         }) {
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.cols) + " at " +
+                     std::to_string(c.device.horzRes * 254 / (c.device.horzSizeMm * 10)) + " dpi");
+        const TMaze grid = RandomMaze(c.rows, c.cols, 4);
+        if (c.fits) {
+            EXPECT_NO_THROW(maze::CheckMetafileFits(grid, c.device));
+            EXPECT_NO_THROW(ReadWmf(maze::EncodeMazeMetafile(grid, 0, c.device)));
+        } else {
+            EXPECT_THROW(maze::CheckMetafileFits(grid, c.device), maze::EMazeTooLarge);
+            EXPECT_THROW(maze::EncodeMazeMetafile(grid, 0, c.device), maze::EMazeTooLarge);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- files
+
+class SaveMazeMetafileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("metafile_test_" + std::to_string(getpid()) + "_" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path folder_;
+};
+
+// The text of the exception of type E that f throws.
+template <class E, class F>
+std::string ThrownText(F f) {
+    try {
+        f();
+    } catch (const E& e) {
+        return e.what();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "threw another exception: " << e.what();
+        return {};
+    }
+    ADD_FAILURE() << "threw nothing";
+    return {};
+}
+
+TEST_F(SaveMazeMetafileTest, WritesTheEncodedBytes) {
+    const TMaze grid = RandomMaze(12, 15, 6);
+    const fs::path file = folder_ / "maze.wmf";
+    maze::SaveMazeMetafile(grid, file.string(), 0x00332211, At120Dpi);
+    EXPECT_TRUE(SameBytes(ReadBytes(file), maze::EncodeMazeMetafile(grid, 0x00332211, At120Dpi)));
+}
+
+TEST_F(SaveMazeMetafileTest, ReplacesALongerFileEntirely) {
+    const fs::path file = folder_ / "maze.wmf";
+    WriteBytes(file, Bytes(100000, 0xAB));
+    const TMaze grid = RandomMaze(10, 10, 6);
+    maze::SaveMazeMetafile(grid, file.string(), 0);
+    EXPECT_TRUE(SameBytes(ReadBytes(file), maze::EncodeMazeMetafile(grid, 0)));
+}
+
+TEST_F(SaveMazeMetafileTest, AnyFileNameGetsTheMetafile) {
+    const TMaze grid = RandomMaze(10, 10, 6);
+    for (const char* name : {"maze", "maze.txt", "maze.WMF", "迷路.emf"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = folder_ / std::string(name);
+        maze::SaveMazeMetafile(grid, file.string(), 0);
+        EXPECT_TRUE(SameBytes(ReadBytes(file), maze::EncodeMazeMetafile(grid, 0)));
+    }
+}
+
+TEST_F(SaveMazeMetafileTest, LeavesTheGridUnchanged) {
+    const TMaze grid = RandomMaze(37, 23, 6);
+    const TMaze before = grid;
+    maze::SaveMazeMetafile(grid, (folder_ / "maze.wmf").string(), 0);
+    EXPECT_EQ(grid.Rows(), before.Rows());
+    EXPECT_EQ(grid.Columns(), before.Columns());
+    EXPECT_TRUE(std::ranges::equal(grid.Cells(), before.Cells()));
+}
+
+TEST_F(SaveMazeMetafileTest, MissingFolderIsACreateError) {
+    const std::string name = (folder_ / "missing" / "maze.wmf").string();
+    EXPECT_EQ(ThrownText<maze::EFCreateError>([&] { maze::SaveMazeMetafile(RandomMaze(10, 10, 1), name, 0); }),
+              "ファイル " + name + " を作成できません");
+    EXPECT_FALSE(fs::exists(folder_ / "missing"));
+}
+
+TEST_F(SaveMazeMetafileTest, FolderAtTheFileNameIsACreateError) {
+    const fs::path name = folder_ / "maze.wmf";
+    fs::create_directory(name);
+    EXPECT_EQ(ThrownText<maze::EFCreateError>(
+                  [&] { maze::SaveMazeMetafile(RandomMaze(10, 10, 1), name.string(), 0); }),
+              "ファイル " + name.string() + " を作成できません");
+    EXPECT_TRUE(fs::is_directory(name));
+    EXPECT_TRUE(fs::is_empty(name));
+}
+
+TEST_F(SaveMazeMetafileTest, FullDeviceIsAWriteError) {
+    ASSERT_TRUE(fs::exists("/dev/full"));
+    EXPECT_EQ(ThrownText<maze::EWriteError>([] { maze::SaveMazeMetafile(RandomMaze(10, 10, 1), "/dev/full", 0); }),
+              "ストリームへの書き込みエラー");
+}
+
+TEST_F(SaveMazeMetafileTest, TooLargeMazeOpensNoFile) {
+    const TMaze grid = RandomMaze(3, 2185, 1);
+    const fs::path fresh = folder_ / "fresh.wmf";
+    EXPECT_THROW(maze::SaveMazeMetafile(grid, fresh.string(), 0), maze::EMazeTooLarge);
+    EXPECT_FALSE(fs::exists(fresh));
+
+    // An earlier file of that name is not even emptied.
+    const fs::path earlier = folder_ / "earlier.wmf";
+    WriteBytes(earlier, Bytes(300, 0x5A));
+    EXPECT_THROW(maze::SaveMazeMetafile(grid, earlier.string(), 0), maze::EMazeTooLarge);
+    EXPECT_TRUE(SameBytes(ReadBytes(earlier), Bytes(300, 0x5A)));
+}
+
+// ---------------------------------------------------------------- the reader
+
+// The reader's checks can fail: each kind of damage is caught.
+TEST(WmfReaderTest, RejectsDamagedFiles) {
+    const Bytes good = maze::EncodeMazeMetafile(RandomMaze(5, 6, 1), 0);
+    ASSERT_NO_THROW(ReadWmf(good));
+    struct Damage {
+        const char* what;
+        Bytes bytes;
+    };
+    const auto with = [&good](std::size_t offset, std::uint8_t value) {
+        Bytes bytes = good;
+        bytes[offset] = value;
+        return bytes;
+    };
+    Bytes cut(good.begin(), good.end() - 2);
+    Bytes longer = good;
+    longer.push_back(0);
+    longer.push_back(0);
+    for (const Damage& d : {
+             Damage{"key", with(0, 0xD6)},
+             Damage{"checksum", with(20, 0x70)},
+             Damage{"box without new checksum", with(10, 0x97)},
+             Damage{"size", with(28, static_cast<std::uint8_t>(good[28] + 1))},
+             Damage{"max record", with(34, 7)},
+             Damage{"record size zero", with(40, 0)},
+             Damage{"record past the end", with(good.size() - 6, 4)},
+             Damage{"cut short", cut},
+             Damage{"bytes after the end", longer},
+             Damage{"no end record", with(good.size() - 2, 0x01)},
+         }) {
+        SCOPED_TRACE(d.what);
+        EXPECT_THROW(ReadWmf(d.bytes), wmftest::WmfFormatError);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include "tapplication.h"
+
+#include <QSettings>
+
+#include "mainicon.h"
+#include "maze/platform.h"
+#include "messagebox.h"
+#include "windowrules.h"
+
+namespace {
+
+// The tool loads and saves no settings, but the toolkit's colour dialog reads
+// and writes its custom colours in a user settings file of its own. Pointing
+// every settings path below /dev/null, which is no folder, makes each such
+// file impossible to open or create, for root too.
+void KeepSettingsOffDisk() {
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
+}
+
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    KeepSettingsOffDisk();
+    setApplicationName(QString::fromStdString(DeriveTitle(maze::ExecutablePath())));
+    setWindowIcon(LoadMainIcon());
+}
+
+void TApplication::HandleException(std::exception_ptr error) {
+    std::string text;
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const std::exception& e) {
+        text = e.what();
+    } catch (...) {
+        text = "Unknown error";
+    }
+    ShowErrorBox(QString::fromStdString(FormatErrorText(text)));
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    // The handlers connected through ConnectHandler never get here with an
+    // error; this catches what other event code lets escape.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        HandleException(std::current_exception());
+        return false;
+    }
+}

@@ -1,6 +1,8 @@
 #include "maze/metafile.h"
 
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -57,6 +59,25 @@ std::uint8_t* PutRecordPrefix(std::uint8_t* p, std::uint32_t words, unsigned fun
     return put16(p, function);  // RecordFunction
 }
 
+// META_MOVETO or META_LINETO. These make up nearly all of the file, so each
+// is written with one 64-bit and one 16-bit store rather than byte by byte.
+inline std::uint8_t* PutPointRecord(std::uint8_t* p, unsigned function, unsigned y, unsigned x) {
+    const std::uint64_t head = PointRecordWords                            // RecordSize
+                               | static_cast<std::uint64_t>(function) << 32  // RecordFunction
+                               | static_cast<std::uint64_t>(y & 0xFFFFu) << 48;  // y
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &head, 8);
+        const auto x16 = static_cast<std::uint16_t>(x);
+        std::memcpy(p + 8, &x16, 2);  // x
+        return p + 10;
+    } else {
+        p = put32(p, static_cast<std::uint32_t>(head));
+        p = put16(p, function);
+        p = put16(p, y);
+        return put16(p, x);
+    }
+}
+
 std::uint8_t* EncodeBody(const TMaze& grid, std::uint32_t wallColour, std::uint8_t* p) {
     const int pictureWidth = grid.Columns() * CellSize;
     const int pictureHeight = grid.Rows() * CellSize;
@@ -96,9 +117,11 @@ std::uint8_t* EncodeBody(const TMaze& grid, std::uint32_t wallColour, std::uint8
     p = put16(p, 0);           // Reserved
 
     ForEachDrawOp(grid, [&p](bool line, int x, int y) {
-        p = PutRecordPrefix(p, PointRecordWords, line ? META_LINETO : META_MOVETO);
-        p = put16(p, static_cast<unsigned>(y));
-        p = put16(p, static_cast<unsigned>(x));
+        // Whether a wall stands is random: pick the function by arithmetic,
+        // not by a branch that would be mispredicted half the time.
+        static_assert(META_LINETO == META_MOVETO - 1);
+        p = PutPointRecord(p, META_MOVETO - static_cast<unsigned>(line), static_cast<unsigned>(y),
+                           static_cast<unsigned>(x));
     });
 
     return PutRecordPrefix(p, 3, META_EOF);

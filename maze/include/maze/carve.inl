@@ -28,8 +28,14 @@ inline unsigned UnvisitedNeighbours(const std::uint8_t* cell, std::ptrdiff_t col
 template <class Source>
 void CarveFrom(std::uint8_t* cells, int columns, std::uint32_t* stack, int row, int col, Source& source) {
     const std::ptrdiff_t w = columns;
+    // Per direction d: the neighbour's offset, and the wall between the two
+    // as the offset of the cell that records it and its bit. East and north
+    // are this cell's own walls; south and west belong to the neighbour.
     const std::ptrdiff_t step[4] = {1, w, -1, -w};
-    std::uint32_t start = static_cast<std::uint32_t>(row * w + col);
+    const std::ptrdiff_t wallAt[4] = {0, w, -1, 0};
+    constexpr std::uint8_t keep[4] = {static_cast<std::uint8_t>(~WallRight), static_cast<std::uint8_t>(~WallTop),
+                                      static_cast<std::uint8_t>(~WallRight), static_cast<std::uint8_t>(~WallTop)};
+    const std::uint32_t start = static_cast<std::uint32_t>(row * w + col);
     cells[start] |= Visited;
     std::uint32_t* top = stack;
     *top = start;
@@ -42,16 +48,11 @@ void CarveFrom(std::uint8_t* cells, int columns, std::uint32_t* stack, int row, 
             --top;
             continue;
         }
+        // Table look-ups rather than a switch: the direction is random, so
+        // a branch on it would be mispredicted most of the time.
         const unsigned d = DrawAmong(source, open);
+        cell[wallAt[d]] &= keep[d];
         const std::uint32_t next = static_cast<std::uint32_t>(static_cast<std::ptrdiff_t>(here) + step[d]);
-        // East and north are this cell's own walls; south and west belong to
-        // the neighbour.
-        switch (d) {
-            case 0: cell[0] &= static_cast<std::uint8_t>(~WallRight); break;
-            case 1: cells[next] &= static_cast<std::uint8_t>(~WallTop); break;
-            case 2: cells[next] &= static_cast<std::uint8_t>(~WallRight); break;
-            default: cell[0] &= static_cast<std::uint8_t>(~WallTop); break;
-        }
         cells[next] |= Visited;
         *++top = next;
     }

@@ -1,6 +1,7 @@
 // The tool's pseudo-random generator: xoshiro256** seeded through splitmix64.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace maze {
@@ -35,6 +36,42 @@ public:
         bits_ >>= 2;
         --left_;
         return d;
+    }
+
+    // Makes draws until one lies in the non-empty 4-bit mask (bit d stands
+    // for draw d) and returns it. It consumes exactly the draws that repeated
+    // Draw() would, discarded ones included, but finds the first acceptable
+    // draw in the buffered word at once: which draws would be discarded is
+    // random, so testing them one by one costs a mispredicted branch each.
+    unsigned DrawAmong(unsigned mask) {
+        constexpr std::uint64_t lanes = 0x5555555555555555ull;  // low bit of each 2-bit draw
+        // All lanes' low bits where mask holds draw d, else none.
+        const std::uint64_t take0 = lanes & (0 - static_cast<std::uint64_t>(mask & 1u));
+        const std::uint64_t take1 = lanes & (0 - static_cast<std::uint64_t>((mask >> 1) & 1u));
+        const std::uint64_t take2 = lanes & (0 - static_cast<std::uint64_t>((mask >> 2) & 1u));
+        const std::uint64_t take3 = lanes & (0 - static_cast<std::uint64_t>((mask >> 3) & 1u));
+        for (;;) {
+            if (left_ == 0) {
+                bits_ = Next64();
+                left_ = 32;
+            }
+            const std::uint64_t low = bits_ & lanes;
+            const std::uint64_t high = (bits_ >> 1) & lanes;
+            // Per lane: the mask's bit for the draw, chosen by its low bit,
+            // then by its high bit.
+            const std::uint64_t even = take0 ^ (low & (take0 ^ take1));
+            const std::uint64_t odd = take2 ^ (low & (take2 ^ take3));
+            std::uint64_t accept = even ^ (high & (even ^ odd));
+            accept &= ~std::uint64_t{0} >> (64 - 2 * left_);  // draws not yet taken
+            if (accept != 0) {
+                const unsigned skip = static_cast<unsigned>(std::countr_zero(accept)) & ~1u;  // 2 x discarded
+                const unsigned d = static_cast<unsigned>(bits_ >> skip) & 3u;
+                bits_ = (bits_ >> skip) >> 2;
+                left_ -= skip / 2 + 1;
+                return d;
+            }
+            left_ = 0;  // every draw left in the word is discarded
+        }
     }
 
 private:

@@ -441,6 +441,10 @@ struct MazeSize {
     std::uint64_t seeds;
 };
 
+void PrintTo(const MazeSize& size, std::ostream* out) {
+    *out << size.rows << " x " << size.columns << ", " << size.seeds << " seeds";
+}
+
 std::string SizeName(const testing::TestParamInfo<MazeSize>& info) {
     return std::to_string(info.param.rows) + "x" + std::to_string(info.param.columns);
 }

@@ -1,7 +1,6 @@
 // The maze metafile: header values, the drawing, the body record for record,
 // and writing files, all read back with the tests' own reader.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +18,7 @@
 #include "maze/grid.h"
 #include "maze/metafile.h"
 #include "maze/random.h"
+#include "temp_dir.h"
 #include "wmf_reader.h"
 
 namespace {
@@ -81,8 +81,8 @@ TMaze FourByFourExample() {
 }
 
 Bytes ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto bytes = test::ReadBytes(path);
+    return {bytes.begin(), bytes.end()};
 }
 
 void WriteBytes(const fs::path& path, const Bytes& bytes) {
@@ -210,6 +210,8 @@ struct HeaderCase {
     int frameHeight;
     const char* header;  // the 22 bytes
 };
+
+void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.name; }
 
 class PlaceableHeaderTest : public testing::TestWithParam<HeaderCase> {};
 
@@ -445,6 +447,11 @@ struct PlaybackCase {
     ReferenceDevice device;
 };
 
+void PrintTo(const PlaybackCase& c, std::ostream* out) {
+    *out << c.rows << " x " << c.cols << ", colour " << c.colour << ", " << c.device.horzRes << " px / "
+         << c.device.horzSizeMm << " mm across, " << c.device.vertRes << " px / " << c.device.vertSizeMm << " mm down";
+}
+
 class PlaybackTest : public testing::TestWithParam<PlaybackCase> {};
 
 // Played back, the file draws the maze's walls, each once, with the wall
@@ -547,16 +554,8 @@ TEST(EncodeMazeMetafileTest, RejectsMazesBeyondSixteenBits) {
 
 class SaveMazeMetafileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("metafile_test_" + std::to_string(getpid()) + "_" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    fs::path folder_;
+    test::TempDir temp_;
+    const fs::path& folder_ = temp_.Path();
 };
 
 // The text of the exception of type E that f throws.

@@ -85,6 +85,12 @@ Bytes ReadBytes(const fs::path& path) {
     return {bytes.begin(), bytes.end()};
 }
 
+// File names reach the core as UTF-8.
+std::string Utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
 void WriteBytes(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -576,7 +582,7 @@ std::string ThrownText(F f) {
 TEST_F(SaveMazeMetafileTest, WritesTheEncodedBytes) {
     const TMaze grid = RandomMaze(12, 15, 6);
     const fs::path file = folder_ / "maze.wmf";
-    maze::SaveMazeMetafile(grid, file.string(), 0x00332211, At120Dpi);
+    maze::SaveMazeMetafile(grid, Utf8(file), 0x00332211, At120Dpi);
     EXPECT_TRUE(SameBytes(ReadBytes(file), maze::EncodeMazeMetafile(grid, 0x00332211, At120Dpi)));
 }
 
@@ -584,16 +590,16 @@ TEST_F(SaveMazeMetafileTest, ReplacesALongerFileEntirely) {
     const fs::path file = folder_ / "maze.wmf";
     WriteBytes(file, Bytes(100000, 0xAB));
     const TMaze grid = RandomMaze(10, 10, 6);
-    maze::SaveMazeMetafile(grid, file.string(), 0);
+    maze::SaveMazeMetafile(grid, Utf8(file), 0);
     EXPECT_TRUE(SameBytes(ReadBytes(file), maze::EncodeMazeMetafile(grid, 0)));
 }
 
 TEST_F(SaveMazeMetafileTest, AnyFileNameGetsTheMetafile) {
     const TMaze grid = RandomMaze(10, 10, 6);
-    for (const char* name : {"maze", "maze.txt", "maze.WMF", "迷路.emf"}) {
-        SCOPED_TRACE(name);
-        const fs::path file = folder_ / std::string(name);
-        maze::SaveMazeMetafile(grid, file.string(), 0);
+    for (const char8_t* name : {u8"maze", u8"maze.txt", u8"maze.WMF", u8"迷路.emf"}) {
+        const fs::path file = folder_ / name;
+        SCOPED_TRACE(Utf8(file));
+        maze::SaveMazeMetafile(grid, Utf8(file), 0);
         EXPECT_TRUE(SameBytes(ReadBytes(file), maze::EncodeMazeMetafile(grid, 0)));
     }
 }
@@ -608,7 +614,7 @@ TEST_F(SaveMazeMetafileTest, LeavesTheGridUnchanged) {
 }
 
 TEST_F(SaveMazeMetafileTest, MissingFolderIsACreateError) {
-    const std::string name = (folder_ / "missing" / "maze.wmf").string();
+    const std::string name = Utf8(folder_ / "missing" / "maze.wmf");
     EXPECT_EQ(ThrownText<maze::EFCreateError>([&] { maze::SaveMazeMetafile(RandomMaze(10, 10, 1), name, 0); }),
               "ファイル " + name + " を作成できません");
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
@@ -618,13 +624,16 @@ TEST_F(SaveMazeMetafileTest, FolderAtTheFileNameIsACreateError) {
     const fs::path name = folder_ / "maze.wmf";
     fs::create_directory(name);
     EXPECT_EQ(ThrownText<maze::EFCreateError>(
-                  [&] { maze::SaveMazeMetafile(RandomMaze(10, 10, 1), name.string(), 0); }),
-              "ファイル " + name.string() + " を作成できません");
+                  [&] { maze::SaveMazeMetafile(RandomMaze(10, 10, 1), Utf8(name), 0); }),
+              "ファイル " + Utf8(name) + " を作成できません");
     EXPECT_TRUE(fs::is_directory(name));
     EXPECT_TRUE(fs::is_empty(name));
 }
 
 TEST_F(SaveMazeMetafileTest, FullDeviceIsAWriteError) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no device that is always full";
+#endif
     ASSERT_TRUE(fs::exists("/dev/full"));
     EXPECT_EQ(ThrownText<maze::EWriteError>([] { maze::SaveMazeMetafile(RandomMaze(10, 10, 1), "/dev/full", 0); }),
               "ストリームへの書き込みエラー");
@@ -633,13 +642,13 @@ TEST_F(SaveMazeMetafileTest, FullDeviceIsAWriteError) {
 TEST_F(SaveMazeMetafileTest, TooLargeMazeOpensNoFile) {
     const TMaze grid = RandomMaze(3, 2185, 1);
     const fs::path fresh = folder_ / "fresh.wmf";
-    EXPECT_THROW(maze::SaveMazeMetafile(grid, fresh.string(), 0), maze::EMazeTooLarge);
+    EXPECT_THROW(maze::SaveMazeMetafile(grid, Utf8(fresh), 0), maze::EMazeTooLarge);
     EXPECT_FALSE(fs::exists(fresh));
 
     // An earlier file of that name is not even emptied.
     const fs::path earlier = folder_ / "earlier.wmf";
     WriteBytes(earlier, Bytes(300, 0x5A));
-    EXPECT_THROW(maze::SaveMazeMetafile(grid, earlier.string(), 0), maze::EMazeTooLarge);
+    EXPECT_THROW(maze::SaveMazeMetafile(grid, Utf8(earlier), 0), maze::EMazeTooLarge);
     EXPECT_TRUE(SameBytes(ReadBytes(earlier), Bytes(300, 0x5A)));
 }
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -20,18 +21,26 @@
 #include "tapplication.h"
 
 // A home and configuration folder of the test's own, set before the
-// application object exists, so that whatever the toolkit would write there
-// can be seen and nothing reaches the real home.
+// application object exists, so that whatever the toolkit would read or
+// write there can be seen and nothing reaches the real home. It holds the
+// toolkit's settings file with custom colours that another program left,
+// which the application must neither load nor change.
 class TestHome {
 public:
+    static constexpr QRgb LeftCustomColour = 0xFF123456u;
+
     TestHome() {
         QDir(dir_.path()).mkpath(QStringLiteral("config"));
         qputenv("HOME", dir_.path().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", ConfigPath().toLocal8Bit());
+        QFile left(LeftSettingsFile());
+        if (left.open(QIODevice::WriteOnly))
+            left.write("[Qt]\ncustomColors\\0=" + QByteArray::number(LeftCustomColour) + "\n");
         instance_ = this;
     }
     QString Path() const { return dir_.path(); }
     QString ConfigPath() const { return dir_.path() + QStringLiteral("/config"); }
+    QString LeftSettingsFile() const { return ConfigPath() + QStringLiteral("/QtProject.conf"); }
     static TestHome& Instance() { return *instance_; }
 
 private:

@@ -59,23 +59,60 @@ std::uint8_t* PutRecordPrefix(std::uint8_t* p, std::uint32_t words, unsigned fun
     return put16(p, function);  // RecordFunction
 }
 
-// META_MOVETO or META_LINETO. These make up nearly all of the file, so each
-// is written with one 64-bit and one 16-bit store rather than byte by byte.
-inline std::uint8_t* PutPointRecord(std::uint8_t* p, unsigned function, unsigned y, unsigned x) {
-    const std::uint64_t head = PointRecordWords                            // RecordSize
-                               | static_cast<std::uint64_t>(function) << 32  // RecordFunction
-                               | static_cast<std::uint64_t>(y & 0xFFFFu) << 48;  // y
+// A 64-bit little-endian word in one store where the machine allows.
+inline void store64(std::uint8_t* p, std::uint64_t value) {
     if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(p, &head, 8);
-        const auto x16 = static_cast<std::uint16_t>(x);
-        std::memcpy(p + 8, &x16, 2);  // x
-        return p + 10;
+        std::memcpy(p, &value, 8);
     } else {
-        p = put32(p, static_cast<std::uint32_t>(head));
-        p = put16(p, function);
-        p = put16(p, y);
-        return put16(p, x);
+        for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
+}
+
+// META_MOVETO or META_LINETO to (x, y).
+inline std::uint8_t* PutPointRecord(std::uint8_t* p, unsigned function, unsigned y, unsigned x) {
+    store64(p, PointRecordWords                                     // RecordSize
+                   | static_cast<std::uint64_t>(function) << 32     // RecordFunction
+                   | static_cast<std::uint64_t>(y & 0xFFFFu) << 48);  // y
+    return put16(p + 8, x);                                         // x
+}
+
+// The records of one row of interior cells, three per cell as in
+// ForEachDrawOp: a move to the cell's top-left corner, then along its top
+// side and down its right side a line where the wall stands, a move where it
+// does not. They make up nearly all of the file, so each cell's 30 bytes go
+// out as four 64-bit words (little-endian; fields from the low end):
+//   word 0: RecordSize 5, META_MOVETO, y top
+//   word 1: x left; RecordSize 5, function of the top side
+//   word 2: y top, x right; RecordSize 5
+//   word 3: function of the right side, y bottom, x right, and 2 bytes that
+//           run into the next record and are written over by it.
+// Which walls stand is random, so the functions are computed, not branched
+// on: a line is META_LINETO = META_MOVETO - 1.
+std::uint8_t* PutCellRow(const std::uint8_t* row, int columns, unsigned top, std::uint8_t* p) {
+    static_assert(META_LINETO == META_MOVETO - 1 && WallTop == 1 && WallRight == 2);
+    using Word = std::uint64_t;
+    constexpr Word size = PointRecordWords;
+    constexpr Word cell = CellSize;
+    const Word y = top;
+    const Word word0 = size | Word{META_MOVETO} << 32 | y << 48;
+    Word word1 = cell | size << 16;                  // column 1: left = 15
+    Word word2 = y | (2 * cell) << 16 | size << 32;  // right = 30
+    Word word3 = (y + cell) << 16 | (2 * cell) << 32;
+    for (int j = 1; j <= columns - 2; ++j) {
+        const Word topSide = META_MOVETO - (row[j] & WallTop);
+        const Word rightSide = META_MOVETO - ((row[j] & WallRight) >> 1);
+        store64(p, word0);
+        store64(p + 8, word1 | topSide << 48);
+        store64(p + 16, word2);
+        store64(p + 24, word3 | rightSide);
+        p += 3 * 2 * PointRecordWords;
+        // The x fields move one cell right; no field overflows into the next,
+        // since every coordinate fits 15 bits.
+        word1 += cell;
+        word2 += cell << 16;
+        word3 += cell << 32;
+    }
+    return p;
 }
 
 std::uint8_t* EncodeBody(const TMaze& grid, std::uint32_t wallColour, std::uint8_t* p) {
@@ -116,13 +153,16 @@ std::uint8_t* EncodeBody(const TMaze& grid, std::uint32_t wallColour, std::uint8
     p = put16(p, R2_COPYPEN);  // DrawMode
     p = put16(p, 0);           // Reserved
 
-    ForEachDrawOp(grid, [&p](bool line, int x, int y) {
-        // Whether a wall stands is random: pick the function by arithmetic,
-        // not by a branch that would be mispredicted half the time.
-        static_assert(META_LINETO == META_MOVETO - 1);
-        p = PutPointRecord(p, META_MOVETO - static_cast<unsigned>(line), static_cast<unsigned>(y),
-                           static_cast<unsigned>(x));
-    });
+    // The drawing, record for record as ForEachDrawOp gives it.
+    const int rows = grid.Rows();
+    const int cols = grid.Columns();
+    p = PutPointRecord(p, META_MOVETO, 0, 0);
+    for (int i = 1; i <= rows - 2; ++i) p = PutCellRow(grid[i], cols, static_cast<unsigned>(i * CellSize), p);
+    // The entrance stays open: the left wall starts below the first cell.
+    p = PutPointRecord(p, META_MOVETO, 2 * CellSize, CellSize);
+    p = PutPointRecord(p, META_LINETO, static_cast<unsigned>((rows - 1) * CellSize), CellSize);
+    p = PutPointRecord(p, META_LINETO, static_cast<unsigned>((rows - 1) * CellSize),
+                       static_cast<unsigned>((cols - 1) * CellSize));
 
     return PutRecordPrefix(p, 3, META_EOF);
 }

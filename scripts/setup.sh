@@ -11,6 +11,13 @@ packages=(
   xvfb xauth xdotool openbox x11-apps imagemagick
 )
 
+# "setup.sh windows": the cross toolchain and Wine for the Windows build.
+windows=false
+if [ "${1:-}" = windows ]; then
+  windows=true
+  packages=(cmake googletest g++-mingw-w64-i686 wine wine32:i386)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed'; then
@@ -22,5 +29,8 @@ done
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
 echo "Installing: ${missing[*]}"
+if $windows && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo[@]}" dpkg --add-architecture i386
+fi
 "${sudo[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

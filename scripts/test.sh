@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite: once as a release build with
-# warnings as errors, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# warnings as errors, once under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the core once more cross-built for 32-bit Windows and run under Wine.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup.sh"
@@ -12,3 +13,6 @@ ctest --test-dir "$top/build/release" --output-on-failure -j "$jobs"
 bash "$top/scripts/build.sh" "$top/build/asan" -DMAZE_WARNINGS_AS_ERRORS=ON -DMAZE_SANITIZE=ON \
   -DMAZE_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$top/build/asan" --output-on-failure -j "$jobs"
+
+# The core and mazegen cross-built for 32-bit Windows, tested under Wine.
+bash "$top/scripts/test-windows.sh"

@@ -204,6 +204,9 @@ TEST(CreateMazesTest, MissingOutputFolderFailsAtTheFirstFile) {
 }
 
 TEST(CreateMazesTest, FailedWriteRaisesTheWriteError) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no device that is always full";
+#endif
     TempDir dir;
     // The second file's name leads to a device that is always full.
     std::ofstream(dir.Path() / maze::MazeFileName(kStamp, 1)) << "old";

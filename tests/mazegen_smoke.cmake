@@ -1,0 +1,28 @@
+# Runs a cross-built mazegen under its emulator and checks the batch it writes:
+# cmake -DEMULATOR=... -DMAZEGEN=... -DOUT=... -P mazegen_smoke.cmake
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}")
+execute_process(COMMAND ${EMULATOR} "${MAZEGEN}" --width 12 --count 3 --seed 3 --output "${OUT}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "mazegen exited with ${status}: ${err}")
+endif()
+if(NOT out MATCHES "作成しました。")
+  message(FATAL_ERROR "no completion message in '${out}'")
+endif()
+file(GLOB files RELATIVE "${OUT}" "${OUT}/*.wmf")
+list(LENGTH files count)
+if(NOT count EQUAL 3)
+  message(FATAL_ERROR "expected 3 files, found: ${files}")
+endif()
+foreach(name IN LISTS files)
+  string(LENGTH "${name}" length)
+  if(NOT name MATCHES "^[0-9]+_0[123]\\.wmf$" OR NOT length EQUAL 21)
+    message(FATAL_ERROR "unexpected file name ${name}")
+  endif()
+  file(SIZE "${OUT}/${name}" size)
+  # 12 columns, 10 rows: 80 interior cells, 22 + 2 * (15 * 80 + 63) bytes.
+  if(NOT size EQUAL 2548)
+    message(FATAL_ERROR "${name} has ${size} bytes")
+  endif()
+endforeach()

@@ -1,6 +1,7 @@
 #include "tform1.h"
 
 #include <string>
+#include <utility>
 
 #include <QLabel>
 
@@ -48,6 +49,12 @@ TForm1::TForm1(QWidget* parent)
       UpDown3(new TUpDown(this)),
       Label1(new QLabel(this)),
       Panel1(new TPanel(this)) {
+    setObjectName(QStringLiteral("Form1"));
+    const std::pair<QWidget*, const char*> names[] = {
+        {Button1, "Button1"}, {LabeledEdit1, "LabeledEdit1"}, {LabeledEdit2, "LabeledEdit2"},
+        {UpDown1, "UpDown1"}, {UpDown2, "UpDown2"},           {LabeledEdit3, "LabeledEdit3"},
+        {UpDown3, "UpDown3"}, {Label1, "Label1"},             {Panel1, "Panel1"}};
+    for (const auto& [control, name] : names) control->setObjectName(QLatin1String(name));
     setWindowTitle(QStringLiteral("Form1"));
     move(Left, Top);
     new OuterSizeLock(this, QSize(OuterWidth, OuterHeight));

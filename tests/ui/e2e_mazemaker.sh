@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# End-to-end test of the built window: copies mazemaker into a fresh folder,
+# starts it from another current directory under its own Xvfb and openbox,
+# presses the create button from the keyboard, closes the completion box with
+# Enter, finds the maze file beside the copied executable, closes the window
+# with Alt+F4 and expects exit status 0.
+# Usage: e2e_mazemaker.sh PATH/TO/mazemaker
+set -euo pipefail
+
+built=$1
+work=$(mktemp -d)
+pids=()
+app=
+cleanup() {
+  local pid
+  for pid in ${app:+"$app"} "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for log in app openbox xvfb; do
+    [ -s "$work/$log.log" ] && { echo "--- $log.log" >&2; cat "$work/$log.log" >&2; }
+  done
+  exit 1
+}
+
+# wait_for SECONDS COMMAND...: polls until the command succeeds.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+visible_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+shown() { [ -n "$(visible_named "$1")" ]; }
+none_named() { ! shown "$1"; }
+alive() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
+ended() { ! alive "$1"; }
+# The window's frame extents: left right top bottom.
+extents() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ','; }
+# The client area's size and its top left on the screen: width height x y.
+client_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                           /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h, x, y}'
+}
+
+mkdir -p "$work/app" "$work/elsewhere" "$work/home"
+cp "$built" "$work/app/mazemaker"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+# Xvfb chooses a free display itself and reports its number.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_for 30 wm_running || fail "openbox did not start"
+
+cd "$work/elsewhere"
+"$work/app/mazemaker" </dev/null >"$work/app.log" 2>&1 &
+app=$!
+
+wait_for 30 shown '^Form1$' || fail "the window did not appear"
+form=$(visible_named '^Form1$')
+wait_for 10 active_is "$form" || xdotool windowactivate "$form"
+wait_for 10 active_is "$form" || fail "the window did not get the focus"
+
+# The outer size stays 160 x 220 at 192, 107, also when asked to grow.
+has_extents() { [ -n "$(extents "$1")" ]; }
+wait_for 10 has_extents "$form" || fail "no frame extents"
+xdotool windowsize "$form" 400 400
+sleep 0.2
+read -r left right top bottom < <(extents "$form")
+read -r width height x y < <(client_geometry "$form")
+[ $((width + left + right)) -eq 160 ] && [ $((height + top + bottom)) -eq 220 ] ||
+  fail "outer size $((width + left + right)) x $((height + top + bottom))"
+[ $((x - left)) -eq 192 ] && [ $((y - top)) -eq 107 ] || fail "outer top left at $((x - left)), $((y - top))"
+
+# The focus is on the create button: Space presses it.
+xdotool key space
+wait_for 30 shown '^mazemaker$' || fail "no completion box"
+box=$(visible_named '^mazemaker$')
+wait_for 10 active_is "$box" || fail "the completion box did not get the focus"
+xdotool key Return
+wait_for 10 none_named '^mazemaker$' || fail "Enter did not close the completion box"
+
+shopt -s nullglob
+files=("$work/app"/*.wmf)
+[ ${#files[@]} -eq 1 ] || fail "expected one maze file beside the executable, found ${#files[@]}"
+[[ $(basename "${files[0]}") =~ ^[0-9]{14}_01\.wmf$ ]] || fail "unexpected file name ${files[0]}"
+[ "$(od -An -tx1 -N4 "${files[0]}" | tr -d ' ')" = d7cdc69a ] || fail "not a placeable metafile"
+leftover=("$work/elsewhere"/*)
+[ ${#leftover[@]} -eq 0 ] || fail "files in the current directory: ${leftover[*]}"
+
+wait_for 10 active_is "$form" || fail "the window did not get the focus back"
+xdotool key alt+F4
+wait_for 30 ended "$app" || fail "the window did not close"
+status=0
+wait "$app" || status=$?
+app=
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "PASS: $(basename "${files[0]}") written, window closed with status 0"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and makes one maze into the current directory.
+# Sets up, builds and starts the window, mazemaker. Its mazes go into the
+# folder of the executable, build/release/ui/.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup.sh"
 bash "$top/scripts/build.sh" "$top/build/release"
-"$top/build/release/cli/mazegen" "$@"
+exec "$top/build/release/ui/mazemaker"

@@ -5,10 +5,10 @@ set -euo pipefail
 packages=(
   build-essential cmake g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev
   fonts-ipafont-gothic
   libwmf-bin
-  xvfb xauth xdotool openbox x11-apps imagemagick
+  xvfb xauth xdotool openbox x11-apps x11-utils imagemagick
 )
 
 # "setup.sh windows": the cross toolchain and Wine for the Windows build.

@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <fstream>
@@ -122,40 +124,45 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
     std::printf("Medians of %zu repetitions, wall-clock time.\n\n", r.Repetitions("Carve/MakeMaze/100x100"));
 
     std::vector<Row> rows;
-    for (const char* size : {"100x100", "1000x1000"}) {
-        const double cells = std::string_view(size) == "100x100" ? bench::InteriorCells(100, 100)
-                                                                   : bench::InteriorCells(1000, 1000);
-        const double ours = r.Median(std::string("Carve/MakeMaze/") + size);
-        const double base = r.Median(std::string("Carve/baseline/") + size);
-        rows.push_back({std::string("MakeMaze ") + size,
+    for (const int side : {100, 1000}) {
+        const std::string size = std::to_string(side) + "x" + std::to_string(side);
+        const std::string label = std::to_string(side) + " × " + std::to_string(side);
+        const double cells = bench::InteriorCells(side, side);
+        const double ours = r.Median("Carve/MakeMaze/" + size);
+        const double base = r.Median("Carve/baseline/" + size);
+        rows.push_back({std::string("MakeMaze ") + label,
                         Duration(ours) + ", " + Number("%.1f M cells/s", cells / ours / 1e6),
                         "baseline carving",
                         Duration(base) + ", " + Number("%.1f M cells/s", cells / base / 1e6),
                         base / ours, true, 3.0});
     }
     const double make = r.Median("Carve/MakeMaze/100x100");
+    const auto fileBytes = static_cast<long long>(maze::PlaceableHeaderSize) +
+                           2 * (15 * static_cast<long long>(bench::InteriorCells(100, 100)) + 63);
     for (const char* fs : {"tmpfs", "disk"}) {
         const double save = r.Median(std::string("Write/SaveMazeMetafile/") + fs);
         const double floor = r.Median(std::string("Write/floor/") + fs);
-        rows.push_back({std::string("SaveMazeMetafile 100x100, ") + fs, Duration(save), "one write of as many bytes",
+        rows.push_back({std::string("SaveMazeMetafile 100 × 100, ") + fs, Duration(save),
+                        "floor: open, one write() of the file's " + std::to_string(fileBytes) + " bytes, close",
                         Duration(floor), save / floor, false, 1.5});
     }
     for (const char* fs : {"tmpfs", "disk"}) {
         const double run = r.Median(std::string("Run/CreateMazes/") + fs);
         const double parts = 50 * (make + r.Median(std::string("Write/SaveMazeMetafile/") + fs));
-        rows.push_back({std::string("CreateMazes 50 x 100x100, ") + fs, Duration(run),
-                        "50 x (MakeMaze + SaveMazeMetafile)", Duration(parts), run / parts, false, 1.2});
+        rows.push_back({std::string("CreateMazes 50 × 100 × 100, ") + fs, Duration(run),
+                        "50 × (MakeMaze + SaveMazeMetafile) alone", Duration(parts), run / parts, false, 1.2});
     }
 
+    // The carving's ratio is one of throughputs, the others of times.
     std::printf("| Figure | Median | Set against | Its median | Ratio | Target | Met |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     for (const Row& row : rows) {
         const bool met = row.atLeast ? row.ratio >= row.target : row.ratio <= row.target;
-        std::printf("| %s | %s | %s | %s | %.2f | %s %.1f | %s |\n", row.figure.c_str(), row.median.c_str(),
-                    row.against.c_str(), row.itsMedian.c_str(), row.ratio, row.atLeast ? "≥" : "≤", row.target,
-                    met ? "yes" : "**no**");
+        std::printf("| %s | %s | %s | %s | %.2f× %s | %s %.1f× | %s |\n", row.figure.c_str(), row.median.c_str(),
+                    row.against.c_str(), row.itsMedian.c_str(), row.ratio, row.atLeast ? "throughput" : "time",
+                    row.atLeast ? "≥" : "≤", row.target, met ? "yes" : "**no**");
     }
-    std::printf("\nEncoding a 100x100 metafile in memory alone: %s.\n",
+    std::printf("\nEncoding a 100 × 100 metafile in memory alone (EncodeMazeMetafile): %s.\n",
                 Duration(r.Median("Write/encode/100x100")).c_str());
 }
 

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake g++ pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev time
   qt6-base-dev qt6-qpa-plugins libgl-dev
   fonts-ipafont-gothic
   libwmf-bin

@@ -1,6 +1,9 @@
 #include "tapplication.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSettings>
+#include <QTranslator>
 
 #include "mainicon.h"
 #include "maze/platform.h"
@@ -25,6 +28,12 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     KeepSettingsOffDisk();
     setApplicationName(QString::fromStdString(DeriveTitle(maze::ExecutablePath())));
     setWindowIcon(LoadMainIcon());
+    // The toolkit's own texts, such as the colour dialog's, in Japanese like
+    // the window's, whatever the locale.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
 }
 
 void TApplication::HandleException(std::exception_ptr error) {

@@ -1,5 +1,6 @@
 // The application object: derives the title from the executable's name, sets
-// the icon, keeps the toolkit's settings off the disk, and shows any error
+// the icon, puts the toolkit's own texts in Japanese, keeps the toolkit's
+// settings off the disk, and shows any error
 // that escapes an event handler in the error box, so that no exception ever
 // crosses the event loop.
 #pragma once

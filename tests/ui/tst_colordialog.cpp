@@ -21,7 +21,7 @@ QList<QRgb> OfferedCustomColours() {
 void AddCustomColour(QColorDialog* dialog, const QColor& colour) {
     dialog->setCurrentColor(colour);
     for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-        if (button->text().contains(QLatin1String("Custom"))) {
+        if (button->text() == QColorDialog::tr("&Add to Custom Colors")) {
             button->click();
             return;
         }
@@ -81,6 +81,9 @@ private slots:
         // file are not offered.
         QCOMPARE(offered, QList<QRgb>(16, White));
         QCOMPARE(preselected, QColor(Qt::black));
+        // The dialog speaks Japanese like the window.
+        QVERIFY(!watcher.seen.front().title.isEmpty());
+        QVERIFY(watcher.seen.front().title != QLatin1String("Select Color"));
     }
 
     void okTakesColourAndCustomSlots() {

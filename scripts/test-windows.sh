@@ -10,4 +10,20 @@ export WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,msh
 bash "$top/scripts/build.sh" "$dir" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-i686.cmake" \
   -DMAZE_BUILD_UI=OFF -DMAZE_BUILD_BENCHMARKS=OFF -DMAZE_WARNINGS_AS_ERRORS=ON
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+
+# Both systems make the same bytes from the same seed.
+linux="$top/build/release/cli/mazegen"
+if [ -x "$linux" ]; then
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  mkdir "$scratch/linux" "$scratch/windows"
+  "$linux" --width 37 --height 23 --count 2 --color 2a7f3c --seed 2024 --output "$scratch/linux" >/dev/null
+  wine "$dir/cli/mazegen.exe" --width 37 --height 23 --count 2 --color 2a7f3c --seed 2024 \
+    --output "$scratch/windows" >/dev/null
+  for f in "$scratch"/linux/*.wmf; do
+    w=$(ls "$scratch"/windows/*"${f##*_}")
+    cmp "$f" "$w"
+  done
+  echo "Windows and Linux builds wrote identical files."
+fi
 wineserver -k 2>/dev/null || true

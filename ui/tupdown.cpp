@@ -28,10 +28,18 @@ TUpDown::TUpDown(QWidget* parent) : QWidget(parent) {
 }
 
 void TUpDown::SetAssociate(QLineEdit* edit) {
-    if (associate_) associate_->removeEventFilter(this);
+    if (associate_) {
+        associate_->removeEventFilter(this);
+        disconnect(associate_, &QObject::destroyed, this, nullptr);
+    }
     associate_ = edit;
+    associateObject_ = edit;
     if (!associate_) return;
     associate_->installEventFilter(this);
+    connect(associate_, &QObject::destroyed, this, [this] {
+        associate_ = nullptr;
+        associateObject_ = nullptr;
+    });
     StandBesideAssociate();
     WriteAssociate();
 }
@@ -118,7 +126,7 @@ void TUpDown::RepeatStep() {
 }
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == associate_) {
+    if (watched == associateObject_) {
         switch (event->type()) {
             case QEvent::KeyPress: {
                 const int key = static_cast<QKeyEvent*>(event)->key();

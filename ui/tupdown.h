@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -58,7 +57,11 @@ private:
     void StandBesideAssociate();
     void WriteAssociate();
 
-    QPointer<QLineEdit> associate_;
+    // The field, and the same object as a plain QObject: events reach the
+    // filter while the field is being destroyed, when it is a QLineEdit no
+    // longer, so they are matched without a cast.
+    QLineEdit* associate_ = nullptr;
+    QObject* associateObject_ = nullptr;
     std::int16_t min_ = 0;
     std::int16_t max_ = 100;
     std::int16_t position_ = 0;

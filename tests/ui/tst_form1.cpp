@@ -310,18 +310,20 @@ private slots:
 
     void buttonKeysStartOneRun_data() {
         QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
         QTest::addColumn<int>("closeKey");
-        QTest::newRow("Space, box closed with Enter") << int(Qt::Key_Space) << int(Qt::Key_Return);
-        QTest::newRow("Enter, box closed with Esc") << int(Qt::Key_Return) << int(Qt::Key_Escape);
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::Key_Return);
+        QTest::newRow("Space, box closed with Enter") << int(Qt::Key_Space) << 0 << int(Qt::Key_Return);
+        QTest::newRow("Enter, box closed with Esc") << int(Qt::Key_Return) << 0 << int(Qt::Key_Escape);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << int(Qt::Key_Return);
     }
     void buttonKeysStartOneRun() {
         QFETCH(int, key);
+        QFETCH(int, modifiers);
         QFETCH(int, closeKey);
         QCOMPARE(QApplication::focusWidget(), form_->Button1);
         ModalWatcher watcher(PressKey(Qt::Key(closeKey)));
         const QString first = Stamp(maze::CurrentLocalMoment());
-        QTest::keyClick(form_->Button1, Qt::Key(key));
+        QTest::keyClick(form_->Button1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         const QString last = Stamp(maze::CurrentLocalMoment());
         QCOMPARE(watcher.stuck, 0);
         QCOMPARE(watcher.seen.size(), 1);

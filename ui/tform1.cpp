@@ -20,6 +20,8 @@ namespace {
 
 void SetUpField(TLabeledEdit* edit, const QRect& geometry, const QString& label, int maxLength) {
     edit->EditLabel()->setText(label);
+    // Labels keep the size their text has in the designed font, so they line
+    // up with Label1 at the designed places whichever font stands in.
     edit->EditLabel()->resize(42, 13);
     edit->setGeometry(geometry);
     if (maxLength > 0) edit->setMaxLength(maxLength);

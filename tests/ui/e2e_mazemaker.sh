@@ -76,16 +76,21 @@ form=$(visible_named '^Form1$')
 wait_for 10 active_is "$form" || xdotool windowactivate "$form"
 wait_for 10 active_is "$form" || fail "the window did not get the focus"
 
-# The outer size stays 160 x 220 at 192, 107, also when asked to grow.
+# The outer size, frame included, becomes 160 x 220 at 192, 107 once the
+# window manager has framed the window, and stays so when asked to grow.
+outer() {
+  local left right top bottom width height x y
+  read -r left right top bottom < <(extents "$1")
+  read -r width height x y < <(client_geometry "$1")
+  echo "$((width + left + right))x$((height + top + bottom))+$((x - left))+$((y - top))"
+}
+outer_is() { [ "$(outer "$1")" = "$2" ]; }
 has_extents() { [ -n "$(extents "$1")" ]; }
 wait_for 10 has_extents "$form" || fail "no frame extents"
+wait_for 10 outer_is "$form" 160x220+192+107 || fail "outer geometry $(outer "$form")"
 xdotool windowsize "$form" 400 400
-sleep 0.2
-read -r left right top bottom < <(extents "$form")
-read -r width height x y < <(client_geometry "$form")
-[ $((width + left + right)) -eq 160 ] && [ $((height + top + bottom)) -eq 220 ] ||
-  fail "outer size $((width + left + right)) x $((height + top + bottom))"
-[ $((x - left)) -eq 192 ] && [ $((y - top)) -eq 107 ] || fail "outer top left at $((x - left)), $((y - top))"
+sleep 0.2  # time for a resize to happen, which it must not
+outer_is "$form" 160x220+192+107 || fail "outer geometry $(outer "$form") after a resize request"
 
 # The focus is on the create button: Space presses it.
 xdotool key space

@@ -26,15 +26,11 @@ public:
     }
 
     // A draw from 0 to 3, each equally likely. Draws are taken two bits at a
-    // time from one 64-bit output.
+    // time from one 64-bit output, from the low end up.
     unsigned Draw() {
-        if (left_ == 0) {
-            bits_ = Next64();
-            left_ = 32;
-        }
-        const unsigned d = static_cast<unsigned>(bits_ & 3u);
-        bits_ >>= 2;
-        --left_;
+        if (left_ == 0) Refill();
+        const unsigned d = static_cast<unsigned>(bits_ >> std::countr_zero(left_)) & 3u;
+        left_ &= left_ - 1;  // that draw is taken
         return d;
     }
 
@@ -43,32 +39,28 @@ public:
     // Draw() would, discarded ones included, but finds the first acceptable
     // draw in the buffered word at once: which draws would be discarded is
     // random, so testing them one by one costs a mispredicted branch each.
+    // The word itself is never shifted; only the set of unread draws shrinks,
+    // which keeps the chain from one call to the next short.
     unsigned DrawAmong(unsigned mask) {
-        constexpr std::uint64_t lanes = 0x5555555555555555ull;  // low bit of each 2-bit draw
-        // All lanes' low bits where mask holds draw d, else none.
+        constexpr std::uint64_t lanes = Lanes;
+        // All lanes' low bits where the mask holds draw d, else none.
         const std::uint64_t take0 = lanes & (0 - static_cast<std::uint64_t>(mask & 1u));
         const std::uint64_t take1 = lanes & (0 - static_cast<std::uint64_t>((mask >> 1) & 1u));
         const std::uint64_t take2 = lanes & (0 - static_cast<std::uint64_t>((mask >> 2) & 1u));
         const std::uint64_t take3 = lanes & (0 - static_cast<std::uint64_t>((mask >> 3) & 1u));
         for (;;) {
-            if (left_ == 0) {
-                bits_ = Next64();
-                left_ = 32;
-            }
+            if (left_ == 0) Refill();
             const std::uint64_t low = bits_ & lanes;
             const std::uint64_t high = (bits_ >> 1) & lanes;
             // Per lane: the mask's bit for the draw, chosen by its low bit,
             // then by its high bit.
             const std::uint64_t even = take0 ^ (low & (take0 ^ take1));
             const std::uint64_t odd = take2 ^ (low & (take2 ^ take3));
-            std::uint64_t accept = even ^ (high & (even ^ odd));
-            accept &= ~std::uint64_t{0} >> (64 - 2 * left_);  // draws not yet taken
+            const std::uint64_t accept = (even ^ (high & (even ^ odd))) & left_;
             if (accept != 0) {
-                const unsigned skip = static_cast<unsigned>(std::countr_zero(accept)) & ~1u;  // 2 x discarded
-                const unsigned d = static_cast<unsigned>(bits_ >> skip) & 3u;
-                bits_ = (bits_ >> skip) >> 2;
-                left_ -= skip / 2 + 1;
-                return d;
+                // Taken: the accepted draw and every unread one before it.
+                left_ &= ~(accept ^ (accept - 1));
+                return static_cast<unsigned>(bits_ >> std::countr_zero(accept)) & 3u;
             }
             left_ = 0;  // every draw left in the word is discarded
         }
@@ -77,9 +69,16 @@ public:
 private:
     static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
+    static constexpr std::uint64_t Lanes = 0x5555555555555555ull;  // the low bit of every 2-bit draw
+
+    void Refill() {
+        bits_ = Next64();
+        left_ = Lanes;
+    }
+
     std::uint64_t s_[4] = {};
-    std::uint64_t bits_ = 0;
-    unsigned left_ = 0;
+    std::uint64_t bits_ = 0;  // the current word of 32 draws
+    std::uint64_t left_ = 0;  // the low bit of each draw in bits_ not yet taken
 };
 
 // The one generator of the process, from which MakeMaze draws.

@@ -136,7 +136,6 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
                         Duration(base) + ", " + Number("%.1f M cells/s", cells / base / 1e6),
                         base / ours, true, 3.0});
     }
-    const double make = r.Median("Carve/MakeMaze/100x100");
     const auto fileBytes = static_cast<long long>(maze::PlaceableHeaderSize) +
                            2 * (15 * static_cast<long long>(bench::InteriorCells(100, 100)) + 63);
     for (const char* fs : {"tmpfs", "disk"}) {
@@ -148,9 +147,12 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
     }
     for (const char* fs : {"tmpfs", "disk"}) {
         const double run = r.Median(std::string("Run/CreateMazes/") + fs);
-        const double parts = 50 * (make + r.Median(std::string("Write/SaveMazeMetafile/") + fs));
+        const double carvings = r.Median("Run/parts/50 MakeMaze");
+        const double saves = r.Median(std::string("Run/parts/50 SaveMazeMetafile/") + fs);
         rows.push_back({std::string("CreateMazes 50 × 100 × 100, ") + fs, Duration(run),
-                        "50 × (MakeMaze + SaveMazeMetafile) alone", Duration(parts), run / parts, false, 1.2});
+                        "its parts alone: 50 MakeMaze (" + Duration(carvings) + ") + 50 SaveMazeMetafile into its 50 files (" +
+                            Duration(saves) + ")",
+                        Duration(carvings + saves), run / (carvings + saves), false, 1.2});
     }
 
     // The carving's ratio is one of throughputs, the others of times.
@@ -164,6 +166,13 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
     }
     std::printf("\nEncoding a 100 × 100 metafile in memory alone (EncodeMazeMetafile): %s.\n",
                 Duration(r.Median("Write/encode/100x100")).c_str());
+    // Rewriting one file, as the single saves above do, finds its page-cache
+    // pages warm; a run writes 50 files, and so do its parts.
+    for (const char* fs : {"tmpfs", "disk"}) {
+        const double single = 50 * (r.Median("Carve/MakeMaze/100x100") + r.Median(std::string("Write/SaveMazeMetafile/") + fs));
+        std::printf("CreateMazes on %s against 50 × the single MakeMaze and single-file SaveMazeMetafile medians: %.2f×.\n",
+                    fs, r.Median(std::string("Run/CreateMazes/") + fs) / single);
+    }
 }
 
 struct Job {

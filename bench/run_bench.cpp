@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "bench.h"
+#include "maze/random.h"
 #include "maze/run.h"
 
 namespace bench {
@@ -15,22 +17,54 @@ namespace {
 
 constexpr int Count = 50;
 constexpr int Side = 100;
+const maze::Moment RunMoment{2026, 12, 18, 12, 0, 0};
+
+std::vector<std::string> RunFileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= Count; ++i) names.push_back(maze::MazeFileName(folder + "/" + maze::FormatTimeStamp(RunMoment), i));
+    return names;
+}
 
 void Run(benchmark::State& state, std::string folder) {
-    const maze::Moment moment{2026, 12, 18, 12, 0, 0};
     std::uint64_t seed = 1;
     maze::RunEnvironment environment;
     environment.seed = [&seed] { return seed++; };
-    for (auto _ : state) maze::CreateMazes(Side, Side, Count, 0, folder + "/", moment, environment);
+    for (auto _ : state) maze::CreateMazes(Side, Side, Count, 0, folder + "/", RunMoment, environment);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * Count);
-    for (int i = 1; i <= Count; ++i) unlink(maze::MazeFileName(folder + "/" + maze::FormatTimeStamp(moment), i).c_str());
+    for (const auto& name : RunFileNames(folder)) unlink(name.c_str());
+}
+
+// The run's two parts, each alone: its 50 carvings, and its 50 saves into the
+// same 50 files.
+void Carvings(benchmark::State& state) {
+    maze::TMaze grid;
+    maze::ProcessRandom().Seed(1);
+    for (auto _ : state) {
+        for (int i = 0; i < Count; ++i) maze::MakeMaze(grid, Side, Side);
+        benchmark::DoNotOptimize(grid[0]);
+        benchmark::ClobberMemory();
+    }
+}
+
+void Saves(benchmark::State& state, std::string folder) {
+    maze::TMaze grid;
+    maze::ProcessRandom().Seed(1);
+    maze::MakeMaze(grid, Side, Side);
+    const std::vector<std::string> names = RunFileNames(folder);
+    for (auto _ : state)
+        for (const auto& name : names) maze::SaveMazeMetafile(grid, name, 0);
+    for (const auto& name : names) unlink(name.c_str());
 }
 
 }  // namespace
 
 void RegisterRunBenchmarks(const Folders& folders) {
-    for (const auto& [label, folder] : {std::pair{"tmpfs", folders.tmpfs}, std::pair{"disk", folders.disk}})
+    benchmark::RegisterBenchmark("Run/parts/50 MakeMaze", Carvings)->UseRealTime();
+    for (const auto& [label, folder] : {std::pair{"tmpfs", folders.tmpfs}, std::pair{"disk", folders.disk}}) {
         benchmark::RegisterBenchmark((std::string("Run/CreateMazes/") + label).c_str(), Run, folder)->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("Run/parts/50 SaveMazeMetafile/") + label).c_str(), Saves, folder)
+            ->UseRealTime();
+    }
 }
 
 }  // namespace bench

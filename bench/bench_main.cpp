@@ -150,8 +150,8 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
         const double carvings = r.Median("Run/parts/50 MakeMaze");
         const double saves = r.Median(std::string("Run/parts/50 SaveMazeMetafile/") + fs);
         rows.push_back({std::string("CreateMazes 50 × 100 × 100, ") + fs, Duration(run),
-                        "its parts alone: 50 MakeMaze (" + Duration(carvings) + ") + 50 SaveMazeMetafile into its 50 files (" +
-                            Duration(saves) + ")",
+                        "its parts alone: 50 MakeMaze (" + Duration(carvings) +
+                            ") + 50 SaveMazeMetafile into its 50 files (" + Duration(saves) + ")",
                         Duration(carvings + saves), run / (carvings + saves), false, 1.2});
     }
 
@@ -169,8 +169,10 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
     // Rewriting one file, as the single saves above do, finds its page-cache
     // pages warm; a run writes 50 files, and so do its parts.
     for (const char* fs : {"tmpfs", "disk"}) {
-        const double single = 50 * (r.Median("Carve/MakeMaze/100x100") + r.Median(std::string("Write/SaveMazeMetafile/") + fs));
-        std::printf("CreateMazes on %s against 50 × the single MakeMaze and single-file SaveMazeMetafile medians: %.2f×.\n",
+        const double single =
+            50 * (r.Median("Carve/MakeMaze/100x100") + r.Median(std::string("Write/SaveMazeMetafile/") + fs));
+        std::printf("CreateMazes on %s against 50 × the single MakeMaze and single-file SaveMazeMetafile medians: "
+                    "%.2f×.\n",
                     fs, r.Median(std::string("Run/CreateMazes/") + fs) / single);
     }
 }

@@ -21,7 +21,8 @@ const maze::Moment RunMoment{2026, 12, 18, 12, 0, 0};
 
 std::vector<std::string> RunFileNames(const std::string& folder) {
     std::vector<std::string> names;
-    for (int i = 1; i <= Count; ++i) names.push_back(maze::MazeFileName(folder + "/" + maze::FormatTimeStamp(RunMoment), i));
+    const std::string base = folder + "/" + maze::FormatTimeStamp(RunMoment);
+    for (int i = 1; i <= Count; ++i) names.push_back(maze::MazeFileName(base, i));
     return names;
 }
 

@@ -18,6 +18,7 @@ void CheckBaselineMatches();
 void RegisterCarveBenchmarks();
 void RegisterWriterBenchmarks(const Folders& folders);
 void RegisterRunBenchmarks(const Folders& folders);
+void RegisterPairedBenchmarks(const Folders& folders);
 
 // Interior cells of a maze of the given size.
 inline double InteriorCells(int rows, int columns) { return double(rows - 2) * double(columns - 2); }

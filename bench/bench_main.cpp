@@ -35,24 +35,24 @@ constexpr long TmpfsMagic = 0x01021994;
 // Keeps every repetition's real time per iteration, in seconds, by name.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
+    CollectingReporter() : ConsoleReporter(OO_Tabular) {}  // no colour codes in the saved report
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
             times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime() /
                                                          benchmark::GetTimeUnitMultiplier(run.time_unit));
+            if (const auto ratio = run.counters.find("ratio"); ratio != run.counters.end())
+                ratios_[run.run_name.function_name].push_back(ratio->second.value);
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     // The median in seconds; 0 when the benchmark did not run.
-    double Median(const std::string& name) const {
-        const auto found = times_.find(name);
-        if (found == times_.end() || found->second.empty()) return 0;
-        std::vector<double> t = found->second;
-        std::sort(t.begin(), t.end());
-        const std::size_t n = t.size();
-        return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
-    }
+    double Median(const std::string& name) const { return MedianOf(times_, name); }
+
+    // The median over repetitions of a paired benchmark's ratio.
+    double PairedRatio(const std::string& name) const { return MedianOf(ratios_, name); }
 
     std::size_t Repetitions(const std::string& name) const {
         const auto found = times_.find(name);
@@ -60,7 +60,19 @@ public:
     }
 
 private:
-    std::map<std::string, std::vector<double>> times_;
+    using Samples = std::map<std::string, std::vector<double>>;
+
+    static double MedianOf(const Samples& samples, const std::string& name) {
+        const auto found = samples.find(name);
+        if (found == samples.end() || found->second.empty()) return 0;
+        std::vector<double> t = found->second;
+        std::sort(t.begin(), t.end());
+        const std::size_t n = t.size();
+        return n % 2 ? t[n / 2] : (t[n / 2 - 1] + t[n / 2]) / 2;
+    }
+
+    Samples times_;
+    Samples ratios_;
 };
 
 std::string Duration(double seconds) {
@@ -109,8 +121,9 @@ void MakeFolder(const std::string& folder) {
 
 struct Row {
     std::string figure, median, against, itsMedian;
-    double ratio;
-    bool atLeast;  // the target is a lower bound of the ratio, else an upper one
+    double ratio;   // of the two medians
+    double paired;  // median of ratios timed back to back
+    bool atLeast;   // the target is a lower bound of the ratio, else an upper one
     double target;
 };
 
@@ -134,7 +147,7 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
                         Duration(ours) + ", " + Number("%.1f M cells/s", cells / ours / 1e6),
                         "baseline carving",
                         Duration(base) + ", " + Number("%.1f M cells/s", cells / base / 1e6),
-                        base / ours, true, 3.0});
+                        base / ours, r.PairedRatio("Paired/carve/" + size), true, 3.0});
     }
     const auto fileBytes = static_cast<long long>(maze::PlaceableHeaderSize) +
                            2 * (15 * static_cast<long long>(bench::InteriorCells(100, 100)) + 63);
@@ -143,7 +156,7 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
         const double floor = r.Median(std::string("Write/floor/") + fs);
         rows.push_back({std::string("SaveMazeMetafile 100 × 100, ") + fs, Duration(save),
                         "floor: open, one write() of the file's " + std::to_string(fileBytes) + " bytes, close",
-                        Duration(floor), save / floor, false, 1.5});
+                        Duration(floor), save / floor, r.PairedRatio(std::string("Paired/save/") + fs), false, 1.5});
     }
     for (const char* fs : {"tmpfs", "disk"}) {
         const double run = r.Median(std::string("Run/CreateMazes/") + fs);
@@ -152,17 +165,21 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
         rows.push_back({std::string("CreateMazes 50 × 100 × 100, ") + fs, Duration(run),
                         "its parts alone: 50 MakeMaze (" + Duration(carvings) +
                             ") + 50 SaveMazeMetafile into its 50 files (" + Duration(saves) + ")",
-                        Duration(carvings + saves), run / (carvings + saves), false, 1.2});
+                        Duration(carvings + saves), run / (carvings + saves),
+                        r.PairedRatio(std::string("Paired/run/") + fs), false, 1.2});
     }
 
-    // The carving's ratio is one of throughputs, the others of times.
-    std::printf("| Figure | Median | Set against | Its median | Ratio | Target | Met |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+    // The carving's ratio is one of throughputs, the others of times. The
+    // paired ratio times both sides back to back in every iteration, so that
+    // a slow spell of the machine falls on both.
+    std::printf("| Figure | Median | Set against | Its median | Ratio of medians | Paired ratio | Target | Met |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
     for (const Row& row : rows) {
-        const bool met = row.atLeast ? row.ratio >= row.target : row.ratio <= row.target;
-        std::printf("| %s | %s | %s | %s | %.2f× %s | %s %.1f× | %s |\n", row.figure.c_str(), row.median.c_str(),
-                    row.against.c_str(), row.itsMedian.c_str(), row.ratio, row.atLeast ? "throughput" : "time",
-                    row.atLeast ? "≥" : "≤", row.target, met ? "yes" : "**no**");
+        const auto meets = [&row](double ratio) { return row.atLeast ? ratio >= row.target : ratio <= row.target; };
+        const char* kind = row.atLeast ? "throughput" : "time";
+        std::printf("| %s | %s | %s | %s | %.2f× %s | %.2f× | %s %.1f× | %s |\n", row.figure.c_str(),
+                    row.median.c_str(), row.against.c_str(), row.itsMedian.c_str(), row.ratio, kind, row.paired,
+                    row.atLeast ? "≥" : "≤", row.target, meets(row.ratio) && meets(row.paired) ? "yes" : "**no**");
     }
     std::printf("\nEncoding a 100 × 100 metafile in memory alone (EncodeMazeMetafile): %s.\n",
                 Duration(r.Median("Write/encode/100x100")).c_str());
@@ -216,6 +233,7 @@ int main(int argc, char** argv) {
     bench::RegisterCarveBenchmarks();
     bench::RegisterWriterBenchmarks(folders);
     bench::RegisterRunBenchmarks(folders);
+    bench::RegisterPairedBenchmarks(folders);
 
     // The recursive baseline goes as deep as the maze's longest path, up to a
     // million levels at 1000 x 1000: the benchmarks run on a thread with a

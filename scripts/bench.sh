@@ -20,7 +20,7 @@ trap 'rm -rf "$tmpfs" "$disk"' EXIT
 # slow spell of a shared machine spreads over all of them.
 "$build/bench/maze_bench" --tmpfs="$tmpfs" --disk="$disk" \
   --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
-  --benchmark_min_time=0.2 --benchmark_color=false >"$build/bench_report.txt"
+  --benchmark_min_time=0.2 >"$build/bench_report.txt"
 sed -n '/^Machine:/,$p' "$build/bench_report.txt"
 echo "(Google Benchmark's full report: $build/bench_report.txt)"
 
@@ -33,22 +33,25 @@ interior=$(( (side - 2) * (side - 2) ))
 grid=$(( side * side ))
 stack=$(( 4 * interior ))
 file=$(( 22 + 2 * (15 * interior + 63) ))
-peak() {
-  /usr/bin/time -v "$build/cli/mazegen" --output "$disk" --seed 1 "$@" 2>&1 >/dev/null |
-    sed -n 's/.*Maximum resident set size (kbytes): //p'
+measure() {
+  /usr/bin/time -v "$build/cli/mazegen" --output "$disk" --seed 1 "$@" 2>&1 >/dev/null
 }
-small=$(peak --width 3 --height 3)
-large=$(peak --width $side --height $side)
+small=$(measure --width 3 --height 3 | sed -n 's/.*Maximum resident set size (kbytes): //p')
+report=$(measure --width $side --height $side)
+large=$(sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$report")
+elapsed=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' <<<"$report")
 mib() { awk -v b="$1" 'BEGIN { printf "%.1f MiB", b / 1048576 }'; }
 echo
-echo "Memory of mazegen --width $side --height $side (/usr/bin/time -v, maximum resident set size):"
+echo "Memory of \`mazegen --width $side --height $side\` (/usr/bin/time -v, maximum resident set size):"
 echo
 echo "| Part | Size |"
 echo "|---|---|"
-echo "| grid, $side x $side cells of one byte | $(mib "$grid") |"
+echo "| grid, $side × $side cells of one byte | $(mib "$grid") |"
 echo "| carving stack, $interior entries of 4 bytes (at most) | $(mib "$stack") |"
 echo "| file body, $file bytes | $(mib "$file") |"
 echo "| sum of the three | $(mib $((grid + stack + file))) |"
-echo "| peak resident set of a 3 x 3 run (the program itself) | $(mib $((small * 1024))) |"
-echo "| **peak resident set of the $side x $side run** | **$(mib $((large * 1024)))** |"
+echo "| peak resident set of a 3 × 3 run (the program itself) | $(mib $((small * 1024))) |"
+echo "| **peak resident set of the $side × $side run** | **$(mib $((large * 1024)))** |"
 echo "| peak over the sum of the three | $(mib $((large * 1024 - grid - stack - file))) |"
+echo
+echo "The run took $elapsed (m:ss, wall clock), carving and writing the $(mib "$file") file included."

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -52,6 +53,7 @@ struct Point {
     int y = 0;
     friend bool operator==(const Point&, const Point&) = default;
     friend auto operator<=>(const Point&, const Point&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Point& p) { return out << "(" << p.x << ", " << p.y << ")"; }
 };
 
 // A line drawn on playback, with the colour (0x00BBGGRR) of the pen then
@@ -61,6 +63,9 @@ struct Segment {
     Point to;
     long long colour = -1;
     friend bool operator==(const Segment&, const Segment&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Segment& s) {
+        return out << s.from << " to " << s.to << " in colour " << s.colour;
+    }
 };
 
 struct Playback {

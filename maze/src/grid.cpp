@@ -10,7 +10,7 @@ namespace maze {
 
 InvalidMazeSize::InvalidMazeSize(int rows, int columns)
     : std::invalid_argument("maze of " + std::to_string(rows) + " rows and " + std::to_string(columns) +
-                            " columns: needs at least 3 rows and 3 columns and at most 2^32 cells") {}
+                            " columns: needs at least 3 rows and 3 columns and fewer than 2^32 cells") {}
 
 void TMaze::Resize(int rows, int columns) {
     rows_ = rows;

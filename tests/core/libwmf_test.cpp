@@ -17,6 +17,7 @@
 #include "maze/grid.h"
 #include "maze/metafile.h"
 #include "maze/random.h"
+#include "maze_walls.h"
 #include "temp_dir.h"
 
 #ifndef MAZE_WMF2SVG
@@ -28,39 +29,10 @@ namespace {
 namespace fs = std::filesystem;
 using maze::ReferenceDevice;
 using maze::TMaze;
-
-struct Point {
-    int x = 0;
-    int y = 0;
-    friend auto operator<=>(const Point&, const Point&) = default;
-};
-
-// One cell side of wall, the smaller end first.
-struct Edge {
-    Point a;
-    Point b;
-    friend auto operator<=>(const Edge&, const Edge&) = default;
-};
-
-Edge MakeEdge(Point p, Point q) { return p < q ? Edge{p, q} : Edge{q, p}; }
-
-// The maze's walls from the grid's bits, plus the outer left and bottom
-// walls that the grid does not hold; the left one is open at the entrance.
-std::set<Edge> WallsOfGrid(const TMaze& grid) {
-    constexpr int s = maze::CellSize;
-    const int rows = grid.Rows();
-    const int cols = grid.Columns();
-    std::set<Edge> walls;
-    for (int r = 1; r <= rows - 2; ++r) {
-        for (int c = 1; c <= cols - 2; ++c) {
-            if (grid[r][c] & maze::WallTop) walls.insert(MakeEdge({c * s, r * s}, {(c + 1) * s, r * s}));
-            if (grid[r][c] & maze::WallRight) walls.insert(MakeEdge({(c + 1) * s, r * s}, {(c + 1) * s, (r + 1) * s}));
-        }
-    }
-    for (int r = 2; r <= rows - 2; ++r) walls.insert(MakeEdge({s, r * s}, {s, (r + 1) * s}));
-    for (int c = 1; c <= cols - 2; ++c) walls.insert(MakeEdge({c * s, (rows - 1) * s}, {(c + 1) * s, (rows - 1) * s}));
-    return walls;
-}
+using wmftest::Edge;
+using wmftest::MakeEdge;
+using wmftest::Point;
+using wmftest::WallsOfGrid;
 
 struct SvgLine {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -19,6 +19,7 @@
 #include "maze/metafile.h"
 #include "maze/random.h"
 #include "temp_dir.h"
+#include "maze_walls.h"
 #include "wmf_reader.h"
 
 namespace {
@@ -27,7 +28,10 @@ namespace fs = std::filesystem;
 using maze::DrawOp;
 using maze::ReferenceDevice;
 using maze::TMaze;
+using wmftest::Edge;
+using wmftest::MakeEdge;
 using wmftest::Point;
+using wmftest::WallsOfGrid;
 using wmftest::ReadWmf;
 using wmftest::Segment;
 using Bytes = std::vector<std::uint8_t>;
@@ -94,35 +98,6 @@ std::string Utf8(const fs::path& path) {
 void WriteBytes(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A wall one cell side long, its ends in picture units, the smaller first.
-struct Edge {
-    Point a;
-    Point b;
-    friend auto operator<=>(const Edge&, const Edge&) = default;
-};
-
-Edge MakeEdge(Point p, Point q) { return p < q ? Edge{p, q} : Edge{q, p}; }
-
-// The walls a finished maze has, from the grid's bits and its size: each
-// interior cell's top and right wall where it stands, and the outer left
-// and bottom walls, which the grid does not hold, the left one open beside
-// the first cell.
-std::set<Edge> WallsOfGrid(const TMaze& grid) {
-    constexpr int s = maze::CellSize;
-    const int rows = grid.Rows();
-    const int cols = grid.Columns();
-    std::set<Edge> walls;
-    for (int r = 1; r <= rows - 2; ++r) {
-        for (int c = 1; c <= cols - 2; ++c) {
-            if (grid[r][c] & maze::WallTop) walls.insert(MakeEdge({c * s, r * s}, {(c + 1) * s, r * s}));
-            if (grid[r][c] & maze::WallRight) walls.insert(MakeEdge({(c + 1) * s, r * s}, {(c + 1) * s, (r + 1) * s}));
-        }
-    }
-    for (int r = 2; r <= rows - 2; ++r) walls.insert(MakeEdge({s, r * s}, {s, (r + 1) * s}));
-    for (int c = 1; c <= cols - 2; ++c) walls.insert(MakeEdge({c * s, (rows - 1) * s}, {(c + 1) * s, (rows - 1) * s}));
-    return walls;
 }
 
 // Cuts drawn segments into cell-side walls. Every segment must be

@@ -1,0 +1,41 @@
+// The walls a finished maze has, derived from its grid alone: the oracle that
+// drawn or played-back segments are compared with.
+#pragma once
+
+#include <set>
+
+#include "maze/grid.h"
+#include "maze/metafile.h"
+#include "wmf_reader.h"
+
+namespace wmftest {
+
+// A wall one cell side long, its ends in picture units, the smaller first.
+struct Edge {
+    Point a;
+    Point b;
+    friend auto operator<=>(const Edge&, const Edge&) = default;
+};
+
+inline Edge MakeEdge(Point p, Point q) { return p < q ? Edge{p, q} : Edge{q, p}; }
+
+// Each interior cell's top and right wall where it stands, and the outer
+// left and bottom walls, which the grid does not hold, the left one open
+// beside the first cell.
+inline std::set<Edge> WallsOfGrid(const maze::TMaze& grid) {
+    constexpr int s = maze::CellSize;
+    const int rows = grid.Rows();
+    const int cols = grid.Columns();
+    std::set<Edge> walls;
+    for (int r = 1; r <= rows - 2; ++r) {
+        for (int c = 1; c <= cols - 2; ++c) {
+            if (grid[r][c] & maze::WallTop) walls.insert(MakeEdge({c * s, r * s}, {(c + 1) * s, r * s}));
+            if (grid[r][c] & maze::WallRight) walls.insert(MakeEdge({(c + 1) * s, r * s}, {(c + 1) * s, (r + 1) * s}));
+        }
+    }
+    for (int r = 2; r <= rows - 2; ++r) walls.insert(MakeEdge({s, r * s}, {s, (r + 1) * s}));
+    for (int c = 1; c <= cols - 2; ++c) walls.insert(MakeEdge({c * s, (rows - 1) * s}, {(c + 1) * s, (rows - 1) * s}));
+    return walls;
+}
+
+}  // namespace wmftest

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -175,6 +176,7 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
     std::printf("| Figure | Median | Set against | Its median | Ratio of medians | Paired ratio | Target | Met |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     for (const Row& row : rows) {
+        if (!std::isfinite(row.ratio) || row.ratio <= 0) continue;  // not run, e.g. left out by a filter
         const auto meets = [&row](double ratio) { return row.atLeast ? ratio >= row.target : ratio <= row.target; };
         const char* kind = row.atLeast ? "throughput" : "time";
         std::printf("| %s | %s | %s | %s | %.2f× %s | %.2f× | %s %.1f× | %s |\n", row.figure.c_str(),

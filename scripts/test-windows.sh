@@ -9,6 +9,9 @@ dir="$top/build/windows"
 export WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 bash "$top/scripts/build.sh" "$dir" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-i686.cmake" \
   -DMAZE_BUILD_UI=OFF -DMAZE_BUILD_BENCHMARKS=OFF -DMAZE_WARNINGS_AS_ERRORS=ON
+# Make the Wine prefix before the tests run in parallel, so that they don't race to create it.
+wineboot --init >/dev/null 2>&1 || true
+wineserver -w
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
 
 # Both systems make the same bytes from the same seed.

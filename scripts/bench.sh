@@ -8,7 +8,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build/bench
 repetitions=${1:-15}
 bash "$top/scripts/setup.sh"
-bash "$top/scripts/build.sh" "$build" -DMAZE_BUILD_BENCHMARKS=ON -DMAZE_BUILD_UI=OFF
+bash "$top/scripts/build.sh" "$build" -DMAZE_BUILD_BENCHMARKS=ON -DMAZE_UI=none
 
 # The disk case writes into the build tree, which must not be tmpfs.
 disk=$build/bench_files

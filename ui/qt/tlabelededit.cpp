@@ -3,6 +3,8 @@
 #include <QFocusEvent>
 #include <QLabel>
 
+#include "formlayout.h"
+
 TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), label_(new QLabel(parent)) {
     label_->setBuddy(this);
     connect(label_, &QObject::destroyed, this, [this] { label_ = nullptr; });
@@ -11,7 +13,9 @@ TLabeledEdit::TLabeledEdit(QWidget* parent) : QLineEdit(parent), label_(new QLab
 void TLabeledEdit::PlaceLabel() {
     if (!label_) return;
     const QRect field = geometry();
-    label_->move(field.left() - LabelSpacing - label_->width(), field.top() + (field.height() - label_->height()) / 2);
+    const form::Rect place =
+        form::PlaceLeftLabel({field.left(), field.top(), field.width(), field.height()}, label_->width(), label_->height());
+    label_->move(place.left, place.top);
 }
 
 void TLabeledEdit::focusOutEvent(QFocusEvent* event) {

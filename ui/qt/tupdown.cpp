@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QStyleOption>
 
-#include "windowrules.h"
+#include "qtrules.h"
 
 namespace {
 
@@ -45,36 +45,29 @@ void TUpDown::SetAssociate(QLineEdit* edit) {
 }
 
 void TUpDown::SetMin(int value) {
-    min_ = ToPosition(value);
-    if (max_ < min_) max_ = min_;
-    position_ = std::clamp(position_, min_, max_);
+    range_.min = ToPosition(value);
+    if (range_.max < range_.min) range_.max = range_.min;
+    position_ = std::clamp(position_, range_.min, range_.max);
 }
 
 void TUpDown::SetMax(int value) {
-    max_ = ToPosition(value);
-    if (min_ > max_) min_ = max_;
-    position_ = std::clamp(position_, min_, max_);
+    range_.max = ToPosition(value);
+    if (range_.min > range_.max) range_.min = range_.max;
+    position_ = std::clamp(position_, range_.min, range_.max);
 }
 
 int TUpDown::Position() {
-    if (associate_) {
-        const std::optional<int> typed = ParseWholeDecimal(associate_->text());
-        if (typed && *typed >= min_ && *typed <= max_) position_ = static_cast<std::int16_t>(*typed);
-    }
+    if (associate_) position_ = ReadPosition(Utf16View(associate_->text()), position_, range_);
     return position_;
 }
 
 void TUpDown::SetPosition(int value) {
-    position_ = std::clamp(ToPosition(value), min_, max_);
+    position_ = std::clamp(ToPosition(value), range_.min, range_.max);
     WriteAssociate();
 }
 
 void TUpDown::Step(int direction) {
-    const int from = Position();
-    int to = from + direction;
-    if (to > max_) to = wrap_ ? min_ : max_;
-    if (to < min_) to = wrap_ ? max_ : min_;
-    SetPosition(to);
+    SetPosition(StepPosition(static_cast<std::int16_t>(Position()), direction, range_));
 }
 
 void TUpDown::paintEvent(QPaintEvent*) {

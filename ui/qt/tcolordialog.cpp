@@ -8,13 +8,13 @@ namespace {
 
 // The toolkit keeps one process-wide set of custom colours, which its dialog
 // edits live; these move ours in and out of it.
-void LoadCustomColors(const std::array<QRgb, TColorDialog::CustomColorCount>& colors) {
+void LoadCustomColors(const ColorChoice::CustomColorSlots& colors) {
     for (int i = 0; i < TColorDialog::CustomColorCount; ++i)
         QColorDialog::setCustomColor(i, QColor::fromRgba(colors[static_cast<std::size_t>(i)]));
 }
 
-std::array<QRgb, TColorDialog::CustomColorCount> SaveCustomColors() {
-    std::array<QRgb, TColorDialog::CustomColorCount> colors{};
+ColorChoice::CustomColorSlots SaveCustomColors() {
+    ColorChoice::CustomColorSlots colors{};
     for (int i = 0; i < TColorDialog::CustomColorCount; ++i)
         colors[static_cast<std::size_t>(i)] = QColorDialog::customColor(i).rgba();
     return colors;
@@ -23,18 +23,16 @@ std::array<QRgb, TColorDialog::CustomColorCount> SaveCustomColors() {
 }  // namespace
 
 bool TColorDialog::Execute(QWidget* parent) {
-    LoadCustomColors(customColors_);
-    QColorDialog dialog(ToQColor(color_), parent);
+    LoadCustomColors(choice_.CustomColors());
+    QColorDialog dialog(ToQColor(choice_.Color()), parent);
     // The toolkit's own dialog everywhere, so that custom colours behave the
     // same whatever desktop the process runs on.
     dialog.setOptions(QColorDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
-    if (confirmed) {
-        color_ = FromQColor(dialog.selectedColor());
-        customColors_ = SaveCustomColors();
-    } else {
-        LoadCustomColors(customColors_);
-    }
+    if (confirmed)
+        choice_.Confirm(FromQColor(dialog.selectedColor()), SaveCustomColors());
+    else
+        LoadCustomColors(choice_.CustomColors());
     return confirmed;
 }

@@ -4,36 +4,31 @@
 // slots as the user left them; Cancel or closing changes neither.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include <QRgb>
+
+#include "windowrules.h"
 
 class QWidget;
 
 class TColorDialog {
 public:
-    static constexpr int CustomColorCount = 16;
+    static constexpr int CustomColorCount = ColorChoice::CustomColorCount;
     // How an unset custom slot is passed to the dialog.
-    static constexpr QRgb Unset = 0xFFFFFFFFu;
+    static constexpr QRgb Unset = ColorChoice::Unset;
 
     // The chosen (and preselected) colour as 0x00BBGGRR.
-    std::uint32_t Color() const { return color_; }
-    void SetColor(std::uint32_t color) { color_ = color & 0x00FFFFFFu; }
+    std::uint32_t Color() const { return choice_.Color(); }
+    void SetColor(std::uint32_t color) { choice_.SetColor(color); }
 
-    const std::array<QRgb, CustomColorCount>& CustomColors() const { return customColors_; }
+    // The slots as the toolkit's dialog takes them, in its QRgb form.
+    const ColorChoice::CustomColorSlots& CustomColors() const { return choice_.CustomColors(); }
 
     // Opens the dialog modally over the application; true when the user
     // confirmed with OK.
     bool Execute(QWidget* parent);
 
 private:
-    std::uint32_t color_ = 0;
-    std::array<QRgb, CustomColorCount> customColors_ = MakeUnset();
-
-    static std::array<QRgb, CustomColorCount> MakeUnset() {
-        std::array<QRgb, CustomColorCount> colors{};
-        colors.fill(Unset);
-        return colors;
-    }
+    ColorChoice choice_;
 };

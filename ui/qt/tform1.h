@@ -17,12 +17,6 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    // The outer size, frame included, and the place of the frame's top left.
-    static constexpr int OuterWidth = 160;
-    static constexpr int OuterHeight = 220;
-    static constexpr int Left = 192;
-    static constexpr int Top = 107;
-
     explicit TForm1(QWidget* parent = nullptr);
 
     TButton* Button1;

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "windowrules.h"
+
 class QLineEdit;
 
 class TUpDown : public QWidget {
@@ -24,12 +26,12 @@ public:
     QLineEdit* Associate() const { return associate_; }
     void SetAssociate(QLineEdit* edit);
 
-    int Min() const { return min_; }
-    int Max() const { return max_; }
+    int Min() const { return range_.min; }
+    int Max() const { return range_.max; }
     void SetMin(int value);
     void SetMax(int value);
-    bool Wrap() const { return wrap_; }
-    void SetWrap(bool wrap) { wrap_ = wrap; }
+    bool Wrap() const { return range_.wrap; }
+    void SetWrap(bool wrap) { range_.wrap = wrap; }
 
     // The position, after taking over the field's text when it is a whole
     // decimal number within Min to Max. The field's text stays as it is.
@@ -62,10 +64,8 @@ private:
     // longer, so they are matched without a cast.
     QLineEdit* associate_ = nullptr;
     QObject* associateObject_ = nullptr;
-    std::int16_t min_ = 0;
-    std::int16_t max_ = 100;
+    SpinnerRange range_;
     std::int16_t position_ = 0;
-    bool wrap_ = false;
     int held_ = 0;     // +1 while the up button is held, -1 for the down button
     int pointed_ = 0;  // the button under the pointer while one is held
     QTimer repeat_;

@@ -12,6 +12,7 @@
 #include "maze/platform.h"
 #include "messagebox.h"
 #include "uitest.h"
+#include "qtrules.h"
 #include "windowrules.h"
 
 namespace {
@@ -51,6 +52,21 @@ private slots:
         QCOMPARE(qApp->applicationName(), QStringLiteral("tst_application"));
         QCOMPARE(static_cast<TApplication*>(qApp)->Title(),
                  QString::fromStdString(DeriveTitle(maze::ExecutablePath())));
+    }
+
+    void readScreenDevice() {
+        const maze::ReferenceDevice none = ReadScreenDevice(nullptr);
+        QCOMPARE((QList<int>{none.horzSizeMm, none.vertSizeMm, none.horzRes, none.vertRes}),
+                 (QList<int>{508, 381, 1920, 1440}));
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        QVERIFY(screen);
+        const maze::ReferenceDevice read = ReadScreenDevice(screen);
+        const QSize pixels = (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize();
+        const maze::ReferenceDevice expected = MakeReferenceDevice(
+            qRound(screen->physicalSize().width()), qRound(screen->physicalSize().height()), pixels.width(),
+            pixels.height());
+        QCOMPARE((QList<int>{read.horzSizeMm, read.vertSizeMm, read.horzRes, read.vertRes}),
+                 (QList<int>{expected.horzSizeMm, expected.vertSizeMm, expected.horzRes, expected.vertRes}));
     }
 
     void iconImages_data() {

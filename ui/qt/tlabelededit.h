@@ -1,5 +1,5 @@
 // A one-line text field with a label standing to its left: the label's right
-// edge LabelSpacing pixels left of the field, its top centred on the field's
+// edge form::LabelSpacing pixels left of the field, its top centred on the field's
 // height (remainder dropped). The label follows the field when it moves or
 // resizes.
 #pragma once
@@ -12,8 +12,6 @@ class TLabeledEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    static constexpr int LabelSpacing = 3;
-
     // The label is a sibling of the field, a child of the same parent.
     explicit TLabeledEdit(QWidget* parent);
 

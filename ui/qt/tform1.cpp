@@ -5,35 +5,35 @@
 
 #include <QLabel>
 
-#include "maze/platform.h"
-#include "maze/run.h"
+#include "formlayout.h"
+#include "formrun.h"
 #include "messagebox.h"
 #include "outersize.h"
+#include "qtrules.h"
 #include "tapplication.h"
 #include "tbutton.h"
 #include "tlabelededit.h"
 #include "tpanel.h"
 #include "tupdown.h"
-#include "windowrules.h"
 
 namespace {
 
-void SetUpField(TLabeledEdit* edit, const QRect& geometry, const QString& label, int maxLength) {
-    edit->EditLabel()->setText(label);
-    // Labels keep the size their text has in the designed font, so they line
-    // up with Label1 at the designed places whichever font stands in.
-    edit->EditLabel()->resize(42, 13);
-    edit->setGeometry(geometry);
-    if (maxLength > 0) edit->setMaxLength(maxLength);
+QRect ToQRect(const form::Rect& r) { return {r.left, r.top, r.width, r.height}; }
+
+void SetUpField(TLabeledEdit* edit, const form::SpinField& layout) {
+    edit->EditLabel()->setText(QString::fromUtf8(layout.label));
+    edit->EditLabel()->resize(form::LabelWidth, form::LabelHeight);
+    edit->setGeometry(ToQRect(layout.field));
+    if (layout.maxLength > 0) edit->setMaxLength(layout.maxLength);
     // Only direct keyboard input reaches the field: no input method.
     edit->setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
-void SetUpSpinner(TUpDown* upDown, TLabeledEdit* associate, int min, int max, int position) {
-    upDown->SetMin(min);
-    upDown->SetMax(max);
-    upDown->SetPosition(position);
-    upDown->SetWrap(true);
+void SetUpSpinner(TUpDown* upDown, TLabeledEdit* associate, const form::SpinField& layout) {
+    upDown->SetMin(layout.range.min);
+    upDown->SetMax(layout.range.max);
+    upDown->SetPosition(layout.position);
+    upDown->SetWrap(layout.range.wrap);
     upDown->SetAssociate(associate);
 }
 
@@ -57,15 +57,15 @@ TForm1::TForm1(QWidget* parent)
         {UpDown1, "UpDown1"}, {UpDown2, "UpDown2"},           {LabeledEdit3, "LabeledEdit3"},
         {UpDown3, "UpDown3"}, {Label1, "Label1"},             {Panel1, "Panel1"}};
     for (const auto& [control, name] : names) control->setObjectName(QLatin1String(name));
-    setWindowTitle(QStringLiteral("Form1"));
-    move(Left, Top);
-    new OuterSizeLock(this, QSize(OuterWidth, OuterHeight));
+    setWindowTitle(QString::fromUtf8(form::Caption));
+    move(form::Left, form::Top);
+    new OuterSizeLock(this, QSize(form::OuterWidth, form::OuterHeight));
 
     QFont font;
     // The designed font where it is installed, else the Japanese gothic of
     // the same metrics.
-    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")});
-    font.setPixelSize(13);
+    font.setFamilies({QString::fromUtf8(form::FontFace), QStringLiteral("IPAGothic")});
+    font.setPixelSize(-form::FontHeight);
     font.setStyleHint(QFont::TypeWriter);
     setFont(font);
     QPalette face = palette();
@@ -73,21 +73,21 @@ TForm1::TForm1(QWidget* parent)
     setPalette(face);
     setAutoFillBackground(true);
 
-    Label1->setGeometry(27, 116, 42, 13);
-    Label1->setText(QStringLiteral("壁の色"));
+    Label1->setGeometry(ToQRect(form::Label1));
+    Label1->setText(QString::fromUtf8(form::Label1Text));
 
-    Button1->setGeometry(24, 152, 107, 25);
-    Button1->setText(QStringLiteral("迷路作成"));
+    Button1->setGeometry(ToQRect(form::Button1));
+    Button1->setText(QString::fromUtf8(form::Button1Text));
 
-    SetUpField(LabeledEdit1, QRect(72, 16, 41, 21), QStringLiteral("迷路幅"), 4);
-    SetUpField(LabeledEdit2, QRect(72, 48, 41, 21), QStringLiteral("迷路高"), 4);
-    SetUpField(LabeledEdit3, QRect(72, 80, 41, 21), QStringLiteral("作成数"), 0);
-    SetUpSpinner(UpDown1, LabeledEdit1, 10, 100, 10);
-    SetUpSpinner(UpDown2, LabeledEdit2, 10, 100, 10);
-    SetUpSpinner(UpDown3, LabeledEdit3, 1, 50, 1);
+    SetUpField(LabeledEdit1, form::Width);
+    SetUpField(LabeledEdit2, form::Height);
+    SetUpField(LabeledEdit3, form::Count);
+    SetUpSpinner(UpDown1, LabeledEdit1, form::Width);
+    SetUpSpinner(UpDown2, LabeledEdit2, form::Height);
+    SetUpSpinner(UpDown3, LabeledEdit3, form::Count);
 
-    Panel1->setGeometry(72, 112, 57, 25);
-    Panel1->SetColor(0);
+    Panel1->setGeometry(ToQRect(form::Panel1));
+    Panel1->SetColor(form::Panel1Color);
 
     setTabOrder(Button1, LabeledEdit1);
     setTabOrder(LabeledEdit1, LabeledEdit2);
@@ -103,15 +103,19 @@ TForm1::TForm1(QWidget* parent)
 }
 
 void TForm1::Button1Click(QObject* /*Sender*/) {
-    const maze::Moment moment = maze::CurrentLocalMoment();
-    const std::string folder = maze::FolderOf(maze::ExecutablePath());
-    const int count = UpDown3->Position();
-    const int width = UpDown1->Position();
-    const int height = UpDown2->Position();
     maze::RunEnvironment environment;
     environment.showMessage = [](const std::string& text) { ShowMessage(QString::fromStdString(text)); };
     environment.referenceDevice = [this] { return ReadScreenDevice(screen()); };
-    maze::CreateMazes(width, height, count, Panel1->Color(), folder, moment, environment);
+    RunFromForm(
+        [this] {
+            FormSettings settings;
+            settings.count = UpDown3->Position();
+            settings.width = UpDown1->Position();
+            settings.height = UpDown2->Position();
+            settings.wallColour = Panel1->Color();
+            return settings;
+        },
+        environment);
 }
 
 void TForm1::LabeledEdit1Exit(QObject* Sender) {

@@ -1,0 +1,210 @@
+// The rules both windows follow: the title, the error box's text, the
+// spinners' reading and stepping, the colour chooser's memory, the screen as
+// reference device, the designed layout and the create button's run.
+#include "windowrules.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "formlayout.h"
+#include "formrun.h"
+#include "maze/platform.h"
+
+namespace {
+
+struct TitleCase {
+    const char* path;
+    const char* title;
+};
+
+TEST(DeriveTitleTest, NameAfterLastSeparatorCutAtFirstDotLoweredAfterFirstCharacter) {
+    const std::string sep(1, maze::PathSeparator);
+    const TitleCase cases[] = {
+        {"SAMPLE.EXE", "Sample"},
+        {"Tool.Main.exe", "Tool"},
+        {"mazemaker", "mazemaker"},
+        {"mazemaker.exe", "mazemaker"},
+        {"TOOL.bin", "Tool"},
+        {".hidden", ""},
+        {"ÉCOLE.bin", "École"},
+        {"MÄRCHEN", "Märchen"},
+        {"ÀÞ×Ÿ", "Àþ×ÿ"},
+        {"AĀĹŹŸ", "Aāĺźÿ"},
+        {"ΑΒΓ", "Αβγ"},
+        {"ДОМ", "Дом"},
+        {"迷路MAKER.exe", "迷路maker"},
+        {"ＭＡＺＥ", "Ｍａｚｅ"},
+        {"𝐀BC", "𝐀bc"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(DeriveTitle(c.path), c.title);
+        EXPECT_EQ(DeriveTitle(sep + "opt" + sep + "v1.2" + sep + c.path), c.title) << "a dot in a folder counts not";
+    }
+}
+
+TEST(DeriveTitleTest, MalformedBytesStayAsTheyAre) {
+    EXPECT_EQ(DeriveTitle("A\xFF" "B"), "A\xFF" "b");
+    EXPECT_EQ(DeriveTitle("\xE8\xBF"), "\xE8\xBF");
+}
+
+TEST(FormatErrorTextTest, AppendsADotWhenTheLastByteSortsAfterIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ファイル /x/20240203160506_01.wmf を作成できません", "ファイル /x/20240203160506_01.wmf を作成できません."},
+        {"ストリームへの書き込みエラー", "ストリームへの書き込みエラー."},
+        {"Stopped.", "Stopped."},
+        {"Stopped", "Stopped."},
+        {"a/", "a/."},  // '/' is just after '.'
+        {"a-", "a-"},   // '-' is just before it
+        {"Done!", "Done!"},
+        {"a ", "a "},
+        {"作成しました。", "作成しました。."},
+        {"", ""},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(FormatErrorText(text), shown) << text;
+}
+
+TEST(ParseWholeDecimalTest, AsciiDigitsOnly) {
+    const std::pair<std::u16string_view, std::optional<int>> cases[] = {
+        {u"10", 10},
+        {u"0", 0},
+        {u"0050", 50},
+        {u"123456789012345678901234567890", INT_MAX},
+        {u"", std::nullopt},
+        {u"+5", std::nullopt},
+        {u"-5", std::nullopt},
+        {u" 5", std::nullopt},
+        {u"5 ", std::nullopt},
+        {u"1,000", std::nullopt},
+        {u"1e2", std::nullopt},
+        {u"１０", std::nullopt},
+    };
+    for (const auto& [text, value] : cases) {
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        EXPECT_EQ(ParseWholeDecimal(text), value);
+    }
+}
+
+TEST(SpinnerTest, ReadTakesOverOnlyWholeNumbersInRange) {
+    const SpinnerRange width{10, 100, true};
+    const SpinnerRange count{1, 50, true};
+    struct Case {
+        SpinnerRange range;
+        std::u16string_view text;
+        std::int16_t before;
+        std::int16_t after;
+    };
+    const Case cases[] = {
+        {width, u"5", 10, 10},   {width, u"100", 10, 100}, {width, u"101", 57, 57}, {width, u"10", 100, 10},
+        {width, u"0042", 10, 42}, {width, u"abc", 33, 33},  {width, u"", 33, 33},    {count, u"0", 7, 7},
+        {count, u"51", 7, 7},    {count, u"50", 7, 50},    {count, u"", 7, 7},      {count, u"99999999999", 7, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        EXPECT_EQ(ReadPosition(c.text, c.before, c.range), c.after);
+    }
+}
+
+TEST(SpinnerTest, StepsWrapAtBothEndsOrStopWithoutWrap) {
+    const SpinnerRange wrapping{10, 100, true};
+    EXPECT_EQ(StepPosition(10, +1, wrapping), 11);
+    EXPECT_EQ(StepPosition(11, -1, wrapping), 10);
+    EXPECT_EQ(StepPosition(100, +1, wrapping), 10);
+    EXPECT_EQ(StepPosition(10, -1, wrapping), 100);
+    const SpinnerRange count{1, 50, true};
+    EXPECT_EQ(StepPosition(50, +1, count), 1);
+    EXPECT_EQ(StepPosition(1, -1, count), 50);
+    const SpinnerRange stopping{1, 50, false};
+    EXPECT_EQ(StepPosition(50, +1, stopping), 50);
+    EXPECT_EQ(StepPosition(1, -1, stopping), 1);
+}
+
+TEST(ColorChoiceTest, StartsBlackAndUnsetAndKeepsWhatOkConfirms) {
+    ColorChoice choice;
+    EXPECT_EQ(choice.Color(), 0u);
+    for (const std::uint32_t slot : choice.CustomColors()) EXPECT_EQ(slot, ColorChoice::Unset);
+    ColorChoice::CustomColorSlots edited = choice.CustomColors();
+    edited[3] = 0x00123456u;
+    choice.Confirm(0x00ABCDEFu, edited);
+    EXPECT_EQ(choice.Color(), 0x00ABCDEFu);
+    EXPECT_EQ(choice.CustomColors(), edited);
+    choice.SetColor(0xFF010203u);
+    EXPECT_EQ(choice.Color(), 0x00010203u) << "only RGB is kept";
+}
+
+TEST(ReferenceDeviceTest, ScreenAsReportedOrTheDefaultWhenUnknown) {
+    struct Case {
+        int mmX, mmY, pxX, pxY;
+        maze::ReferenceDevice expected;
+    };
+    const maze::ReferenceDevice fallback{};
+    const Case cases[] = {
+        {344, 194, 1920, 1080, {344, 194, 1920, 1080}},
+        {0, 0, 1920, 1080, fallback},
+        {300, 0, 1920, 1080, fallback},
+        {344, 194, 0, 1080, fallback},
+        {-1, 194, 1920, 1080, fallback},
+    };
+    for (const auto& c : cases) {
+        const maze::ReferenceDevice d = MakeReferenceDevice(c.mmX, c.mmY, c.pxX, c.pxY);
+        EXPECT_EQ((std::vector<int>{d.horzSizeMm, d.vertSizeMm, d.horzRes, d.vertRes}),
+                  (std::vector<int>{c.expected.horzSizeMm, c.expected.vertSizeMm, c.expected.horzRes,
+                                    c.expected.vertRes}));
+    }
+    EXPECT_EQ((std::vector<int>{fallback.horzSizeMm, fallback.vertSizeMm, fallback.horzRes, fallback.vertRes}),
+              (std::vector<int>{508, 381, 1920, 1440}));
+}
+
+TEST(FormLayoutTest, LabelsStandLeftOfTheirFieldsInOneColumnWithLabel1) {
+    for (const form::SpinField* f : {&form::Width, &form::Height, &form::Count}) {
+        const form::Rect label = form::PlaceLeftLabel(f->field, form::LabelWidth, form::LabelHeight);
+        EXPECT_EQ(label.left, form::Label1.left);
+        EXPECT_EQ(label.left + label.width + form::LabelSpacing, f->field.left);
+        EXPECT_EQ(label.top, f->field.top + 4);
+        // The spinner stands against the field's right edge.
+        EXPECT_EQ(f->spinner.left, f->field.left + f->field.width);
+        EXPECT_EQ(f->spinner.top, f->field.top);
+        EXPECT_EQ(f->spinner.height, f->field.height);
+    }
+    EXPECT_EQ(form::PlaceLeftLabel({72, 16, 41, 22}, 42, 13), (form::Rect{27, 20, 42, 13})) << "remainder dropped";
+}
+
+TEST(RunFromFormTest, WritesBesideTheExecutableWithTheSettingsReadAfterTheMoment) {
+    const std::filesystem::path folder = std::filesystem::u8path(maze::FolderOf(maze::ExecutablePath()));
+    const auto mazes = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".wmf") found.push_back(entry.path());
+        return found;
+    };
+    for (const auto& leftover : mazes()) std::filesystem::remove(leftover);
+    std::vector<std::string> shown;
+    maze::RunEnvironment environment;
+    environment.showMessage = [&](const std::string& text) { shown.push_back(text); };
+    int reads = 0;
+    RunFromForm(
+        [&] {
+            ++reads;
+            return FormSettings{12, 11, 2, 0x000000FFu};
+        },
+        environment);
+    const auto written = mazes();
+    std::vector<std::uintmax_t> sizes;
+    for (const auto& file : written) {
+        sizes.push_back(std::filesystem::file_size(file));
+        std::filesystem::remove(file);
+    }
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(shown, std::vector<std::string>{maze::CompletionMessage});
+    // 12 columns and 11 rows: 10 x 9 interior cells, three records each.
+    const std::uintmax_t size = 22 + 2 * (9 + 34 + 5 * (3 * 10 * 9 + 4));
+    EXPECT_EQ(sizes, (std::vector<std::uintmax_t>{size, size}));
+}
+
+}  // namespace

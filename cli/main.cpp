@@ -12,6 +12,7 @@
 #include "maze/metafile.h"
 #include "maze/platform.h"
 #include "maze/run.h"
+#include "mazegen.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int MazegenMain(int argc, char** argv) {
     std::optional<Options> options;
     try {
         options = ParseArguments(argc, argv);

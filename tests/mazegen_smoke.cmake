@@ -1,26 +1,33 @@
-# Runs a cross-built mazegen under its emulator and checks the batch it writes:
+# Runs a cross-built mazegen under its emulator and checks the batch it writes
+# into a folder with a Japanese name:
 # cmake -DEMULATOR=... -DMAZEGEN=... -DOUT=... -P mazegen_smoke.cmake
+set(folder "${OUT}/迷路の出力")
 file(REMOVE_RECURSE "${OUT}")
-file(MAKE_DIRECTORY "${OUT}")
-execute_process(COMMAND ${EMULATOR} "${MAZEGEN}" --width 12 --count 3 --seed 3 --output "${OUT}"
-                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(MAKE_DIRECTORY "${folder}")
+execute_process(COMMAND ${EMULATOR} "${MAZEGEN}" --width 12 --count 3 --seed 3 --output "${folder}"
+                RESULT_VARIABLE status OUTPUT_FILE "${OUT}/stdout" ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "mazegen exited with ${status}: ${err}")
 endif()
-if(NOT out MATCHES "作成しました。")
-  message(FATAL_ERROR "no completion message in '${out}'")
+# Redirected, the message is UTF-8 with the system's line end (a file, since
+# execute_process would drop the carriage return from a variable).
+file(READ "${OUT}/stdout" out HEX)
+string(HEX "作成しました。\r\n" expected)
+if(NOT out STREQUAL expected)
+  message(FATAL_ERROR "stdout holds the bytes ${out}, not ${expected}")
 endif()
-file(GLOB files RELATIVE "${OUT}" "${OUT}/*.wmf")
+file(GLOB files RELATIVE "${folder}" "${folder}/*.wmf")
 list(LENGTH files count)
 if(NOT count EQUAL 3)
-  message(FATAL_ERROR "expected 3 files, found: ${files}")
+  file(GLOB_RECURSE everything RELATIVE "${OUT}" "${OUT}/*")
+  message(FATAL_ERROR "expected 3 files in ${folder}, found: ${everything}")
 endif()
 foreach(name IN LISTS files)
   string(LENGTH "${name}" length)
   if(NOT name MATCHES "^[0-9]+_0[123]\\.wmf$" OR NOT length EQUAL 21)
     message(FATAL_ERROR "unexpected file name ${name}")
   endif()
-  file(SIZE "${OUT}/${name}" size)
+  file(SIZE "${folder}/${name}" size)
   # 12 columns, 10 rows: 80 interior cells, 22 + 2 * (15 * 80 + 63) bytes.
   if(NOT size EQUAL 2548)
     message(FATAL_ERROR "${name} has ${size} bytes")

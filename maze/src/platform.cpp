@@ -21,8 +21,6 @@ namespace maze {
 
 #ifdef _WIN32
 
-namespace {
-
 std::wstring Widen(const std::string& text) {
     if (text.empty()) return {};
     const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
@@ -31,14 +29,14 @@ std::wstring Widen(const std::string& text) {
     return wide;
 }
 
-std::string Narrow(const wchar_t* text, int length) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+std::string Narrow(std::wstring_view text) {
+    if (text.empty()) return {};
+    const int length = static_cast<int>(text.size());
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
     std::string narrow(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, length, narrow.data(), size, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), length, narrow.data(), size, nullptr, nullptr);
     return narrow;
 }
-
-}  // namespace
 
 Moment CurrentLocalMoment() {
     SYSTEMTIME t;
@@ -56,7 +54,7 @@ std::string ExecutablePath() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length < buffer.size()) return Narrow(buffer.data(), static_cast<int>(length));
+        if (length < buffer.size()) return Narrow({buffer.data(), length});
         buffer.resize(buffer.size() * 2);
     }
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "maze/moment.h"
 
@@ -19,6 +20,12 @@ std::uint32_t UtcMillisecondsOfDay();
 // Full path of the running executable (UTF-8), whatever the current
 // directory, with symbolic links resolved as the system reports them.
 std::string ExecutablePath();
+
+#ifdef _WIN32
+// The core's UTF-8 as the UTF-16 of the system's wide calls, and back.
+std::wstring Widen(const std::string& text);
+std::string Narrow(std::wstring_view text);
+#endif
 
 // The separator that ends a folder name on this system.
 inline constexpr char PathSeparator =

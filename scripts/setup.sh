@@ -5,10 +5,10 @@ set -euo pipefail
 packages=(
   build-essential cmake g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev time
-  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev libxcb1-dev
   fonts-ipafont-gothic
   libwmf-bin
-  xvfb xauth xdotool openbox x11-apps x11-utils imagemagick
+  xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick
 )
 
 # "setup.sh windows": the cross toolchain and Wine for the Windows build.

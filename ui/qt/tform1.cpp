@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "formlayout.h"
+#include "focusshown.h"
 #include "formrun.h"
 #include "messagebox.h"
 #include "outersize.h"
@@ -94,6 +95,8 @@ TForm1::TForm1(QWidget* parent)
     setTabOrder(LabeledEdit2, LabeledEdit3);
     // The first tab stop takes the focus when the window is first activated.
     Button1->setFocus();
+    // The button shows the focus from the start, not only after the first Tab.
+    new KeyboardFocusShown(this);
 
     ConnectHandler(Button1, &TButton::clicked, this, &TForm1::Button1Click);
     ConnectHandler(LabeledEdit1, &TLabeledEdit::Exit, this, &TForm1::LabeledEdit1Exit);

@@ -3,7 +3,8 @@
 # starts it from another current directory under its own Xvfb and openbox,
 # presses the create button from the keyboard, closes the completion box with
 # Enter, finds the maze file beside the copied executable, closes the window
-# with Alt+F4 and expects exit status 0.
+# with Alt+F4 and expects exit status 0. On the way it resizes and maximises
+# the window through the window manager and checks its outer size.
 # Usage: e2e_mazemaker.sh PATH/TO/mazemaker
 set -euo pipefail
 
@@ -88,9 +89,60 @@ outer_is() { [ "$(outer "$1")" = "$2" ]; }
 has_extents() { [ -n "$(extents "$1")" ]; }
 wait_for 10 has_extents "$form" || fail "no frame extents"
 wait_for 10 outer_is "$form" 160x220+192+107 || fail "outer geometry $(outer "$form")"
-xdotool windowsize "$form" 400 400
-sleep 0.2  # time for a resize to happen, which it must not
-outer_is "$form" 160x220+192+107 || fail "outer geometry $(outer "$form") after a resize request"
+
+# The frame stays resizable and maximisable, as the window manager sees it:
+# it offers both, since the largest size is given and no smallest one equals
+# it.
+hints=$(xprop -id "$form" WM_NORMAL_HINTS)
+grep -q 'program specified maximum size' <<<"$hints" || fail "no largest size in $hints"
+if grep -q 'program specified minimum size' <<<"$hints"; then
+  [ "$(sed -n 's/.*minimum size: //p' <<<"$hints")" != "$(sed -n 's/.*maximum size: //p' <<<"$hints")" ] ||
+    fail "one fixed size: $hints"
+fi
+actions=$(xprop -id "$form" _NET_WM_ALLOWED_ACTIONS)
+for action in RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
+  grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" || fail "the window manager does not offer $action: $actions"
+done
+
+# Every change of size ends at 160 x 220 again.
+for size in "400 400" "60 60" "400 60"; do
+  read -r width height <<<"$size"
+  xdotool windowsize "$form" "$width" "$height"
+  sleep 0.2  # time for the resize and the spring back
+  wait_for 10 outer_is "$form" 160x220+192+107 || fail "outer geometry $(outer "$form") after resizing to $size"
+done
+
+# Maximising, asked of the window manager as a taskbar does, or by a
+# double click on the title bar as a user does, keeps the size; restoring
+# brings the window back to its place.
+maximised() { xprop -id "$1" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT.*_NET_WM_STATE_MAXIMIZED_HORZ\|_NET_WM_STATE_MAXIMIZED_HORZ.*_NET_WM_STATE_MAXIMIZED_VERT'; }
+restored() { ! xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED; }
+outer_size_is() { [ "$(outer "$1" | cut -d+ -f1)" = "$2" ]; }
+check_maximised() {
+  wait_for 10 maximised "$form" || fail "not maximised after $1"
+  sleep 0.2  # time for the frame to change and the size to follow it
+  wait_for 10 outer_size_is "$form" 160x220 || fail "outer geometry $(outer "$form") maximised by $1"
+}
+check_restored() {
+  wait_for 10 restored "$form" || fail "still maximised after $1"
+  wait_for 10 outer_is "$form" 160x220+192+107 || fail "outer geometry $(outer "$form") restored by $1"
+}
+wmctrl -i -r "$form" -b add,maximized_vert,maximized_horz
+check_maximised "a maximise request"
+wmctrl -i -r "$form" -b remove,maximized_vert,maximized_horz
+check_restored "a restore request"
+# The title bar's middle, 10 pixels below the frame's top.
+double_click_title() {
+  local left right top bottom width height x y
+  read -r left right top bottom < <(extents "$form")
+  read -r width height x y < <(client_geometry "$form")
+  xdotool mousemove $((x - left + 80)) $((y - top + 10)) click --repeat 2 --delay 100 1
+}
+double_click_title
+check_maximised "a double click on the title bar"
+double_click_title
+check_restored "a double click on the title bar"
+wait_for 10 active_is "$form" || fail "the window lost the focus"
 
 # The focus is on the create button: Space presses it.
 xdotool key space

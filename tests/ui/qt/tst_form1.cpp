@@ -4,6 +4,8 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QStyleOptionButton>
+#include <QWindow>
 
 #include "maze/grid.h"
 #include "maze/platform.h"
@@ -178,14 +180,51 @@ private slots:
         QCOMPARE(form_->windowIcon().availableSizes(), qApp->windowIcon().availableSizes());
     }
 
-    void outerSizeStaysFixed() {
-        form_->resize(400, 300);
+    // The frame can be resized and maximised, as the window manager reads
+    // it: the smallest and largest sizes differ (a window manager offers
+    // neither action for a window of one size), and the largest is the
+    // designed size, so maximising cannot grow the window.
+    void frameIsResizable() {
+        const QWindow* handle = form_->windowHandle();
+        QVERIFY(handle);
+        QVERIFY(handle->minimumSize() != handle->maximumSize());
+        QCOMPARE(handle->maximumSize(), form_->size());
         QCOMPARE(form_->frameGeometry().size(), QSize(160, 220));
+    }
+
+    // Every change of size ends at the outer size of 160 x 220, whether the
+    // program or the window system (as a window manager does when the frame
+    // is dragged) asks for it.
+    void outerSizeStaysFixed_data() {
+        QTest::addColumn<bool>("fromSystem");
+        QTest::addColumn<QSize>("requested");
+        const std::pair<const char*, QSize> sizes[] = {
+            {"larger", {400, 300}}, {"smaller", {60, 40}}, {"wider, lower", {400, 40}}};
+        for (const auto& [name, size] : sizes) {
+            QTest::addRow("%s, from the program", name) << false << size;
+            QTest::addRow("%s, from the window system", name) << true << size;
+        }
+    }
+    void outerSizeStaysFixed() {
+        QFETCH(bool, fromSystem);
+        QFETCH(QSize, requested);
+        if (fromSystem)
+            form_->windowHandle()->resize(requested);
+        else
+            form_->resize(requested);
+        // The window system's answer comes as an event: the window and the
+        // widget agree once it has been handled.
+        QTRY_COMPARE(form_->windowHandle()->size(), form_->size());
+        QCOMPARE(form_->frameGeometry().size(), QSize(160, 220));
+    }
+
+    void maximisingKeepsOuterSize() {
         form_->showMaximized();
         QTRY_VERIFY(form_->isMaximized());
         QCOMPARE(form_->frameGeometry().size(), QSize(160, 220));
         form_->showNormal();
-        QCOMPARE(form_->frameGeometry().size(), QSize(160, 220));
+        QTRY_VERIFY(!form_->isMaximized());
+        QCOMPARE(form_->frameGeometry(), QRect(192, 107, 160, 220));
     }
 
     void initialSettings() {
@@ -210,6 +249,24 @@ private slots:
     }
 
     void focusOnButtonAtStart() { QCOMPARE(QApplication::focusWidget(), form_->Button1); }
+
+    // The focus shows on the create button from the start, drawn as when
+    // the keyboard has moved it there, not only after the first Tab.
+    void focusShownOnButtonAtStart() {
+        QStyleOptionButton option;
+        option.initFrom(form_->Button1);
+        QVERIFY(option.state.testFlag(QStyle::State_HasFocus));
+        QVERIFY2(option.state.testFlag(QStyle::State_KeyboardFocusChange), "the style would draw no focus");
+        const QImage atStart = form_->Button1->grab().toImage();
+        // Once round the tab cycle, back on the button: the keyboard focus's look.
+        for (int i = 0; i < 4; ++i) Tab();
+        QCOMPARE(QApplication::focusWidget(), form_->Button1);
+        QCOMPARE(form_->Button1->grab().toImage(), atStart);
+        // Without the focus the button looks otherwise, so the comparison above
+        // saw the focus frame.
+        Tab();
+        QVERIFY(form_->Button1->grab().toImage() != atStart);
+    }
 
     void tabCycle_data() {
         QTest::addColumn<bool>("backwards");

@@ -19,7 +19,7 @@ namespace {
 constexpr int MinSide = 3;
 // The picture's coordinates are signed 16-bit.
 constexpr int MaxSide = 32767 / maze::CellSize;
-constexpr const char* Version = "1.0.0";
+constexpr const char* Version = MAZEGEN_VERSION;
 
 struct Options {
     int width = 10;

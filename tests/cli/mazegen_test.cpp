@@ -153,7 +153,8 @@ TEST(MazegenTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_NE(help.out.find("--seed"), std::string::npos);
     const Result version = RunMazegen(cwd, {"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "mazegen 1.0.0\n");
+    // The version set in project().
+    EXPECT_EQ(version.out, "mazegen " MAZEGEN_VERSION "\n");
     EXPECT_TRUE(cwd.Entries().empty());
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite: once as a release build with
 # warnings as errors, once under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the core once more cross-built for 32-bit Windows and run under Wine.
+# the core once more cross-built for 32-bit Windows and run under Wine, and
+# last the release archives, built twice, unpacked and run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup.sh"
@@ -16,3 +17,6 @@ ctest --test-dir "$top/build/asan" --output-on-failure -j "$jobs"
 
 # The core and mazegen cross-built for 32-bit Windows, tested under Wine.
 bash "$top/scripts/test-windows.sh"
+
+# The release archives: reproducible, complete, running from unpacked copies.
+bash "$top/tests/release/release_test.sh"

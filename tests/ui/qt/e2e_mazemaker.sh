@@ -5,9 +5,16 @@
 # Enter, finds the maze file beside the copied executable, closes the window
 # with Alt+F4 and expects exit status 0. On the way it resizes and maximises
 # the window through the window manager and checks its outer size.
-# Usage: e2e_mazemaker.sh PATH/TO/mazemaker
+# Usage: e2e_mazemaker.sh [--in-place] PATH/TO/mazemaker
+# With --in-place the executable runs where it is, in a folder that must hold
+# no maze files yet (an unpacked release, say), instead of a copy.
 set -euo pipefail
 
+in_place=false
+if [ "${1:-}" = --in-place ]; then
+  in_place=true
+  shift
+fi
 built=$1
 work=$(mktemp -d)
 pids=()
@@ -52,8 +59,18 @@ client_geometry() {
                            /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h, x, y}'
 }
 
-mkdir -p "$work/app" "$work/elsewhere" "$work/home"
-cp "$built" "$work/app/mazemaker"
+mkdir -p "$work/elsewhere" "$work/home"
+if $in_place; then
+  exe=$(cd "$(dirname "$built")" && pwd)/$(basename "$built")
+else
+  mkdir "$work/app"
+  exe=$work/app/mazemaker
+  cp "$built" "$exe"
+fi
+folder=$(dirname "$exe")
+shopt -s nullglob
+before=("$folder"/*.wmf)
+[ ${#before[@]} -eq 0 ] || fail "maze files in $folder before the start"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -69,7 +86,7 @@ pids+=($!)
 wait_for 30 wm_running || fail "openbox did not start"
 
 cd "$work/elsewhere"
-"$work/app/mazemaker" </dev/null >"$work/app.log" 2>&1 &
+"$exe" </dev/null >"$work/app.log" 2>&1 &
 app=$!
 
 wait_for 30 shown '^Form1$' || fail "the window did not appear"
@@ -152,8 +169,7 @@ wait_for 10 active_is "$box" || fail "the completion box did not get the focus"
 xdotool key Return
 wait_for 10 none_named '^mazemaker$' || fail "Enter did not close the completion box"
 
-shopt -s nullglob
-files=("$work/app"/*.wmf)
+files=("$folder"/*.wmf)
 [ ${#files[@]} -eq 1 ] || fail "expected one maze file beside the executable, found ${#files[@]}"
 [[ $(basename "${files[0]}") =~ ^[0-9]{14}_01\.wmf$ ]] || fail "unexpected file name ${files[0]}"
 [ "$(od -An -tx1 -N4 "${files[0]}" | tr -d ' ')" = d7cdc69a ] || fail "not a placeable metafile"

@@ -178,8 +178,9 @@ std::optional<std::string> FindExecutablePath() {
 OutputFile::OutputFile(const std::string& name)
     // Not truncated on opening: the file is emptied only once it is known to
     // be a regular file that no other run holds. O_NOFOLLOW refuses a link
-    // at the name; O_NONBLOCK keeps a pipe there from blocking the open.
-    : fd_(open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666)) {
+    // at the name; O_NONBLOCK keeps a pipe there from blocking the open, and
+    // O_NOCTTY a terminal from becoming the process's own.
+    : fd_(open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666)) {
     if (fd_ < 0) throw EFCreateError(name, SystemReason(errno));
     const auto refuse = [this, &name](const std::string& reason) {
         close(fd_);

@@ -21,6 +21,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -105,6 +106,22 @@ TEST(OutputFileTest, NameThatIsNotARegularFileIsRefusedAndLeftAsItIs) {
     EXPECT_FALSE(fs::exists(absent));
     EXPECT_TRUE(fs::is_symlink(cases[0].name));
     EXPECT_TRUE(fs::is_fifo(cases[3].name));
+}
+
+// A terminal at the name is refused too, and opening it to look does not
+// make it the process's controlling terminal.
+TEST(OutputFileTest, TerminalAtTheNameDoesNotBecomeTheControllingTerminal) {
+    const std::string report = test::RunInChild([] {
+        if (setsid() < 0) return std::string("no new session");  // a session with no terminal
+        const int master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return std::string("no terminal");
+        const std::string terminal = ptsname(master);
+        std::string outcome = SaveOutcome(terminal);
+        if (outcome == CreateErrorText(terminal, "not a regular file")) outcome = "refused";
+        const int own = open("/dev/tty", O_RDWR | O_NOCTTY);
+        return outcome + (own >= 0 ? ", controlling terminal" : ", no controlling terminal");
+    });
+    EXPECT_EQ(report, "refused, no controlling terminal");
 }
 
 #else

@@ -121,6 +121,7 @@ TEST(OutputFileTest, TerminalAtTheNameDoesNotBecomeTheControllingTerminal) {
         const int own = open("/dev/tty", O_RDWR | O_NOCTTY);
         return outcome + (own >= 0 ? ", controlling terminal" : ", no controlling terminal");
     });
+    if (report == "no terminal") GTEST_SKIP() << "the system has no pseudo-terminals";
     EXPECT_EQ(report, "refused, no controlling terminal");
 }
 

@@ -159,6 +159,15 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
                         "floor: open, one write() of the file's " + std::to_string(fileBytes) + " bytes, close",
                         Duration(floor), save / floor, r.PairedRatio(std::string("Paired/save/") + fs), false, 1.5});
     }
+    {
+        const double save = r.Median("Write/SaveMazeMetafile/tmpfs/1000x1000");
+        const double floor = r.Median("Write/floor/tmpfs/1000x1000");
+        const auto bytes = static_cast<long long>(maze::PlaceableHeaderSize) +
+                           2 * (15 * static_cast<long long>(bench::InteriorCells(1000, 1000)) + 63);
+        rows.push_back({"SaveMazeMetafile 1000 × 1000 in blocks of 1 MiB, tmpfs", Duration(save),
+                        "floor: open, one write() of the file's " + std::to_string(bytes) + " bytes, close",
+                        Duration(floor), save / floor, r.PairedRatio("Paired/save/tmpfs/1000x1000"), false, 1.5});
+    }
     for (const char* fs : {"tmpfs", "disk"}) {
         const double run = r.Median(std::string("Run/CreateMazes/") + fs);
         const double carvings = r.Median("Run/parts/50 MakeMaze");
@@ -168,6 +177,14 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
                             ") + 50 SaveMazeMetafile into its 50 files (" + Duration(saves) + ")",
                         Duration(carvings + saves), run / (carvings + saves),
                         r.PairedRatio(std::string("Paired/run/") + fs), false, 1.2});
+    }
+
+    {
+        const double ours = r.Median("Process/mazegen/1000x1000");
+        const double plain = r.Median("Process/plain/1000x1000");
+        rows.push_back({"mazegen 1000 × 1000, the whole process, tmpfs", Duration(ours),
+                        "plain program: recursive carving, std::mt19937, one buffered write per record",
+                        Duration(plain), plain / ours, r.PairedRatio("Paired/process/tmpfs/1000x1000"), true, 8.0});
     }
 
     // The carving's ratio is one of throughputs, the others of times. The
@@ -228,6 +245,7 @@ int main(int argc, char** argv) {
 
     try {
         bench::CheckBaselineMatches();
+        bench::CheckPlainMatches(folders.tmpfs);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "maze_bench: %s\n", error.what());
         return 1;
@@ -236,6 +254,7 @@ int main(int argc, char** argv) {
     bench::RegisterWriterBenchmarks(folders);
     bench::RegisterRunBenchmarks(folders);
     bench::RegisterPairedBenchmarks(folders);
+    bench::RegisterProcessBenchmarks(folders);
 
     // The recursive baseline goes as deep as the maze's longest path, up to a
     // million levels at 1000 x 1000: the benchmarks run on a thread with a

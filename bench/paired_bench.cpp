@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,10 +78,10 @@ void CarvePair(benchmark::State& state, int side) {
         });
 }
 
-void SavePair(benchmark::State& state, std::string folder) {
+void SavePair(benchmark::State& state, std::string folder, int side) {
     maze::TMaze grid;
     maze::TRandom random(7);
-    maze::MakeMazeWith(grid, 100, 100, random);
+    maze::MakeMazeWith(grid, side, side, random);
     const std::vector<std::uint8_t> bytes = maze::EncodeMazeMetafile(grid, 0);
     const std::string saved = folder + "/pair_save.wmf";
     const std::string floor = folder + "/pair_floor.wmf";
@@ -117,6 +118,21 @@ void RunPair(benchmark::State& state, std::string folder) {
     for (const auto& name : names) unlink(name.c_str());
 }
 
+// The plain program's time over mazegen's: the speed-up of the whole process.
+void ProcessPair(benchmark::State& state, std::string folder) {
+    const std::string ours = folder + "/paired_mazegen";
+    const std::string plain = folder + "/paired_plain";
+    std::filesystem::create_directories(ours);
+    std::filesystem::create_directories(plain);
+    bool failed = false;
+    Paired(
+        state, [&] { failed |= !Spawn(PlainCommand(plain, 1000)); },
+        [&] { failed |= !Spawn(MazegenCommand(ours, 1000)); });
+    if (failed) state.SkipWithError("cannot run mazegen or plain_mazegen");
+    std::filesystem::remove_all(ours);
+    std::filesystem::remove_all(plain);
+}
+
 }  // namespace
 
 void RegisterPairedBenchmarks(const Folders& folders) {
@@ -125,9 +141,12 @@ void RegisterPairedBenchmarks(const Folders& folders) {
         benchmark::RegisterBenchmark(("Paired/carve/" + size).c_str(), CarvePair, side)->UseRealTime();
     }
     for (const auto& [label, folder] : {std::pair{"tmpfs", folders.tmpfs}, std::pair{"disk", folders.disk}}) {
-        benchmark::RegisterBenchmark((std::string("Paired/save/") + label).c_str(), SavePair, folder)->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("Paired/save/") + label).c_str(), SavePair, folder, 100)
+            ->UseRealTime();
         benchmark::RegisterBenchmark((std::string("Paired/run/") + label).c_str(), RunPair, folder)->UseRealTime();
     }
+    benchmark::RegisterBenchmark("Paired/save/tmpfs/1000x1000", SavePair, folders.tmpfs, 1000)->UseRealTime();
+    benchmark::RegisterBenchmark("Paired/process/tmpfs/1000x1000", ProcessPair, folders.tmpfs)->UseRealTime();
 }
 
 }  // namespace bench

@@ -17,17 +17,15 @@ namespace bench {
 
 namespace {
 
-constexpr int Side = 100;
-
-maze::TMaze SampleMaze() {
+maze::TMaze SampleMaze(int side = 100) {
     maze::TMaze grid;
     maze::TRandom random(7);
-    maze::MakeMazeWith(grid, Side, Side, random);
+    maze::MakeMazeWith(grid, side, side, random);
     return grid;
 }
 
-void Floor(benchmark::State& state, std::string folder) {
-    const std::vector<std::uint8_t> bytes = maze::EncodeMazeMetafile(SampleMaze(), 0);
+void Floor(benchmark::State& state, std::string folder, int side) {
+    const std::vector<std::uint8_t> bytes = maze::EncodeMazeMetafile(SampleMaze(side), 0);
     const std::string name = folder + "/floor.wmf";
     for (auto _ : state) {
         const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -41,8 +39,9 @@ void Floor(benchmark::State& state, std::string folder) {
     unlink(name.c_str());
 }
 
-void Save(benchmark::State& state, std::string folder) {
-    const maze::TMaze grid = SampleMaze();
+// Written in blocks of at most 1 MiB, where the floor writes at once.
+void Save(benchmark::State& state, std::string folder, int side) {
+    const maze::TMaze grid = SampleMaze(side);
     const std::string name = folder + "/save.wmf";
     for (auto _ : state) maze::SaveMazeMetafile(grid, name, 0x00336699u);
     const auto size = maze::PlaceableHeaderSize + 2 * maze::MetafileBodyWords(grid);
@@ -64,10 +63,13 @@ void Encode(benchmark::State& state) {
 void RegisterWriterBenchmarks(const Folders& folders) {
     benchmark::RegisterBenchmark("Write/encode/100x100", Encode)->UseRealTime();
     for (const auto& [label, folder] : {std::pair{"tmpfs", folders.tmpfs}, std::pair{"disk", folders.disk}}) {
-        benchmark::RegisterBenchmark((std::string("Write/floor/") + label).c_str(), Floor, folder)->UseRealTime();
-        benchmark::RegisterBenchmark((std::string("Write/SaveMazeMetafile/") + label).c_str(), Save, folder)
+        benchmark::RegisterBenchmark((std::string("Write/floor/") + label).c_str(), Floor, folder, 100)->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("Write/SaveMazeMetafile/") + label).c_str(), Save, folder, 100)
             ->UseRealTime();
     }
+    // A file of 30 MB, many blocks long.
+    benchmark::RegisterBenchmark("Write/floor/tmpfs/1000x1000", Floor, folders.tmpfs, 1000)->UseRealTime();
+    benchmark::RegisterBenchmark("Write/SaveMazeMetafile/tmpfs/1000x1000", Save, folders.tmpfs, 1000)->UseRealTime();
 }
 
 }  // namespace bench

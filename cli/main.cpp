@@ -1,14 +1,18 @@
 // mazegen: makes maze metafiles from the command line.
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
+#include "maze/errors.h"
 #include "maze/metafile.h"
 #include "maze/platform.h"
 #include "maze/run.h"
@@ -61,9 +65,13 @@ template <class T>
 T ParseNumber(std::string_view option, std::string_view text, T low, T high) {
     T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error == std::errc::invalid_argument || end != text.data() + text.size())
+    // A type without a sign reads no "-", but "-1" is still a whole number,
+    // one below the range.
+    const bool negative = std::is_unsigned_v<T> && text.size() > 1 && text.front() == '-' &&
+                          text.find_first_not_of("0123456789", 1) == std::string_view::npos;
+    if (!negative && (text.empty() || error == std::errc::invalid_argument || end != text.data() + text.size()))
         throw UsageError(std::string(option) + ": '" + std::string(text) + "' is not a whole number");
-    if (error == std::errc::result_out_of_range || value < low || value > high)
+    if (negative || error == std::errc::result_out_of_range || value < low || value > high)
         throw UsageError(std::string(option) + ": " + std::string(text) + " is out of range (" +
                          std::to_string(low) + " to " + std::to_string(high) + ")");
     return value;
@@ -83,9 +91,24 @@ std::uint32_t ParseColour(std::string_view text) {
 std::string OutputFolder(const std::string& dir) {
     // File names are UTF-8 throughout, also where the system's own code page differs.
     const std::u8string cwd = dir.empty() ? std::filesystem::current_path().u8string() : std::u8string();
-    std::string folder = dir.empty() ? std::string(cwd.begin(), cwd.end()) : dir;
-    if (folder.back() != maze::PathSeparator && folder.back() != '/') folder += maze::PathSeparator;
-    return folder;
+    return maze::AsOutputFolder(dir.empty() ? std::string(cwd.begin(), cwd.end()) : dir);
+}
+
+// Output that cannot be written is an error too: standard output is flushed
+// and checked at exit, a failure is told on standard error and the status
+// becomes 1 (files already written stay).
+int ExitStatus(int status) {
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (!flushed || std::ferror(stdout)) {
+        if (flushed)
+            std::fprintf(stderr, "mazegen: cannot write to standard output\n");
+        else
+            std::fprintf(stderr, "mazegen: cannot write to standard output (%s)\n", std::strerror(error));
+        if (status == 0) status = 1;
+    }
+    if ((std::fflush(stderr) != 0 || std::ferror(stderr)) && status == 0) status = 1;
+    return status;
 }
 
 // Returns nothing when --help or --version was answered.
@@ -141,9 +164,9 @@ int MazegenMain(int argc, char** argv) {
     } catch (const UsageError& error) {
         std::fprintf(stderr, "mazegen: %s\n\n", error.Text().c_str());
         PrintUsage(stderr);
-        return 2;
+        return ExitStatus(2);
     }
-    if (!options) return 0;
+    if (!options) return ExitStatus(0);
 
     try {
         maze::RunEnvironment environment;
@@ -151,9 +174,16 @@ int MazegenMain(int argc, char** argv) {
         environment.showMessage = [](const std::string& text) { std::printf("%s\n", text.c_str()); };
         maze::CreateMazes(options->width, options->height, options->count, options->colour,
                           OutputFolder(options->output), maze::CurrentLocalMoment(), environment);
+    } catch (const maze::EFCreateError& error) {
+        // The run's own text, then why the system refused.
+        if (*error.Reason() != '\0')
+            std::fprintf(stderr, "mazegen: %s (%s)\n", error.what(), error.Reason());
+        else
+            std::fprintf(stderr, "mazegen: %s\n", error.what());
+        return ExitStatus(1);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "mazegen: %s\n", error.what());
-        return 1;
+        return ExitStatus(1);
     }
-    return 0;
+    return ExitStatus(0);
 }

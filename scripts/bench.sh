@@ -26,13 +26,16 @@ echo "(Google Benchmark's full report: $build/bench_report.txt)"
 
 # Peak resident memory of the largest maze mazegen accepts, against its parts:
 # the grid (one byte a cell), the carving's stack (one 32-bit index per
-# interior cell, touched only as deep as the walk goes) and the file's bytes,
-# built in memory and written at once.
+# interior cell, touched only as deep as the walk goes) and the writer's
+# buffer (one block of 1 MiB; the file is written block by block). Target:
+# the peak within grid + carving stack + 8 MiB.
 side=2184
 interior=$(( (side - 2) * (side - 2) ))
 grid=$(( side * side ))
 stack=$(( 4 * interior ))
+block=$(( 1 << 20 ))
 file=$(( 22 + 2 * (15 * interior + 63) ))
+allowance=$(( 8 << 20 ))
 measure() {
   /usr/bin/time -v "$build/cli/mazegen" --output "$disk" --seed 1 "$@" 2>&1 >/dev/null
 }
@@ -41,6 +44,10 @@ report=$(measure --width $side --height $side)
 large=$(sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$report")
 elapsed=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' <<<"$report")
 mib() { awk -v b="$1" 'BEGIN { printf "%.1f MiB", b / 1048576 }'; }
+peak=$(( large * 1024 ))
+target=$(( grid + stack + allowance ))
+met=yes
+[ "$peak" -le "$target" ] || met="**no**"
 echo
 echo "Memory of \`mazegen --width $side --height $side\` (/usr/bin/time -v, maximum resident set size):"
 echo
@@ -48,10 +55,10 @@ echo "| Part | Size |"
 echo "|---|---|"
 echo "| grid, $side × $side cells of one byte | $(mib "$grid") |"
 echo "| carving stack, $interior entries of 4 bytes (at most) | $(mib "$stack") |"
-echo "| file body, $file bytes | $(mib "$file") |"
-echo "| sum of the three | $(mib $((grid + stack + file))) |"
+echo "| writer's buffer, one block (the file, $file bytes, is written block by block) | $(mib "$block") |"
+echo "| sum of the three | $(mib $((grid + stack + block))) |"
 echo "| peak resident set of a 3 × 3 run (the program itself) | $(mib $((small * 1024))) |"
-echo "| **peak resident set of the $side × $side run** | **$(mib $((large * 1024)))** |"
-echo "| peak over the sum of the three | $(mib $((large * 1024 - grid - stack - file))) |"
+echo "| **peak resident set of the $side × $side run** | **$(mib "$peak")** |"
+echo "| target: grid + carving stack + 8 MiB | $(mib "$target"), met: $met |"
 echo
 echo "The run took $elapsed (m:ss, wall clock), carving and writing the $(mib "$file") file included."

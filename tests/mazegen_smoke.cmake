@@ -33,3 +33,22 @@ foreach(name IN LISTS files)
     message(FATAL_ERROR "${name} has ${size} bytes")
   endif()
 endforeach()
+
+# "--output C:" is the current folder of drive C, not its root: started in a
+# folder of drive C, the file lands there.
+if(DEFINED ENV{WINEPREFIX})
+  set(drive "$ENV{WINEPREFIX}/drive_c")
+  set(here "${drive}/mazegen-smoke-drive")
+  file(REMOVE_RECURSE "${here}")
+  file(MAKE_DIRECTORY "${here}")
+  file(GLOB before "${drive}/*.wmf")
+  execute_process(COMMAND ${EMULATOR} "${MAZEGEN}" --seed 3 --output C: WORKING_DIRECTORY "${here}"
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  file(GLOB there RELATIVE "${here}" "${here}/*.wmf")
+  file(GLOB after "${drive}/*.wmf")
+  file(REMOVE_RECURSE "${here}")
+  list(LENGTH there count)
+  if(NOT status EQUAL 0 OR NOT count EQUAL 1 OR NOT "${before}" STREQUAL "${after}")
+    message(FATAL_ERROR "--output C: wrote ${there} in the current folder, ${after} at the root: ${err}")
+  endif()
+endif()

@@ -17,13 +17,20 @@ std::string Format(std::string_view pattern, const std::string& argument) {
 
 }  // namespace
 
-EFCreateError::EFCreateError(const std::string& fileName)
-    : std::runtime_error(Format("ファイル %s を作成できません", fileName)) {}
+EFCreateError::EFCreateError(const std::string& fileName, const std::string& reason)
+    : std::runtime_error(Format("ファイル %s を作成できません", fileName)), reason_(reason) {}
 
 EWriteError::EWriteError() : std::runtime_error("ストリームへの書き込みエラー") {}
 
 EMazeTooLarge::EMazeTooLarge(int rows, int columns)
     : std::length_error("maze of " + std::to_string(rows) + " rows and " + std::to_string(columns) +
                         " columns is too large for the metafile's 16-bit coordinates") {}
+
+EMazeOutOfMemory::EMazeOutOfMemory(int rows, int columns)
+    : std::runtime_error("メモリが足りないため " + std::to_string(rows) + " 行 × " + std::to_string(columns) +
+                         " 列の迷路を作成できません") {}
+
+EExecutableFolderUnknown::EExecutableFolderUnknown()
+    : std::runtime_error("実行ファイルのフォルダが分からないため、迷路を保存できません") {}
 
 }  // namespace maze

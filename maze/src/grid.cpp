@@ -13,11 +13,17 @@ InvalidMazeSize::InvalidMazeSize(int rows, int columns)
                             " columns: needs at least 3 rows and 3 columns and fewer than 2^32 cells") {}
 
 void TMaze::Resize(int rows, int columns) {
+    const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
+    // The carving's path never holds more cells than the interior has.
+    const std::size_t path = static_cast<std::size_t>(rows - 2) * static_cast<std::size_t>(columns - 2);
+    // Both blocks are had before anything changes, so that a failure leaves
+    // the grid as it was; the resizes below then cannot fail.
+    cells_.reserve(cells);
+    stack_.reserve(path);
+    cells_.resize(cells);
+    stack_.resize(path);
     rows_ = rows;
     columns_ = columns;
-    cells_.resize(CellCount());
-    // The carving's path never holds more cells than the interior has.
-    stack_.resize(static_cast<std::size_t>(rows - 2) * static_cast<std::size_t>(columns - 2));
 }
 
 void TMaze::Clear() {

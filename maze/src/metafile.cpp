@@ -1,5 +1,6 @@
 #include "maze/metafile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -115,7 +116,9 @@ std::uint8_t* PutCellRow(const std::uint8_t* row, int columns, unsigned top, std
     return p;
 }
 
-std::uint8_t* EncodeBody(const TMaze& grid, std::uint32_t wallColour, std::uint8_t* p) {
+// The body up to its drawing: META_HEADER and the records that set up the
+// picture and its pen.
+std::uint8_t* PutBodyStart(const TMaze& grid, std::uint32_t wallColour, std::uint8_t* p) {
     const int pictureWidth = grid.Columns() * CellSize;
     const int pictureHeight = grid.Rows() * CellSize;
     const std::size_t words = MetafileBodyWords(grid);
@@ -153,30 +156,66 @@ std::uint8_t* EncodeBody(const TMaze& grid, std::uint32_t wallColour, std::uint8
     p = put16(p, R2_COPYPEN);  // DrawMode
     p = put16(p, 0);           // Reserved
 
-    // The drawing, record for record as ForEachDrawOp gives it.
+    // The drawing, record for record as ForEachDrawOp gives it, starts at
+    // the origin.
+    return PutPointRecord(p, META_MOVETO, 0, 0);
+}
+
+// The rest of the body after the rows of cells: the left and bottom outer
+// walls and the end record.
+constexpr std::size_t BodyEndBytes = 3 * 2 * PointRecordWords + 2 * 3;
+
+std::uint8_t* PutBodyEnd(const TMaze& grid, std::uint8_t* p) {
     const int rows = grid.Rows();
     const int cols = grid.Columns();
-    p = PutPointRecord(p, META_MOVETO, 0, 0);
-    for (int i = 1; i <= rows - 2; ++i) p = PutCellRow(grid[i], cols, static_cast<unsigned>(i * CellSize), p);
     // The entrance stays open: the left wall starts below the first cell.
     p = PutPointRecord(p, META_MOVETO, 2 * CellSize, CellSize);
     p = PutPointRecord(p, META_LINETO, static_cast<unsigned>((rows - 1) * CellSize), CellSize);
     p = PutPointRecord(p, META_LINETO, static_cast<unsigned>((rows - 1) * CellSize),
                        static_cast<unsigned>((cols - 1) * CellSize));
-
     return PutRecordPrefix(p, 3, META_EOF);
 }
 
-// Writes the whole file into out, which holds exactly its size.
-void EncodeFile(const TMaze& grid, std::uint32_t wallColour, const ReferenceDevice& device, std::uint8_t* out,
-                std::size_t size) {
-    const auto header = EncodePlaceableHeader(grid.Columns() * CellSize, grid.Rows() * CellSize, device);
-    std::copy(header.begin(), header.end(), out);
-    const std::uint8_t* end = EncodeBody(grid, wallColour, out + header.size());
-    if (end != out + size) throw std::logic_error("metafile body does not match its declared size");
-}
-
 std::size_t FileSize(const TMaze& grid) { return PlaceableHeaderSize + 2 * MetafileBodyWords(grid); }
+
+// Encodes the whole file into the buffer of the given capacity, a row of
+// cells at a time. Whenever the next part does not fit in what is left, the
+// bytes so far go to flush(data, size) and the buffer starts again from its
+// beginning; the last bytes are flushed at the end. A buffer of the file's
+// size thus gets the whole file and one flush; the bytes are the same
+// whatever the capacity.
+template <class Flush>
+void EncodeFileInBlocks(const TMaze& grid, std::uint32_t wallColour, const ReferenceDevice& device,
+                        std::uint8_t* buffer, std::size_t capacity, Flush&& flush) {
+    const int rows = grid.Rows();
+    const int cols = grid.Columns();
+    // A row's last store runs 2 bytes past its records (PutCellRow).
+    const std::size_t rowBytes = 3 * 2 * PointRecordWords * static_cast<std::size_t>(cols - 2) + 2;
+    std::size_t flushed = 0;
+    std::uint8_t* p = buffer;
+    const auto makeRoom = [&](std::size_t bytes) {
+        if (static_cast<std::size_t>(buffer + capacity - p) >= bytes) return;
+        const auto used = static_cast<std::size_t>(p - buffer);
+        if (used == 0) throw std::logic_error("metafile buffer smaller than one row of cells");
+        flush(buffer, used);
+        flushed += used;
+        p = buffer;
+    };
+
+    const auto header = EncodePlaceableHeader(cols * CellSize, rows * CellSize, device);
+    p = std::copy(header.begin(), header.end(), p);
+    p = PutBodyStart(grid, wallColour, p);
+    for (int i = 1; i <= rows - 2; ++i) {
+        makeRoom(rowBytes);
+        p = PutCellRow(grid[i], cols, static_cast<unsigned>(i * CellSize), p);
+    }
+    makeRoom(BodyEndBytes);
+    p = PutBodyEnd(grid, p);
+
+    const auto used = static_cast<std::size_t>(p - buffer);
+    if (flushed + used != FileSize(grid)) throw std::logic_error("metafile body does not match its declared size");
+    flush(buffer, used);
+}
 
 }  // namespace
 
@@ -248,18 +287,20 @@ std::vector<std::uint8_t> EncodeMazeMetafile(const TMaze& grid, std::uint32_t wa
                                              const ReferenceDevice& device) {
     CheckMetafileFits(grid, device);
     std::vector<std::uint8_t> bytes(FileSize(grid));
-    EncodeFile(grid, wallColour, device, bytes.data(), bytes.size());
+    EncodeFileInBlocks(grid, wallColour, device, bytes.data(), bytes.size(), [](const std::uint8_t*, std::size_t) {});
     return bytes;
 }
 
 void SaveMazeMetafile(const TMaze& grid, const std::string& fileName, std::uint32_t wallColour,
                       const ReferenceDevice& device) {
     CheckMetafileFits(grid, device);
+    const std::size_t capacity = std::min(FileSize(grid), WriteBlockSize);
+    // Had before the file is created, so that a lack of memory leaves no
+    // empty file behind.
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
     OutputFile file(fileName);
-    const std::size_t size = FileSize(grid);
-    const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-    EncodeFile(grid, wallColour, device, bytes.get(), size);
-    file.Write(bytes.get(), size);
+    EncodeFileInBlocks(grid, wallColour, device, buffer.get(), capacity,
+                       [&file](const std::uint8_t* data, std::size_t size) { file.Write(data, size); });
     file.Close();
 }
 

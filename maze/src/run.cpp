@@ -1,7 +1,9 @@
 #include "maze/run.h"
 
 #include <cstdio>
+#include <new>
 
+#include "maze/errors.h"
 #include "maze/grid.h"
 #include "maze/platform.h"
 #include "maze/random.h"
@@ -32,18 +34,38 @@ std::string FolderOf(const std::string& path) {
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
+std::string AsOutputFolder(const std::string& folder) {
+    if (folder.empty() || folder.back() == PathSeparator || folder.back() == '/') return folder;
+#ifdef _WIN32
+    if (folder.size() == 2 && folder[1] == ':') return folder;
+#endif
+    return folder + PathSeparator;
+}
+
+std::string ExecutableFolder() {
+    const std::string folder = FolderOf(ExecutablePath());
+    if (folder.empty()) throw EExecutableFolderUnknown();
+    return folder;
+}
+
 void CreateMazes(int width, int height, int count, std::uint32_t wallColour, const std::string& outputFolder,
                  const Moment& moment, const RunEnvironment& environment) {
     const std::string baseName = outputFolder + FormatTimeStamp(moment);
     ProcessRandom().Seed(environment.seed ? environment.seed() : UtcMillisecondsOfDay());
     {
         TMaze grid;
-        for (int i = 1; i <= count; ++i) {
-            MakeMaze(grid, height, width);
-            const std::string fileName = MazeFileName(baseName, i);
-            SaveMazeMetafile(grid, fileName, wallColour,
-                             environment.referenceDevice ? environment.referenceDevice() : ReferenceDevice{});
-        }
+        ForEachNumber(1, count, [&](int i) {
+            try {
+                MakeMaze(grid, height, width);
+                const std::string fileName = MazeFileName(baseName, i);
+                SaveMazeMetafile(grid, fileName, wallColour,
+                                 environment.referenceDevice ? environment.referenceDevice() : ReferenceDevice{});
+            } catch (const std::bad_alloc&) {
+                // The grid and the writer's buffer are had before the file is
+                // created, so no empty file is left behind.
+                throw EMazeOutOfMemory(height, width);
+            }
+        });
     }  // the grid is released before the message, and on any error
     if (environment.showMessage) environment.showMessage(CompletionMessage);
 }

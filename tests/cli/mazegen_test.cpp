@@ -34,14 +34,23 @@ std::string ReadText(const std::filesystem::path& file) {
     return text.str();
 }
 
+// How the shell starts mazegen: commands before it (ulimit, say), and where
+// its standard output goes instead of a file that the result reads.
+struct Start {
+    std::string before;
+    std::string stdoutTo;
+};
+
 // Runs mazegen with the arguments in cwd; its output goes to files outside it.
-Result RunMazegen(const TempDir& cwd, const std::vector<std::string>& args) {
+Result RunMazegen(const TempDir& cwd, const std::vector<std::string>& args, const Start& start = {}) {
     static TempDir outputs;
-    std::string command = "cd " + Quote(cwd.Path().string()) + " && " + Quote(MAZEGEN_PATH);
+    std::string command = "cd " + Quote(cwd.Path().string()) + " && " + start.before + Quote(MAZEGEN_PATH);
     for (const auto& arg : args) command += " " + Quote(arg);
     const auto out = outputs.Path() / "out";
     const auto err = outputs.Path() / "err";
-    command += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
+    std::filesystem::remove(out);
+    command += " >" + Quote(start.stdoutTo.empty() ? out.string() : start.stdoutTo) + " 2>" + Quote(err.string()) +
+               " </dev/null";
     const int raw = std::system(command.c_str());
     Result result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -124,25 +133,80 @@ TEST(MazegenTest, LimitsOfTheSizeAreAccepted) {
     EXPECT_EQ(Word(OnlyFile(cwd), 10), 2184 * 15);
 }
 
-TEST(MazegenTest, BadArgumentsPrintUsageExitTwoAndWriteNothing) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},           {"--width"},          {"--width", "2"},      {"--width", "2185"},
-        {"--height", "abc"},   {"--height", "10x"},  {"--height", ""},      {"--count", "-1"},
-        {"--color", "12345"},  {"--color", "zzzzzz"}, {"--color", "#1234567"}, {"--seed", "-1"},
-        {"--output", ""},      {"stray"},            {"--width=99999999999"},
+TEST(MazegenTest, BadArgumentsPrintTheirErrorAndUsageExitTwoAndWriteNothing) {
+    TempDir help;
+    const std::string usage = RunMazegen(help, {"--help"}).out;
+    ASSERT_TRUE(usage.starts_with("Usage: mazegen")) << usage;
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"stray"}, "unknown option 'stray'"},
+        {{"--width"}, "--width: missing value"},
+        {{"--width", "2"}, "--width: 2 is out of range (3 to 2184)"},
+        {{"--width", "2185"}, "--width: 2185 is out of range (3 to 2184)"},
+        {{"--width=99999999999"}, "--width: 99999999999 is out of range (3 to 2184)"},
+        {{"--height", "abc"}, "--height: 'abc' is not a whole number"},
+        {{"--height", "10x"}, "--height: '10x' is not a whole number"},
+        {{"--height", ""}, "--height: '' is not a whole number"},
+        {{"--height", "-"}, "--height: '-' is not a whole number"},
+        {{"--count", "-1"}, "--count: -1 is out of range (0 to 2147483647)"},
+        {{"--count", "2147483648"}, "--count: 2147483648 is out of range (0 to 2147483647)"},
+        {{"--color", "12345"}, "--color: '12345' is not a colour RRGGBB in hex"},
+        {{"--color", "zzzzzz"}, "--color: 'zzzzzz' is not a colour RRGGBB in hex"},
+        {{"--color", "#1234567"}, "--color: '#1234567' is not a colour RRGGBB in hex"},
+        {{"--seed", "-1"}, "--seed: -1 is out of range (0 to 18446744073709551615)"},
+        {{"--seed", "18446744073709551616"}, "--seed: 18446744073709551616 is out of range (0 to 18446744073709551615)"},
+        {{"--seed", "-"}, "--seed: '-' is not a whole number"},
+        {{"--seed", "-x1"}, "--seed: '-x1' is not a whole number"},
+        {{"--output", ""}, "--output: missing value"},
     };
-    for (const auto& args : cases) {
+    for (const auto& c : cases) {
         std::string label;
-        for (const auto& a : args) label += a + " ";
+        for (const auto& a : c.args) label += a + " ";
         SCOPED_TRACE(label);
         TempDir cwd;
-        const Result r = RunMazegen(cwd, args);
+        const Result r = RunMazegen(cwd, c.args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find("mazegen: "), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("Usage: mazegen"), std::string::npos);
+        EXPECT_EQ(r.err, "mazegen: " + c.error + "\n\n" + usage);
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(cwd.Entries().empty());
     }
+}
+
+// Output that cannot be written is an error; the files written stay.
+TEST(MazegenTest, StandardOutputThatCannotBeWrittenIsAnError) {
+    const struct {
+        std::vector<std::string> args;
+        std::size_t files;
+    } cases[] = {
+        {{}, 1},
+        {{"--count", "2"}, 2},
+        {{"--help"}, 0},
+        {{"--version"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args.front());
+        TempDir cwd;
+        const Result r = RunMazegen(cwd, c.args, {.before = "", .stdoutTo = "/dev/full"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "mazegen: cannot write to standard output (No space left on device)\n");
+        EXPECT_EQ(cwd.Entries().size(), c.files);
+    }
+}
+
+// The grid of the largest maze does not fit into a small address space.
+TEST(MazegenTest, RunOutOfMemorySaysWhichMazeDidNotFit) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#endif
+    TempDir cwd;
+    const Result r = RunMazegen(cwd, {"--width", "2184", "--height", "2000"}, {.before = "ulimit -v 20000 && ", .stdoutTo = ""});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "mazegen: メモリが足りないため 2000 行 × 2184 列の迷路を作成できません\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(cwd.Entries().empty());
 }
 
 TEST(MazegenTest, HelpAndVersionGoToStandardOutput) {
@@ -164,8 +228,14 @@ TEST(MazegenTest, FailedRunPrintsTheErrorAndExitsOne) {
     const Result r = RunMazegen(cwd, {"--output", missing});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(r.err.starts_with("mazegen: ファイル " + missing + "/")) << r.err;
-    EXPECT_TRUE(r.err.ends_with("_01.wmf を作成できません\n")) << r.err;
+    // The run's text, then the system's reason.
+    const std::string before = "mazegen: ファイル " + missing + "/";
+    const std::string after = " を作成できません (No such file or directory)\n";
+    ASSERT_TRUE(r.err.starts_with(before) && r.err.ends_with(after)) << r.err;
+    const std::string name = r.err.substr(before.size(), r.err.size() - before.size() - after.size());
+    EXPECT_EQ(name.size(), std::string("yyyymmddhhnnss_01.wmf").size()) << name;
+    EXPECT_EQ(name.find_first_not_of("0123456789"), 14u) << name;
+    EXPECT_TRUE(name.ends_with("_01.wmf")) << name;
     EXPECT_TRUE(cwd.Entries().empty());
 }
 

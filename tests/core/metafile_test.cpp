@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "file_limit.h"
 #include "maze/errors.h"
 #include "maze/grid.h"
 #include "maze/metafile.h"
@@ -605,13 +606,16 @@ TEST_F(SaveMazeMetafileTest, FolderAtTheFileNameIsACreateError) {
     EXPECT_TRUE(fs::is_empty(name));
 }
 
-TEST_F(SaveMazeMetafileTest, FullDeviceIsAWriteError) {
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows has no device that is always full";
-#endif
-    ASSERT_TRUE(fs::exists("/dev/full"));
-    EXPECT_EQ(ThrownText<maze::EWriteError>([] { maze::SaveMazeMetafile(RandomMaze(10, 10, 1), "/dev/full", 0); }),
-              "ストリームへの書き込みエラー");
+// A disk that fills up during the write: the part written stays.
+TEST_F(SaveMazeMetafileTest, FailedWriteIsAWriteErrorAndKeepsWhatWasWritten) {
+    const TMaze grid = RandomMaze(40, 40, 3);
+    const fs::path file = folder_ / "maze.wmf";
+    const std::string report = test::WithFileSizeLimit(5000, [&] {
+        return ThrownText<maze::EWriteError>([&] { maze::SaveMazeMetafile(grid, Utf8(file), 0); });
+    });
+    EXPECT_EQ(report, "ストリームへの書き込みエラー");
+    const Bytes whole = maze::EncodeMazeMetafile(grid, 0);
+    EXPECT_TRUE(SameBytes(ReadBytes(file), Bytes(whole.begin(), whole.begin() + 5000)));
 }
 
 TEST_F(SaveMazeMetafileTest, TooLargeMazeOpensNoFile) {

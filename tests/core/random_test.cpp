@@ -54,6 +54,30 @@ TEST(RandomTest, DrawAmongMixedWithDrawFollowsTheSameSequence) {
     EXPECT_EQ(fast.Next64(), slow.Next64());
 }
 
+// Seeding resets everything: a generator that has been used, seeded again,
+// draws what a fresh one seeded alike draws, whether it stopped in the middle
+// of a buffered word or not, and through either way of drawing.
+TEST(RandomTest, SeedingAUsedGeneratorGivesTheDrawsOfAFreshOne) {
+    for (int used : {1, 5, 31, 32, 33, 100}) {
+        for (bool masked : {false, true}) {
+            SCOPED_TRACE(testing::Message() << used << " draws before, " << (masked ? "DrawAmong" : "Draw"));
+            maze::TRandom reseeded(3);
+            for (int i = 0; i < used; ++i) reseeded.Draw();
+            reseeded.Seed(11);
+            maze::TRandom fresh(11);
+            for (int i = 0; i < 200; ++i) {
+                if (masked) {
+                    const unsigned mask = 1u + static_cast<unsigned>(i) % 15u;
+                    ASSERT_EQ(reseeded.DrawAmong(mask), fresh.DrawAmong(mask)) << "draw " << i;
+                } else {
+                    ASSERT_EQ(reseeded.Draw(), fresh.Draw()) << "draw " << i;
+                }
+            }
+            EXPECT_EQ(reseeded.Next64(), fresh.Next64());
+        }
+    }
+}
+
 // The carving through DrawAmong gives the maze that the same draws give
 // through Draw() alone.
 struct PlainDraws {

@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "file_limit.h"
 #include "maze/errors.h"
+#include "maze/platform.h"
+#include "maze/platform_seams.h"
+#include "maze/random.h"
 #include "temp_dir.h"
 
 namespace {
@@ -85,6 +94,99 @@ TEST(FolderOfTest, KeepsEverythingUpToTheLastSeparator) {
     EXPECT_EQ(maze::FolderOf("/mazemaker"), "/");
     EXPECT_EQ(maze::FolderOf("mazemaker"), "");
     EXPECT_EQ(maze::FolderOf("/home/迷路/表示.exe"), "/home/迷路/");
+}
+
+TEST(AsOutputFolderTest, AddsTheSeparatorWhereItIsMissing) {
+    const struct {
+        const char* folder;
+        const char* expected;
+    } cases[] = {
+#ifdef _WIN32
+        {"C:", "C:"},  // the current folder of drive C, not its root
+        {"C:\\", "C:\\"},
+        {"C:\\mazes", "C:\\mazes\\"},
+        {"C:/mazes/", "C:/mazes/"},
+        {"mazes", "mazes\\"},
+        {"\\\\server\\share", "\\\\server\\share\\"},
+        {"ab:", "ab:\\"},
+#else
+        {"/home/迷路", "/home/迷路/"},
+        {"/home/mazes/", "/home/mazes/"},
+        {"/", "/"},
+        {"mazes", "mazes/"},
+        {"C:", "C:/"},  // a name like any other
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(maze::AsOutputFolder(c.folder), c.expected);
+    }
+}
+
+TEST(ForEachNumberTest, RunsFromFirstToLastWithoutOverflowAtTheTop) {
+    const struct {
+        int first, last;
+        std::vector<int> expected;
+    } cases[] = {
+        {1, 3, {1, 2, 3}},
+        {1, 1, {1}},
+        {1, 0, {}},
+        {1, -5, {}},
+        {INT_MAX - 2, INT_MAX, {INT_MAX - 2, INT_MAX - 1, INT_MAX}},
+        {INT_MAX, INT_MAX, {INT_MAX}},
+        {INT_MIN, INT_MIN + 1, {INT_MIN, INT_MIN + 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " to " << c.last);
+        std::vector<int> seen;
+        maze::ForEachNumber(c.first, c.last, [&](int i) {
+            // A loop that wraps round would never stop.
+            if (seen.size() > c.expected.size()) throw std::runtime_error("past the last number");
+            seen.push_back(i);
+        });
+        EXPECT_EQ(seen, c.expected);
+    }
+}
+
+#ifdef _WIN32
+DWORD WINAPI NoModulePath(HMODULE, LPWSTR, DWORD) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return 0;
+}
+#else
+ssize_t NoProcFileSystem(const char*, char*, std::size_t) {
+    errno = ENOENT;
+    return -1;
+}
+#endif
+
+TEST(ExecutableFolderTest, IsTheFolderOfTheRunningExecutable) {
+    const std::optional<std::string> path = maze::FindExecutablePath();
+    ASSERT_TRUE(path.has_value());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(std::u8string(path->begin(), path->end()))));
+    EXPECT_EQ(maze::ExecutablePath(), *path);
+    const std::string folder = maze::ExecutableFolder();
+    EXPECT_EQ(folder, maze::FolderOf(*path));
+    EXPECT_EQ(folder.back(), maze::PathSeparator);
+}
+
+TEST(ExecutableFolderTest, UnknownPathIsAnErrorNotTheCurrentFolder) {
+#ifdef _WIN32
+    maze::seams::Replaced unknown(maze::seams::GetModuleFileNameCall, &NoModulePath);
+#else
+    maze::seams::Replaced unknown(maze::seams::ReadLinkCall, &NoProcFileSystem);
+#endif
+    EXPECT_EQ(maze::FindExecutablePath(), std::nullopt);
+    const std::string text = "実行ファイルのフォルダが分からないため、迷路を保存できません";
+    for (const auto& call : {std::function<void()>([] { maze::ExecutablePath(); }),
+                             std::function<void()>([] { maze::ExecutableFolder(); })}) {
+        try {
+            call();
+            ADD_FAILURE() << "no error raised";
+        } catch (const maze::EExecutableFolderUnknown& error) {
+            EXPECT_EQ(error.what(), text);
+        }
+    }
 }
 
 TEST(CreateMazesTest, OneMazeWritesOneFileThenShowsTheMessage) {
@@ -198,28 +300,90 @@ TEST(CreateMazesTest, MissingOutputFolderFailsAtTheFirstFile) {
         FAIL() << "no error raised";
     } catch (const maze::EFCreateError& error) {
         EXPECT_EQ(std::string(error.what()), "ファイル " + folder + kStamp + "_01.wmf を作成できません");
+        // The system's reason comes apart from the text.
+#ifdef _WIN32
+        EXPECT_STRNE(error.Reason(), "");
+#else
+        EXPECT_STREQ(error.Reason(), "No such file or directory");
+#endif
     }
     EXPECT_TRUE(dir.Entries().empty());
     EXPECT_TRUE(env.messages.empty());
 }
 
-TEST(CreateMazesTest, FailedWriteRaisesTheWriteError) {
+// The system takes part of a write and refuses the rest: the run raises the
+// write error, shows no message, makes no further maze, and the file keeps
+// exactly the bytes the system took.
+TEST(CreateMazesTest, ShortWriteRaisesTheWriteErrorAndKeepsTheAcceptedBytes) {
+    const struct {
+        int side;
+        std::size_t limit;
+    } cases[] = {
+        {10, 1001},       // within the first and only block
+        {100, 100000},    // the file is smaller than one block
+        {300, 1572865},   // in the second block of 1 MiB
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.side << " x " << c.side << ", limit " << c.limit);
+        TempDir dir;
+        // An earlier file of that name goes, however long it was.
+        std::ofstream(dir.Path() / maze::MazeFileName(kStamp, 1)) << std::string(4000000, 'x');
+        const std::string report = test::WithFileSizeLimit(c.limit, [&] {
+            RecordingEnvironment env;
+            env.seed = 99;
+            try {
+                maze::CreateMazes(c.side, c.side, 3, 0, dir.Folder(), kMoment, env.Get());
+            } catch (const maze::EWriteError& error) {
+                return std::string(error.what()) + ", messages: " + std::to_string(env.messages.size());
+            }
+            return std::string("no error, messages: ") + std::to_string(env.messages.size());
+        });
+        EXPECT_EQ(report, "ストリームへの書き込みエラー, messages: 0");
+        EXPECT_EQ(dir.Entries(), NumberedNames(1, 1));
+        maze::TMaze grid;
+        maze::TRandom random(99);
+        maze::MakeMazeWith(grid, c.side, c.side, random);
+        const auto whole = maze::EncodeMazeMetafile(grid, 0);
+        ASSERT_GT(whole.size(), c.limit);
+        const std::vector<unsigned char> accepted(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.limit));
+        EXPECT_EQ(ReadBytes(dir.Path() / maze::MazeFileName(kStamp, 1)), accepted);
+    }
+}
+
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows has no device that is always full";
+BOOL WINAPI CloseFailingSecond(HANDLE handle) {
+    static int closes = 0;
+    const BOOL closed = CloseHandle(handle);
+    if (++closes != 2) return closed;
+    SetLastError(ERROR_NETNAME_DELETED);
+    return FALSE;
+}
+#else
+// Closes the file, but reports a delayed write error for the second file.
+int CloseFailingSecond(int fd) {
+    static int closes = 0;
+    const int closed = close(fd);
+    if (++closes != 2) return closed;
+    errno = EIO;
+    return -1;
+}
 #endif
+
+TEST(CreateMazesTest, FailedCloseRaisesTheWriteErrorAndEndsTheRunAtItsMaze) {
     TempDir dir;
-    // The second file's name leads to a device that is always full.
-    std::ofstream(dir.Path() / maze::MazeFileName(kStamp, 1)) << "old";
-    std::filesystem::create_symlink("/dev/full", dir.Path() / maze::MazeFileName(kStamp, 2));
     RecordingEnvironment env;
+#ifdef _WIN32
+    maze::seams::Replaced failing(maze::seams::CloseHandleCall, &CloseFailingSecond);
+#else
+    maze::seams::Replaced failing(maze::seams::CloseCall, &CloseFailingSecond);
+#endif
     try {
-        maze::CreateMazes(10, 10, 3, 0, dir.Folder(), kMoment, env.Get());
+        maze::CreateMazes(10, 10, 4, 0, dir.Folder(), kMoment, env.Get());
         FAIL() << "no error raised";
     } catch (const maze::EWriteError& error) {
         EXPECT_STREQ(error.what(), "ストリームへの書き込みエラー");
     }
-    EXPECT_EQ(ReadBytes(dir.Path() / maze::MazeFileName(kStamp, 1)).size(), 2068u);  // replaced
-    EXPECT_FALSE(std::filesystem::exists(dir.Path() / maze::MazeFileName(kStamp, 3)));
+    EXPECT_EQ(dir.Entries(), NumberedNames(1, 2));
     EXPECT_TRUE(env.messages.empty());
 }
 

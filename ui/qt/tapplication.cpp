@@ -26,7 +26,7 @@ void KeepSettingsOffDisk() {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     KeepSettingsOffDisk();
-    setApplicationName(QString::fromStdString(DeriveTitle(maze::ExecutablePath())));
+    setApplicationName(QString::fromStdString(ApplicationTitle()));
     setWindowIcon(LoadMainIcon());
     // The toolkit's own texts, such as the colour dialog's, in Japanese like
     // the window's, whatever the locale.

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "maze/platform.h"
+#include "maze/run.h"
 
 void RunFromForm(const std::function<FormSettings()>& readSettings, const maze::RunEnvironment& environment) {
     const maze::Moment moment = maze::CurrentLocalMoment();
-    const std::string folder = maze::FolderOf(maze::ExecutablePath());
+    // Raises EExecutableFolderUnknown, before anything is written, when the
+    // system cannot say where the executable is.
+    const std::string folder = maze::ExecutableFolder();
     const FormSettings settings = readSettings();
     maze::CreateMazes(settings.width, settings.height, settings.count, settings.wallColour, folder, moment,
                       environment);

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "maze/platform.h"
+#include "maze/run.h"
 
 namespace {
 
@@ -88,6 +89,12 @@ std::string DeriveTitle(const std::string& executablePath) {
             EncodeUtf8(lower, title);
     }
     return title;
+}
+
+std::string ApplicationTitle() {
+    const std::optional<std::string> path = maze::FindExecutablePath();
+    std::string title = path ? DeriveTitle(*path) : std::string();
+    return title.empty() ? maze::FallbackTitle : title;
 }
 
 std::string FormatErrorText(const std::string& text) {

@@ -18,6 +18,11 @@
 // separator nor a ".".
 std::string DeriveTitle(const std::string& executablePath);
 
+// The application's title: DeriveTitle of the running executable's path, or
+// a fixed name when the system cannot say where the executable is or the
+// rule leaves nothing.
+std::string ApplicationTitle();
+
 // The error box's text: the error's text, with a "." appended when its last
 // byte sorts after "." (compared as unsigned bytes).
 std::string FormatErrorText(const std::string& text);

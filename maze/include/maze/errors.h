@@ -7,10 +7,18 @@
 
 namespace maze {
 
-// A file could not be created; the text names the file.
+// A file could not be created; the text names the file. The system's reason
+// is kept apart, so that the text stays the same whatever the system says.
 class EFCreateError : public std::runtime_error {
 public:
-    explicit EFCreateError(const std::string& fileName);
+    explicit EFCreateError(const std::string& fileName, const std::string& reason = {});
+
+    // Why the system refused, e.g. "No such file or directory"; empty when
+    // no reason is known.
+    const char* Reason() const noexcept { return reason_.what(); }
+
+private:
+    std::runtime_error reason_;  // copied without throwing, unlike a std::string
 };
 
 // A write to an open file failed (a full disk, say).
@@ -23,6 +31,19 @@ public:
 class EMazeTooLarge : public std::length_error {
 public:
     EMazeTooLarge(int rows, int columns);
+};
+
+// The memory for a maze of this size could not be had.
+class EMazeOutOfMemory : public std::runtime_error {
+public:
+    EMazeOutOfMemory(int rows, int columns);
+};
+
+// The system cannot say where the running executable is, so the folder
+// beside it, where the window writes its mazes, is unknown.
+class EExecutableFolderUnknown : public std::runtime_error {
+public:
+    EExecutableFolderUnknown();
 };
 
 }  // namespace maze

@@ -88,10 +88,15 @@ void CheckMetafileFits(const TMaze& grid, const ReferenceDevice& device);
 std::vector<std::uint8_t> EncodeMazeMetafile(const TMaze& grid, std::uint32_t wallColour,
                                              const ReferenceDevice& device = {});
 
-// Draws the maze with the wall colour (0x00BBGGRR) and writes it to the file,
-// replacing any file of that name. Throws EMazeTooLarge before opening,
-// EFCreateError when the file cannot be created, EWriteError when a write or
-// the close fails.
+// The largest block SaveMazeMetafile encodes and writes at once: the file
+// is never held in memory whole.
+inline constexpr std::size_t WriteBlockSize = std::size_t{1} << 20;
+
+// Draws the maze with the wall colour (0x00BBGGRR) and writes it to the file
+// in blocks of at most WriteBlockSize bytes, replacing any file of that name.
+// Throws EMazeTooLarge before opening, std::bad_alloc before creating the
+// file, EFCreateError when the file cannot be created, EWriteError when a
+// write or the close fails (the bytes written before stay).
 void SaveMazeMetafile(const TMaze& grid, const std::string& fileName, std::uint32_t wallColour,
                       const ReferenceDevice& device = {});
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,11 @@ Moment CurrentLocalMoment();
 std::uint32_t UtcMillisecondsOfDay();
 
 // Full path of the running executable (UTF-8), whatever the current
-// directory, with symbolic links resolved as the system reports them.
+// directory, with symbolic links resolved as the system reports them;
+// nothing when the system cannot say (no /proc, say).
+std::optional<std::string> FindExecutablePath();
+
+// The same, or EExecutableFolderUnknown when the system cannot say.
 std::string ExecutablePath();
 
 #ifdef _WIN32
@@ -36,10 +41,14 @@ inline constexpr char PathSeparator =
 #endif
 
 // A file created afresh for reading and writing, replacing one of the same
-// name and, where the system allows, shared with no other program.
+// name, and shared with no other program while it is open: on Windows by its
+// share mode, elsewhere by an exclusive lock that every run takes. Only a
+// regular file is written: a link, a pipe or a device at the name is refused
+// and left as it is.
 class OutputFile {
 public:
-    // Throws EFCreateError naming the file when it cannot be created.
+    // Throws EFCreateError naming the file, with the system's reason, when it
+    // cannot be created or another program holds it.
     explicit OutputFile(const std::string& name);
     // Closes a file left open by an error, without reporting.
     ~OutputFile();

@@ -51,7 +51,7 @@ private slots:
     void titleFromExecutable() {
         QCOMPARE(qApp->applicationName(), QStringLiteral("tst_application"));
         QCOMPARE(static_cast<TApplication*>(qApp)->Title(),
-                 QString::fromStdString(DeriveTitle(maze::ExecutablePath())));
+                 QString::fromStdString(ApplicationTitle()));
     }
 
     void readScreenDevice() {

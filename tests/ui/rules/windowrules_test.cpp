@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,10 @@
 
 #include "formlayout.h"
 #include "formrun.h"
+#include "maze/errors.h"
 #include "maze/platform.h"
+#include "maze/platform_seams.h"
+#include "maze/run.h"
 
 namespace {
 
@@ -52,6 +56,35 @@ TEST(DeriveTitleTest, NameAfterLastSeparatorCutAtFirstDotLoweredAfterFirstCharac
 TEST(DeriveTitleTest, MalformedBytesStayAsTheyAre) {
     EXPECT_EQ(DeriveTitle("A\xFF" "B"), "A\xFF" "b");
     EXPECT_EQ(DeriveTitle("\xE8\xBF"), "\xE8\xBF");
+}
+
+#ifdef _WIN32
+DWORD WINAPI NoModulePath(HMODULE, LPWSTR, DWORD) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return 0;
+}
+#else
+ssize_t NoProcFileSystem(const char*, char*, std::size_t) {
+    errno = ENOENT;
+    return -1;
+}
+#endif
+
+// While the system cannot say where the running executable is.
+class UnknownExecutable {
+#ifdef _WIN32
+    maze::seams::Replaced<decltype(maze::seams::GetModuleFileNameCall)> unknown_{maze::seams::GetModuleFileNameCall,
+                                                                               &NoModulePath};
+#else
+    maze::seams::Replaced<decltype(maze::seams::ReadLinkCall)> unknown_{maze::seams::ReadLinkCall, &NoProcFileSystem};
+#endif
+};
+
+TEST(ApplicationTitleTest, DerivedFromTheExecutableOrAFixedNameWhenItIsUnknown) {
+    EXPECT_EQ(ApplicationTitle(), DeriveTitle(maze::ExecutablePath()));
+    EXPECT_EQ(ApplicationTitle(), "windowrules_test");
+    UnknownExecutable unknown;
+    EXPECT_EQ(ApplicationTitle(), "mazemaker");
 }
 
 TEST(FormatErrorTextTest, AppendsADotWhenTheLastByteSortsAfterIt) {
@@ -205,6 +238,27 @@ TEST(RunFromFormTest, WritesBesideTheExecutableWithTheSettingsReadAfterTheMoment
     // 12 columns and 11 rows: 10 x 9 interior cells, three records each.
     const std::uintmax_t size = 22 + 2 * (9 + 34 + 5 * (3 * 10 * 9 + 4));
     EXPECT_EQ(sizes, (std::vector<std::uintmax_t>{size, size}));
+}
+
+TEST(RunFromFormTest, UnknownExecutableFolderIsAnErrorAndNothingIsReadOrWritten) {
+    UnknownExecutable unknown;
+    bool read = false;
+    bool shown = false;
+    maze::RunEnvironment environment;
+    environment.showMessage = [&](const std::string&) { shown = true; };
+    try {
+        RunFromForm(
+            [&] {
+                read = true;
+                return FormSettings{10, 10, 1, 0};
+            },
+            environment);
+        ADD_FAILURE() << "no error raised";
+    } catch (const maze::EExecutableFolderUnknown& error) {
+        EXPECT_EQ(FormatErrorText(error.what()), "実行ファイルのフォルダが分からないため、迷路を保存できません.");
+    }
+    EXPECT_FALSE(read);
+    EXPECT_FALSE(shown);
 }
 
 }  // namespace

@@ -1,0 +1,356 @@
+// The file layer under SaveMazeMetafile: what may stand at a file's name,
+// a file another program holds, two runs writing one folder at once, and
+// writing in blocks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "file_limit.h"
+#include "maze/errors.h"
+#include "maze/grid.h"
+#include "maze/metafile.h"
+#include "maze/platform_seams.h"
+#include "maze/random.h"
+#include "maze/run.h"
+#include "temp_dir.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+using test::TempDir;
+
+maze::TMaze RandomMaze(int rows, int columns, std::uint64_t seed) {
+    maze::TMaze grid;
+    maze::TRandom random(seed);
+    maze::MakeMazeWith(grid, rows, columns, random);
+    return grid;
+}
+
+Bytes Encoded(const maze::TMaze& grid) {
+    const auto bytes = maze::EncodeMazeMetafile(grid, 0);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string ReadText(const fs::path& file) {
+    const Bytes bytes = test::ReadBytes(file);
+    return {bytes.begin(), bytes.end()};
+}
+
+// What saving a 100 x 100 maze into the file ends with: "saved", or the
+// create error's text and reason. The maze's 288,268 bytes are more than
+// a pipe holds, so a write into one would block.
+std::string SaveOutcome(const std::string& name) {
+    try {
+        maze::SaveMazeMetafile(RandomMaze(100, 100, 1), name, 0);
+        return "saved";
+    } catch (const maze::EFCreateError& error) {
+        return std::string(error.what()) + " (" + error.Reason() + ")";
+    }
+}
+
+std::string CreateErrorText(const std::string& name, const std::string& reason) {
+    return "ファイル " + name + " を作成できません (" + reason + ")";
+}
+
+// ---------------------------------------------------------------- not a regular file
+
+#ifndef _WIN32
+
+void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// A link, a pipe or a device at the name is refused at once and nothing
+// behind it changes. Each save runs in a child process, so that one that
+// blocks fails the test instead of stalling it.
+TEST(OutputFileTest, NameThatIsNotARegularFileIsRefusedAndLeftAsItIs) {
+    TempDir dir;
+    const fs::path victim = dir.Path() / "victim.txt";
+    WriteText(victim, "not yours");
+    const fs::path absent = dir.Path() / "absent.wmf";
+    const struct {
+        const char* what;
+        fs::path name;
+        const char* reason;
+    } cases[] = {
+        {"link to a file", dir.Path() / "link.wmf", "Too many levels of symbolic links"},
+        {"link to nothing", dir.Path() / "dangling.wmf", "Too many levels of symbolic links"},
+        {"link to a device", dir.Path() / "device.wmf", "Too many levels of symbolic links"},
+        {"FIFO", dir.Path() / "fifo.wmf", "not a regular file"},
+        {"device", "/dev/null", "not a regular file"},
+        {"full device", "/dev/full", "not a regular file"},
+    };
+    fs::create_symlink(victim, cases[0].name);
+    fs::create_symlink(absent, cases[1].name);
+    fs::create_symlink("/dev/zero", cases[2].name);
+    ASSERT_EQ(mkfifo(cases[3].name.c_str(), 0666), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(test::RunInChild([&] { return SaveOutcome(c.name.string()); }, 20),
+                  CreateErrorText(c.name.string(), c.reason));
+    }
+    EXPECT_EQ(ReadText(victim), "not yours");
+    EXPECT_FALSE(fs::exists(absent));
+    EXPECT_TRUE(fs::is_symlink(cases[0].name));
+    EXPECT_TRUE(fs::is_fifo(cases[3].name));
+}
+
+// A terminal at the name is refused too, and opening it to look does not
+// make it the process's controlling terminal.
+TEST(OutputFileTest, TerminalAtTheNameDoesNotBecomeTheControllingTerminal) {
+    const std::string report = test::RunInChild([] {
+        if (setsid() < 0) return std::string("no new session");  // a session with no terminal
+        const int master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return std::string("no terminal");
+        const std::string terminal = ptsname(master);
+        std::string outcome = SaveOutcome(terminal);
+        if (outcome == CreateErrorText(terminal, "not a regular file")) outcome = "refused";
+        const int own = open("/dev/tty", O_RDWR | O_NOCTTY);
+        return outcome + (own >= 0 ? ", controlling terminal" : ", no controlling terminal");
+    });
+    if (report == "no terminal") GTEST_SKIP() << "the system has no pseudo-terminals";
+    EXPECT_EQ(report, "refused, no controlling terminal");
+}
+
+#else
+
+TEST(OutputFileTest, NameThatIsNotARegularFileIsRefusedAndLeftAsItIs) {
+    // The null device answers to its name in every folder.
+    EXPECT_EQ(SaveOutcome("NUL"), CreateErrorText("NUL", "not a regular file"));
+}
+
+#endif
+
+// ---------------------------------------------------------------- a file held
+
+#ifndef _WIN32
+
+// Another process that holds the file the way a run does: open, under an
+// exclusive lock, with bytes of its own, until released.
+class LockHolder {
+public:
+    explicit LockHolder(const fs::path& file) {
+        if (pipe(ready_) != 0 || pipe(release_) != 0) throw std::runtime_error("no pipe");
+        child_ = fork();
+        if (child_ == 0) {
+            close(ready_[0]);
+            close(release_[1]);
+            const int fd = open(file.c_str(), O_RDWR | O_CREAT, 0666);
+            const bool held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 && ftruncate(fd, 0) == 0 &&
+                              write(fd, "held by another run", 19) == 19;
+            const char answer = held ? 'y' : 'n';
+            (void)!write(ready_[1], &answer, 1);
+            char ignored;
+            (void)!read(release_[0], &ignored, 1);  // until the other end closes
+            _exit(0);
+        }
+        close(ready_[1]);
+        close(release_[0]);
+        char answer = 'n';
+        held_ = read(ready_[0], &answer, 1) == 1 && answer == 'y';
+    }
+    ~LockHolder() { Release(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    bool Held() const { return held_; }
+    void Release() {
+        if (child_ <= 0) return;
+        close(release_[1]);
+        close(ready_[0]);
+        waitpid(child_, nullptr, 0);
+        child_ = -1;
+    }
+
+private:
+    int ready_[2] = {-1, -1};
+    int release_[2] = {-1, -1};
+    pid_t child_ = -1;
+    bool held_ = false;
+};
+
+constexpr const char* HeldReason = "in use by another program";
+
+#else
+
+class LockHolder {
+public:
+    explicit LockHolder(const fs::path& file)
+        : handle_(CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {
+        DWORD written = 0;
+        held_ = handle_ != INVALID_HANDLE_VALUE && WriteFile(handle_, "held by another run", 19, &written, nullptr) &&
+                written == 19;
+    }
+    ~LockHolder() { Release(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    bool Held() const { return held_; }
+    void Release() {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE handle_;
+    bool held_ = false;
+};
+
+#endif
+
+TEST(OutputFileTest, FileAnotherProgramHoldsIsACreateErrorAndKeepsItsBytes) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "maze.wmf";
+    LockHolder holder(file);
+    ASSERT_TRUE(holder.Held());
+    try {
+        maze::SaveMazeMetafile(RandomMaze(10, 10, 1), file.string(), 0);
+        FAIL() << "no error raised";
+    } catch (const maze::EFCreateError& error) {
+        EXPECT_EQ(error.what(), "ファイル " + file.string() + " を作成できません");
+#ifndef _WIN32
+        EXPECT_STREQ(error.Reason(), HeldReason);
+#endif
+    }
+    holder.Release();
+    EXPECT_EQ(ReadText(file), "held by another run");
+    // Once it is let go, the file is the run's.
+    const maze::TMaze grid = RandomMaze(10, 10, 1);
+    maze::SaveMazeMetafile(grid, file.string(), 0);
+    EXPECT_EQ(test::ReadBytes(file), Encoded(grid));
+}
+
+#ifndef _WIN32
+
+// Two runs started at once into one folder form the same names. Whichever
+// gets a file first writes it whole; the other fails on it with the create
+// error. Every file left is one run's maze of that number, byte for byte.
+TEST(OutputFileTest, TwoRunsAtOnceLeaveOnlyWholeMazes) {
+    constexpr int Count = 100;
+    constexpr int Rows = 60;
+    const maze::Moment moment{2024, 2, 3, 16, 5, 6};
+    const struct {
+        int width;
+        std::uint64_t seed;
+    } runs[] = {{200, 1}, {150, 2}};
+    TempDir dir;
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    pid_t children[2];
+    for (int k = 0; k < 2; ++k) {
+        children[k] = fork();
+        if (children[k] == 0) {
+            close(start[1]);
+            char ignored;
+            (void)!read(start[0], &ignored, 1);  // both go when the pipe closes
+            maze::RunEnvironment environment;
+            environment.seed = [seed = runs[k].seed] { return seed; };
+            try {
+                maze::CreateMazes(runs[k].width, Rows, Count, 0, dir.Folder(), moment, environment);
+            } catch (const maze::EFCreateError& error) {
+                const std::string text = error.what();
+                _exit(text.starts_with("ファイル " + dir.Folder()) && text.ends_with(".wmf を作成できません") ? 1 : 3);
+            } catch (...) {
+                _exit(3);
+            }
+            _exit(0);
+        }
+    }
+    close(start[0]);
+    close(start[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1) << "exit status " << WEXITSTATUS(status);
+    }
+
+    // Each run's mazes, from its seed, as the run makes them one after another.
+    std::vector<Bytes> expected[2];
+    for (int k = 0; k < 2; ++k) {
+        maze::TRandom random(runs[k].seed);
+        maze::TMaze grid;
+        for (int i = 1; i <= Count; ++i) {
+            maze::MakeMazeWith(grid, Rows, runs[k].width, random);
+            expected[k].push_back(Encoded(grid));
+        }
+    }
+    const std::string stamp = maze::FormatTimeStamp(moment);
+    int files = 0;
+    for (int i = 1; i <= Count; ++i) {
+        const fs::path file = dir.Path() / maze::MazeFileName(stamp, i);
+        if (!fs::exists(file)) continue;
+        ++files;
+        const Bytes bytes = test::ReadBytes(file);
+        EXPECT_TRUE(bytes == expected[0][static_cast<std::size_t>(i - 1)] ||
+                    bytes == expected[1][static_cast<std::size_t>(i - 1)])
+            << "file " << i << " of " << bytes.size() << " bytes is neither run's maze";
+    }
+    EXPECT_EQ(dir.Entries().size(), static_cast<std::size_t>(files));
+    EXPECT_GT(files, 0);
+}
+
+#endif
+
+// ---------------------------------------------------------------- blocks
+
+std::vector<std::size_t> writeSizes;
+
+#ifdef _WIN32
+BOOL WINAPI RecordingWriteFile(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped) {
+    writeSizes.push_back(size);
+    return WriteFile(file, data, size, written, overlapped);
+}
+#else
+ssize_t RecordingWrite(int fd, const void* data, std::size_t size) {
+    writeSizes.push_back(size);
+    return write(fd, data, size);
+}
+#endif
+
+// The file is never held in memory whole: it goes out in blocks of at most
+// 1 MiB, and the bytes are those of the file encoded at once.
+TEST(OutputFileTest, LargeMazeIsWrittenInBlocksOfAtMostOneMebibyte) {
+    TempDir dir;
+    const fs::path file = dir.Path() / "maze.wmf";
+    for (const int side : {10, 700, 1000}) {
+        SCOPED_TRACE(side);
+        const maze::TMaze grid = RandomMaze(side, side, 5);
+        writeSizes.clear();
+        {
+#ifdef _WIN32
+            maze::seams::Replaced recording(maze::seams::WriteFileCall, &RecordingWriteFile);
+#else
+            maze::seams::Replaced recording(maze::seams::WriteCall, &RecordingWrite);
+#endif
+            maze::SaveMazeMetafile(grid, file.string(), 0);
+        }
+        const Bytes whole = Encoded(grid);
+        EXPECT_EQ(test::ReadBytes(file), whole);
+        ASSERT_FALSE(writeSizes.empty());
+        EXPECT_LE(*std::max_element(writeSizes.begin(), writeSizes.end()), maze::WriteBlockSize);
+        // Blocks are filled a row of cells at a time: all but the last hold
+        // more than 1 MiB less the longest row.
+        for (std::size_t i = 0; i + 1 < writeSizes.size(); ++i)
+            EXPECT_GT(writeSizes[i], maze::WriteBlockSize - 30 * 2184) << "block " << i;
+        std::size_t total = 0;
+        for (const std::size_t size : writeSizes) total += size;
+        EXPECT_EQ(total, whole.size());
+    }
+}
+
+}  // namespace

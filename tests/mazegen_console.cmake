@@ -14,11 +14,12 @@ execute_process(COMMAND "${SCRIPT}" -qec "wine cmd /c 'chcp 932 & ${exe} --seed 
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the console exited with ${status}: ${terminal} ${err}")
 endif()
-# What the terminal got, without the cursor's escape sequences and carriage returns.
+# What the terminal got (the system's reason after the run's text, in the
+# system's language), without the cursor's escape sequences and carriage returns.
 string(ASCII 27 escape)
 string(REGEX REPLACE "${escape}\\[[?0-9;]*[A-Za-z]" "" text "${terminal}")
 string(REPLACE "\r" "" text "${text}")
-set(expected "^Active code page: 932\n作成しました。\nmazegen: ファイル 無い\\\\[0-9]+_01\\.wmf を作成できません\nActive code page: 932\n$")
+set(expected "^Active code page: 932\n作成しました。\nmazegen: ファイル 無い\\\\[0-9]+_01\\.wmf を作成できません \\([^\n]+\\)\nActive code page: 932\n$")
 if(NOT text MATCHES "${expected}")
   message(FATAL_ERROR "the console shows:\n${text}")
 endif()

@@ -62,6 +62,7 @@ endif()
 string(TIMESTAMP date "%Y-%m-%d" UTC)
 file(WRITE "${OUT}" ".TH MAZEGEN 1 ${date} \"mazemaker ${VERSION}\" \"User Commands\"
 .nh
+.ad l
 .SH NAME
 mazegen \\- make random perfect mazes as picture files
 .SH SYNOPSIS
@@ -90,8 +91,9 @@ All files were written (none with a count of 0), or the help or the version
 was shown.
 .TP
 .B 1
-A file could not be created or written; the error is on standard error.
-The files written before it stay.
+A file could not be created or written, or the messages could not be
+written to standard output; the error, with the system's reason, is on
+standard error. The files written before it stay.
 .TP
 .B 2
 An argument was not understood; the usage is on standard error and nothing

@@ -21,7 +21,8 @@ build=$(cd "$build" && pwd)
 
 # Every timestamp in the archives is the commit's.
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  SOURCE_DATE_EPOCH=$(git -C "$top" log -1 --format=%ct)
+  SOURCE_DATE_EPOCH=$(git -C "$top" log -1 --format=%ct 2>/dev/null) ||
+    { echo "not a git checkout: set SOURCE_DATE_EPOCH to the sources' time" >&2; exit 1; }
 fi
 export SOURCE_DATE_EPOCH
 # No build paths inside: the sources and the build folder under fixed names

@@ -128,10 +128,14 @@ mkdir "$work/out-windows" "$work/out-windows/迷路"
 [ "$(od -An -tx1 "$work/mazegen-exe.out" | tr -d ' \n')" = "$(printf '作成しました。\r\n' | od -An -tx1 | tr -d ' \n')" ] ||
   fail "mazegen.exe printed $(cat -v "$work/mazegen-exe.out")"
 cmp "$maze" "$(ls "$work"/out-windows/迷路/*_01.wmf)" || fail "mazegen.exe wrote another maze"
+# mazemaker.exe on a display of its own, from the keyboard, with the
+# Windows stage's tool that measures the frame (scripts/test-windows.sh
+# builds it; scripts/test.sh runs that stage first).
 if [ -f "$work/windows/mazemaker.exe" ]; then
-  e2e=$top/tests/ui/win32/e2e_mazemaker.sh
-  [ -f "$e2e" ] || fail "no end-to-end test for mazemaker.exe"
-  bash "$e2e" "$work/windows/mazemaker.exe"
+  frame_extents=$top/build/windows/tests/ui/win32/frame_extents.exe
+  [ -f "$frame_extents" ] || fail "no $frame_extents: run scripts/test-windows.sh first"
+  bash "$top/tests/ui/win32/with_display.sh" "$WINEPREFIX" \
+    bash "$top/tests/ui/win32/e2e_mazemaker.sh" --in-place "$work/windows/mazemaker.exe" "$frame_extents"
 fi
 wineserver -k 2>/dev/null || true
 echo "PASS: release $version: both archives reproducible, complete and running from their unpacked folders"

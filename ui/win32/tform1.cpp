@@ -107,10 +107,14 @@ BOOL TForm1::OnCreate(HWND window, LPCREATESTRUCTW /*create*/) {
     return TRUE;
 }
 
-void TForm1::OnDestroy(HWND /*window*/) {
+void TForm1::OnDestroy(HWND window) {
     // The system destroys the window; nothing is left to destroy.
     (void)handle_.release();
-    PostQuitMessage(0);
+    // The main window gone, the message loop ends with exit status 0.
+    if (Application && Application->MainForm() == window) {
+        Application->SetMainForm(nullptr);
+        PostQuitMessage(0);
+    }
 }
 
 void (TForm1::*TForm1::ExitHandler(int id))(TControl*) {

@@ -51,19 +51,23 @@ LRESULT CALLBACK TPanel::WindowProc(HWND window, UINT message, WPARAM wParam, LP
 }
 
 void TPanel::OnPaint(HWND window) {
-    PaintDc dc(window);
+    const PaintDc dc(window);
+    Paint(dc.Get());
+}
+
+void TPanel::Paint(HDC dc) const {
     RECT client{};
-    GetClientRect(window, &client);
+    GetClientRect(Handle(), &client);
     const int right = client.right;
     const int bottom = client.bottom;
     // The raised bevel: highlight along the top and left, shadow along the
     // bottom and right, then the colour inside.
-    FillWith(dc.Get(), 0, 0, right - 1, 1, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
-    FillWith(dc.Get(), 0, 1, 1, bottom - 1, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
-    FillWith(dc.Get(), right - 1, 0, right, bottom, GetSysColorBrush(COLOR_BTNSHADOW));
-    FillWith(dc.Get(), 0, bottom - 1, right - 1, bottom, GetSysColorBrush(COLOR_BTNSHADOW));
+    FillWith(dc, 0, 0, right - 1, 1, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+    FillWith(dc, 0, 1, 1, bottom - 1, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+    FillWith(dc, right - 1, 0, right, bottom, GetSysColorBrush(COLOR_BTNSHADOW));
+    FillWith(dc, 0, bottom - 1, right - 1, bottom, GetSysColorBrush(COLOR_BTNSHADOW));
     const BrushHandle fill(CreateSolidBrush(color_));
-    FillWith(dc.Get(), 1, 1, right - 1, bottom - 1, fill.get());
+    FillWith(dc, 1, 1, right - 1, bottom - 1, fill.get());
 }
 
 BOOL TPanel::OnEraseBkgnd(HWND /*window*/, HDC /*dc*/) {

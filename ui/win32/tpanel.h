@@ -18,6 +18,9 @@ public:
     std::uint32_t Color() const { return color_; }
     void SetColor(std::uint32_t color);
 
+    // Draws the swatch into dc as it shows on screen.
+    void Paint(HDC dc) const;
+
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void OnPaint(HWND window);

@@ -39,6 +39,12 @@ openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 wait_for 30 wm_running || { echo "openbox did not start" >&2; exit 1; }
 
-cp -a "$base" "$work/prefix"
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+if [ -d "$base" ]; then
+  cp -a "$base" "$work/prefix"
+else
+  # No prefix to start from (a test run without the Windows stage's set-up).
+  WINEPREFIX=$work/prefix wineboot --init >/dev/null 2>&1 || true
+fi
+export WINEPREFIX=$work/prefix
 "$@"

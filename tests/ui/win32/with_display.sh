@@ -10,9 +10,11 @@ base=$1
 shift
 work=$(mktemp -d "${TMPDIR:-/tmp}/maze-display.XXXXXX")
 pids=()
+prefix=
 cleanup() {
   local status=$?
-  [ -n "${WINEPREFIX:-}" ] && WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
+  # Only this run's own Wine server: the stage's other tests share theirs.
+  [ -n "$prefix" ] && WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
@@ -40,11 +42,12 @@ pids+=($!)
 wait_for 30 wm_running || { echo "openbox did not start" >&2; exit 1; }
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+prefix=$work/prefix
 if [ -d "$base" ]; then
-  cp -a "$base" "$work/prefix"
+  cp -a "$base" "$prefix"
 else
   # No prefix to start from (a test run without the Windows stage's set-up).
-  WINEPREFIX=$work/prefix wineboot --init >/dev/null 2>&1 || true
+  WINEPREFIX=$prefix wineboot --init >/dev/null 2>&1 || true
 fi
-export WINEPREFIX=$work/prefix
+export WINEPREFIX=$prefix
 "$@"

@@ -100,6 +100,7 @@ LRESULT CALLBACK TApplication::WindowProc(HWND window, UINT message, WPARAM wPar
         switch (message) {
             HANDLE_MSG(window, WM_ACTIVATE, self->OnActivate);
             HANDLE_MSG(window, WM_CLOSE, self->OnClose);
+            HANDLE_MSG(window, WM_SIZE, self->OnSize);
         }
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -109,6 +110,20 @@ void TApplication::OnActivate(HWND /*window*/, UINT state, HWND /*other*/, BOOL 
     // Activated from its taskbar button: the main window takes over.
     if (state != WA_INACTIVE && !minimized && mainForm_ && IsWindowVisible(mainForm_) && IsWindowEnabled(mainForm_))
         SetActiveWindow(mainForm_);
+}
+
+void TApplication::OnSize(HWND /*window*/, UINT state, int /*width*/, int /*height*/) {
+    // The main window is no popup, so the system leaves it on screen when its
+    // owner goes down: it goes and comes back with the application.
+    if (!mainForm_) return;
+    if (state == SIZE_MINIMIZED && IsWindowVisible(mainForm_)) {
+        ShowWindow(mainForm_, SW_HIDE);
+        mainFormHidden_ = true;
+    } else if (state == SIZE_RESTORED && mainFormHidden_) {
+        mainFormHidden_ = false;
+        ShowWindow(mainForm_, SW_SHOW);
+        SetActiveWindow(mainForm_);
+    }
 }
 
 void TApplication::OnClose(HWND /*window*/) {

@@ -47,12 +47,15 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void OnActivate(HWND window, UINT state, HWND other, BOOL minimized);
     void OnClose(HWND window);
+    void OnSize(HWND window, UINT state, int width, int height);
     void Dispatch(MSG& message);
 
     std::wstring title_;
     HICON icon_ = nullptr;
     WindowHandle handle_;
     HWND mainForm_ = nullptr;
+    // The main window was hidden because the application was minimised.
+    bool mainFormHidden_ = false;
 };
 
 // The one application object, while it exists.

@@ -188,6 +188,23 @@ TEST_F(Form1Test, EverySizeChangeEndsAtTheDesignedSize) {
         EXPECT_EQ(std::pair(static_cast<int>(p.x), static_cast<int>(p.y)), designed);
 }
 
+TEST_F(Form1Test, MinimisingTakesTheApplicationsWindowDown) {
+    SendMessageW(form_->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Settle();
+    EXPECT_TRUE(IsIconic(Application->Handle()));
+    EXPECT_FALSE(IsWindowVisible(form_->Handle()));
+    // Restored from the taskbar button: the window is back, active, as it was.
+    ShowWindow(Application->Handle(), SW_RESTORE);
+    EXPECT_TRUE(PumpUntil([this] { return GetActiveWindow() == form_->Handle(); }));
+    EXPECT_TRUE(IsWindowVisible(form_->Handle()));
+    EXPECT_FALSE(IsIconic(form_->Handle()));
+    RECT r{};
+    GetWindowRect(form_->Handle(), &r);
+    EXPECT_EQ(std::pair(static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top)),
+              std::pair(form::OuterWidth, form::OuterHeight));
+    EXPECT_EQ(GetFocus(), form_->Button1.Handle());
+}
+
 TEST_F(Form1Test, TitleOnTheTaskbarButtonCaptionInTheTitleBar) {
     EXPECT_EQ(Application->Title(), L"win32_form_test");
     // The main window is owned by the application's window, so it has no

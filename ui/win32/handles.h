@@ -41,6 +41,28 @@ private:
     HDC dc_;
 };
 
+// A memory device context compatible with another, holding a bitmap of its
+// own for drawing off screen; both deleted with it.
+class MemoryDc {
+public:
+    MemoryDc(HDC compatible, int width, int height)
+        : dc_(CreateCompatibleDC(compatible)),
+          bitmap_(CreateCompatibleBitmap(compatible, width, height)),
+          previous_(SelectObject(dc_, bitmap_.get())) {}
+    ~MemoryDc() {
+        SelectObject(dc_, previous_);
+        DeleteDC(dc_);
+    }
+    MemoryDc(const MemoryDc&) = delete;
+    MemoryDc& operator=(const MemoryDc&) = delete;
+    HDC Get() const { return dc_; }
+
+private:
+    HDC dc_;
+    BitmapHandle bitmap_;
+    HGDIOBJ previous_;
+};
+
 // The device context of one WM_PAINT, ended with EndPaint.
 class PaintDc {
 public:

@@ -575,10 +575,8 @@ TEST_F(Form1ChooserTest, SwatchDrawsARaisedBevelAroundItsColour) {
     ChooseWith(true, 0x002A7F3C, {});
     const form::Rect r = form_->Panel1.BoundsRect();
     const WindowDc screen(nullptr);
-    const HDC memory = CreateCompatibleDC(screen.Get());
-    const BitmapHandle bitmap(CreateCompatibleBitmap(screen.Get(), r.width, r.height));
-    const HGDIOBJ old = SelectObject(memory, bitmap.get());
-    form_->Panel1.Paint(memory);
+    const MemoryDc memory(screen.Get(), r.width, r.height);
+    form_->Panel1.Paint(memory.Get());
     const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
     const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
     const struct {
@@ -594,7 +592,5 @@ TEST_F(Form1ChooserTest, SwatchDrawsARaisedBevelAroundItsColour) {
                   {r.width / 2, r.height / 2, 0x002A7F3C},
                   {r.width - 2, r.height - 2, 0x002A7F3C}};
     for (const auto& p : pixels)
-        EXPECT_EQ(GetPixel(memory, p.x, p.y), p.colour) << p.x << "," << p.y;
-    SelectObject(memory, old);
-    DeleteDC(memory);
+        EXPECT_EQ(GetPixel(memory.Get(), p.x, p.y), p.colour) << p.x << "," << p.y;
 }

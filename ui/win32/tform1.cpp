@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <string>
+#include <utility>
 
 #include "formlayout.h"
 #include "formrun.h"
@@ -117,15 +118,6 @@ void TForm1::OnDestroy(HWND window) {
     }
 }
 
-void (TForm1::*TForm1::ExitHandler(int id))(TControl*) {
-    switch (id) {
-        case LabeledEdit1Id: return &TForm1::LabeledEdit1Exit;
-        case LabeledEdit2Id: return &TForm1::LabeledEdit2Exit;
-        case LabeledEdit3Id: return &TForm1::LabeledEdit3Exit;
-        default: return nullptr;
-    }
-}
-
 void TForm1::OnCommand(HWND window, int id, HWND /*control*/, UINT code) {
     switch (id) {
         case Button1Id:
@@ -145,11 +137,13 @@ void TForm1::OnCommand(HWND window, int id, HWND /*control*/, UINT code) {
     // A field is left when the focus moves to another control of this window,
     // not when another window becomes active.
     if (code == EN_KILLFOCUS) {
-        const HWND to = GetFocus();
-        if (const auto handler = ExitHandler(id); handler && to && IsChild(window, to)) {
-            TLabeledEdit* fields[] = {&LabeledEdit1, &LabeledEdit2, &LabeledEdit3};
-            for (TLabeledEdit* field : fields)
-                if (field->Id() == id) (this->*handler)(field);
+        const std::pair<TLabeledEdit*, void (TForm1::*)(TControl*)> exits[] = {
+            {&LabeledEdit1, &TForm1::LabeledEdit1Exit},
+            {&LabeledEdit2, &TForm1::LabeledEdit2Exit},
+            {&LabeledEdit3, &TForm1::LabeledEdit3Exit}};
+        for (const auto& [field, exit] : exits) {
+            const HWND to = field->FocusTakenBy();
+            if (field->Id() == id && to && IsChild(window, to)) (this->*exit)(field);
         }
     }
 }

@@ -58,8 +58,6 @@ private:
     void OnSysCommand(HWND window, UINT command, int x, int y);
     HFONT OnGetFont(HWND window);
 
-    // The field whose exit handler runs when it loses the focus, or nullptr.
-    void (TForm1::*ExitHandler(int id))(TControl*);
     TUpDown* SpinnerOf(HWND control);
 
     FontHandle font_;

@@ -12,6 +12,14 @@ public:
 
     TLabel& EditLabel() { return label_; }
 
+    // The window that took the keyboard focus when the field last lost it
+    // (nullptr when none of this thread did).
+    HWND FocusTakenBy() const { return focusTakenBy_; }
+
 private:
+    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                         DWORD_PTR self);
+
     TLabel label_;
+    HWND focusTakenBy_ = nullptr;
 };

@@ -179,9 +179,11 @@ TEST_F(Form1Test, EverySizeChangeEndsAtTheDesignedSize) {
     Settle();
     EXPECT_EQ(size(), designed) << "after a resize";
     SendMessageW(form_->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    Settle();
     EXPECT_TRUE(IsZoomed(form_->Handle()));
     EXPECT_EQ(size(), designed) << "maximised";
+    // The window manager's own word on the state changes nothing either.
+    Settle();
+    EXPECT_EQ(size(), designed) << "maximised, once the window manager had its say";
     MINMAXINFO info{};
     SendMessageW(form_->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     for (const POINT p : {info.ptMinTrackSize, info.ptMaxTrackSize, info.ptMaxSize})
@@ -359,6 +361,25 @@ INSTANTIATE_TEST_SUITE_P(Rules, Form1FieldTest,
                                          FieldCase{3, L"7", L"0", L"7"}, FieldCase{3, L"7", L"51", L"7"},
                                          FieldCase{3, L"", L"50", L"50"}, FieldCase{3, L"7", L"-3", L"7"},
                                          FieldCase{3, L"7", L"1a", L"7"}, FieldCase{3, L"", L"+5", L"1"}));
+
+TEST_F(Form1Test, ActivatingAnotherWindowDoesNotLeaveTheField) {
+    TypeInto(1, L"5");
+    WindowHandle other(CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300, 200,
+                                             100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+    SetForegroundWindow(other.get());
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == other.get(); }));
+    EXPECT_EQ(form_->LabeledEdit1.Text(), L"5");
+    other.reset();
+    ASSERT_TRUE(PumpUntil([this] {
+        if (GetForegroundWindow() != form_->Handle()) SetForegroundWindow(form_->Handle());
+        return GetForegroundWindow() == form_->Handle();
+    }));
+    // Back in the field it was left in, with the typed text; Tab leaves it.
+    EXPECT_EQ(GetFocus(), form_->LabeledEdit1.Handle());
+    EXPECT_EQ(form_->LabeledEdit1.Text(), L"5");
+    Press(VK_TAB);
+    EXPECT_EQ(form_->LabeledEdit1.Text(), L"10");
+}
 
 TEST_F(Form1Test, ReadingInvalidTextLeavesTheTextAlone) {
     TypeInto(1, L"12a");

@@ -55,7 +55,8 @@ read -r frame_left frame_right frame_top frame_bottom < <(wine "$frame_extents" 
 outer() {
   local width height x y
   read -r width height x y < <(client_geometry "$1")
-  echo "$((width + frame_left + frame_right))x$((height + frame_top + frame_bottom))+$((x - frame_left))+$((y - frame_top))"
+  printf '%dx%d+%d+%d\n' "$((width + frame_left + frame_right))" "$((height + frame_top + frame_bottom))" \
+    "$((x - frame_left))" "$((y - frame_top))"
 }
 outer_is() { [ "$(outer "$1")" = "$2" ]; }
 

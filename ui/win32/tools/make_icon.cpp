@@ -122,7 +122,8 @@ std::vector<std::uint8_t> EncodeImage(const Image& image) {
     for (int y = image.height - 1; y >= 0; --y) {
         std::vector<std::uint8_t> row(RowBytes(image.width, 1), 0);
         for (int x = 0; x < image.width; ++x)
-            if (at(x, y) == Transparent) row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            if (at(x, y) == Transparent)
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
         out.insert(out.end(), row.begin(), row.end());
     }
     if (out.size() != BitmapInfoHeaderSize + PaletteSize + colourBytes + maskBytes)

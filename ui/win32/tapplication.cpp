@@ -24,7 +24,7 @@ void InitCommonControlsOnce() {
 }  // namespace
 
 TApplication::TApplication()
-    : title_(Widen(DeriveTitle(maze::ExecutablePath()))),
+    : title_(Widen(ApplicationTitle())),
       icon_(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON")) {
     InitCommonControlsOnce();
     WNDCLASSEXW windowClass{};

@@ -12,11 +12,13 @@ packages=(
   xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick
 )
 
-# "setup.sh windows": the cross toolchain and Wine for the Windows build.
+# "setup.sh windows": the cross toolchain and Wine for the Windows build, the
+# build machine's compiler for the icon tool, and a display with a window
+# manager for the window's tests.
 windows=false
 if [ "${1:-}" = windows ]; then
   windows=true
-  packages=(cmake googletest g++-mingw-w64-i686 wine wine32:i386)
+  packages=(cmake g++ googletest g++-mingw-w64-i686 wine wine32:i386 xvfb xauth xdotool openbox x11-utils)
 fi
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the core, mazegen and the core's tests for 32-bit Windows with
-# mingw-w64 and runs the tests under Wine.
+# Cross-builds the core, mazegen, the Win32 window mazemaker.exe and their
+# tests for 32-bit Windows with mingw-w64 and runs the tests under Wine; the
+# window's tests run on displays of their own (Xvfb with openbox).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bash "$top/scripts/setup.sh" windows
@@ -10,7 +11,7 @@ dir="$top/build/windows"
 # every name representable, as on Windows itself.
 export WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 bash "$top/scripts/build.sh" "$dir" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-i686.cmake" \
-  -DMAZE_UI=none -DMAZE_BUILD_BENCHMARKS=OFF -DMAZE_WARNINGS_AS_ERRORS=ON
+  -DMAZE_BUILD_BENCHMARKS=OFF -DMAZE_WARNINGS_AS_ERRORS=ON
 # Make the Wine prefix before the tests run in parallel, so that they don't race to create it.
 wineboot --init >/dev/null 2>&1 || true
 wineserver -w

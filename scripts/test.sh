@@ -15,7 +15,8 @@ bash "$top/scripts/build.sh" "$top/build/asan" -DMAZE_WARNINGS_AS_ERRORS=ON -DMA
   -DMAZE_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$top/build/asan" --output-on-failure -j "$jobs"
 
-# The core and mazegen cross-built for 32-bit Windows, tested under Wine.
+# The core, mazegen and the window cross-built for 32-bit Windows, tested
+# under Wine.
 bash "$top/scripts/test-windows.sh"
 
 # The release archives: reproducible, complete, running from unpacked copies.

@@ -32,11 +32,12 @@ BOOL(WINAPI* CloseHandleCall)(HANDLE) = ::CloseHandle;
 DWORD(WINAPI* GetModuleFileNameCall)(HMODULE, LPWSTR, DWORD) = ::GetModuleFileNameW;
 }  // namespace seams
 
-std::wstring Widen(const std::string& text) {
+std::wstring Widen(std::string_view text) {
     if (text.empty()) return {};
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
     return wide;
 }
 

@@ -37,15 +37,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 void TApplication::HandleException(std::exception_ptr error) {
-    std::string text;
-    try {
-        std::rethrow_exception(std::move(error));
-    } catch (const std::exception& e) {
-        text = e.what();
-    } catch (...) {
-        text = "Unknown error";
-    }
-    ShowErrorBox(QString::fromStdString(FormatErrorText(text)));
+    ShowErrorBox(QString::fromStdString(ErrorBoxText(std::move(error))));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
+#include <utility>
 
 #include "maze/platform.h"
 #include "maze/run.h"
@@ -100,6 +102,16 @@ std::string ApplicationTitle() {
 std::string FormatErrorText(const std::string& text) {
     if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.')) return text + ".";
     return text;
+}
+
+std::string ErrorBoxText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const std::exception& e) {
+        return FormatErrorText(e.what());
+    } catch (...) {
+        return FormatErrorText("Unknown error");
+    }
 }
 
 std::optional<int> ParseWholeDecimal(std::u16string_view text) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ std::string ApplicationTitle();
 // The error box's text: the error's text, with a "." appended when its last
 // byte sorts after "." (compared as unsigned bytes).
 std::string FormatErrorText(const std::string& text);
+
+// The error box's text for an error that escaped a handler: its message
+// (what() of a standard exception, else "Unknown error") by FormatErrorText.
+std::string ErrorBoxText(std::exception_ptr error);
 
 // The value of a field's text when it is a whole decimal number (ASCII digits
 // only, at least one); nothing otherwise. Numbers too large for an int come

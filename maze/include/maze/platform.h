@@ -28,7 +28,7 @@ std::string ExecutablePath();
 
 #ifdef _WIN32
 // The core's UTF-8 as the UTF-16 of the system's wide calls, and back.
-std::wstring Widen(const std::string& text);
+std::wstring Widen(std::string_view text);
 std::string Narrow(std::wstring_view text);
 #endif
 

@@ -9,6 +9,7 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,15 @@ TEST(FormatErrorTextTest, AppendsADotWhenTheLastByteSortsAfterIt) {
         {"", ""},
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(FormatErrorText(text), shown) << text;
+}
+
+TEST(ErrorBoxTextTest, MessageOfTheEscapedError) {
+    const std::pair<std::exception_ptr, const char*> cases[] = {
+        {std::make_exception_ptr(std::runtime_error("ストリームへの書き込みエラー")), "ストリームへの書き込みエラー."},
+        {std::make_exception_ptr(std::logic_error("Stopped.")), "Stopped."},
+        {std::make_exception_ptr(42), "Unknown error."},
+    };
+    for (const auto& [error, shown] : cases) EXPECT_EQ(ErrorBoxText(error), shown);
 }
 
 TEST(ParseWholeDecimalTest, AsciiDigitsOnly) {

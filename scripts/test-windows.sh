@@ -11,7 +11,7 @@ dir="$top/build/windows"
 # every name representable, as on Windows itself.
 export WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 bash "$top/scripts/build.sh" "$dir" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-i686.cmake" \
-  -DMAZE_BUILD_BENCHMARKS=OFF -DMAZE_WARNINGS_AS_ERRORS=ON
+  -DMAZE_UI=auto -DMAZE_BUILD_BENCHMARKS=OFF -DMAZE_WARNINGS_AS_ERRORS=ON
 # Make the Wine prefix before the tests run in parallel, so that they don't race to create it.
 wineboot --init >/dev/null 2>&1 || true
 wineserver -w

@@ -40,6 +40,8 @@ constexpr unsigned META_EOF = 0x0000;
 constexpr unsigned MM_ANISOTROPIC = 8;
 constexpr unsigned R2_COPYPEN = 13;
 constexpr unsigned PS_SOLID = 0;
+// Wider pens end their lines square, so that walls meeting at a corner close it.
+constexpr unsigned PS_ENDCAP_SQUARE = 0x0100;
 
 constexpr std::size_t HeaderWords = 9;
 // Records other than the drawing's moves and lines: map mode, window origin,
@@ -47,6 +49,8 @@ constexpr std::size_t HeaderWords = 9;
 constexpr std::size_t FixedRecordWords = 4 + 5 + 5 + 8 + 4 + 5 + 3;
 constexpr std::size_t PointRecordWords = 5;
 constexpr std::size_t LongestRecordWords = 8;  // META_CREATEPENINDIRECT
+// An answer's records: its pen, its selection, then a move and lines.
+constexpr std::size_t AnswerPenWords = 8 + 4;
 
 constexpr int Int16Max = std::numeric_limits<std::int16_t>::max();
 
@@ -115,17 +119,42 @@ std::uint8_t* PutCellRow(const std::uint8_t* row, int columns, unsigned top, std
     return p;
 }
 
-std::uint8_t* EncodeBody(const TMaze& grid, std::uint32_t wallColour, std::uint8_t* p) {
+std::uint8_t* PutPen(std::uint8_t* p, unsigned style, int width, std::uint32_t colour) {
+    p = PutRecordPrefix(p, 8, META_CREATEPENINDIRECT);
+    p = put16(p, style);                            // PenStyle
+    p = put16(p, static_cast<unsigned>(width));     // Width.x
+    p = put16(p, 0);                                // Width.y
+    return put32(p, colour & 0x00FFFFFFu);          // ColorRef: red, green, blue, 0
+}
+
+// The answer's pen, selected, and its polyline over the walls. The file
+// holds whole units: the path runs through the cells' centres rounded down.
+std::uint8_t* PutAnswer(const MazePicture& picture, std::uint8_t* p) {
+    p = PutPen(p, PS_SOLID, picture.style.wallWidth, picture.style.answerColour);
+    p = PutRecordPrefix(p, 4, META_SELECTOBJECT);
+    p = put16(p, 1);  // ObjectIndex: the answer's pen, the second object created
+    bool first = true;
+    for (const PicturePoint& point : *picture.answer) {
+        p = PutPointRecord(p, first ? META_MOVETO : META_LINETO, static_cast<unsigned>(point.y),
+                           static_cast<unsigned>(point.x));
+        first = false;
+    }
+    return p;
+}
+
+std::uint8_t* EncodeBody(const MazePicture& picture, std::uint8_t* p) {
+    const TMaze& grid = picture.grid;
     const int pictureWidth = grid.Columns() * CellSize;
     const int pictureHeight = grid.Rows() * CellSize;
-    const std::size_t words = MetafileBodyWords(grid);
+    const std::size_t words = MetafileBodyWords(picture);
+    const int wallWidth = picture.style.wallWidth;
 
     // META_HEADER
     p = put16(p, 1);                                 // Type: in memory
     p = put16(p, HeaderWords);                       // HeaderSize
     p = put16(p, 0x0300);                            // Version
     p = put32(p, static_cast<std::uint32_t>(words));  // SizeLow, SizeHigh
-    p = put16(p, 1);                                 // NumberOfObjects: the pen
+    p = put16(p, picture.answer ? 2 : 1);            // NumberOfObjects: the pens
     p = put32(p, LongestRecordWords);                // MaxRecord
     p = put16(p, 0);                                 // NumberOfMembers
 
@@ -140,11 +169,7 @@ std::uint8_t* EncodeBody(const TMaze& grid, std::uint32_t wallColour, std::uint8
     p = put16(p, static_cast<unsigned>(pictureHeight));  // y
     p = put16(p, static_cast<unsigned>(pictureWidth));   // x
 
-    p = PutRecordPrefix(p, 8, META_CREATEPENINDIRECT);
-    p = put16(p, PS_SOLID);    // PenStyle
-    p = put16(p, 1);           // Width.x
-    p = put16(p, 0);           // Width.y
-    p = put32(p, wallColour & 0x00FFFFFFu);  // ColorRef: red, green, blue, 0
+    p = PutPen(p, wallWidth > 1 ? PS_SOLID | PS_ENDCAP_SQUARE : PS_SOLID, wallWidth, picture.style.wallColour);
 
     p = PutRecordPrefix(p, 4, META_SELECTOBJECT);
     p = put16(p, 0);  // ObjectIndex
@@ -164,45 +189,22 @@ std::uint8_t* EncodeBody(const TMaze& grid, std::uint32_t wallColour, std::uint8
     p = PutPointRecord(p, META_LINETO, static_cast<unsigned>((rows - 1) * CellSize),
                        static_cast<unsigned>((cols - 1) * CellSize));
 
+    if (picture.answer) p = PutAnswer(picture, p);
     return PutRecordPrefix(p, 3, META_EOF);
 }
 
 // Writes the whole file into out, which holds exactly its size.
-void EncodeFile(const TMaze& grid, std::uint32_t wallColour, const ReferenceDevice& device, std::uint8_t* out,
-                std::size_t size) {
-    const auto header = EncodePlaceableHeader(grid.Columns() * CellSize, grid.Rows() * CellSize, device);
+void EncodeFile(const MazePicture& picture, std::uint8_t* out, std::size_t size) {
+    const TMaze& grid = picture.grid;
+    const auto header = EncodePlaceableHeader(grid.Columns() * CellSize, grid.Rows() * CellSize, picture.device);
     std::copy(header.begin(), header.end(), out);
-    const std::uint8_t* end = EncodeBody(grid, wallColour, out + header.size());
+    const std::uint8_t* end = EncodeBody(picture, out + header.size());
     if (end != out + size) throw std::logic_error("metafile body does not match its declared size");
 }
 
-std::size_t FileSize(const TMaze& grid) { return PlaceableHeaderSize + 2 * MetafileBodyWords(grid); }
+std::size_t FileSize(const MazePicture& picture) { return PlaceableHeaderSize + 2 * MetafileBodyWords(picture); }
 
 }  // namespace
-
-int MulDiv(int a, int m, int d) {
-    if (d == 0) return -1;
-    const std::int64_t product = static_cast<std::int64_t>(a) * m;
-    const bool negative = (product < 0) != (d < 0);
-    const std::uint64_t magnitude = static_cast<std::uint64_t>(product < 0 ? -product : product);
-    const std::uint64_t divisor = static_cast<std::uint64_t>(d < 0 ? -static_cast<std::int64_t>(d) : d);
-    const std::uint64_t quotient = (magnitude + divisor / 2) / divisor;
-    if (quotient > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return -1;
-    const int result = static_cast<int>(quotient);
-    return negative ? -result : result;
-}
-
-std::vector<DrawOp> DrawMaze(const TMaze& grid) {
-    std::vector<DrawOp> ops;
-    ops.reserve(3 * InteriorCells(grid) + 4);
-    ForEachDrawOp(grid, [&ops](bool line, int x, int y) { ops.push_back({line, x, y}); });
-    return ops;
-}
-
-Frame PictureFrame(int pictureWidth, int pictureHeight, const ReferenceDevice& device) {
-    return {MulDiv(pictureWidth, device.horzSizeMm * 100, device.horzRes),
-            MulDiv(pictureHeight, device.vertSizeMm * 100, device.vertRes)};
-}
 
 std::array<std::uint8_t, PlaceableHeaderSize> EncodePlaceableHeader(int pictureWidth, int pictureHeight,
                                                                     const ReferenceDevice& device) {
@@ -229,6 +231,11 @@ std::size_t MetafileBodyWords(const TMaze& grid) {
     return HeaderWords + FixedRecordWords + PointRecordWords * operations;
 }
 
+std::size_t MetafileBodyWords(const MazePicture& picture) {
+    const std::size_t words = MetafileBodyWords(picture.grid);
+    return picture.answer ? words + AnswerPenWords + PointRecordWords * picture.answer->size() : words;
+}
+
 void CheckMetafileFits(const TMaze& grid, const ReferenceDevice& device) {
     const int rows = grid.Rows();
     const int cols = grid.Columns();
@@ -246,19 +253,27 @@ void CheckMetafileFits(const TMaze& grid, const ReferenceDevice& device) {
 
 std::vector<std::uint8_t> EncodeMazeMetafile(const TMaze& grid, std::uint32_t wallColour,
                                              const ReferenceDevice& device) {
-    CheckMetafileFits(grid, device);
-    std::vector<std::uint8_t> bytes(FileSize(grid));
-    EncodeFile(grid, wallColour, device, bytes.data(), bytes.size());
-    return bytes;
+    return EncodeMazeMetafile(MazePicture{grid, {wallColour}, nullptr, device});
 }
 
 void SaveMazeMetafile(const TMaze& grid, const std::string& fileName, std::uint32_t wallColour,
                       const ReferenceDevice& device) {
-    CheckMetafileFits(grid, device);
+    SaveMazeMetafile(MazePicture{grid, {wallColour}, nullptr, device}, fileName);
+}
+
+std::vector<std::uint8_t> EncodeMazeMetafile(const MazePicture& picture) {
+    CheckMetafileFits(picture.grid, picture.device);
+    std::vector<std::uint8_t> bytes(FileSize(picture));
+    EncodeFile(picture, bytes.data(), bytes.size());
+    return bytes;
+}
+
+void SaveMazeMetafile(const MazePicture& picture, const std::string& fileName) {
+    CheckMetafileFits(picture.grid, picture.device);
     OutputFile file(fileName);
-    const std::size_t size = FileSize(grid);
+    const std::size_t size = FileSize(picture);
     const auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-    EncodeFile(grid, wallColour, device, bytes.get(), size);
+    EncodeFile(picture, bytes.get(), size);
     file.Write(bytes.get(), size);
     file.Close();
 }

@@ -15,10 +15,12 @@ std::string FormatTimeStamp(const Moment& m) {
     return {text, static_cast<std::size_t>(length)};
 }
 
-std::string MazeFileName(const std::string& baseName, int number) {
+std::string MazeFileName(const std::string& baseName, int number) { return MazeFileName(baseName, number, ".wmf"); }
+
+std::string MazeFileName(const std::string& baseName, int number, std::string_view ending) {
     char suffix[32];
-    const int length = std::snprintf(suffix, sizeof suffix, "_%2.2d.wmf", number);
-    return baseName + std::string(suffix, static_cast<std::size_t>(length));
+    const int length = std::snprintf(suffix, sizeof suffix, "_%2.2d", number);
+    return baseName + std::string(suffix, static_cast<std::size_t>(length)) + std::string(ending);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -32,20 +34,45 @@ std::string FolderOf(const std::string& path) {
     return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
 }
 
-void CreateMazes(int width, int height, int count, std::uint32_t wallColour, const std::string& outputFolder,
-                 const Moment& moment, const RunEnvironment& environment) {
+void RunMazes(const RunSettings& settings, const std::string& outputFolder, const Moment& moment,
+              const RunEnvironment& environment) {
     const std::string baseName = outputFolder + FormatTimeStamp(moment);
+    const std::string answerEnding = std::string(AnswerInfix) + settings.format.suffix;
     ProcessRandom().Seed(environment.seed ? environment.seed() : UtcMillisecondsOfDay());
     {
+        // The document's file is created before the first maze, as a file per
+        // maze would be.
+        const std::unique_ptr<RunDocument> document =
+            settings.document ? settings.document(baseName + settings.format.suffix) : nullptr;
         TMaze grid;
-        for (int i = 1; i <= count; ++i) {
-            MakeMaze(grid, height, width);
-            const std::string fileName = MazeFileName(baseName, i);
-            SaveMazeMetafile(grid, fileName, wallColour,
-                             environment.referenceDevice ? environment.referenceDevice() : ReferenceDevice{});
+        for (int i = 1; i <= settings.count; ++i) {
+            MakeMaze(grid, settings.height, settings.width);
+            if (document) {
+                document->AddMaze(grid, i);
+                continue;
+            }
+            MazePicture picture{grid, settings.style, nullptr,
+                                environment.referenceDevice ? environment.referenceDevice() : ReferenceDevice{}};
+            settings.format.save(picture, MazeFileName(baseName, i, settings.format.suffix));
+            if (settings.answers) {
+                const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
+                picture.answer = &answer;
+                settings.format.save(picture, MazeFileName(baseName, i, answerEnding));
+            }
         }
+        if (document) document->Finish();
     }  // the grid is released before the message, and on any error
     if (environment.showMessage) environment.showMessage(CompletionMessage);
+}
+
+void CreateMazes(int width, int height, int count, std::uint32_t wallColour, const std::string& outputFolder,
+                 const Moment& moment, const RunEnvironment& environment) {
+    RunSettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.count = count;
+    settings.style.wallColour = wallColour;
+    RunMazes(settings, outputFolder, moment, environment);
 }
 
 }  // namespace maze

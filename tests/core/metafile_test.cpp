@@ -32,6 +32,7 @@ using wmftest::Edge;
 using wmftest::MakeEdge;
 using wmftest::Point;
 using wmftest::WallsOfGrid;
+using wmftest::CutIntoEdges;
 using wmftest::ReadWmf;
 using wmftest::Segment;
 using Bytes = std::vector<std::uint8_t>;
@@ -98,31 +99,6 @@ std::string Utf8(const fs::path& path) {
 void WriteBytes(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Cuts drawn segments into cell-side walls. Every segment must be
-// horizontal or vertical with its ends on the cells' corners; one of length
-// zero draws no wall.
-testing::AssertionResult CutIntoEdges(const std::vector<std::pair<Point, Point>>& segments, std::set<Edge>& edges) {
-    constexpr int s = maze::CellSize;
-    for (const auto& [from, to] : segments) {
-        const auto where = [&] {
-            return "(" + std::to_string(from.x) + ", " + std::to_string(from.y) + ") to (" + std::to_string(to.x) +
-                   ", " + std::to_string(to.y) + ")";
-        };
-        if (from.x % s != 0 || from.y % s != 0 || to.x % s != 0 || to.y % s != 0) {
-            return testing::AssertionFailure() << "segment " << where() << " leaves the cells' corners";
-        }
-        if (from.x != to.x && from.y != to.y) return testing::AssertionFailure() << "slanted segment " << where();
-        const int dx = (to.x > from.x) - (to.x < from.x);
-        const int dy = (to.y > from.y) - (to.y < from.y);
-        for (Point p = from; p != to; p = {p.x + dx * s, p.y + dy * s}) {
-            if (!edges.insert(MakeEdge(p, {p.x + dx * s, p.y + dy * s})).second) {
-                return testing::AssertionFailure() << "wall drawn twice within " << where();
-            }
-        }
-    }
-    return testing::AssertionSuccess();
 }
 
 std::vector<std::pair<Point, Point>> Ends(const std::vector<Segment>& segments) {

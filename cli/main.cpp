@@ -272,7 +272,7 @@ std::string OutputFolder(const std::string& dir) {
     return folder;
 }
 
-maze::RunSettings MakeRunSettings(const Options& o, const maze::Moment& moment) {
+maze::RunSettings MakeRunSettings(const Options& o, [[maybe_unused]] const maze::Moment& moment) {
     maze::RunSettings settings;
     settings.width = o.width;
     settings.height = o.height;

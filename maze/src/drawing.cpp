@@ -1,7 +1,7 @@
 #include "maze/drawing.h"
 
-#include <bit>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 namespace maze {
@@ -30,83 +30,184 @@ std::vector<DrawOp> DrawMaze(const TMaze& grid) {
     return ops;
 }
 
+namespace {
+
+// Directions as the carving numbers them, clockwise on the picture (y runs
+// down): east, south, west, north.
+constexpr int RowStep[4] = {0, 1, 0, -1};
+constexpr int ColumnStep[4] = {1, 0, -1, 0};
+
+// The moves of a follower that keeps one hand on the wall: for each cell's
+// openings (bit d: the wall towards d is open) and the heading it entered
+// with, the heading it leaves with, and the step to the next cell's index.
+struct HandRule {
+    std::ptrdiff_t offset[64];
+    std::uint8_t heading[64];
+
+    HandRule(std::ptrdiff_t columns, bool rightHand) {
+        const std::ptrdiff_t step[4] = {1, columns, -1, -columns};
+        for (unsigned openings = 0; openings < 16; ++openings) {
+            for (unsigned h = 0; h < 4; ++h) {
+                // The hand's side first, then straight on, the other side, back.
+                const unsigned side = rightHand ? 1 : 3;
+                const unsigned order[4] = {(h + side) & 3u, h, (h + 4 - side) & 3u, (h + 2) & 3u};
+                unsigned to = 4;  // walled in on all sides: stays put
+                for (const unsigned d : order) {
+                    if ((openings >> d) & 1u) {
+                        to = d;
+                        break;
+                    }
+                }
+                offset[openings * 4 + h] = to == 4 ? 0 : step[to];
+                heading[openings * 4 + h] = static_cast<std::uint8_t>(to == 4 ? h : to);
+            }
+        }
+    }
+};
+
+}  // namespace
+
 std::vector<GridCell> FindAnswerPath(const TMaze& grid) {
     const int rows = grid.Rows();
     const int cols = grid.Columns();
     if (rows < 3 || cols < 3) throw InvalidMazeSize(rows, cols);
     const std::uint8_t* cells = grid[0];
     const std::ptrdiff_t w = cols;
-    // Directions as the carving numbers them: east, south, west, north.
-    const std::ptrdiff_t step[4] = {1, w, -1, -w};
-    // Bit d is set where the wall towards direction d is open. A cell holds
-    // its own top and right walls; its bottom is the top of the cell below
-    // and its left the right of the cell before. Border cells hold every
-    // wall, so the walk never leaves the interior but through the exit,
-    // where it stops.
-    const auto openings = [cells, w](std::ptrdiff_t i) {
-        const std::uint8_t* cell = cells + i;
-        const unsigned walls = ((cell[0] & WallRight) >> 1) | ((cell[w] & WallTop) << 1) |
-                               ((cell[-1] & WallRight) << 1) | ((cell[0] & WallTop) << 3);
-        return ~walls & 0xFu;
-    };
+    const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+    const std::size_t interior = static_cast<std::size_t>(rows - 2) * static_cast<std::size_t>(cols - 2);
     const std::ptrdiff_t start = w + 1;
     const std::ptrdiff_t goal = (rows - 2) * w + (cols - 2);
-    const std::size_t interior = static_cast<std::size_t>(rows - 2) * static_cast<std::size_t>(cols - 2);
 
-    // The stack holds the walk's current path from the entrance, and per
-    // entry the directions not yet tried from it. A perfect maze is a tree,
-    // so leaving out the way back is enough to visit no cell twice; each
-    // cell is entered and left at most once.
-    std::vector<std::uint32_t> path;
-    std::vector<std::uint8_t> untried;
-    path.reserve(interior);
-    untried.reserve(interior);
-    path.push_back(static_cast<std::uint32_t>(start));
-    untried.push_back(static_cast<std::uint8_t>(openings(start)));
-    while (static_cast<std::ptrdiff_t>(path.back()) != goal) {
-        std::uint8_t& left = untried.back();
-        if (left == 0) {  // a dead end: back to the cell before
-            path.pop_back();
-            untried.pop_back();
-            if (path.empty()) throw std::logic_error("the maze has no way to its exit");
-            continue;
+    // Every interior cell's openings, bit d set where the wall towards
+    // direction d is open. A cell holds its own top and right walls; its
+    // bottom is the top of the cell below and its left the right of the cell
+    // before. Border cells hold every wall, so no walk leaves the interior;
+    // the exit is closed for the walks, which start there too. Walks never
+    // stand on a border cell, so those are left unwritten.
+    const auto openings = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+    // Per cell the heading it was first entered with, plus one, by walks
+    // that set out from the entrance and from the exit; 0 where none came
+    // yet. A walk from a cell enters every other cell first from the side of
+    // that cell, so these lead back to it. Two arrays rather than two fields
+    // of one: the walks' stores then stay out of each other's way.
+    const auto fromEntrance = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+    const auto fromExit = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+    std::uint8_t* const from[2] = {fromEntrance.get(), fromExit.get()};
+    for (int r = 1; r <= rows - 2; ++r) {
+        const std::uint8_t* row = cells + r * w;
+        const std::ptrdiff_t at = r * w;
+        for (std::ptrdiff_t c = 1; c <= w - 2; ++c) {
+            const unsigned walls = ((row[c] & WallRight) >> 1) | ((row[c + w] & WallTop) << 1) |
+                                   ((row[c - 1] & WallRight) << 1) | ((row[c] & WallTop) << 3);
+            openings[static_cast<std::size_t>(at + c)] = static_cast<std::uint8_t>(~walls & 0xFu);
+            fromEntrance[static_cast<std::size_t>(at + c)] = 0;
+            fromExit[static_cast<std::size_t>(at + c)] = 0;
         }
-        // East and south first: they lead towards the exit.
-        const unsigned d = static_cast<unsigned>(std::countr_zero(left));
-        left = static_cast<std::uint8_t>(left & (left - 1));
-        const std::ptrdiff_t next = static_cast<std::ptrdiff_t>(path.back()) + step[d];
-        if (path.size() == interior) throw std::logic_error("the maze has a loop");
-        path.push_back(static_cast<std::uint32_t>(next));
-        untried.push_back(static_cast<std::uint8_t>(openings(next) & ~(1u << ((d + 2) & 3u))));
+    }
+    openings[static_cast<std::size_t>(goal)] &= static_cast<std::uint8_t>(~1u);
+    constexpr std::uint8_t Root = 5;
+    constexpr unsigned EntranceSide = 0;
+    constexpr unsigned ExitSide = 1;
+    fromEntrance[static_cast<std::size_t>(start)] = Root;
+    fromExit[static_cast<std::size_t>(goal)] = Root;
+
+    // Four walks that keep a hand on the wall: from the entrance heading
+    // east as they came in, one with the right hand and one with the left,
+    // and the same from the exit heading west. In a perfect maze a walk
+    // with its left hand from the entrance goes the way the right-hand walk
+    // from the exit goes, backwards, and the other two alike; the search
+    // ends as soon as a walk from one end enters a cell that one from the
+    // other end has been in, about half way. The moves are table look-ups
+    // without a branch, and the four chains of look-ups run side by side.
+    static_assert(WallTop == 1 && WallRight == 2);
+    const HandRule right(w, true);
+    const HandRule left(w, false);
+    std::ptrdiff_t a = start, b = start, c = goal, d = goal;
+    unsigned ha = 0, hb = 0, hc = 2, hd = 2;
+    const auto enter = [&from](std::ptrdiff_t i, unsigned heading, unsigned side) {
+        std::uint8_t& entered = from[side][i];
+        entered = entered != 0 ? entered : static_cast<std::uint8_t>(heading + 1);
+    };
+    const auto by = [&from](std::ptrdiff_t i, unsigned side) { return unsigned{from[side][i]}; };
+    // A hand on the wall walks each side of a wall once at most.
+    const std::size_t limit = 4 * interior + 4;
+    std::ptrdiff_t meeting = -1;
+    for (std::size_t moves = 0; meeting < 0; ++moves) {
+        if (moves == limit) throw std::logic_error("the maze has no way to its exit");
+        const unsigned ka = openings[static_cast<std::size_t>(a)] * 4u + ha;
+        const unsigned kb = openings[static_cast<std::size_t>(b)] * 4u + hb;
+        const unsigned kc = openings[static_cast<std::size_t>(c)] * 4u + hc;
+        const unsigned kd = openings[static_cast<std::size_t>(d)] * 4u + hd;
+        a += right.offset[ka];
+        ha = right.heading[ka];
+        b += left.offset[kb];
+        hb = left.heading[kb];
+        c += right.offset[kc];
+        hc = right.heading[kc];
+        d += left.offset[kd];
+        hd = left.heading[kd];
+        enter(a, ha, EntranceSide);
+        enter(b, hb, EntranceSide);
+        enter(c, hc, ExitSide);
+        enter(d, hd, ExitSide);
+        if ((by(a, ExitSide) | by(b, ExitSide) | by(c, EntranceSide) | by(d, EntranceSide)) != 0) {
+            meeting = by(a, ExitSide) ? a : by(b, ExitSide) ? b : by(c, EntranceSide) ? c : d;
+        }
     }
 
-    untried = {};
-    std::vector<GridCell> answer;
-    answer.reserve(path.size());
-    for (const std::uint32_t i : path)
-        answer.push_back({static_cast<int>(i / static_cast<std::uint32_t>(cols)),
-                          static_cast<int>(i % static_cast<std::uint32_t>(cols))});
-    return answer;
+    // The meeting cell is on the way from each end, but maybe in a dead end
+    // off the path: where the ways back to the two ends first part is the
+    // path's cell they share.
+    const std::ptrdiff_t step[4] = {1, w, -1, -w};
+    const auto back = [&](std::ptrdiff_t i, unsigned side) { return i - step[by(i, side) - 1u]; };
+    std::ptrdiff_t fork = meeting;
+    while (fork != start && fork != goal && back(fork, EntranceSide) == back(fork, ExitSide))
+        fork = back(fork, EntranceSide);
+    std::size_t toEntrance = 0, toExit = 0;
+    for (std::ptrdiff_t i = fork; i != start; i = back(i, EntranceSide)) ++toEntrance;
+    for (std::ptrdiff_t i = fork; i != goal; i = back(i, ExitSide)) ++toExit;
+
+    // The path, from the fork back to the entrance and on to the exit.
+    std::vector<GridCell> path(toEntrance + 1 + toExit);
+    const GridCell forkCell{static_cast<int>(fork / w), static_cast<int>(fork % w)};
+    const auto fill = [&](unsigned side, std::size_t k, int direction) {
+        GridCell cell = forkCell;
+        std::ptrdiff_t i = fork;
+        for (std::size_t n = direction < 0 ? toEntrance : toExit; n > 0; --n) {
+            const unsigned h = by(i, side) - 1u;
+            i -= step[h];
+            cell.row -= RowStep[h];
+            cell.column -= ColumnStep[h];
+            k = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(k) + direction);
+            path[k] = cell;
+        }
+    };
+    path[toEntrance] = forkCell;
+    fill(EntranceSide, toEntrance, -1);
+    fill(ExitSide, toEntrance, +1);
+    return path;
 }
 
 std::vector<PicturePoint> AnswerPolyline(const TMaze& grid, const std::vector<GridCell>& path) {
     constexpr double s = CellSize;
     const auto centre = [](const GridCell& c) { return PicturePoint{(c.column + 0.5) * s, (c.row + 0.5) * s}; };
-    std::vector<PicturePoint> points;
-    const auto add = [&points](PicturePoint p) {
-        // Every step is along an axis: the last point is a corner only where
-        // the way turns there.
-        const std::size_t n = points.size();
-        if (n >= 2) {
-            const PicturePoint& a = points[n - 2];
-            const PicturePoint& b = points[n - 1];
-            if ((a.x == b.x && b.x == p.x) || (a.y == b.y && b.y == p.y)) points.pop_back();
-        }
-        points.push_back(p);
-    };
-    add({s, 1.5 * s});  // the entrance, on the first cell's left side
-    for (const GridCell& c : path) add(centre(c));
-    add({(grid.Columns() - 1) * s, (grid.Rows() - 1.5) * s});  // the exit, on the last cell's right side
+    // Every cell's centre is written, but kept only where the way turns:
+    // turns are random, and a branch on them would be mispredicted half the
+    // time.
+    std::vector<PicturePoint> points(path.size() + 2);
+    std::size_t n = 0;
+    points[n++] = {s, 1.5 * s};  // the entrance, on the first cell's left side
+    // The way comes in and goes out eastwards.
+    GridCell heading{0, 1};
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const GridCell next{path[i].row - path[i - 1].row, path[i].column - path[i - 1].column};
+        points[n] = centre(path[i - 1]);
+        n += static_cast<unsigned>((next.row ^ heading.row) | (next.column ^ heading.column)) != 0;
+        heading = next;
+    }
+    points.resize(n);
+    if (!path.empty() && heading != GridCell{0, 1}) points.push_back(centre(path.back()));
+    points.push_back({(grid.Columns() - 1) * s, (grid.Rows() - 1.5) * s});  // the exit, on the last cell's right side
     return points;
 }
 

@@ -90,9 +90,10 @@ struct GridCell {
 
 // The one path through the maze's cells from the entrance cell (1, 1) to the
 // exit cell (rows - 2, columns - 2), both included, each step to a
-// neighbouring cell through an open wall. Found by a depth-first walk with
-// an explicit stack, so any size runs in time and memory linear in the
-// cells. Throws std::logic_error when the walls hold no such path.
+// neighbouring cell through an open wall, no cell twice. Found by walks
+// that keep a hand on the wall, without recursion, in time and memory
+// linear in the cells. Throws std::logic_error when the walls hold no such
+// path.
 std::vector<GridCell> FindAnswerPath(const TMaze& grid);
 
 // A point of the picture in picture units; cell centres lie on half units.

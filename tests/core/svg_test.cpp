@@ -114,8 +114,10 @@ TEST(SvgTest, SizeInMillimetresIsThePhysicalSizeAndTheViewBoxThePicture) {
 }
 
 TEST(SvgTest, WallsAreOnePathOfTheMazesWalls) {
+    // Across the 64-cell words the writer gathers wall bits in, too.
     for (const auto& [rows, cols] : {std::pair{3, 3}, std::pair{3, 9}, std::pair{9, 3}, std::pair{10, 10},
-                                     std::pair{37, 23}, std::pair{100, 100}}) {
+                                     std::pair{37, 23}, std::pair{100, 100}, std::pair{66, 65}, std::pair{20, 129},
+                                     std::pair{4, 2184}}) {
         for (const int width : {1, 4}) {
             SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(cols) + ", width " + std::to_string(width));
             const TMaze grid = RandomMaze(rows, cols, 5);
@@ -133,6 +135,31 @@ TEST(SvgTest, WallsAreOnePathOfTheMazesWalls) {
             ASSERT_TRUE(wmftest::CutIntoEdges(segments, walls));
             EXPECT_TRUE(walls == wmftest::WallsOfGrid(grid));
         }
+    }
+}
+
+// The path joins walls into straight runs; cut into walls again, its lines
+// are the lines of the drawing, the one source of every format.
+TEST(SvgTest, PathDrawsWhatTheDrawingDraws) {
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const TMaze grid = RandomMaze(31, 70, seed);
+        std::vector<std::pair<Point, Point>> drawing;
+        Point current;
+        maze::ForEachDrawOp(grid, [&](bool line, int x, int y) {
+            if (line) drawing.emplace_back(current, Point{x, y});
+            current = {x, y};
+        });
+        std::set<Edge> expected;
+        ASSERT_TRUE(wmftest::CutIntoEdges(drawing, expected));
+        std::vector<std::pair<Point, Point>> segments;
+        const auto paths = Elements(maze::EncodeMazeSvg(MazePicture{grid, {}, nullptr, At96Dpi}), "path");
+        ASSERT_EQ(paths.size(), 1u);
+        ASSERT_TRUE(ParsePath(Attribute(paths[0], "d"), segments));
+        std::set<Edge> drawn;
+        ASSERT_TRUE(wmftest::CutIntoEdges(segments, drawn));
+        EXPECT_TRUE(drawn == expected);
+        EXPECT_LT(segments.size(), drawing.size()) << "no wall joined to the next";
     }
 }
 

@@ -163,6 +163,27 @@ TEST(SvgTest, PathDrawsWhatTheDrawingDraws) {
     }
 }
 
+// The runs hold every wall of the maze once and nothing else, across the
+// 64-cell words they are found in too.
+TEST(WallRunsTest, EveryWallOnceInStraightRuns) {
+    for (const auto& [rows, cols] : {std::pair{3, 3}, std::pair{3, 64}, std::pair{64, 3}, std::pair{10, 66},
+                                     std::pair{65, 130}, std::pair{200, 200}}) {
+        SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(cols));
+        const TMaze grid = RandomMaze(rows, cols, 12);
+        std::vector<std::pair<Point, Point>> runs;
+        const int calls = maze::ForEachWallRun(grid, 0, [&runs](int n, int x0, int y0, int x1, int y1) {
+            runs.emplace_back(Point{x0 * 15, y0 * 15}, Point{x1 * 15, y1 * 15});
+            return n + 1;
+        });
+        EXPECT_EQ(static_cast<std::size_t>(calls), runs.size()) << "the state passes from run to run";
+        EXPECT_LE(runs.size(), maze::MaxWallRuns(grid));
+        std::set<Edge> walls;
+        ASSERT_TRUE(wmftest::CutIntoEdges(runs, walls));
+        EXPECT_TRUE(walls == wmftest::WallsOfGrid(grid));
+        for (const auto& [a, b] : runs) ASSERT_NE(a, b) << "a run of no wall";
+    }
+}
+
 // Points as "x,y x,y ...", half units written as ".5".
 std::string PointsText(const std::vector<PicturePoint>& points) {
     std::string text;

@@ -68,19 +68,14 @@ void SetColour(cairo_t* cr, std::uint32_t bgr) {
 }
 
 // The picture in picture units on the context's current transformation: the
-// walls as the drawing gives them, each line its own segment, square caps
-// so that corners close; the answer as one polyline over them.
+// walls in straight runs, square caps so that corners close; the answer as
+// one polyline over them.
 void DrawPicture(cairo_t* cr, const TMaze& grid, const PictureStyle& style, const std::vector<PicturePoint>* answer) {
     cairo_new_path(cr);
-    int x = 0, y = 0;
-    ForEachDrawOp(grid, [&](bool line, int toX, int toY) {
-        // A line of length zero would show as a dot with square caps.
-        if (line && (toX != x || toY != y)) {
-            cairo_move_to(cr, x, y);
-            cairo_line_to(cr, toX, toY);
-        }
-        x = toX;
-        y = toY;
+    ForEachWallRun(grid, cr, [](cairo_t* c, int x0, int y0, int x1, int y1) {
+        cairo_move_to(c, x0 * CellSize, y0 * CellSize);
+        cairo_line_to(c, x1 * CellSize, y1 * CellSize);
+        return c;
     });
     cairo_set_line_width(cr, style.wallWidth);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);

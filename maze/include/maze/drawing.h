@@ -81,6 +81,20 @@ void ForEachDrawOp(const TMaze& grid, Op&& op) {
 
 std::vector<DrawOp> DrawMaze(const TMaze& grid);
 
+// The walls of the drawing joined into straight runs, each wall in exactly
+// one: state = run(state, x0, y0, x1, y1) for each run, with the ends in
+// cells (CellSize units each), the horizontal runs row by row from the top,
+// each vertical one when the row below its last wall is reached; returns
+// the last state. Fewer and longer lines than ForEachDrawOp's, for the
+// formats that may join walls. The state goes by value, so that a writer's
+// position can stay in a register rather than be read back after every
+// character it stores.
+template <class State, class Run>
+State ForEachWallRun(const TMaze& grid, State state, Run&& run);
+
+// The most runs ForEachWallRun can give for a grid of this size.
+std::size_t MaxWallRuns(const TMaze& grid);
+
 // A cell of the grid by row and column.
 struct GridCell {
     int row = 0;
@@ -125,3 +139,5 @@ struct MazePicture {
 };
 
 }  // namespace maze
+
+#include "maze/wall_runs.inl"

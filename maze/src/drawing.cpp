@@ -159,8 +159,12 @@ std::vector<GridCell> FindAnswerPath(const TMaze& grid) {
     std::ptrdiff_t a = start, b = start, c = goal, d = goal;
     unsigned ha = 0, hb = 0, hc = 2, hd = 2;
     const auto enter = [&from](std::ptrdiff_t i, unsigned heading, unsigned side) {
+        // Kept where set, else set; by arithmetic, as whether a walk comes
+        // to a cell for the first time is a branch the processor cannot
+        // predict.
         std::uint8_t& entered = from[side][i];
-        entered = entered != 0 ? entered : static_cast<std::uint8_t>(heading + 1);
+        const unsigned first = 0u - static_cast<unsigned>(entered == 0);
+        entered = static_cast<std::uint8_t>(entered | ((heading + 1) & first));
     };
     const auto by = [&from](std::ptrdiff_t i, unsigned side) { return unsigned{from[side][i]}; };
     // A hand on the wall walks each side of a wall once at most.
@@ -197,28 +201,41 @@ std::vector<GridCell> FindAnswerPath(const TMaze& grid) {
     std::ptrdiff_t fork = meeting;
     while (fork != start && fork != goal && back(fork, EntranceSide) == back(fork, ExitSide))
         fork = back(fork, EntranceSide);
-    std::size_t toEntrance = 0, toExit = 0;
-    for (std::ptrdiff_t i = fork; i != start; i = back(i, EntranceSide)) ++toEntrance;
-    for (std::ptrdiff_t i = fork; i != goal; i = back(i, ExitSide)) ++toExit;
+    // The headings back from the fork to each end, in one walk along each
+    // way; the cells then follow from them without another walk through
+    // the arrays. The buffers are only as long as the way is touched.
+    const auto headings = std::make_unique_for_overwrite<std::uint8_t[]>(interior + 1);
+    const auto collect = [&](unsigned side, std::ptrdiff_t end, std::uint8_t* out) {
+        std::size_t n = 0;
+        for (std::ptrdiff_t i = fork; i != end; ++n) {
+            const unsigned h = by(i, side) - 1u;
+            out[n] = static_cast<std::uint8_t>(h);
+            i -= step[h];
+            if (n == interior) throw std::logic_error("the maze's ways back do not end");
+        }
+        return n;
+    };
+    const std::size_t toEntrance = collect(EntranceSide, start, headings.get());
+    const auto exitHeadings = std::make_unique_for_overwrite<std::uint8_t[]>(interior + 1);
+    const std::size_t toExit = collect(ExitSide, goal, exitHeadings.get());
 
-    // The path, from the fork back to the entrance and on to the exit.
+    // The path: the fork, the cells before it back to the entrance, and the
+    // cells after it on to the exit.
     std::vector<GridCell> path(toEntrance + 1 + toExit);
     const GridCell forkCell{static_cast<int>(fork / w), static_cast<int>(fork % w)};
-    const auto fill = [&](unsigned side, std::size_t k, int direction) {
-        GridCell cell = forkCell;
-        std::ptrdiff_t i = fork;
-        for (std::size_t n = direction < 0 ? toEntrance : toExit; n > 0; --n) {
-            const unsigned h = by(i, side) - 1u;
-            i -= step[h];
-            cell.row -= RowStep[h];
-            cell.column -= ColumnStep[h];
-            k = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(k) + direction);
-            path[k] = cell;
-        }
-    };
     path[toEntrance] = forkCell;
-    fill(EntranceSide, toEntrance, -1);
-    fill(ExitSide, toEntrance, +1);
+    GridCell cell = forkCell;
+    for (std::size_t k = 0; k < toEntrance; ++k) {
+        cell.row -= RowStep[headings[k]];
+        cell.column -= ColumnStep[headings[k]];
+        path[toEntrance - 1 - k] = cell;
+    }
+    cell = forkCell;
+    for (std::size_t k = 0; k < toExit; ++k) {
+        cell.row -= RowStep[exitHeadings[k]];
+        cell.column -= ColumnStep[exitHeadings[k]];
+        path[toEntrance + 1 + k] = cell;
+    }
     return path;
 }
 

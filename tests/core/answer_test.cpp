@@ -12,19 +12,14 @@
 #include "maze/drawing.h"
 #include "maze/grid.h"
 #include "maze/random.h"
+#include "random_maze.h"
 
 namespace {
 
+using test::RandomMaze;
 using maze::GridCell;
 using maze::PicturePoint;
 using maze::TMaze;
-
-TMaze RandomMaze(int rows, int columns, std::uint64_t seed) {
-    TMaze grid;
-    maze::TRandom random(seed);
-    maze::MakeMazeWith(grid, rows, columns, random);
-    return grid;
-}
 
 // Whether the wall between two side-by-side interior cells is open, read
 // from the bits alone: a cell holds its top and right walls.

@@ -18,12 +18,16 @@
 #include "maze/grid.h"
 #include "maze/metafile.h"
 #include "maze/random.h"
+#include "random_maze.h"
 #include "temp_dir.h"
+#include "thrown_text.h"
 #include "maze_walls.h"
 #include "wmf_reader.h"
 
 namespace {
 
+using test::RandomMaze;
+using test::ThrownText;
 namespace fs = std::filesystem;
 using maze::DrawOp;
 using maze::ReferenceDevice;
@@ -64,13 +68,6 @@ testing::AssertionResult SameBytes(const Bytes& actual, const Bytes& expected) {
     const std::string difference = wmftest::FirstDifference(actual, expected);
     if (difference.empty()) return testing::AssertionSuccess();
     return testing::AssertionFailure() << difference;
-}
-
-TMaze RandomMaze(int rows, int columns, std::uint64_t seed) {
-    TMaze grid;
-    maze::TRandom random(seed);
-    maze::MakeMazeWith(grid, rows, columns, random);
-    return grid;
 }
 
 // The worked example of a 4 x 4 grid, carved with draws 0, 2, 3, 0.
@@ -514,21 +511,6 @@ protected:
     test::TempDir temp_;
     const fs::path& folder_ = temp_.Path();
 };
-
-// The text of the exception of type E that f throws.
-template <class E, class F>
-std::string ThrownText(F f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.what();
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << "threw another exception: " << e.what();
-        return {};
-    }
-    ADD_FAILURE() << "threw nothing";
-    return {};
-}
 
 TEST_F(SaveMazeMetafileTest, WritesTheEncodedBytes) {
     const TMaze grid = RandomMaze(12, 15, 6);

@@ -15,10 +15,13 @@
 #include "maze/random.h"
 #include "maze/svg.h"
 #include "maze_walls.h"
+#include "random_maze.h"
 #include "temp_dir.h"
+#include "thrown_text.h"
 
 namespace {
 
+using test::RandomMaze;
 namespace fs = std::filesystem;
 using maze::MazePicture;
 using maze::PicturePoint;
@@ -29,13 +32,6 @@ using wmftest::Point;
 
 constexpr ReferenceDevice At96Dpi{};
 constexpr ReferenceDevice At120Dpi{254, 254, 1200, 1200};
-
-TMaze RandomMaze(int rows, int columns, std::uint64_t seed) {
-    TMaze grid;
-    maze::TRandom random(seed);
-    maze::MakeMazeWith(grid, rows, columns, random);
-    return grid;
-}
 
 // The text of every element of that name, from "<name" to its ">".
 std::vector<std::string> Elements(const std::string& text, const std::string& name) {
@@ -234,19 +230,11 @@ TEST_F(SaveMazeSvgTest, WritesTheEncodedText) {
 
 TEST_F(SaveMazeSvgTest, FileErrorsAreTheFileLayersErrors) {
     const std::string missing = temp_.Folder() + "missing/maze.svg";
-    try {
-        maze::SaveMazeSvg(picture_, missing);
-        FAIL() << "no error raised";
-    } catch (const maze::EFCreateError& error) {
-        EXPECT_EQ(std::string(error.what()), "ファイル " + missing + " を作成できません");
-    }
+    EXPECT_EQ(test::ThrownText<maze::EFCreateError>([&] { maze::SaveMazeSvg(picture_, missing); }),
+              "ファイル " + missing + " を作成できません");
 #ifndef _WIN32
-    try {
-        maze::SaveMazeSvg(picture_, "/dev/full");
-        FAIL() << "no error raised";
-    } catch (const maze::EWriteError& error) {
-        EXPECT_STREQ(error.what(), "ストリームへの書き込みエラー");
-    }
+    EXPECT_EQ(test::ThrownText<maze::EWriteError>([&] { maze::SaveMazeSvg(picture_, "/dev/full"); }),
+              "ストリームへの書き込みエラー");
 #endif
 }
 

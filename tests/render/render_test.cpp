@@ -31,10 +31,14 @@
 #include "maze/run.h"
 #include "maze/svg.h"
 #include "maze_walls.h"
+#include "random_maze.h"
 #include "temp_dir.h"
+#include "thrown_text.h"
 
 namespace {
 
+using test::RandomMaze;
+using test::ThrownText;
 namespace fs = std::filesystem;
 using maze::MazePicture;
 using maze::PicturePoint;
@@ -46,13 +50,6 @@ using wmftest::Point;
 
 constexpr ReferenceDevice At96Dpi{};
 constexpr int S = maze::CellSize;
-
-TMaze RandomMaze(int rows, int columns, std::uint64_t seed) {
-    TMaze grid;
-    maze::TRandom random(seed);
-    maze::MakeMazeWith(grid, rows, columns, random);
-    return grid;
-}
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -503,20 +500,6 @@ TEST(BookletTest, MazeFillsThePrintableAreaAndAnswersFollow) {
 }
 
 // ---------------------------------------------------------------- write errors
-
-template <class E, class F>
-std::string ThrownText(F f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.what();
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << "threw another exception: " << e.what();
-        return {};
-    }
-    ADD_FAILURE() << "threw nothing";
-    return {};
-}
 
 TEST(CairoWriteErrorTest, EachFormatRaisesTheFileLayersErrors) {
     test::TempDir temp;

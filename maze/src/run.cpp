@@ -41,9 +41,9 @@ void RunMazes(const RunSettings& settings, const std::string& outputFolder, cons
     ProcessRandom().Seed(environment.seed ? environment.seed() : UtcMillisecondsOfDay());
     {
         // The document's file is created before the first maze, as a file per
-        // maze would be.
+        // maze would be; a run of no maze writes none.
         const std::unique_ptr<RunDocument> document =
-            settings.document ? settings.document(baseName + settings.format.suffix) : nullptr;
+            settings.document && settings.count >= 1 ? settings.document(baseName + settings.format.suffix) : nullptr;
         TMaze grid;
         for (int i = 1; i <= settings.count; ++i) {
             MakeMaze(grid, settings.height, settings.width);

@@ -270,6 +270,10 @@ TEST(MazegenTest, BookletIsOneFileForTheWholeRun) {
     EXPECT_EQ(names[0].size(), std::string("yyyymmddhhnnss.pdf").size());
     EXPECT_TRUE(names[0].ends_with(".pdf"));
     EXPECT_TRUE(StartsWith(ReadBytes(cwd.Path() / names[0]), "%PDF-"));
+
+    TempDir none;
+    EXPECT_EQ(RunMazegen(none, {"--format", "pdf", "--paper", "a4", "--count", "0"}).status, 0);
+    EXPECT_TRUE(none.Entries().empty()) << "a run of no maze writes no booklet";
 }
 
 // The new options at their defaults change nothing in the metafile.

@@ -74,7 +74,8 @@ struct RunSettings {
     PictureFormat format;
     // When set, the whole run goes into the one document it returns for the
     // file named by the base name and the format's suffix, instead of a file
-    // per maze; the document draws the answers itself.
+    // per maze; the document draws the answers itself. A run of no maze
+    // makes none.
     std::function<std::unique_ptr<RunDocument>(const std::string& fileName)> document;
 };
 

@@ -107,15 +107,15 @@ std::size_t ParseChoice(std::string_view option, std::string_view text, std::spa
 
 // One console option: its name, the placeholder of its value (empty for a
 // flag), its help line, and what it does with the value.
-struct OptionSpec {
+struct ConsoleOption {
     std::string_view name;
     std::string_view value;
     std::string help;
     std::function<void(Options&, std::string_view name, std::string_view value)> parse;
 };
 
-const std::vector<OptionSpec>& OptionTable() {
-    static const std::vector<OptionSpec> table = {
+const std::vector<ConsoleOption>& OptionTable() {
+    static const std::vector<ConsoleOption> table = {
         {"--width", "N",
          "columns per maze, border ring included (" + std::to_string(MinSide) + " to " + std::to_string(MaxSide) +
              "; default 10)",
@@ -190,9 +190,9 @@ void PrintUsage(std::FILE* out) {
         "Makes random perfect mazes, one picture file each: a placeable Windows Metafile (.wmf) by default.\n"
         "\n";
     std::size_t column = 0;
-    for (const OptionSpec& option : OptionTable())
+    for (const ConsoleOption& option : OptionTable())
         column = std::max(column, option.name.size() + (option.value.empty() ? 0 : option.value.size() + 1));
-    for (const OptionSpec& option : OptionTable()) {
+    for (const ConsoleOption& option : OptionTable()) {
         std::string left = std::string(option.name) + (option.value.empty() ? "" : " " + std::string(option.value));
         left.resize(column + 2, ' ');
         text += "  " + left + option.help + "\n";
@@ -249,15 +249,15 @@ Options ParseArguments(int argc, char** argv) {
             value = arg.substr(eq + 1);
         }
         const auto& table = OptionTable();
-        const auto spec = std::find_if(table.begin(), table.end(), [name](const OptionSpec& o) { return o.name == name; });
-        if (spec == table.end()) throw UsageError("unknown option '" + std::string(arg) + "'");
-        if (spec->value.empty()) {
+        const auto entry = std::find_if(table.begin(), table.end(), [name](const ConsoleOption& o) { return o.name == name; });
+        if (entry == table.end()) throw UsageError("unknown option '" + std::string(arg) + "'");
+        if (entry->value.empty()) {
             if (value) throw UsageError(std::string(name) + ": takes no value");
         } else if (!value) {
             if (i + 1 >= argc) throw UsageError(std::string(name) + ": missing value");
             value = argv[++i];
         }
-        spec->parse(options, name, value.value_or(std::string_view()));
+        entry->parse(options, name, value.value_or(std::string_view()));
         if (options.help || options.version) return options;
     }
     CheckCombinations(options);

@@ -49,7 +49,7 @@ constexpr std::size_t HeaderWords = 9;
 constexpr std::size_t FixedRecordWords = 4 + 5 + 5 + 8 + 4 + 5 + 3;
 constexpr std::size_t PointRecordWords = 5;
 constexpr std::size_t LongestRecordWords = 8;  // META_CREATEPENINDIRECT
-// An answer's records: its pen, its selection, then a move and lines.
+// An answer's pen and its selection; its points follow, a record each.
 constexpr std::size_t AnswerPenWords = 8 + 4;
 
 constexpr int Int16Max = std::numeric_limits<std::int16_t>::max();

@@ -30,6 +30,8 @@ struct PngOptions {
 PictureSize PngPixelSize(const TMaze& grid, int dpi);
 PictureSize PngPixelSize(int rows, int columns, int dpi);
 
+// Throws std::length_error for an image beyond the limits above, which
+// mazegen refuses before anything is written.
 std::vector<std::uint8_t> EncodeMazePng(const MazePicture& picture, const PngOptions& options);
 // Throws EFCreateError when the file cannot be created, EWriteError when a
 // write or the close fails.
@@ -58,7 +60,7 @@ enum class Paper { A4, Letter };
 PageSize PaperSize(Paper paper);
 
 inline constexpr double BookletMarginMm = 15;
-// A caption's text height and the gap above it.
+// The captions' font size in points.
 inline constexpr double CaptionPoints = 11;
 
 struct BookletSettings {

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev
   fonts-ipafont-gothic
   libwmf-bin
+  libcairo2-dev librsvg2-bin poppler-utils
   xvfb xauth xdotool openbox x11-apps x11-utils imagemagick
 )
 

@@ -39,13 +39,15 @@ detail::WallBits::WallBits(const TMaze& grid)
             std::uint64_t inside = ~std::uint64_t{0};
             if (w == 0) inside &= ~std::uint64_t{1};
             if (first + count == cols) inside &= ~(std::uint64_t{1} << (count - 1));
+            std::uint64_t tops = 0, rights = 0;
+            GatherBits(cells, count, tops, rights);
             // The bottom border row's tops are the bottom outline.
-            top[Index(r, w)] = GatherBits(cells, count, 0) & inside;
+            top[Index(r, w)] = tops & inside;
             if (r == rows - 1) continue;
             // The border cell before the row holds the left outline,
             // open beside the first cell: the entrance.
             const std::uint64_t sides = inside | (w == 0 && r != 1 ? 1 : 0);
-            right[Index(r, w)] = GatherBits(cells, count, 1) & sides;
+            right[Index(r, w)] = rights & sides;
         }
     }
 }

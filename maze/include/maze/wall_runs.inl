@@ -8,22 +8,27 @@
 namespace maze {
 namespace detail {
 
-// One wall bit of up to 64 cells of a row, bit k of the result for cell k:
-// WallTop with bit 0, WallRight with bit 1.
-inline std::uint64_t GatherBits(const std::uint8_t* cells, int count, unsigned bit) {
-    std::uint64_t bits = 0;
+// Both wall bits of up to 64 cells of a row, bit k of each word for cell k:
+// WallTop into top, WallRight into right, eight cells a load.
+inline void GatherBits(const std::uint8_t* cells, int count, std::uint64_t& top, std::uint64_t& right) {
+    top = 0;
+    right = 0;
     int k = 0;
     if constexpr (std::endian::native == std::endian::little) {
         for (; k + 8 <= count; k += 8) {
             std::uint64_t eight;
             std::memcpy(&eight, cells + k, 8);
             // Bit 0 of each byte i gathered into bit i of the top byte.
-            const std::uint64_t gathered = (((eight >> bit) & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56;
-            bits |= gathered << k;
+            constexpr std::uint64_t lows = 0x0101010101010101ull;
+            constexpr std::uint64_t gather = 0x0102040810204080ull;
+            top |= (((eight & lows) * gather) >> 56) << k;
+            right |= ((((eight >> 1) & lows) * gather) >> 56) << k;
         }
     }
-    for (; k < count; ++k) bits |= static_cast<std::uint64_t>((cells[k] >> bit) & 1u) << k;
-    return bits;
+    for (; k < count; ++k) {
+        top |= static_cast<std::uint64_t>(cells[k] & 1u) << k;
+        right |= static_cast<std::uint64_t>((cells[k] >> 1) & 1u) << k;
+    }
 }
 
 // The wall bits of every row, a row as words of 64 cells: the horizontal

@@ -384,10 +384,10 @@ TEST(MazegenTest, FileThatCannotBeCreatedInEachFormat) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(r.err.starts_with("mazegen: ファイル " + missing + "/")) << r.err;
-        EXPECT_TRUE(r.err.ends_with(std::string(c.ending) + " を作成できません\n")) << r.err;
+        EXPECT_TRUE(r.err.ends_with(std::string(c.ending) + " を作成できません (No such file or directory)\n")) << r.err;
         // The stamp alone, 14 digits, comes between the folder and the ending.
         EXPECT_EQ(r.err.size(), std::string("mazegen: ファイル " + missing + "/yyyymmddhhnnss" + c.ending +
-                                            " を作成できません\n").size());
+                                            " を作成できません (No such file or directory)\n").size());
     }
 }
 

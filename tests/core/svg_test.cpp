@@ -16,6 +16,7 @@
 #include "maze/svg.h"
 #include "maze_walls.h"
 #include "random_maze.h"
+#include "file_limit.h"
 #include "temp_dir.h"
 #include "thrown_text.h"
 
@@ -232,10 +233,12 @@ TEST_F(SaveMazeSvgTest, FileErrorsAreTheFileLayersErrors) {
     const std::string missing = temp_.Folder() + "missing/maze.svg";
     EXPECT_EQ(test::ThrownText<maze::EFCreateError>([&] { maze::SaveMazeSvg(picture_, missing); }),
               "ファイル " + missing + " を作成できません");
-#ifndef _WIN32
-    EXPECT_EQ(test::ThrownText<maze::EWriteError>([&] { maze::SaveMazeSvg(picture_, "/dev/full"); }),
+    // Files can grow only to 100 bytes: the write goes through in part, then fails.
+    const std::string cut = temp_.Folder() + "cut.svg";
+    EXPECT_EQ(test::WithFileSizeLimit(100, [&] {
+                  return test::ThrownText<maze::EWriteError>([&] { maze::SaveMazeSvg(picture_, cut); });
+              }),
               "ストリームへの書き込みエラー");
-#endif
 }
 
 }  // namespace

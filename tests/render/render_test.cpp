@@ -32,6 +32,7 @@
 #include "maze/svg.h"
 #include "maze_walls.h"
 #include "random_maze.h"
+#include "file_limit.h"
 #include "temp_dir.h"
 #include "thrown_text.h"
 
@@ -525,7 +526,10 @@ TEST(CairoWriteErrorTest, EachFormatRaisesTheFileLayersErrors) {
         SCOPED_TRACE(format.name);
         EXPECT_EQ(ThrownText<maze::EFCreateError>([&] { format.save(missing); }),
                   "ファイル " + missing + " を作成できません");
-        EXPECT_EQ(ThrownText<maze::EWriteError>([&] { format.save("/dev/full"); }), "ストリームへの書き込みエラー");
+        // Files can grow only to 100 bytes: the write goes through in part, then fails.
+        const std::string cut = temp.Folder() + "cut." + format.name;
+        EXPECT_EQ(test::WithFileSizeLimit(100, [&] { return ThrownText<maze::EWriteError>([&] { format.save(cut); }); }),
+                  "ストリームへの書き込みエラー");
     }
 }
 

@@ -45,6 +45,8 @@ public:
                                                          benchmark::GetTimeUnitMultiplier(run.time_unit));
             if (const auto ratio = run.counters.find("ratio"); ratio != run.counters.end())
                 ratios_[run.run_name.function_name].push_back(ratio->second.value);
+            if (const auto bytes = run.counters.find("bytes"); bytes != run.counters.end())
+                counters_[run.run_name.function_name + "/bytes"] = bytes->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -54,6 +56,12 @@ public:
 
     // The median over repetitions of a paired benchmark's ratio.
     double PairedRatio(const std::string& name) const { return MedianOf(ratios_, name); }
+
+    // A counter's value as the benchmark reported it; 0 when it did not run.
+    long long Counter(const std::string& name, const std::string& counter) const {
+        const auto found = counters_.find(name + "/" + counter);
+        return found == counters_.end() ? 0 : static_cast<long long>(found->second);
+    }
 
     std::size_t Repetitions(const std::string& name) const {
         const auto found = times_.find(name);
@@ -74,6 +82,7 @@ private:
 
     Samples times_;
     Samples ratios_;
+    std::map<std::string, double> counters_;
 };
 
 std::string Duration(double seconds) {
@@ -125,7 +134,7 @@ struct Row {
     double ratio;   // of the two medians
     double paired;  // median of ratios timed back to back
     bool atLeast;   // the target is a lower bound of the ratio, else an upper one
-    double target;
+    double target;  // 0: none, the row shows a time
 };
 
 void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
@@ -186,6 +195,29 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
                         "plain program: recursive carving, std::mt19937, one buffered write per record",
                         Duration(plain), plain / ours, r.PairedRatio("Paired/process/tmpfs/1000x1000"), true, 8.0});
     }
+    for (const int side : {100, 1000}) {
+        const std::string size = std::to_string(side) + "x" + std::to_string(side);
+        const std::string label = std::to_string(side) + " × " + std::to_string(side);
+        const double carve = r.Median("Carve/MakeMaze/" + size);
+        const double answer = r.Median("Answer/path/" + size);
+        rows.push_back({"MakeMaze + answer path " + label, Duration(carve + answer) + " (path " + Duration(answer) + ")",
+                        "MakeMaze alone", Duration(carve), (carve + answer) / carve,
+                        r.PairedRatio("Paired/answer/" + size), false, 1.25});
+    }
+    for (const char* fs : {"tmpfs", "disk"}) {
+        const double save = r.Median(std::string("Svg/SaveMazeSvg/") + fs);
+        const double floor = r.Median(std::string("Svg/floor/") + fs);
+        rows.push_back({std::string("SaveMazeSvg 100 × 100, ") + fs, Duration(save),
+                        "floor: open, one write() of the file's " + std::to_string(r.Counter("Svg/floor/tmpfs", "bytes")) +
+                            " bytes, close",
+                        Duration(floor), save / floor, r.PairedRatio(std::string("Paired/svg/") + fs), false, 2.0});
+    }
+    for (const char* fs : {"tmpfs", "disk"}) {
+        const double booklet = r.Median(std::string("Booklet/50 A4 with answers/") + fs);
+        const double run = r.Median(std::string("Run/CreateMazes/") + fs);
+        rows.push_back({std::string("Booklet of 50 × 100 × 100 on A4 with answers, ") + fs, Duration(booklet),
+                        "CreateMazes of as many mazes into metafiles", Duration(run), booklet / run, 0, false, 0});
+    }
 
     // The carving's ratio is one of throughputs, the others of times. The
     // paired ratio times both sides back to back in every iteration, so that
@@ -196,9 +228,16 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
         if (!std::isfinite(row.ratio) || row.ratio <= 0) continue;  // not run, e.g. left out by a filter
         const auto meets = [&row](double ratio) { return row.atLeast ? ratio >= row.target : ratio <= row.target; };
         const char* kind = row.atLeast ? "throughput" : "time";
-        std::printf("| %s | %s | %s | %s | %.2f× %s | %.2f× | %s %.1f× | %s |\n", row.figure.c_str(),
+        if (row.target == 0) {  // a time to show, with no target
+            std::printf("| %s | %s | %s | %s | %.2f× %s | — | — | — |\n", row.figure.c_str(), row.median.c_str(),
+                        row.against.c_str(), row.itsMedian.c_str(), row.ratio, kind);
+            continue;
+        }
+        // Targets in tenths as 1.5×, finer ones as 1.25×.
+        const bool tenths = std::abs(row.target * 10 - std::round(row.target * 10)) < 1e-9;
+        std::printf("| %s | %s | %s | %s | %.2f× %s | %.2f× | %s %.*f× | %s |\n", row.figure.c_str(),
                     row.median.c_str(), row.against.c_str(), row.itsMedian.c_str(), row.ratio, kind, row.paired,
-                    row.atLeast ? "≥" : "≤", row.target, meets(row.ratio) && meets(row.paired) ? "yes" : "**no**");
+                    row.atLeast ? "≥" : "≤", tenths ? 1 : 2, row.target, meets(row.ratio) && meets(row.paired) ? "yes" : "**no**");
     }
     std::printf("\nEncoding a 100 × 100 metafile in memory alone (EncodeMazeMetafile): %s.\n",
                 Duration(r.Median("Write/encode/100x100")).c_str());
@@ -255,6 +294,11 @@ int main(int argc, char** argv) {
     bench::RegisterRunBenchmarks(folders);
     bench::RegisterPairedBenchmarks(folders);
     bench::RegisterProcessBenchmarks(folders);
+    bench::RegisterAnswerBenchmarks();
+    bench::RegisterSvgBenchmarks(folders);
+#ifdef MAZE_HAVE_CAIRO
+    bench::RegisterBookletBenchmarks(folders);
+#endif
 
     // The recursive baseline goes as deep as the maze's longest path, up to a
     // million levels at 1000 x 1000: the benchmarks run on a thread with a

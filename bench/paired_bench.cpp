@@ -3,7 +3,6 @@
 // The counter "ratio" is the median of the iterations' ratios.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,41 +21,6 @@
 namespace bench {
 
 namespace {
-
-template <class F>
-double Seconds(F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// Reports the median of time(numerator) / time(denominator) over the
-// iterations.
-template <class Numerator, class Denominator>
-void Paired(benchmark::State& state, Numerator numerator, Denominator denominator) {
-    std::vector<double> ratios;
-    bool numeratorFirst = true;
-    for (auto _ : state) {
-        double top = 0;
-        double bottom = 0;
-        if (numeratorFirst) {
-            top = Seconds(numerator);
-            bottom = Seconds(denominator);
-        } else {
-            bottom = Seconds(denominator);
-            top = Seconds(numerator);
-        }
-        numeratorFirst = !numeratorFirst;
-        ratios.push_back(top / bottom);
-    }
-    state.counters["ratio"] = Median(ratios);
-}
 
 void CarvePair(benchmark::State& state, int side) {
     BaselineGrid baseline;
@@ -88,11 +52,7 @@ void SavePair(benchmark::State& state, std::string folder, int side) {
     bool failed = false;
     Paired(
         state, [&] { maze::SaveMazeMetafile(grid, saved, 0x00336699u); },
-        [&] {
-            const int fd = open(floor.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-            const ssize_t written = fd < 0 ? -1 : write(fd, bytes.data(), bytes.size());
-            failed |= fd < 0 || written != static_cast<ssize_t>(bytes.size()) || close(fd) != 0;
-        });
+        [&] { failed |= !WriteFileOnce(floor, bytes.data(), bytes.size()); });
     if (failed) state.SkipWithError(("cannot write " + floor).c_str());
     unlink(saved.c_str());
     unlink(floor.c_str());

@@ -2,7 +2,6 @@
 // to a file in the same folder, opened and closed the same way.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,9 +27,7 @@ void Floor(benchmark::State& state, std::string folder, int side) {
     const std::vector<std::uint8_t> bytes = maze::EncodeMazeMetafile(SampleMaze(side), 0);
     const std::string name = folder + "/floor.wmf";
     for (auto _ : state) {
-        const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        const ssize_t written = fd < 0 ? -1 : write(fd, bytes.data(), bytes.size());
-        if (fd < 0 || written != static_cast<ssize_t>(bytes.size()) || close(fd) != 0) {
+        if (!WriteFileOnce(name, bytes.data(), bytes.size())) {
             state.SkipWithError(("cannot write " + name).c_str());
             break;
         }

@@ -1,4 +1,5 @@
-// mazegen: makes maze metafiles from the command line.
+// mazegen: makes maze pictures from the command line.
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -6,24 +7,46 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <type_traits>
+#include <vector>
 
+#include "maze/drawing.h"
 #include "maze/errors.h"
 #include "maze/metafile.h"
 #include "maze/platform.h"
 #include "maze/run.h"
+#include "maze/svg.h"
+#ifdef MAZE_HAVE_CAIRO
+#include "maze/cairo_formats.h"
+#endif
+
 #include "mazegen.h"
 
 namespace {
 
 constexpr int MinSide = 3;
-// The picture's coordinates are signed 16-bit.
+// The metafile's coordinates are signed 16-bit.
 constexpr int MaxSide = 32767 / maze::CellSize;
+// Walls wider than half a cell would close the corridors.
+constexpr int MaxWallWidth = 7;
+constexpr int MinDpi = 10;
+constexpr int MaxDpi = 2400;
 constexpr const char* Version = MAZEGEN_VERSION;
+
+#ifdef MAZE_HAVE_CAIRO
+constexpr bool HaveCairo = true;
+#else
+constexpr bool HaveCairo = false;
+#endif
+
+enum class Format { Wmf, Svg, Pdf, Png };
 
 struct Options {
     int width = 10;
@@ -32,6 +55,16 @@ struct Options {
     std::uint32_t colour = 0;
     std::string output;
     std::optional<std::uint64_t> seed;
+    Format format = Format::Wmf;
+    bool answer = false;
+    std::optional<std::uint32_t> answerColour;
+    int wallWidth = 1;
+    std::optional<int> dpi;
+    std::optional<bool> transparent;
+    std::optional<std::string> paper;  // "a4" or "letter"
+    std::optional<int> perPage;
+    bool help = false;
+    bool version = false;
 };
 
 class UsageError {
@@ -42,24 +75,6 @@ public:
 private:
     std::string text_;
 };
-
-void PrintUsage(std::FILE* out) {
-    std::fprintf(out,
-                 "Usage: mazegen [options]\n"
-                 "Makes random perfect mazes, one placeable Windows Metafile (.wmf) each.\n"
-                 "\n"
-                 "  --width N       columns per maze, border ring included (%d to %d; default 10)\n"
-                 "  --height N      rows per maze, border ring included (%d to %d; default 10)\n"
-                 "  --count N       number of mazes (0 or more; default 1)\n"
-                 "  --color RRGGBB  wall colour in hex, red first, '#' allowed (default 000000)\n"
-                 "  --output DIR    folder for the files (default: the current directory)\n"
-                 "  --seed N        seed the generator with N instead of the clock\n"
-                 "  --help          show this help\n"
-                 "  --version       show the version\n"
-                 "\n"
-                 "Files are named after the local time and a running number: yyyymmddhhnnss_01.wmf, ...\n",
-                 MinSide, MaxSide, MinSide, MaxSide);
-}
 
 template <class T>
 T ParseNumber(std::string_view option, std::string_view text, T low, T high) {
@@ -77,15 +92,186 @@ T ParseNumber(std::string_view option, std::string_view text, T low, T high) {
     return value;
 }
 
-std::uint32_t ParseColour(std::string_view text) {
+std::uint32_t ParseColour(std::string_view option, std::string_view text) {
     std::string_view digits = text;
     if (!digits.empty() && digits.front() == '#') digits.remove_prefix(1);
     const bool hex = digits.size() == 6 && digits.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
-    if (!hex) throw UsageError("--color: '" + std::string(text) + "' is not a colour RRGGBB in hex");
+    if (!hex) throw UsageError(std::string(option) + ": '" + std::string(text) + "' is not a colour RRGGBB in hex");
     std::uint32_t rgb = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), rgb, 16);
-    // RRGGBB as typed; the file wants 0x00BBGGRR.
+    // RRGGBB as typed; the files want 0x00BBGGRR.
     return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
+}
+
+// The one of the words that the text names, by its index.
+std::size_t ParseChoice(std::string_view option, std::string_view text, std::span<const std::string_view> words,
+                        std::string_view what) {
+    std::string list;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == text) return i;
+        list += (i == 0 ? "" : ", ") + std::string(words[i]);
+    }
+    throw UsageError(std::string(option) + ": '" + std::string(text) + "' is not " + std::string(what) + " (" + list +
+                     ")");
+}
+
+// One console option: its name, the placeholder of its value (empty for a
+// flag), its help line, and what it does with the value.
+struct ConsoleOption {
+    std::string_view name;
+    std::string_view value;
+    std::string help;
+    std::function<void(Options&, std::string_view name, std::string_view value)> parse;
+};
+
+const std::vector<ConsoleOption>& OptionTable() {
+    static const std::vector<ConsoleOption> table = {
+        {"--width", "N",
+         "columns per maze, border ring included (" + std::to_string(MinSide) + " to " + std::to_string(MaxSide) +
+             "; default 10)",
+         [](Options& o, std::string_view n, std::string_view v) { o.width = ParseNumber<int>(n, v, MinSide, MaxSide); }},
+        {"--height", "N",
+         "rows per maze, border ring included (" + std::to_string(MinSide) + " to " + std::to_string(MaxSide) +
+             "; default 10)",
+         [](Options& o, std::string_view n, std::string_view v) { o.height = ParseNumber<int>(n, v, MinSide, MaxSide); }},
+        {"--count", "N", "number of mazes (0 or more; default 1)",
+         [](Options& o, std::string_view n, std::string_view v) {
+             o.count = ParseNumber<int>(n, v, 0, std::numeric_limits<int>::max());
+         }},
+        {"--color", "RRGGBB", "wall colour in hex, red first, '#' allowed (default 000000)",
+         [](Options& o, std::string_view n, std::string_view v) { o.colour = ParseColour(n, v); }},
+        {"--output", "DIR", "folder for the files (default: the current directory)",
+         [](Options& o, std::string_view n, std::string_view v) {
+             if (v.empty()) throw UsageError(std::string(n) + ": missing value");
+             o.output = std::string(v);
+         }},
+        {"--seed", "N", "seed the generator with N instead of the clock",
+         [](Options& o, std::string_view n, std::string_view v) {
+             o.seed = ParseNumber<std::uint64_t>(n, v, 0, std::numeric_limits<std::uint64_t>::max());
+         }},
+        {"--format", "FORMAT",
+         std::string("file format: wmf, svg, pdf or png (default wmf)") +
+             (HaveCairo ? "" : "; pdf and png are not in this build, which has no cairo"),
+         [](Options& o, std::string_view n, std::string_view v) {
+             static constexpr std::string_view formats[] = {"wmf", "svg", "pdf", "png"};
+             o.format = static_cast<Format>(ParseChoice(n, v, formats, "a format"));
+             if (!HaveCairo && (o.format == Format::Pdf || o.format == Format::Png))
+                 throw UsageError(std::string(n) + ": " + std::string(v) +
+                                  " is not available in this build, which has no cairo");
+         }},
+        {"--answer", "", "also write each maze's answer key, yyyymmddhhnnss_01_answer.<ext>, ...",
+         [](Options& o, std::string_view, std::string_view) { o.answer = true; }},
+        {"--answer-color", "RRGGBB", "colour of the answer path (default ff0000)",
+         [](Options& o, std::string_view n, std::string_view v) { o.answerColour = ParseColour(n, v); }},
+        {"--wall-width", "N",
+         "width of the walls and the answer path in picture units, 15 a cell (1 to " + std::to_string(MaxWallWidth) +
+             "; default 1)",
+         [](Options& o, std::string_view n, std::string_view v) { o.wallWidth = ParseNumber<int>(n, v, 1, MaxWallWidth); }},
+        {"--dpi", "N",
+         "png only: pixels per inch, the picture's 96 scaled to it (" + std::to_string(MinDpi) + " to " +
+             std::to_string(MaxDpi) + "; default 96)",
+         [](Options& o, std::string_view n, std::string_view v) { o.dpi = ParseNumber<int>(n, v, MinDpi, MaxDpi); }},
+        {"--background", "KIND", "png only: white or transparent (default white)",
+         [](Options& o, std::string_view n, std::string_view v) {
+             static constexpr std::string_view kinds[] = {"white", "transparent"};
+             o.transparent = ParseChoice(n, v, kinds, "a background") == 1;
+         }},
+        {"--paper", "SIZE", "pdf only: a4 or letter; the whole run goes into one booklet, yyyymmddhhnnss.pdf",
+         [](Options& o, std::string_view n, std::string_view v) {
+             static constexpr std::string_view papers[] = {"a4", "letter"};
+             o.paper = std::string(papers[ParseChoice(n, v, papers, "a paper size")]);
+         }},
+        {"--per-page", "N", "with --paper: mazes a page, 1, 2, 4 or 6 (default 1)",
+         [](Options& o, std::string_view n, std::string_view v) {
+             static constexpr std::string_view counts[] = {"1", "2", "4", "6"};
+             static constexpr int values[] = {1, 2, 4, 6};
+             o.perPage = values[ParseChoice(n, v, counts, "a count a page")];
+         }},
+        {"--help", "", "show this help", [](Options& o, std::string_view, std::string_view) { o.help = true; }},
+        {"--version", "", "show the version",
+         [](Options& o, std::string_view, std::string_view) { o.version = true; }},
+    };
+    return table;
+}
+
+void PrintUsage(std::FILE* out) {
+    std::string text =
+        "Usage: mazegen [options]\n"
+        "Makes random perfect mazes, one picture file each: a placeable Windows Metafile (.wmf) by default.\n"
+        "\n";
+    std::size_t column = 0;
+    for (const ConsoleOption& option : OptionTable())
+        column = std::max(column, option.name.size() + (option.value.empty() ? 0 : option.value.size() + 1));
+    for (const ConsoleOption& option : OptionTable()) {
+        std::string left = std::string(option.name) + (option.value.empty() ? "" : " " + std::string(option.value));
+        left.resize(column + 2, ' ');
+        text += "  " + left + option.help + "\n";
+    }
+    text +=
+        "\n"
+        "Files are named after the local time and a running number: yyyymmddhhnnss_01.wmf, ...\n";
+    if (!HaveCairo) text += "This build has no cairo: it writes wmf and svg only.\n";
+    std::fputs(text.c_str(), out);
+}
+
+// Options that only mean something with others, and sizes a format cannot hold.
+void CheckCombinations(const Options& o) {
+    if (o.answerColour && !o.answer) throw UsageError("--answer-color: only with --answer");
+    if (o.dpi && o.format != Format::Png) throw UsageError("--dpi: only with --format png");
+    if (o.transparent && o.format != Format::Png) throw UsageError("--background: only with --format png");
+    if (o.paper && o.format != Format::Pdf) throw UsageError("--paper: only with --format pdf");
+    if (o.perPage && !o.paper) throw UsageError("--per-page: only with --paper");
+#ifdef MAZE_HAVE_CAIRO
+    const std::string size = std::to_string(o.width) + " × " + std::to_string(o.height);
+    if (o.format == Format::Png) {
+        const int dpi = o.dpi.value_or(maze::ReferenceDpi);
+        const maze::PictureSize pixels = maze::PngPixelSize(o.height, o.width, dpi);
+        if (pixels.width > maze::PngSideLimit || pixels.height > maze::PngSideLimit ||
+            static_cast<long long>(pixels.width) * pixels.height > maze::PngPixelLimit) {
+            throw UsageError("--format png: a " + size + " maze at " + std::to_string(dpi) + " dpi is " +
+                             std::to_string(pixels.width) + " × " + std::to_string(pixels.height) +
+                             " pixels, beyond the limit of " + std::to_string(maze::PngSideLimit) +
+                             " pixels a side and " + std::to_string(maze::PngPixelLimit) +
+                             " in all; lower --dpi or the size");
+        }
+    }
+    if (o.format == Format::Pdf && !o.paper) {
+        const maze::PageSize page = maze::PdfPageSize(o.height, o.width, maze::ReferenceDevice{});
+        if (page.width > maze::PdfPageLimit || page.height > maze::PdfPageLimit) {
+            throw UsageError("--format pdf: the page of a " + size + " maze would be more than " +
+                             std::to_string(static_cast<int>(maze::PdfPageLimit)) +
+                             " points (200 inches) a side; lower the size or print it with --paper");
+        }
+    }
+#endif
+}
+
+// Returns the options; help and version are answered by the caller.
+Options ParseArguments(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "-h") arg = "--help";
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        const auto& table = OptionTable();
+        const auto entry = std::find_if(table.begin(), table.end(), [name](const ConsoleOption& o) { return o.name == name; });
+        if (entry == table.end()) throw UsageError("unknown option '" + std::string(arg) + "'");
+        if (entry->value.empty()) {
+            if (value) throw UsageError(std::string(name) + ": takes no value");
+        } else if (!value) {
+            if (i + 1 >= argc) throw UsageError(std::string(name) + ": missing value");
+            value = argv[++i];
+        }
+        entry->parse(options, name, value.value_or(std::string_view()));
+        if (options.help || options.version) return options;
+    }
+    CheckCombinations(options);
+    return options;
 }
 
 std::string OutputFolder(const std::string& dir) {
@@ -111,54 +297,51 @@ int ExitStatus(int status) {
     return status;
 }
 
-// Returns nothing when --help or --version was answered.
-std::optional<Options> ParseArguments(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            PrintUsage(stdout);
-            return std::nullopt;
+maze::RunSettings MakeRunSettings(const Options& o, [[maybe_unused]] const maze::Moment& moment) {
+    maze::RunSettings settings;
+    settings.width = o.width;
+    settings.height = o.height;
+    settings.count = o.count;
+    settings.style.wallColour = o.colour;
+    settings.style.wallWidth = o.wallWidth;
+    if (o.answerColour) settings.style.answerColour = *o.answerColour;
+    settings.answers = o.answer;
+    switch (o.format) {
+        case Format::Wmf: break;
+        case Format::Svg: settings.format = {".svg", maze::SaveMazeSvg}; break;
+#ifdef MAZE_HAVE_CAIRO
+        case Format::Png: {
+            const maze::PngOptions png{o.dpi.value_or(maze::ReferenceDpi), o.transparent.value_or(false)};
+            settings.format = {".png", [png](const maze::MazePicture& picture, const std::string& fileName) {
+                                   maze::SaveMazePng(picture, png, fileName);
+                               }};
+            break;
         }
-        if (arg == "--version") {
-            std::printf("mazegen %s\n", Version);
-            return std::nullopt;
-        }
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
-        const bool known = name == "--width" || name == "--height" || name == "--count" || name == "--color" ||
-                           name == "--output" || name == "--seed";
-        if (!known) throw UsageError("unknown option '" + std::string(arg) + "'");
-        if (!value) {
-            if (i + 1 >= argc) throw UsageError(std::string(name) + ": missing value");
-            value = argv[++i];
-        }
-        if (name == "--width") {
-            options.width = ParseNumber<int>(name, *value, MinSide, MaxSide);
-        } else if (name == "--height") {
-            options.height = ParseNumber<int>(name, *value, MinSide, MaxSide);
-        } else if (name == "--count") {
-            options.count = ParseNumber<int>(name, *value, 0, std::numeric_limits<int>::max());
-        } else if (name == "--color") {
-            options.colour = ParseColour(*value);
-        } else if (name == "--output") {
-            if (value->empty()) throw UsageError("--output: missing value");
-            options.output = std::string(*value);
-        } else {
-            options.seed = ParseNumber<std::uint64_t>(name, *value, 0, std::numeric_limits<std::uint64_t>::max());
-        }
+        case Format::Pdf:
+            settings.format = {".pdf", maze::SaveMazePdf};
+            if (o.paper) {
+                maze::BookletSettings booklet;
+                booklet.paper = *o.paper == "letter" ? maze::Paper::Letter : maze::Paper::A4;
+                booklet.perPage = o.perPage.value_or(1);
+                booklet.answers = o.answer;
+                booklet.style = settings.style;
+                booklet.stamp = maze::FormatTimeStamp(moment);
+                settings.document = [booklet](const std::string& fileName) {
+                    return maze::MakeBooklet(booklet, fileName);
+                };
+            }
+            break;
+#else
+        default: break;  // refused while parsing
+#endif
     }
-    return options;
+    return settings;
 }
 
 }  // namespace
 
 int MazegenMain(int argc, char** argv) {
-    std::optional<Options> options;
+    Options options;
     try {
         options = ParseArguments(argc, argv);
     } catch (const UsageError& error) {
@@ -166,14 +349,21 @@ int MazegenMain(int argc, char** argv) {
         PrintUsage(stderr);
         return ExitStatus(2);
     }
-    if (!options) return ExitStatus(0);
+    if (options.help) {
+        PrintUsage(stdout);
+        return ExitStatus(0);
+    }
+    if (options.version) {
+        std::printf("mazegen %s\n", Version);
+        return ExitStatus(0);
+    }
 
     try {
         maze::RunEnvironment environment;
-        if (options->seed) environment.seed = [seed = *options->seed] { return seed; };
+        if (options.seed) environment.seed = [seed = *options.seed] { return seed; };
         environment.showMessage = [](const std::string& text) { std::printf("%s\n", text.c_str()); };
-        maze::CreateMazes(options->width, options->height, options->count, options->colour,
-                          OutputFolder(options->output), maze::CurrentLocalMoment(), environment);
+        const maze::Moment moment = maze::CurrentLocalMoment();
+        maze::RunMazes(MakeRunSettings(options, moment), OutputFolder(options.output), moment, environment);
     } catch (const maze::EFCreateError& error) {
         // The run's own text, then why the system refused.
         if (*error.Reason() != '\0')

@@ -9,6 +9,7 @@ packages=(
   fonts-ipafont-gothic
   libwmf-bin
   zip unzip groff-base desktop-file-utils
+  libcairo2-dev librsvg2-bin poppler-utils
   xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick
 )
 

@@ -52,3 +52,24 @@ if(DEFINED ENV{WINEPREFIX})
     message(FATAL_ERROR "--output C: wrote ${there} in the current folder, ${after} at the root: ${err}")
   endif()
 endif()
+
+# This build has no cairo: its help says so, it refuses pdf and png with a
+# usage error, and it writes svg and answer keys.
+execute_process(COMMAND ${EMULATOR} "${MAZEGEN}" --help RESULT_VARIABLE status OUTPUT_VARIABLE out)
+if(NOT status EQUAL 0 OR NOT out MATCHES "This build has no cairo: it writes wmf and svg only.")
+  message(FATAL_ERROR "--help does not say that pdf and png are missing: ${out}")
+endif()
+execute_process(COMMAND ${EMULATOR} "${MAZEGEN}" --format pdf --output "${OUT}"
+                RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 2 OR NOT err MATCHES "^mazegen: --format: pdf is not available in this build, which has no cairo\n")
+  message(FATAL_ERROR "--format pdf gave ${status}: ${err}")
+endif()
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}")
+execute_process(COMMAND ${EMULATOR} "${MAZEGEN}" --format svg --answer --wall-width 2 --seed 3 --output "${OUT}"
+                RESULT_VARIABLE status ERROR_VARIABLE err)
+file(GLOB files RELATIVE "${OUT}" "${OUT}/*.svg")
+list(LENGTH files count)
+if(NOT status EQUAL 0 OR NOT count EQUAL 2)
+  message(FATAL_ERROR "--format svg --answer gave ${status} (${err}) and ${files}")
+endif()

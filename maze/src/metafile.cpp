@@ -41,6 +41,8 @@ constexpr unsigned META_EOF = 0x0000;
 constexpr unsigned MM_ANISOTROPIC = 8;
 constexpr unsigned R2_COPYPEN = 13;
 constexpr unsigned PS_SOLID = 0;
+// Wider pens end their lines square, so that walls meeting at a corner close it.
+constexpr unsigned PS_ENDCAP_SQUARE = 0x0100;
 
 constexpr std::size_t HeaderWords = 9;
 // Records other than the drawing's moves and lines: map mode, window origin,
@@ -48,6 +50,8 @@ constexpr std::size_t HeaderWords = 9;
 constexpr std::size_t FixedRecordWords = 4 + 5 + 5 + 8 + 4 + 5 + 3;
 constexpr std::size_t PointRecordWords = 5;
 constexpr std::size_t LongestRecordWords = 8;  // META_CREATEPENINDIRECT
+// An answer's pen and its selection; its points follow, a record each.
+constexpr std::size_t AnswerPenWords = 8 + 4;
 
 constexpr int Int16Max = std::numeric_limits<std::int16_t>::max();
 
@@ -116,19 +120,38 @@ std::uint8_t* PutCellRow(const std::uint8_t* row, int columns, unsigned top, std
     return p;
 }
 
+std::uint8_t* PutPen(std::uint8_t* p, unsigned style, int width, std::uint32_t colour) {
+    p = PutRecordPrefix(p, 8, META_CREATEPENINDIRECT);
+    p = put16(p, style);                            // PenStyle
+    p = put16(p, static_cast<unsigned>(width));     // Width.x
+    p = put16(p, 0);                                // Width.y
+    return put32(p, colour & 0x00FFFFFFu);          // ColorRef: red, green, blue, 0
+}
+
+// The answer's pen, selected; its polyline follows over the walls.
+constexpr std::size_t AnswerPenBytes = 2 * AnswerPenWords;
+
+std::uint8_t* PutAnswerPen(const MazePicture& picture, std::uint8_t* p) {
+    p = PutPen(p, PS_SOLID, picture.style.wallWidth, picture.style.answerColour);
+    p = PutRecordPrefix(p, 4, META_SELECTOBJECT);
+    return put16(p, 1);  // ObjectIndex: the answer's pen, the second object created
+}
+
 // The body up to its drawing: META_HEADER and the records that set up the
 // picture and its pen.
-std::uint8_t* PutBodyStart(const TMaze& grid, std::uint32_t wallColour, std::uint8_t* p) {
+std::uint8_t* PutBodyStart(const MazePicture& picture, std::uint8_t* p) {
+    const TMaze& grid = picture.grid;
     const int pictureWidth = grid.Columns() * CellSize;
     const int pictureHeight = grid.Rows() * CellSize;
-    const std::size_t words = MetafileBodyWords(grid);
+    const std::size_t words = MetafileBodyWords(picture);
+    const int wallWidth = picture.style.wallWidth;
 
     // META_HEADER
     p = put16(p, 1);                                 // Type: in memory
     p = put16(p, HeaderWords);                       // HeaderSize
     p = put16(p, 0x0300);                            // Version
     p = put32(p, static_cast<std::uint32_t>(words));  // SizeLow, SizeHigh
-    p = put16(p, 1);                                 // NumberOfObjects: the pen
+    p = put16(p, picture.answer ? 2 : 1);            // NumberOfObjects: the pens
     p = put32(p, LongestRecordWords);                // MaxRecord
     p = put16(p, 0);                                 // NumberOfMembers
 
@@ -143,11 +166,7 @@ std::uint8_t* PutBodyStart(const TMaze& grid, std::uint32_t wallColour, std::uin
     p = put16(p, static_cast<unsigned>(pictureHeight));  // y
     p = put16(p, static_cast<unsigned>(pictureWidth));   // x
 
-    p = PutRecordPrefix(p, 8, META_CREATEPENINDIRECT);
-    p = put16(p, PS_SOLID);    // PenStyle
-    p = put16(p, 1);           // Width.x
-    p = put16(p, 0);           // Width.y
-    p = put32(p, wallColour & 0x00FFFFFFu);  // ColorRef: red, green, blue, 0
+    p = PutPen(p, wallWidth > 1 ? PS_SOLID | PS_ENDCAP_SQUARE : PS_SOLID, wallWidth, picture.style.wallColour);
 
     p = PutRecordPrefix(p, 4, META_SELECTOBJECT);
     p = put16(p, 0);  // ObjectIndex
@@ -161,11 +180,10 @@ std::uint8_t* PutBodyStart(const TMaze& grid, std::uint32_t wallColour, std::uin
     return PutPointRecord(p, META_MOVETO, 0, 0);
 }
 
-// The rest of the body after the rows of cells: the left and bottom outer
-// walls and the end record.
-constexpr std::size_t BodyEndBytes = 3 * 2 * PointRecordWords + 2 * 3;
+// The left and bottom outer walls, after the rows of cells.
+constexpr std::size_t OuterWallBytes = 3 * 2 * PointRecordWords;
 
-std::uint8_t* PutBodyEnd(const TMaze& grid, std::uint8_t* p) {
+std::uint8_t* PutOuterWalls(const TMaze& grid, std::uint8_t* p) {
     const int rows = grid.Rows();
     const int cols = grid.Columns();
     // The entrance stays open: the left wall starts below the first cell.
@@ -173,10 +191,13 @@ std::uint8_t* PutBodyEnd(const TMaze& grid, std::uint8_t* p) {
     p = PutPointRecord(p, META_LINETO, static_cast<unsigned>((rows - 1) * CellSize), CellSize);
     p = PutPointRecord(p, META_LINETO, static_cast<unsigned>((rows - 1) * CellSize),
                        static_cast<unsigned>((cols - 1) * CellSize));
-    return PutRecordPrefix(p, 3, META_EOF);
+    return p;
 }
 
-std::size_t FileSize(const TMaze& grid) { return PlaceableHeaderSize + 2 * MetafileBodyWords(grid); }
+constexpr std::size_t PointRecordBytes = 2 * PointRecordWords;
+constexpr std::size_t EndRecordBytes = 2 * 3;
+
+std::size_t FileSize(const MazePicture& picture) { return PlaceableHeaderSize + 2 * MetafileBodyWords(picture); }
 
 // Encodes the whole file into the buffer of the given capacity, a row of
 // cells at a time. Whenever the next part does not fit in what is left, the
@@ -185,8 +206,8 @@ std::size_t FileSize(const TMaze& grid) { return PlaceableHeaderSize + 2 * Metaf
 // size thus gets the whole file and one flush; the bytes are the same
 // whatever the capacity.
 template <class Flush>
-void EncodeFileInBlocks(const TMaze& grid, std::uint32_t wallColour, const ReferenceDevice& device,
-                        std::uint8_t* buffer, std::size_t capacity, Flush&& flush) {
+void EncodeFileInBlocks(const MazePicture& picture, std::uint8_t* buffer, std::size_t capacity, Flush&& flush) {
+    const TMaze& grid = picture.grid;
     const int rows = grid.Rows();
     const int cols = grid.Columns();
     // A row's last store runs 2 bytes past its records (PutCellRow).
@@ -202,46 +223,37 @@ void EncodeFileInBlocks(const TMaze& grid, std::uint32_t wallColour, const Refer
         p = buffer;
     };
 
-    const auto header = EncodePlaceableHeader(cols * CellSize, rows * CellSize, device);
+    const auto header = EncodePlaceableHeader(cols * CellSize, rows * CellSize, picture.device);
     p = std::copy(header.begin(), header.end(), p);
-    p = PutBodyStart(grid, wallColour, p);
+    p = PutBodyStart(picture, p);
     for (int i = 1; i <= rows - 2; ++i) {
         makeRoom(rowBytes);
         p = PutCellRow(grid[i], cols, static_cast<unsigned>(i * CellSize), p);
     }
-    makeRoom(BodyEndBytes);
-    p = PutBodyEnd(grid, p);
+    makeRoom(OuterWallBytes);
+    p = PutOuterWalls(grid, p);
+    if (picture.answer) {
+        // The file holds whole units: the path runs through the cells'
+        // centres rounded down.
+        makeRoom(AnswerPenBytes);
+        p = PutAnswerPen(picture, p);
+        bool first = true;
+        for (const PicturePoint& point : *picture.answer) {
+            makeRoom(PointRecordBytes);
+            p = PutPointRecord(p, first ? META_MOVETO : META_LINETO, static_cast<unsigned>(point.y),
+                               static_cast<unsigned>(point.x));
+            first = false;
+        }
+    }
+    makeRoom(EndRecordBytes);
+    p = PutRecordPrefix(p, 3, META_EOF);
 
     const auto used = static_cast<std::size_t>(p - buffer);
-    if (flushed + used != FileSize(grid)) throw std::logic_error("metafile body does not match its declared size");
+    if (flushed + used != FileSize(picture)) throw std::logic_error("metafile body does not match its declared size");
     flush(buffer, used);
 }
 
 }  // namespace
-
-int MulDiv(int a, int m, int d) {
-    if (d == 0) return -1;
-    const std::int64_t product = static_cast<std::int64_t>(a) * m;
-    const bool negative = (product < 0) != (d < 0);
-    const std::uint64_t magnitude = static_cast<std::uint64_t>(product < 0 ? -product : product);
-    const std::uint64_t divisor = static_cast<std::uint64_t>(d < 0 ? -static_cast<std::int64_t>(d) : d);
-    const std::uint64_t quotient = (magnitude + divisor / 2) / divisor;
-    if (quotient > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return -1;
-    const int result = static_cast<int>(quotient);
-    return negative ? -result : result;
-}
-
-std::vector<DrawOp> DrawMaze(const TMaze& grid) {
-    std::vector<DrawOp> ops;
-    ops.reserve(3 * InteriorCells(grid) + 4);
-    ForEachDrawOp(grid, [&ops](bool line, int x, int y) { ops.push_back({line, x, y}); });
-    return ops;
-}
-
-Frame PictureFrame(int pictureWidth, int pictureHeight, const ReferenceDevice& device) {
-    return {MulDiv(pictureWidth, device.horzSizeMm * 100, device.horzRes),
-            MulDiv(pictureHeight, device.vertSizeMm * 100, device.vertRes)};
-}
 
 std::array<std::uint8_t, PlaceableHeaderSize> EncodePlaceableHeader(int pictureWidth, int pictureHeight,
                                                                     const ReferenceDevice& device) {
@@ -268,6 +280,11 @@ std::size_t MetafileBodyWords(const TMaze& grid) {
     return HeaderWords + FixedRecordWords + PointRecordWords * operations;
 }
 
+std::size_t MetafileBodyWords(const MazePicture& picture) {
+    const std::size_t words = MetafileBodyWords(picture.grid);
+    return picture.answer ? words + AnswerPenWords + PointRecordWords * picture.answer->size() : words;
+}
+
 void CheckMetafileFits(const TMaze& grid, const ReferenceDevice& device) {
     const int rows = grid.Rows();
     const int cols = grid.Columns();
@@ -285,21 +302,29 @@ void CheckMetafileFits(const TMaze& grid, const ReferenceDevice& device) {
 
 std::vector<std::uint8_t> EncodeMazeMetafile(const TMaze& grid, std::uint32_t wallColour,
                                              const ReferenceDevice& device) {
-    CheckMetafileFits(grid, device);
-    std::vector<std::uint8_t> bytes(FileSize(grid));
-    EncodeFileInBlocks(grid, wallColour, device, bytes.data(), bytes.size(), [](const std::uint8_t*, std::size_t) {});
-    return bytes;
+    return EncodeMazeMetafile(MazePicture{grid, {wallColour}, nullptr, device});
 }
 
 void SaveMazeMetafile(const TMaze& grid, const std::string& fileName, std::uint32_t wallColour,
                       const ReferenceDevice& device) {
-    CheckMetafileFits(grid, device);
-    const std::size_t capacity = std::min(FileSize(grid), WriteBlockSize);
+    SaveMazeMetafile(MazePicture{grid, {wallColour}, nullptr, device}, fileName);
+}
+
+std::vector<std::uint8_t> EncodeMazeMetafile(const MazePicture& picture) {
+    CheckMetafileFits(picture.grid, picture.device);
+    std::vector<std::uint8_t> bytes(FileSize(picture));
+    EncodeFileInBlocks(picture, bytes.data(), bytes.size(), [](const std::uint8_t*, std::size_t) {});
+    return bytes;
+}
+
+void SaveMazeMetafile(const MazePicture& picture, const std::string& fileName) {
+    CheckMetafileFits(picture.grid, picture.device);
+    const std::size_t capacity = std::min(FileSize(picture), WriteBlockSize);
     // Had before the file is created, so that a lack of memory leaves no
     // empty file behind.
     const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
     OutputFile file(fileName);
-    EncodeFileInBlocks(grid, wallColour, device, buffer.get(), capacity,
+    EncodeFileInBlocks(picture, buffer.get(), capacity,
                        [&file](const std::uint8_t* data, std::size_t size) { file.Write(data, size); });
     file.Close();
 }

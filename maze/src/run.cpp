@@ -17,10 +17,12 @@ std::string FormatTimeStamp(const Moment& m) {
     return {text, static_cast<std::size_t>(length)};
 }
 
-std::string MazeFileName(const std::string& baseName, int number) {
+std::string MazeFileName(const std::string& baseName, int number) { return MazeFileName(baseName, number, ".wmf"); }
+
+std::string MazeFileName(const std::string& baseName, int number, std::string_view ending) {
     char suffix[32];
-    const int length = std::snprintf(suffix, sizeof suffix, "_%2.2d.wmf", number);
-    return baseName + std::string(suffix, static_cast<std::size_t>(length));
+    const int length = std::snprintf(suffix, sizeof suffix, "_%2.2d", number);
+    return baseName + std::string(suffix, static_cast<std::size_t>(length)) + std::string(ending);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -48,26 +50,51 @@ std::string ExecutableFolder() {
     return folder;
 }
 
-void CreateMazes(int width, int height, int count, std::uint32_t wallColour, const std::string& outputFolder,
-                 const Moment& moment, const RunEnvironment& environment) {
+void RunMazes(const RunSettings& settings, const std::string& outputFolder, const Moment& moment,
+              const RunEnvironment& environment) {
     const std::string baseName = outputFolder + FormatTimeStamp(moment);
+    const std::string answerEnding = std::string(AnswerInfix) + settings.format.suffix;
     ProcessRandom().Seed(environment.seed ? environment.seed() : UtcMillisecondsOfDay());
     {
+        // The document's file is created before the first maze, as a file per
+        // maze would be; a run of no maze writes none.
+        const std::unique_ptr<RunDocument> document =
+            settings.document && settings.count >= 1 ? settings.document(baseName + settings.format.suffix) : nullptr;
         TMaze grid;
-        ForEachNumber(1, count, [&](int i) {
+        ForEachNumber(1, settings.count, [&](int i) {
             try {
-                MakeMaze(grid, height, width);
-                const std::string fileName = MazeFileName(baseName, i);
-                SaveMazeMetafile(grid, fileName, wallColour,
-                                 environment.referenceDevice ? environment.referenceDevice() : ReferenceDevice{});
+                MakeMaze(grid, settings.height, settings.width);
+                if (document) {
+                    document->AddMaze(grid, i);
+                    return;
+                }
+                MazePicture picture{grid, settings.style, nullptr,
+                                    environment.referenceDevice ? environment.referenceDevice() : ReferenceDevice{}};
+                settings.format.save(picture, MazeFileName(baseName, i, settings.format.suffix));
+                if (settings.answers) {
+                    const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
+                    picture.answer = &answer;
+                    settings.format.save(picture, MazeFileName(baseName, i, answerEnding));
+                }
             } catch (const std::bad_alloc&) {
-                // The grid and the writer's buffer are had before the file is
-                // created, so no empty file is left behind.
-                throw EMazeOutOfMemory(height, width);
+                // The grid and the metafile writer's buffer are had before the
+                // file is created, so no empty file is left behind.
+                throw EMazeOutOfMemory(settings.height, settings.width);
             }
         });
+        if (document) document->Finish();
     }  // the grid is released before the message, and on any error
     if (environment.showMessage) environment.showMessage(CompletionMessage);
+}
+
+void CreateMazes(int width, int height, int count, std::uint32_t wallColour, const std::string& outputFolder,
+                 const Moment& moment, const RunEnvironment& environment) {
+    RunSettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.count = count;
+    settings.style.wallColour = wallColour;
+    RunMazes(settings, outputFolder, moment, environment);
 }
 
 }  // namespace maze

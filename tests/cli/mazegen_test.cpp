@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -237,6 +238,168 @@ TEST(MazegenTest, FailedRunPrintsTheErrorAndExitsOne) {
     EXPECT_EQ(name.find_first_not_of("0123456789"), 14u) << name;
     EXPECT_TRUE(name.ends_with("_01.wmf")) << name;
     EXPECT_TRUE(cwd.Entries().empty());
+}
+
+// The first line of standard error names the option; the usage follows.
+TEST(MazegenTest, UsageErrorsNameTheOptionWordForWord) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--format", "gif"}, "--format: 'gif' is not a format (wmf, svg, pdf, png)"},
+        {{"--format"}, "--format: missing value"},
+        {{"--per-page", "2"}, "--per-page: only with --paper"},
+        {{"--format", "pdf", "--per-page", "2"}, "--per-page: only with --paper"},
+        {{"--dpi", "300"}, "--dpi: only with --format png"},
+        {{"--format", "svg", "--dpi", "300"}, "--dpi: only with --format png"},
+        {{"--background", "transparent"}, "--background: only with --format png"},
+        {{"--format", "png", "--paper", "a4"}, "--paper: only with --format pdf"},
+        {{"--answer-color", "00ff00"}, "--answer-color: only with --answer"},
+        {{"--answer=yes"}, "--answer: takes no value"},
+        {{"--answer", "--answer-color", "red"}, "--answer-color: 'red' is not a colour RRGGBB in hex"},
+        {{"--wall-width", "0"}, "--wall-width: 0 is out of range (1 to 7)"},
+        {{"--wall-width", "8"}, "--wall-width: 8 is out of range (1 to 7)"},
+        {{"--wall-width", "thick"}, "--wall-width: 'thick' is not a whole number"},
+        {{"--format", "png", "--dpi", "9"}, "--dpi: 9 is out of range (10 to 2400)"},
+        {{"--format", "png", "--background", "black"}, "--background: 'black' is not a background (white, transparent)"},
+        {{"--format", "pdf", "--paper", "a5"}, "--paper: 'a5' is not a paper size (a4, letter)"},
+        {{"--format", "pdf", "--paper", "a4", "--per-page", "3"}, "--per-page: '3' is not a count a page (1, 2, 4, 6)"},
+        {{"--format", "png", "--width", "2184", "--height", "2184"},
+         "--format png: a 2184 × 2184 maze at 96 dpi is 32760 × 32760 pixels, beyond the limit of 32767 pixels a "
+         "side and 100000000 in all; lower --dpi or the size"},
+        {{"--format", "png", "--width", "500", "--dpi", "2400"},
+         "--format png: a 500 × 10 maze at 2400 dpi is 187500 × 3750 pixels, beyond the limit of 32767 pixels a side "
+         "and 100000000 in all; lower --dpi or the size"},
+        {{"--format", "pdf", "--width", "1281"},
+         "--format pdf: the page of a 1281 × 10 maze would be more than 14400 points (200 inches) a side; lower the "
+         "size or print it with --paper"},
+    };
+    for (const auto& c : cases) {
+        std::string label;
+        for (const auto& a : c.args) label += a + " ";
+        SCOPED_TRACE(label);
+        TempDir cwd;
+        const Result r = RunMazegen(cwd, c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.err.starts_with("mazegen: " + std::string(c.message) + "\n\nUsage: mazegen")) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(cwd.Entries().empty());
+    }
+}
+
+// Sizes at the formats' limits are accepted (no maze made: count 0).
+TEST(MazegenTest, SizesAtTheFormatsLimitsAreAccepted) {
+    for (const std::vector<std::string>& args : {
+             std::vector<std::string>{"--format", "pdf", "--width", "1280", "--height", "1280"},
+             std::vector<std::string>{"--format", "pdf", "--paper", "letter", "--width", "2184", "--height", "2184"},
+             std::vector<std::string>{"--format", "png", "--width", "666", "--height", "666", "--dpi", "96"},
+             std::vector<std::string>{"--format", "svg", "--width", "2184", "--height", "2184"},
+         }) {
+        SCOPED_TRACE(args[1] + " " + args[3]);
+        TempDir cwd;
+        std::vector<std::string> run = args;
+        run.insert(run.end(), {"--count", "0"});
+        const Result r = RunMazegen(cwd, run);
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+}
+
+bool StartsWith(const std::vector<unsigned char>& bytes, const std::string& magic) {
+    return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin(),
+                                                      [](char m, unsigned char b) { return static_cast<unsigned char>(m) == b; });
+}
+
+TEST(MazegenTest, EachFormatWritesItsFilesAndAnswerKeys) {
+    const struct {
+        const char* format;
+        const char* magic;
+    } formats[] = {{"wmf", "\xD7\xCD\xC6\x9A"}, {"svg", "<?xml"}, {"pdf", "%PDF-"}, {"png", "\x89PNG\r\n"}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.format);
+        TempDir cwd;
+        const Result r = RunMazegen(cwd, {"--format", f.format, "--count", "2", "--answer", "--seed", "3"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "作成しました。\n");
+        const auto names = cwd.Entries();
+        ASSERT_EQ(names.size(), 4u);
+        const std::string stamp = names[0].substr(0, 14);
+        const std::string ext = std::string(".") + f.format;
+        EXPECT_EQ(names, (std::vector<std::string>{stamp + "_01" + ext, stamp + "_01_answer" + ext, stamp + "_02" + ext,
+                                                   stamp + "_02_answer" + ext}));
+        for (const auto& name : names) EXPECT_TRUE(StartsWith(ReadBytes(cwd.Path() / name), f.magic)) << name;
+        // The answer key is the maze and more.
+        EXPECT_GT(ReadBytes(cwd.Path() / names[1]).size(), ReadBytes(cwd.Path() / names[0]).size());
+    }
+}
+
+TEST(MazegenTest, BookletIsOneFileForTheWholeRun) {
+    TempDir cwd;
+    const Result r = RunMazegen(cwd, {"--format", "pdf", "--paper", "a4", "--per-page", "4", "--count", "20", "--answer"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto names = cwd.Entries();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].size(), std::string("yyyymmddhhnnss.pdf").size());
+    EXPECT_TRUE(names[0].ends_with(".pdf"));
+    EXPECT_TRUE(StartsWith(ReadBytes(cwd.Path() / names[0]), "%PDF-"));
+
+    TempDir none;
+    EXPECT_EQ(RunMazegen(none, {"--format", "pdf", "--paper", "a4", "--count", "0"}).status, 0);
+    EXPECT_TRUE(none.Entries().empty()) << "a run of no maze writes no booklet";
+}
+
+// The new options at their defaults change nothing in the metafile.
+TEST(MazegenTest, DefaultsOfTheNewOptionsKeepTheMetafileBytes) {
+    TempDir a, b;
+    ASSERT_EQ(RunMazegen(a, {"--seed", "5", "--width", "17"}).status, 0);
+    ASSERT_EQ(RunMazegen(b, {"--seed", "5", "--width", "17", "--format", "wmf", "--wall-width", "1"}).status, 0);
+    EXPECT_EQ(OnlyFile(a), OnlyFile(b));
+    EXPECT_EQ(OnlyFile(a).size(), 22u + 2 * (15 * 15 * 8 + 63));
+}
+
+TEST(MazegenTest, WallWidthIsThePensWidthInTheMetafile) {
+    TempDir cwd;
+    ASSERT_EQ(RunMazegen(cwd, {"--wall-width", "3"}).status, 0);
+    const auto file = OnlyFile(cwd);
+    EXPECT_EQ(Word(file, PenColourOffset - 6), 0x0100);  // PenStyle: solid, square ends
+    EXPECT_EQ(Word(file, PenColourOffset - 4), 3);       // Width.x
+}
+
+TEST(MazegenTest, FileThatCannotBeCreatedInEachFormat) {
+    const struct {
+        std::vector<std::string> args;
+        const char* ending;
+    } cases[] = {
+        {{}, "_01.wmf"},
+        {{"--format", "svg"}, "_01.svg"},
+        {{"--format", "png"}, "_01.png"},
+        {{"--format", "pdf"}, "_01.pdf"},
+        {{"--format", "pdf", "--paper", "letter"}, ".pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        TempDir cwd;
+        const std::string missing = (cwd.Path() / "missing").string();
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--output", missing, "--answer"});
+        const Result r = RunMazegen(cwd, args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.starts_with("mazegen: ファイル " + missing + "/")) << r.err;
+        EXPECT_TRUE(r.err.ends_with(std::string(c.ending) + " を作成できません (No such file or directory)\n")) << r.err;
+        // The stamp alone, 14 digits, comes between the folder and the ending.
+        EXPECT_EQ(r.err.size(), std::string("mazegen: ファイル " + missing + "/yyyymmddhhnnss" + c.ending +
+                                            " を作成できません (No such file or directory)\n").size());
+    }
+}
+
+TEST(MazegenTest, HelpListsEveryOption) {
+    TempDir cwd;
+    const Result help = RunMazegen(cwd, {"--help"});
+    for (const char* option : {"--width N", "--height N", "--count N", "--color RRGGBB", "--output DIR", "--seed N",
+                               "--format FORMAT", "--answer ", "--answer-color RRGGBB", "--wall-width N", "--dpi N",
+                               "--background KIND", "--paper SIZE", "--per-page N", "--help", "--version"}) {
+        EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
+    }
 }
 
 }  // namespace

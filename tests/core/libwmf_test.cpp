@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "maze/drawing.h"
 #include "maze/grid.h"
 #include "maze/metafile.h"
 #include "maze/random.h"
@@ -222,5 +223,49 @@ INSTANTIATE_TEST_SUITE_P(
                     PlayerCase{"At120Dpi", 10, 10, 0x0000A5FF, "orange", At120Dpi},
                     PlayerCase{"At96By120Dpi", 20, 30, 0x000000FF, "red", Mixed}),
     [](const testing::TestParamInfo<PlayerCase>& param) { return std::string(param.param.name); });
+
+// The answer file plays back as the maze's walls in the wall colour and,
+// with the second pen, the answer's polyline: one line per segment.
+TEST(LibwmfAnswerTest, DrawsTheWallsAndTheAnswerWithTheSecondPen) {
+    const fs::path program = MAZE_WMF2SVG;
+    ASSERT_TRUE(fs::is_regular_file(program)) << "wmf2svg not found (" << program << ")";
+    const struct {
+        int rows, cols, wallWidth;
+        std::uint32_t wall, answer;
+        const char *wallStroke, *answerStroke;
+    } cases[] = {
+        {10, 10, 1, 0x000000, 0x0000FF, "black", "red"},
+        {23, 37, 2, 0x800000, 0x00A5FF, "navy", "orange"},
+        {100, 100, 3, 0x000000, 0x00FF00, "black", "lime"},
+    };
+    test::TempDir temp;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.cols));
+        TMaze grid;
+        maze::TRandom random(9);
+        maze::MakeMazeWith(grid, c.rows, c.cols, random);
+        const std::vector<maze::PicturePoint> points = maze::AnswerPolyline(grid, maze::FindAnswerPath(grid));
+        const fs::path wmf = temp.Path() / "maze_answer.wmf";
+        const fs::path svgFile = temp.Path() / "maze_answer.svg";
+        const fs::path errors = temp.Path() / "errors.txt";
+        maze::SaveMazeMetafile(maze::MazePicture{grid, {c.wall, c.wallWidth, c.answer}, &points, At96Dpi}, wmf.string());
+        const std::string command = "'" + program.string() + "' --maxwidth=4096 --maxheight=4096 -o '" +
+                                    svgFile.string() + "' '" + wmf.string() + "' 2>'" + errors.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << ReadText(errors);
+        EXPECT_EQ(ReadText(errors), "") << "wmf2svg complained";
+
+        const Svg svg = ParseSvg(ReadText(svgFile));
+        EXPECT_TRUE(svg.otherShapes.empty());
+        std::vector<SvgLine> walls, answer;
+        for (const SvgLine& line : svg.lines) {
+            ASSERT_TRUE(line.stroke == c.wallStroke || line.stroke == c.answerStroke) << line.stroke;
+            (line.stroke == c.wallStroke ? walls : answer).push_back(line);
+        }
+        std::set<Edge> drawn;
+        ASSERT_TRUE(Normalise(walls, c.rows, c.cols, drawn));
+        EXPECT_TRUE(drawn == WallsOfGrid(grid));
+        EXPECT_EQ(answer.size(), points.size() - 1);
+    }
+}
 
 }  // namespace

@@ -19,12 +19,16 @@
 #include "maze/grid.h"
 #include "maze/metafile.h"
 #include "maze/random.h"
+#include "random_maze.h"
 #include "temp_dir.h"
+#include "thrown_text.h"
 #include "maze_walls.h"
 #include "wmf_reader.h"
 
 namespace {
 
+using test::RandomMaze;
+using test::ThrownText;
 namespace fs = std::filesystem;
 using maze::DrawOp;
 using maze::ReferenceDevice;
@@ -33,6 +37,7 @@ using wmftest::Edge;
 using wmftest::MakeEdge;
 using wmftest::Point;
 using wmftest::WallsOfGrid;
+using wmftest::CutIntoEdges;
 using wmftest::ReadWmf;
 using wmftest::Segment;
 using Bytes = std::vector<std::uint8_t>;
@@ -66,13 +71,6 @@ testing::AssertionResult SameBytes(const Bytes& actual, const Bytes& expected) {
     return testing::AssertionFailure() << difference;
 }
 
-TMaze RandomMaze(int rows, int columns, std::uint64_t seed) {
-    TMaze grid;
-    maze::TRandom random(seed);
-    maze::MakeMazeWith(grid, rows, columns, random);
-    return grid;
-}
-
 // The worked example of a 4 x 4 grid, carved with draws 0, 2, 3, 0.
 TMaze FourByFourExample() {
     struct Draws {
@@ -99,31 +97,6 @@ std::string Utf8(const fs::path& path) {
 void WriteBytes(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Cuts drawn segments into cell-side walls. Every segment must be
-// horizontal or vertical with its ends on the cells' corners; one of length
-// zero draws no wall.
-testing::AssertionResult CutIntoEdges(const std::vector<std::pair<Point, Point>>& segments, std::set<Edge>& edges) {
-    constexpr int s = maze::CellSize;
-    for (const auto& [from, to] : segments) {
-        const auto where = [&] {
-            return "(" + std::to_string(from.x) + ", " + std::to_string(from.y) + ") to (" + std::to_string(to.x) +
-                   ", " + std::to_string(to.y) + ")";
-        };
-        if (from.x % s != 0 || from.y % s != 0 || to.x % s != 0 || to.y % s != 0) {
-            return testing::AssertionFailure() << "segment " << where() << " leaves the cells' corners";
-        }
-        if (from.x != to.x && from.y != to.y) return testing::AssertionFailure() << "slanted segment " << where();
-        const int dx = (to.x > from.x) - (to.x < from.x);
-        const int dy = (to.y > from.y) - (to.y < from.y);
-        for (Point p = from; p != to; p = {p.x + dx * s, p.y + dy * s}) {
-            if (!edges.insert(MakeEdge(p, {p.x + dx * s, p.y + dy * s})).second) {
-                return testing::AssertionFailure() << "wall drawn twice within " << where();
-            }
-        }
-    }
-    return testing::AssertionSuccess();
 }
 
 std::vector<std::pair<Point, Point>> Ends(const std::vector<Segment>& segments) {
@@ -540,21 +513,6 @@ protected:
     const fs::path& folder_ = temp_.Path();
 };
 
-// The text of the exception of type E that f throws.
-template <class E, class F>
-std::string ThrownText(F f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.what();
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << "threw another exception: " << e.what();
-        return {};
-    }
-    ADD_FAILURE() << "threw nothing";
-    return {};
-}
-
 TEST_F(SaveMazeMetafileTest, WritesTheEncodedBytes) {
     const TMaze grid = RandomMaze(12, 15, 6);
     const fs::path file = folder_ / "maze.wmf";
@@ -629,6 +587,114 @@ TEST_F(SaveMazeMetafileTest, TooLargeMazeOpensNoFile) {
     WriteBytes(earlier, Bytes(300, 0x5A));
     EXPECT_THROW(maze::SaveMazeMetafile(grid, Utf8(earlier), 0), maze::EMazeTooLarge);
     EXPECT_TRUE(SameBytes(ReadBytes(earlier), Bytes(300, 0x5A)));
+}
+
+// ---------------------------------------------------------------- wall width and answer
+
+// The pen record's fields after its prefix: style, width, then the colour.
+constexpr std::size_t PenRecordOffset = 22 + 18 + 8 + 10 + 10;
+
+TEST(MetafileStyleTest, WallWidthChangesOnlyThePen) {
+    const TMaze grid = RandomMaze(12, 15, 4);
+    const Bytes plain = maze::EncodeMazeMetafile(grid, 0x00332211);
+    for (const int width : {1, 2, 7}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        const Bytes wide = maze::EncodeMazeMetafile(maze::MazePicture{grid, {0x00332211, width}, nullptr, At96Dpi});
+        Bytes expected = plain;
+        // Wider pens end square, so that walls meeting at a corner close it.
+        expected[PenRecordOffset + 7] = width > 1 ? 0x01 : 0x00;  // PenStyle's high byte: PS_ENDCAP_SQUARE
+        expected[PenRecordOffset + 8] = static_cast<std::uint8_t>(width);  // Width.x
+        EXPECT_TRUE(SameBytes(wide, expected));
+    }
+}
+
+struct AnswerCase {
+    int rows;
+    int cols;
+    int wallWidth;
+    ReferenceDevice device;
+};
+
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+    *out << c.rows << " x " << c.cols << ", wall width " << c.wallWidth << ", " << c.device.horzRes << " px / "
+         << c.device.horzSizeMm << " mm";
+}
+
+class MetafileAnswerTest : public testing::TestWithParam<AnswerCase> {};
+
+// The answer file read strictly: header counts and record sizes that agree
+// with the records, the walls with the first pen as in the maze's own
+// file, then a second pen in the answer colour and the polyline through the
+// cells' centres, rounded down to whole units, over the walls.
+TEST_P(MetafileAnswerTest, SecondPenDrawsThePolylineOverTheWalls) {
+    const AnswerCase& c = GetParam();
+    constexpr std::uint32_t wallColour = 0x00332211;
+    constexpr std::uint32_t answerColour = 0x000000FF;
+    for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const TMaze grid = RandomMaze(c.rows, c.cols, seed);
+        const std::vector<maze::PicturePoint> points = maze::AnswerPolyline(grid, maze::FindAnswerPath(grid));
+        const maze::MazePicture picture{grid, {wallColour, c.wallWidth, answerColour}, &points, c.device};
+        const Bytes file = maze::EncodeMazeMetafile(picture);
+        const auto read = ReadWmf(file);  // throws where sizes or counts disagree
+
+        EXPECT_EQ(read.header.numberOfObjects, 2);
+        EXPECT_EQ(read.header.maxRecord, 8u);
+        const std::size_t n = static_cast<std::size_t>((c.rows - 2) * (c.cols - 2));
+        EXPECT_EQ(read.header.sizeWords, 15 * n + 63 + 8 + 4 + 5 * points.size());
+        EXPECT_EQ(file.size(), 22 + 2 * maze::MetafileBodyWords(picture));
+
+        // Everything of the maze's own file but the object count comes first, unchanged.
+        Bytes maze = maze::EncodeMazeMetafile(maze::MazePicture{grid, {wallColour, c.wallWidth}, nullptr, c.device});
+        maze.resize(maze.size() - 6);  // without META_EOF
+        Bytes head(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(maze.size()));
+        head[22 + 10] = 1;  // NumberOfObjects
+        for (std::size_t i : {std::size_t{22 + 6}, std::size_t{22 + 7}, std::size_t{22 + 8}, std::size_t{22 + 9}})
+            head[i] = maze[i];  // SizeLow, SizeHigh
+        EXPECT_TRUE(SameBytes(head, maze));
+
+        const std::size_t answerAt = read.records.size() - 1 - points.size() - 2;
+        const auto& pen = read.records[answerAt];
+        EXPECT_EQ(pen.function, wmftest::fn::CreatePenIndirect);
+        EXPECT_EQ(pen.sizeWords, 8u);
+        EXPECT_EQ(pen.params, (std::vector<std::uint16_t>{0, static_cast<std::uint16_t>(c.wallWidth), 0, 0x00FF, 0}));
+        EXPECT_EQ(read.records[answerAt + 1].function, wmftest::fn::SelectObject);
+        EXPECT_EQ(read.records[answerAt + 1].params, std::vector<std::uint16_t>{1});
+
+        const wmftest::Playback& play = read.playback;
+        std::vector<Segment> walls, answer;
+        for (const Segment& segment : play.segments) {
+            ASSERT_TRUE(segment.colour == wallColour || segment.colour == answerColour) << segment;
+            // Over the walls: no wall comes after the first answer line.
+            ASSERT_TRUE(answer.empty() || segment.colour == answerColour) << segment;
+            (segment.colour == wallColour ? walls : answer).push_back(segment);
+        }
+        std::set<Edge> drawn;
+        ASSERT_TRUE(CutIntoEdges(Ends(walls), drawn));
+        EXPECT_TRUE(drawn == WallsOfGrid(grid));
+        ASSERT_EQ(answer.size(), points.size() - 1);
+        for (std::size_t i = 0; i < answer.size(); ++i) {
+            SCOPED_TRACE("answer line " + std::to_string(i));
+            const auto whole = [](maze::PicturePoint p) { return Point{static_cast<int>(p.x), static_cast<int>(p.y)}; };
+            EXPECT_EQ(answer[i].from, whole(points[i]));
+            EXPECT_EQ(answer[i].to, whole(points[i + 1]));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MetafileAnswerTest,
+                         testing::Values(AnswerCase{3, 3, 1, At96Dpi}, AnswerCase{3, 9, 1, At96Dpi},
+                                         AnswerCase{9, 3, 2, At96Dpi}, AnswerCase{10, 10, 1, At96Dpi},
+                                         AnswerCase{12, 15, 3, At120Dpi}, AnswerCase{37, 23, 1, Mixed},
+                                         AnswerCase{100, 100, 7, At96Dpi}));
+
+TEST_F(SaveMazeMetafileTest, AnswerFileIsWrittenAsEncoded) {
+    const TMaze grid = RandomMaze(12, 15, 6);
+    const std::vector<maze::PicturePoint> points = maze::AnswerPolyline(grid, maze::FindAnswerPath(grid));
+    const maze::MazePicture picture{grid, {0x00332211, 2, 0x00FF00}, &points, At120Dpi};
+    const fs::path file = folder_ / "maze_answer.wmf";
+    maze::SaveMazeMetafile(picture, Utf8(file));
+    EXPECT_TRUE(SameBytes(ReadBytes(file), maze::EncodeMazeMetafile(picture)));
 }
 
 // ---------------------------------------------------------------- the reader

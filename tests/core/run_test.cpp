@@ -403,4 +403,82 @@ TEST(CreateMazesTest, DefaultSeedComesFromTheClock) {
     EXPECT_NE(a, b);
 }
 
+// The run hands each picture to the format's writer under the format's
+// suffix, and with answers the maze's answer right after the maze.
+TEST(RunMazesTest, WriterGetsEachMazeThenItsAnswer) {
+    struct Saved {
+        std::string name;
+        bool answer;
+        int wallWidth;
+        std::size_t points;
+    };
+    std::vector<Saved> saved;
+    maze::RunSettings settings;
+    settings.width = 12;
+    settings.height = 9;
+    settings.count = 3;
+    settings.style.wallWidth = 3;
+    settings.answers = true;
+    settings.format = {".xyz", [&saved](const maze::MazePicture& picture, const std::string& name) {
+                           EXPECT_EQ(picture.grid.Rows(), 9);
+                           EXPECT_EQ(picture.grid.Columns(), 12);
+                           saved.push_back({name, picture.answer != nullptr, picture.style.wallWidth,
+                                            picture.answer ? picture.answer->size() : 0});
+                       }};
+    RecordingEnvironment env;
+    maze::RunMazes(settings, "out/", kMoment, env.Get());
+    ASSERT_EQ(saved.size(), 6u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Saved& maze = saved[static_cast<std::size_t>(2 * i)];
+        const Saved& answer = saved[static_cast<std::size_t>(2 * i + 1)];
+        EXPECT_EQ(maze.name, "out/" + maze::MazeFileName(kStamp, i + 1, ".xyz"));
+        EXPECT_EQ(answer.name, "out/" + maze::MazeFileName(kStamp, i + 1, "_answer.xyz"));
+        EXPECT_FALSE(maze.answer);
+        EXPECT_TRUE(answer.answer);
+        EXPECT_GE(answer.points, 2u);
+        EXPECT_EQ(maze.wallWidth, 3);
+    }
+    EXPECT_EQ(env.deviceReads, 3) << "the device is read once a maze, for the maze and its answer";
+    EXPECT_EQ(env.messages, std::vector<std::string>{"作成しました。"});
+}
+
+// A document takes the whole run: every maze in order, then its end.
+TEST(RunMazesTest, DocumentTakesEveryMazeThenFinishes) {
+    struct Log {
+        std::string file;
+        std::vector<int> numbers;
+        bool finished = false;
+    } log;
+    struct Document : maze::RunDocument {
+        Log& log;
+        explicit Document(Log& l) : log(l) {}
+        void AddMaze(const maze::TMaze&, int number) override { log.numbers.push_back(number); }
+        void Finish() override { log.finished = true; }
+    };
+    maze::RunSettings settings;
+    settings.count = 4;
+    settings.format.suffix = ".pdf";
+    settings.answers = true;
+    settings.format.save = [](const maze::MazePicture&, const std::string& name) { ADD_FAILURE() << "saved " << name; };
+    settings.document = [&log](const std::string& file) {
+        log.file = file;
+        return std::make_unique<Document>(log);
+    };
+    RecordingEnvironment env;
+    maze::RunMazes(settings, "out/", kMoment, env.Get());
+    EXPECT_EQ(log.file, "out/" + kStamp + ".pdf");
+    EXPECT_EQ(log.numbers, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(log.finished);
+
+    Log none;
+    settings.count = 0;
+    settings.document = [&none](const std::string& file) {
+        none.file = file;
+        return std::make_unique<Document>(none);
+    };
+    maze::RunMazes(settings, "out/", kMoment, env.Get());
+    EXPECT_EQ(none.file, "") << "a run of no maze makes no document";
+}
+
 }  // namespace

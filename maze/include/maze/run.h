@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "maze/metafile.h"
 #include "maze/moment.h"
@@ -17,6 +19,12 @@ std::string FormatTimeStamp(const Moment& moment);
 
 // The i-th file of a run: the base name, "_", i in at least two digits, ".wmf".
 std::string MazeFileName(const std::string& baseName, int number);
+
+// The same with another ending in place of ".wmf" (".svg", "_answer.svg").
+std::string MazeFileName(const std::string& baseName, int number, std::string_view ending);
+
+// What an answer file's name has before the format's suffix.
+inline constexpr std::string_view AnswerInfix = "_answer";
 
 // The folder of a path: everything up to and including its last separator
 // (or a drive colon on Windows); empty when it has none.
@@ -59,12 +67,56 @@ struct RunEnvironment {
     std::function<ReferenceDevice()> referenceDevice;
 };
 
-// Carves count mazes of height rows and width columns, saves each into the
-// output folder (which ends with its separator) under the moment's stamp and
-// its number, then shows the completion message. The generator is seeded
-// once, before the first maze. An error ends the run at the maze where it
-// arose and passes to the caller; files already written stay. Memory that
-// cannot be had raises EMazeOutOfMemory before that maze's file is created.
+// One file format: the ending of its file names and the writer that saves a
+// picture into a file, raising EFCreateError and EWriteError as the
+// metafile writer does.
+struct PictureFormat {
+    std::string suffix = ".wmf";
+    std::function<void(const MazePicture&, const std::string& fileName)> save = [](const MazePicture& picture,
+                                                                                  const std::string& fileName) {
+        SaveMazeMetafile(picture, fileName);
+    };
+};
+
+// A file that takes a whole run, such as a print booklet: the run hands it
+// each maze as soon as it is carved, then finishes it.
+class RunDocument {
+public:
+    virtual ~RunDocument() = default;
+    virtual void AddMaze(const TMaze& grid, int number) = 0;
+    // Writes what is left and closes the file.
+    virtual void Finish() = 0;
+};
+
+// Everything a run is asked to make.
+struct RunSettings {
+    int width = 10;   // columns, border ring included
+    int height = 10;  // rows, border ring included
+    int count = 1;
+    PictureStyle style;
+    // For every maze also the file of its answer, named with AnswerInfix.
+    bool answers = false;
+    PictureFormat format;
+    // When set, the whole run goes into the one document it returns for the
+    // file named by the base name and the format's suffix, instead of a file
+    // per maze; the document draws the answers itself. A run of no maze
+    // makes none.
+    std::function<std::unique_ptr<RunDocument>(const std::string& fileName)> document;
+};
+
+// The run with the settings: carves settings.count mazes, saves each (and
+// its answer) into the output folder, which ends with its separator, under
+// the moment's stamp and its number, then shows the completion message. The
+// generator is seeded once, before the first maze. An error ends the run at
+// the maze where it arose and passes to the caller; files already written
+// stay. Memory that cannot be had raises EMazeOutOfMemory, for a metafile
+// before that maze's file is created.
+void RunMazes(const RunSettings& settings, const std::string& outputFolder, const Moment& moment,
+              const RunEnvironment& environment = {});
+
+// Carves count mazes of height rows and width columns and saves each as a
+// metafile with the wall colour: RunMazes with these settings and every
+// other one at its default.
 void CreateMazes(int width, int height, int count, std::uint32_t wallColour, const std::string& outputFolder,
                  const Moment& moment, const RunEnvironment& environment = {});
 

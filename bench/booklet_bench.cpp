@@ -1,0 +1,48 @@
+// A print booklet of 50 mazes of 100 x 100 on A4 with their answers, as
+// mazegen --format pdf --paper a4 --answer makes it, set beside the
+// metafile run of the same mazes.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <string>
+
+#include "bench.h"
+#include "maze/cairo_formats.h"
+#include "maze/run.h"
+
+namespace bench {
+
+namespace {
+
+constexpr int Count = 50;
+constexpr int Side = 100;
+const maze::Moment RunMoment{2026, 12, 18, 12, 0, 2};
+
+void Booklet(benchmark::State& state, std::string folder) {
+    maze::RunSettings settings;
+    settings.width = Side;
+    settings.height = Side;
+    settings.count = Count;
+    settings.format.suffix = ".pdf";
+    maze::BookletSettings booklet;
+    booklet.paper = maze::Paper::A4;
+    booklet.answers = true;
+    booklet.stamp = maze::FormatTimeStamp(RunMoment);
+    settings.document = [booklet](const std::string& name) { return maze::MakeBooklet(booklet, name); };
+    maze::RunEnvironment environment;
+    environment.seed = [] { return std::uint64_t{4}; };
+    for (auto _ : state) maze::RunMazes(settings, folder + "/", RunMoment, environment);
+    unlink((folder + "/" + booklet.stamp + ".pdf").c_str());
+}
+
+}  // namespace
+
+void RegisterBookletBenchmarks(const Folders& folders) {
+    for (const auto& [label, folder] : {std::pair{"tmpfs", folders.tmpfs}, std::pair{"disk", folders.disk}}) {
+        benchmark::RegisterBenchmark((std::string("Booklet/50 A4 with answers/") + label).c_str(), Booklet, folder)
+            ->UseRealTime();
+    }
+}
+
+}  // namespace bench

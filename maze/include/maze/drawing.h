@@ -1,0 +1,143 @@
+// The drawing of a maze, whatever the file format: the wall segments, the
+// picture's size in units and on paper, and the answer path through the
+// cells. Every format's writer draws from here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "maze/grid.h"
+
+namespace maze {
+
+// Picture units per cell side.
+inline constexpr int CellSize = 15;
+
+// The device whose pixels are the picture's units: its size in millimetres
+// and in pixels. The default is 96 pixels per inch in both directions.
+struct ReferenceDevice {
+    int horzSizeMm = 508;
+    int vertSizeMm = 381;
+    int horzRes = 1920;
+    int vertRes = 1440;
+};
+
+// a * m / d with a 64-bit intermediate, rounded to nearest with halves away
+// from zero; -1 when d is 0 or the result does not fit 32 bits.
+int MulDiv(int a, int m, int d);
+
+// A picture's size in picture units.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The whole picture of the grid, its ring of blank border cells included.
+inline PictureSize MazePictureSize(const TMaze& grid) {
+    return {grid.Columns() * CellSize, grid.Rows() * CellSize};
+}
+
+// The picture's physical size in 0.01 mm on the device.
+struct Frame {
+    int width = 0;
+    int height = 0;
+};
+Frame PictureFrame(int pictureWidth, int pictureHeight, const ReferenceDevice& device);
+
+// One operation of the drawing in picture units: a move makes (x, y) the
+// current position, a line draws to it from there.
+struct DrawOp {
+    bool line = false;
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const DrawOp&, const DrawOp&) = default;
+};
+
+// Calls op(line, x, y) for each operation of the maze's drawing in order:
+// a move to the origin, then per interior cell its top and right walls
+// (each drawn only where it stands), then the left and bottom outer walls.
+template <class Op>
+void ForEachDrawOp(const TMaze& grid, Op&& op) {
+    const int rows = grid.Rows();
+    const int cols = grid.Columns();
+    op(false, 0, 0);
+    for (int i = 1; i <= rows - 2; ++i) {
+        const std::uint8_t* row = grid[i];
+        const int top = i * CellSize;
+        for (int j = 1; j <= cols - 2; ++j) {
+            const int left = j * CellSize;
+            const int right = left + CellSize;
+            op(false, left, top);
+            op((row[j] & WallTop) != 0, right, top);
+            op((row[j] & WallRight) != 0, right, top + CellSize);
+        }
+    }
+    // The entrance stays open: the left wall starts below the first cell.
+    op(false, CellSize, 2 * CellSize);
+    op(true, CellSize, (rows - 1) * CellSize);
+    op(true, (cols - 1) * CellSize, (rows - 1) * CellSize);
+}
+
+std::vector<DrawOp> DrawMaze(const TMaze& grid);
+
+// The walls of the drawing joined into straight runs, each wall in exactly
+// one: state = run(state, x0, y0, x1, y1) for each run, with the ends in
+// cells (CellSize units each), the horizontal runs row by row from the top,
+// each vertical one when the row below its last wall is reached; returns
+// the last state. Fewer and longer lines than ForEachDrawOp's, for the
+// formats that may join walls. The state goes by value, so that a writer's
+// position can stay in a register rather than be read back after every
+// character it stores.
+template <class State, class Run>
+State ForEachWallRun(const TMaze& grid, State state, Run&& run);
+
+// The most runs ForEachWallRun can give for a grid of this size.
+std::size_t MaxWallRuns(const TMaze& grid);
+
+// A cell of the grid by row and column.
+struct GridCell {
+    int row = 0;
+    int column = 0;
+    friend bool operator==(const GridCell&, const GridCell&) = default;
+};
+
+// The one path through the maze's cells from the entrance cell (1, 1) to the
+// exit cell (rows - 2, columns - 2), both included, each step to a
+// neighbouring cell through an open wall, no cell twice. Found by walks
+// that keep a hand on the wall, without recursion, in time and memory
+// linear in the cells. Throws std::logic_error when the walls hold no such
+// path.
+std::vector<GridCell> FindAnswerPath(const TMaze& grid);
+
+// A point of the picture in picture units; cell centres lie on half units.
+struct PicturePoint {
+    double x = 0;
+    double y = 0;
+    friend bool operator==(const PicturePoint&, const PicturePoint&) = default;
+};
+
+// The answer as one polyline: from the middle of the entrance (the open left
+// side of the first cell) through the centres of the path's cells to the
+// middle of the exit (the open right side of the last cell). Only the
+// corners are kept: a point in line with both its neighbours is left out.
+std::vector<PicturePoint> AnswerPolyline(const TMaze& grid, const std::vector<GridCell>& path);
+
+// How a picture is drawn. Colours are 0x00BBGGRR.
+struct PictureStyle {
+    std::uint32_t wallColour = 0;
+    int wallWidth = 1;                      // in picture units, also the answer line's
+    std::uint32_t answerColour = 0x0000FF;  // red
+};
+
+// One picture to write: a maze, and over its walls the answer when given.
+struct MazePicture {
+    const TMaze& grid;
+    PictureStyle style;
+    const std::vector<PicturePoint>* answer = nullptr;
+    ReferenceDevice device;
+};
+
+}  // namespace maze
+
+#include "maze/wall_runs.inl"

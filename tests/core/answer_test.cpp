@@ -1,0 +1,221 @@
+// The answer path and its polyline, checked against a breadth-first search
+// of the test's own over the grid's walls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "maze/drawing.h"
+#include "maze/grid.h"
+#include "maze/random.h"
+#include "random_maze.h"
+
+namespace {
+
+using test::RandomMaze;
+using maze::GridCell;
+using maze::PicturePoint;
+using maze::TMaze;
+
+// Whether the wall between two side-by-side interior cells is open, read
+// from the bits alone: a cell holds its top and right walls.
+bool Open(const TMaze& grid, GridCell a, GridCell b) {
+    if (a.row == b.row && b.column == a.column + 1) return (grid[a.row][a.column] & maze::WallRight) == 0;
+    if (a.row == b.row && b.column == a.column - 1) return (grid[b.row][b.column] & maze::WallRight) == 0;
+    if (a.column == b.column && b.row == a.row - 1) return (grid[a.row][a.column] & maze::WallTop) == 0;
+    if (a.column == b.column && b.row == a.row + 1) return (grid[b.row][b.column] & maze::WallTop) == 0;
+    return false;
+}
+
+bool Interior(const TMaze& grid, GridCell c) {
+    return c.row >= 1 && c.row <= grid.Rows() - 2 && c.column >= 1 && c.column <= grid.Columns() - 2;
+}
+
+// The shortest way from the entrance cell to the exit cell by a
+// breadth-first search; in a perfect maze it is the only one.
+std::vector<GridCell> OraclePath(const TMaze& grid) {
+    const int rows = grid.Rows();
+    const int cols = grid.Columns();
+    const auto index = [cols](GridCell c) { return static_cast<std::size_t>(c.row) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c.column); };
+    std::vector<int> from(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), -1);
+    const GridCell start{1, 1};
+    const GridCell goal{rows - 2, cols - 2};
+    std::deque<GridCell> queue{start};
+    from[index(start)] = static_cast<int>(index(start));
+    while (!queue.empty()) {
+        const GridCell c = queue.front();
+        queue.pop_front();
+        for (const GridCell n : {GridCell{c.row, c.column + 1}, GridCell{c.row + 1, c.column},
+                                 GridCell{c.row, c.column - 1}, GridCell{c.row - 1, c.column}}) {
+            if (!Interior(grid, n) || from[index(n)] >= 0 || !Open(grid, c, n)) continue;
+            from[index(n)] = static_cast<int>(index(c));
+            queue.push_back(n);
+        }
+    }
+    std::vector<GridCell> path;
+    if (from[index(goal)] < 0) return path;
+    for (GridCell c = goal;;) {
+        path.insert(path.begin(), c);
+        if (c == start) break;
+        const int previous = from[index(c)];
+        c = {previous / cols, previous % cols};
+    }
+    return path;
+}
+
+// The path's own properties, whatever found it.
+testing::AssertionResult IsAnswer(const TMaze& grid, const std::vector<GridCell>& path) {
+    if (path.empty()) return testing::AssertionFailure() << "empty path";
+    if (path.front() != (GridCell{1, 1})) return testing::AssertionFailure() << "does not start at the entrance cell";
+    if (path.back() != (GridCell{grid.Rows() - 2, grid.Columns() - 2}))
+        return testing::AssertionFailure() << "does not end at the exit cell";
+    std::vector<bool> seen(static_cast<std::size_t>(grid.Rows()) * static_cast<std::size_t>(grid.Columns()));
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const GridCell c = path[i];
+        if (!Interior(grid, c)) return testing::AssertionFailure() << "step " << i << " leaves the interior";
+        const auto at = static_cast<std::size_t>(c.row) * static_cast<std::size_t>(grid.Columns()) + static_cast<std::size_t>(c.column);
+        if (seen[at]) return testing::AssertionFailure() << "cell (" << c.row << ", " << c.column << ") visited twice";
+        seen[at] = true;
+        if (i > 0 && !Open(grid, path[i - 1], c))
+            return testing::AssertionFailure() << "step " << i << " to (" << c.row << ", " << c.column
+                                               << ") goes through a wall or jumps";
+    }
+    return testing::AssertionSuccess();
+}
+
+struct SizeCase {
+    const char* name;
+    int rows;
+    int cols;
+    int seeds;
+};
+
+class AnswerPathTest : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(AnswerPathTest, IsTheOnlyWayFromEntranceToExit) {
+    const SizeCase& c = GetParam();
+    for (int seed = 1; seed <= c.seeds; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const TMaze grid = RandomMaze(c.rows, c.cols, static_cast<std::uint64_t>(seed));
+        const std::vector<GridCell> path = maze::FindAnswerPath(grid);
+        ASSERT_TRUE(IsAnswer(grid, path));
+        const std::vector<GridCell> oracle = OraclePath(grid);
+        ASSERT_EQ(path.size(), oracle.size());
+        EXPECT_TRUE(path == oracle);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AnswerPathTest,
+                         testing::Values(SizeCase{"ThreeByThree", 3, 3, 3}, SizeCase{"CorridorAcross", 3, 60, 5},
+                                         SizeCase{"CorridorDown", 60, 3, 5}, SizeCase{"HundredByHundred", 100, 100, 10},
+                                         SizeCase{"Tall", 400, 12, 5}, SizeCase{"Wide", 12, 400, 5},
+                                         SizeCase{"TwoThousand", 2000, 2000, 1}),
+                         [](const testing::TestParamInfo<SizeCase>& param) { return std::string(param.param.name); });
+
+// A grid drawn by hand: every interior wall closed but those the open
+// function names.
+template <class OpenWall>
+TMaze HandMadeMaze(int rows, int cols, OpenWall open) {
+    TMaze grid = RandomMaze(rows, cols, 1);
+    for (int r = 1; r <= rows - 2; ++r)
+        for (int c = 1; c <= cols - 2; ++c) grid[r][c] = maze::ClosedCell;
+    for (int r = 1; r <= rows - 2; ++r) {
+        for (int c = 1; c <= cols - 2; ++c) {
+            if (c < cols - 2 && open(GridCell{r, c}, GridCell{r, c + 1})) grid[r][c] &= static_cast<std::uint8_t>(~maze::WallRight);
+            if (r < rows - 2 && open(GridCell{r, c}, GridCell{r + 1, c})) grid[r + 1][c] &= static_cast<std::uint8_t>(~maze::WallTop);
+        }
+    }
+    grid[rows - 2][cols - 2] &= static_cast<std::uint8_t>(~maze::WallRight);  // the exit
+    return grid;
+}
+
+// The longest answer there is: a serpentine through every cell, right along
+// the odd rows and back along the even ones. A recursive search would go
+// a million calls deep here.
+TEST(AnswerPathTest, SerpentineThroughEveryCellOfNearlyAMillion) {
+    constexpr int side = 1001;  // 999 interior rows: an odd number, so the last one runs right to the exit
+    const TMaze grid = HandMadeMaze(side, side, [](GridCell a, GridCell b) {
+        if (a.row == b.row) return true;  // along a row
+        // down at the right end of odd rows and the left end of even rows
+        return a.row % 2 == 1 ? a.column == side - 2 : a.column == 1;
+    });
+    const std::vector<GridCell> path = maze::FindAnswerPath(grid);
+    EXPECT_EQ(path.size(), 999u * 999u);
+    EXPECT_TRUE(IsAnswer(grid, path));
+}
+
+TEST(AnswerPathTest, WallsWithoutAWayThroughAreAnError) {
+    // Every wall closed: the entrance cell is shut in.
+    const TMaze closed = HandMadeMaze(6, 7, [](GridCell, GridCell) { return false; });
+    EXPECT_THROW(maze::FindAnswerPath(closed), std::logic_error);
+    // A ring of four cells at the entrance and no way on: the search must
+    // stop rather than walk round the ring for ever.
+    const TMaze ring = HandMadeMaze(6, 7, [](GridCell a, GridCell b) {
+        return a.row <= 2 && a.column <= 2 && b.row <= 2 && b.column <= 2;
+    });
+    EXPECT_THROW(maze::FindAnswerPath(ring), std::logic_error);
+}
+
+// ---------------------------------------------------------------- polyline
+
+// The polyline walked unit by unit along its segments, as the cell centres
+// it passes through, between its first and last point.
+testing::AssertionResult PolylineFollows(const TMaze& grid, const std::vector<PicturePoint>& points,
+                                         const std::vector<GridCell>& path) {
+    constexpr double s = maze::CellSize;
+    if (points.size() < 2) return testing::AssertionFailure() << "fewer than two points";
+    if (points.front() != (PicturePoint{s, 1.5 * s}))
+        return testing::AssertionFailure() << "starts at (" << points.front().x << ", " << points.front().y << ")";
+    if (points.back() != (PicturePoint{(grid.Columns() - 1) * s, (grid.Rows() - 1.5) * s}))
+        return testing::AssertionFailure() << "ends at (" << points.back().x << ", " << points.back().y << ")";
+    std::vector<GridCell> centres;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const PicturePoint a = points[i - 1];
+        const PicturePoint b = points[i];
+        if (a.x != b.x && a.y != b.y) return testing::AssertionFailure() << "slanted segment " << i;
+        if (a == b) return testing::AssertionFailure() << "segment " << i << " of length zero";
+        if (i > 1) {
+            const PicturePoint z = points[i - 2];
+            if ((z.x == a.x && a.x == b.x) || (z.y == a.y && a.y == b.y))
+                return testing::AssertionFailure() << "point " << i - 1 << " is no corner";
+        }
+        // Every half unit along the segment; centres lie at (k + 0.5) * 15.
+        const double length = std::abs(b.x - a.x) + std::abs(b.y - a.y);
+        for (double t = 0; t <= length * 2; ++t) {
+            const double x = a.x + (b.x - a.x) * t / (length * 2);
+            const double y = a.y + (b.y - a.y) * t / (length * 2);
+            const double cx = x / s - 0.5;
+            const double cy = y / s - 0.5;
+            if (cx == std::floor(cx) && cy == std::floor(cy)) {
+                const GridCell c{static_cast<int>(cy), static_cast<int>(cx)};
+                if (centres.empty() || centres.back() != c) centres.push_back(c);
+            }
+        }
+    }
+    if (centres != path) return testing::AssertionFailure() << "passes " << centres.size() << " centres, the path has " << path.size();
+    return testing::AssertionSuccess();
+}
+
+TEST(AnswerPolylineTest, RunsFromEntranceThroughTheCentresToExit) {
+    for (const auto& [rows, cols] : {std::pair{3, 3}, std::pair{3, 20}, std::pair{20, 3}, std::pair{10, 10},
+                                     std::pair{37, 23}, std::pair{100, 100}}) {
+        for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+            SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(cols) + ", seed " + std::to_string(seed));
+            const TMaze grid = RandomMaze(rows, cols, seed);
+            const std::vector<GridCell> path = OraclePath(grid);
+            EXPECT_TRUE(PolylineFollows(grid, maze::AnswerPolyline(grid, path), path));
+        }
+    }
+}
+
+TEST(AnswerPolylineTest, ThreeByThreeIsOneStraightLine) {
+    const TMaze grid = RandomMaze(3, 3, 1);
+    const std::vector<PicturePoint> expected = {{15, 22.5}, {30, 22.5}};
+    EXPECT_EQ(maze::AnswerPolyline(grid, maze::FindAnswerPath(grid)), expected);
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// The SVG writer: the document's frame and attributes, the walls' path
+// command by command, the answer's polyline, and writing files.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "maze/drawing.h"
+#include "maze/errors.h"
+#include "maze/grid.h"
+#include "maze/random.h"
+#include "maze/svg.h"
+#include "maze_walls.h"
+#include "random_maze.h"
+#include "file_limit.h"
+#include "temp_dir.h"
+#include "thrown_text.h"
+
+namespace {
+
+using test::RandomMaze;
+namespace fs = std::filesystem;
+using maze::MazePicture;
+using maze::PicturePoint;
+using maze::ReferenceDevice;
+using maze::TMaze;
+using wmftest::Edge;
+using wmftest::Point;
+
+constexpr ReferenceDevice At96Dpi{};
+constexpr ReferenceDevice At120Dpi{254, 254, 1200, 1200};
+
+// The text of every element of that name, from "<name" to its ">".
+std::vector<std::string> Elements(const std::string& text, const std::string& name) {
+    std::vector<std::string> found;
+    for (std::size_t at = text.find("<" + name + " "); at != std::string::npos;
+         at = text.find("<" + name + " ", at + 1))
+        found.push_back(text.substr(at, text.find('>', at) - at + 1));
+    return found;
+}
+
+std::string Attribute(const std::string& element, const std::string& name) {
+    const std::string key = " " + name + "=\"";
+    const std::size_t at = element.find(key);
+    if (at == std::string::npos) return "(none)";
+    const std::size_t start = at + key.size();
+    return element.substr(start, element.find('"', start) - start);
+}
+
+// The path's data as segments: only absolute M and L, each with two whole
+// numbers, and no line before the first move.
+testing::AssertionResult ParsePath(const std::string& d, std::vector<std::pair<Point, Point>>& segments) {
+    std::size_t at = 0;
+    bool moved = false;
+    Point current;
+    const auto number = [&](int& value) {
+        const std::size_t start = at;
+        while (at < d.size() && std::isdigit(static_cast<unsigned char>(d[at]))) ++at;
+        if (at == start) return false;
+        value = std::stoi(d.substr(start, at - start));
+        return true;
+    };
+    while (at < d.size()) {
+        const char command = d[at++];
+        Point p;
+        if (command != 'M' && command != 'L')
+            return testing::AssertionFailure() << "command '" << command << "' at " << at - 1;
+        if (!number(p.x) || at >= d.size() || d[at++] != ' ' || !number(p.y))
+            return testing::AssertionFailure() << "bad coordinates before " << at;
+        if (command == 'L') {
+            if (!moved) return testing::AssertionFailure() << "a line before any move";
+            if (p == current) return testing::AssertionFailure() << "a line of length zero at " << at;
+            segments.emplace_back(current, p);
+        }
+        moved = true;
+        current = p;
+    }
+    return testing::AssertionSuccess();
+}
+
+struct FrameCase {
+    int rows;
+    int cols;
+    ReferenceDevice device;
+    const char* width;
+    const char* height;
+};
+
+TEST(SvgTest, SizeInMillimetresIsThePhysicalSizeAndTheViewBoxThePicture) {
+    for (const FrameCase& c : {FrameCase{10, 10, At96Dpi, "39.69mm", "39.69mm"},
+                               FrameCase{12, 15, At96Dpi, "59.53mm", "47.63mm"},
+                               FrameCase{10, 10, At120Dpi, "31.75mm", "31.75mm"},
+                               FrameCase{3, 2184, At96Dpi, "8667.75mm", "11.91mm"}}) {
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.cols));
+        const TMaze grid = RandomMaze(c.rows, c.cols, 1);
+        const std::string svg = maze::EncodeMazeSvg(MazePicture{grid, {}, nullptr, c.device});
+        EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ")) << svg.substr(0, 80);
+        EXPECT_TRUE(svg.ends_with("</svg>\n"));
+        const auto roots = Elements(svg, "svg");
+        ASSERT_EQ(roots.size(), 1u);
+        EXPECT_EQ(Attribute(roots[0], "xmlns"), "http://www.w3.org/2000/svg");
+        EXPECT_EQ(Attribute(roots[0], "width"), c.width);
+        EXPECT_EQ(Attribute(roots[0], "height"), c.height);
+        EXPECT_EQ(Attribute(roots[0], "viewBox"),
+                  "0 0 " + std::to_string(c.cols * 15) + " " + std::to_string(c.rows * 15));
+    }
+}
+
+TEST(SvgTest, WallsAreOnePathOfTheMazesWalls) {
+    // Across the 64-cell words the writer gathers wall bits in, too.
+    for (const auto& [rows, cols] : {std::pair{3, 3}, std::pair{3, 9}, std::pair{9, 3}, std::pair{10, 10},
+                                     std::pair{37, 23}, std::pair{100, 100}, std::pair{66, 65}, std::pair{20, 129},
+                                     std::pair{4, 2184}}) {
+        for (const int width : {1, 4}) {
+            SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(cols) + ", width " + std::to_string(width));
+            const TMaze grid = RandomMaze(rows, cols, 5);
+            const std::string svg = maze::EncodeMazeSvg(MazePicture{grid, {0x00A5FF, width}, nullptr, At96Dpi});
+            const auto paths = Elements(svg, "path");
+            ASSERT_EQ(paths.size(), 1u);
+            EXPECT_TRUE(Elements(svg, "polyline").empty());
+            EXPECT_EQ(Attribute(paths[0], "fill"), "none");
+            EXPECT_EQ(Attribute(paths[0], "stroke"), "#ffa500");  // red first
+            EXPECT_EQ(Attribute(paths[0], "stroke-width"), std::to_string(width));
+            EXPECT_EQ(Attribute(paths[0], "stroke-linecap"), "square");
+            std::vector<std::pair<Point, Point>> segments;
+            ASSERT_TRUE(ParsePath(Attribute(paths[0], "d"), segments));
+            std::set<Edge> walls;
+            ASSERT_TRUE(wmftest::CutIntoEdges(segments, walls));
+            EXPECT_TRUE(walls == wmftest::WallsOfGrid(grid));
+        }
+    }
+}
+
+// The path joins walls into straight runs; cut into walls again, its lines
+// are the lines of the drawing, the one source of every format.
+TEST(SvgTest, PathDrawsWhatTheDrawingDraws) {
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const TMaze grid = RandomMaze(31, 70, seed);
+        std::vector<std::pair<Point, Point>> drawing;
+        Point current;
+        maze::ForEachDrawOp(grid, [&](bool line, int x, int y) {
+            if (line) drawing.emplace_back(current, Point{x, y});
+            current = {x, y};
+        });
+        std::set<Edge> expected;
+        ASSERT_TRUE(wmftest::CutIntoEdges(drawing, expected));
+        std::vector<std::pair<Point, Point>> segments;
+        const auto paths = Elements(maze::EncodeMazeSvg(MazePicture{grid, {}, nullptr, At96Dpi}), "path");
+        ASSERT_EQ(paths.size(), 1u);
+        ASSERT_TRUE(ParsePath(Attribute(paths[0], "d"), segments));
+        std::set<Edge> drawn;
+        ASSERT_TRUE(wmftest::CutIntoEdges(segments, drawn));
+        EXPECT_TRUE(drawn == expected);
+        EXPECT_LT(segments.size(), drawing.size()) << "no wall joined to the next";
+    }
+}
+
+// The runs hold every wall of the maze once and nothing else, across the
+// 64-cell words they are found in too.
+TEST(WallRunsTest, EveryWallOnceInStraightRuns) {
+    for (const auto& [rows, cols] : {std::pair{3, 3}, std::pair{3, 64}, std::pair{64, 3}, std::pair{10, 66},
+                                     std::pair{65, 130}, std::pair{200, 200}}) {
+        SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(cols));
+        const TMaze grid = RandomMaze(rows, cols, 12);
+        std::vector<std::pair<Point, Point>> runs;
+        const int calls = maze::ForEachWallRun(grid, 0, [&runs](int n, int x0, int y0, int x1, int y1) {
+            runs.emplace_back(Point{x0 * 15, y0 * 15}, Point{x1 * 15, y1 * 15});
+            return n + 1;
+        });
+        EXPECT_EQ(static_cast<std::size_t>(calls), runs.size()) << "the state passes from run to run";
+        EXPECT_LE(runs.size(), maze::MaxWallRuns(grid));
+        std::set<Edge> walls;
+        ASSERT_TRUE(wmftest::CutIntoEdges(runs, walls));
+        EXPECT_TRUE(walls == wmftest::WallsOfGrid(grid));
+        for (const auto& [a, b] : runs) ASSERT_NE(a, b) << "a run of no wall";
+    }
+}
+
+// Points as "x,y x,y ...", half units written as ".5".
+std::string PointsText(const std::vector<PicturePoint>& points) {
+    std::string text;
+    for (const PicturePoint& p : points) {
+        const auto put = [&text](double v) {
+            const long twice = static_cast<long>(v * 2);
+            text += std::to_string(twice / 2) + (twice % 2 ? ".5" : "");
+        };
+        if (!text.empty()) text += ' ';
+        put(p.x);
+        text += ',';
+        put(p.y);
+    }
+    return text;
+}
+
+TEST(SvgTest, AnswerIsOnePolylineOverTheWalls) {
+    for (const auto& [rows, cols] : {std::pair{3, 3}, std::pair{10, 10}, std::pair{37, 23}}) {
+        SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(cols));
+        const TMaze grid = RandomMaze(rows, cols, 8);
+        const std::vector<PicturePoint> points = maze::AnswerPolyline(grid, maze::FindAnswerPath(grid));
+        const std::string svg = maze::EncodeMazeSvg(MazePicture{grid, {0, 2, 0x123456}, &points, At96Dpi});
+        const auto lines = Elements(svg, "polyline");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_GT(svg.find("<polyline"), svg.find("<path")) << "the answer comes after the walls, so over them";
+        EXPECT_EQ(Attribute(lines[0], "fill"), "none");
+        EXPECT_EQ(Attribute(lines[0], "stroke"), "#563412");
+        EXPECT_EQ(Attribute(lines[0], "stroke-width"), "2");
+        EXPECT_EQ(Attribute(lines[0], "points"), PointsText(points));
+        // The walls are those of the maze's own file.
+        EXPECT_EQ(Elements(svg, "path"), Elements(maze::EncodeMazeSvg(MazePicture{grid, {0, 2}, nullptr, At96Dpi}), "path"));
+    }
+}
+
+class SaveMazeSvgTest : public testing::Test {
+protected:
+    TMaze grid_ = RandomMaze(12, 15, 2);
+    MazePicture picture_{grid_, {}, nullptr, At96Dpi};
+    test::TempDir temp_;
+};
+
+TEST_F(SaveMazeSvgTest, WritesTheEncodedText) {
+    const fs::path file = temp_.Path() / "maze.svg";
+    maze::SaveMazeSvg(picture_, file.string());
+    const auto bytes = test::ReadBytes(file);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), maze::EncodeMazeSvg(picture_));
+}
+
+TEST_F(SaveMazeSvgTest, FileErrorsAreTheFileLayersErrors) {
+    const std::string missing = temp_.Folder() + "missing/maze.svg";
+    EXPECT_EQ(test::ThrownText<maze::EFCreateError>([&] { maze::SaveMazeSvg(picture_, missing); }),
+              "ファイル " + missing + " を作成できません");
+    // Files can grow only to 100 bytes: the write goes through in part, then fails.
+    const std::string cut = temp_.Folder() + "cut.svg";
+    EXPECT_EQ(test::WithFileSizeLimit(100, [&] {
+                  return test::ThrownText<maze::EWriteError>([&] { maze::SaveMazeSvg(picture_, cut); });
+              }),
+              "ストリームへの書き込みエラー");
+}
+
+}  // namespace

@@ -58,7 +58,11 @@ install -m 644 "$build/windows/cli/mazegen.exe" "$stage/$windows/"
 if [ -f "$build/windows/ui/win32/mazemaker.exe" ]; then
   install -m 644 "$build/windows/ui/win32/mazemaker.exe" "$stage/$windows/"
 fi
-{ printf '\xef\xbb\xbf'; sed 's/$/\r/' "$build/linux/release/README.txt"; } >"$stage/$windows/README.txt"
+# The read-me with mazegen.exe's own options, which has no PDF and PNG.
+wine_env=(env WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8)
+"${wine_env[@]}" cmake -DEMULATOR=wine -DMAZEGEN="$build/windows/cli/mazegen.exe" -DVERSION="$version" \
+  -DIN="$top/release/README.txt.in" -DOUT="$build/windows/README.txt" -P "$top/release/readme.cmake"
+{ printf '\xef\xbb\xbf'; sed 's/$/\r/' "$build/windows/README.txt"; } >"$stage/$windows/README.txt"
 chmod 644 "$stage/$windows/README.txt"
 chmod 755 "$stage/$linux" "$stage/$windows"
 find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
@@ -71,5 +75,6 @@ tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner --mtime="@$SOUR
 (cd "$stage/$windows" && find . -type f -printf '%P\n' | LC_ALL=C sort |
    TZ=UTC zip -q -X -D -9 "$dist/$windows.zip" -@)
 (cd "$dist" && sha256sum "$windows.zip" "$linux.tar.gz" >SHA256SUMS)
+"${wine_env[@]}" wineserver -k 2>/dev/null || true
 echo "Release $version in $dist:"
 (cd "$dist" && ls -l "$windows.zip" "$linux.tar.gz" SHA256SUMS)

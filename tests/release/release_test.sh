@@ -47,8 +47,11 @@ for file in "$unpacked"/* "$work/windows"/*; do
   ! grep -qF -e "$top" -e "$work/second-build" "$file" || fail "a build path in $(basename "$file")"
 done
 
+export WINEPREFIX=$top/build/dist/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+wineboot --init >/dev/null 2>&1 || true
+
 # The read-me: UTF-8 on Linux; for Notepad UTF-8 with a byte order mark and
-# CRLF line ends, the same text.
+# CRLF line ends. Each gives the options of the mazegen beside it.
 readme=$unpacked/README.txt
 iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null || fail "the read-me is not UTF-8"
 ! grep -q $'\r' "$readme" || fail "CR in the Linux read-me"
@@ -56,9 +59,18 @@ iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null || fail "the read-me is not UTF-8"
   fail "the Windows read-me has no byte order mark"
 [ "$(grep -c $'\r$' "$work/windows/README.txt")" -eq "$(wc -l <"$work/windows/README.txt")" ] ||
   fail "a line of the Windows read-me does not end in CRLF"
-tail -c +4 "$work/windows/README.txt" | tr -d '\r' | cmp - "$readme" || fail "the two read-mes differ"
-for topic in 迷路幅 迷路高 作成数 壁の色 迷路作成 作成しました --width --output; do
-  grep -qF -- "$topic" "$readme" || fail "the read-me does not mention $topic"
+tail -c +4 "$work/windows/README.txt" | tr -d '\r' >"$work/windows-readme.txt"
+iconv -f UTF-8 -t UTF-8 "$work/windows-readme.txt" >/dev/null || fail "the Windows read-me is not UTF-8"
+# The help as the read-me shows it: indented, blank lines left blank.
+indented() { tr -d '\r' | sed 's/^/    /; s/^ *$//'; }
+linux_help=$("$unpacked/mazegen" --help | indented)
+windows_help=$(wine "$work/windows/mazegen.exe" --help | indented)
+[[ $(cat "$readme") == *"$linux_help"* ]] || fail "the Linux read-me does not give mazegen --help"
+[[ $(cat "$work/windows-readme.txt") == *"$windows_help"* ]] || fail "the Windows read-me does not give mazegen.exe --help"
+for text in "$readme" "$work/windows-readme.txt"; do
+  for topic in 迷路幅 迷路高 作成数 壁の色 迷路作成 作成しました mazemaker.exe ./mazemaker; do
+    grep -qF -- "$topic" "$text" || fail "a read-me does not mention $topic"
+  done
 done
 
 # The Linux programs need only the Debian packages the read-me and the
@@ -120,8 +132,6 @@ bash "$top/tests/ui/qt/e2e_mazemaker.sh" --in-place "$unpacked/mazemaker"
 
 # The Windows programs under Wine, from the unpacked folder: mazegen.exe
 # into a folder with a Japanese name, the same bytes as on Linux.
-export WINEPREFIX=$top/build/dist/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
-wineboot --init >/dev/null 2>&1 || true
 mkdir "$work/out-windows" "$work/out-windows/迷路"
 (cd "$work/out-windows" &&
    wine "$work/windows/mazegen.exe" --width 12 --seed 7 --output 迷路 >"$work/mazegen-exe.out")

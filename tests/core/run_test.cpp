@@ -18,6 +18,7 @@
 #include "maze/platform_seams.h"
 #include "maze/random.h"
 #include "temp_dir.h"
+#include "unknown_executable.h"
 
 namespace {
 
@@ -148,18 +149,6 @@ TEST(ForEachNumberTest, RunsFromFirstToLastWithoutOverflowAtTheTop) {
     }
 }
 
-#ifdef _WIN32
-DWORD WINAPI NoModulePath(HMODULE, LPWSTR, DWORD) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return 0;
-}
-#else
-ssize_t NoProcFileSystem(const char*, char*, std::size_t) {
-    errno = ENOENT;
-    return -1;
-}
-#endif
-
 TEST(ExecutableFolderTest, IsTheFolderOfTheRunningExecutable) {
     const std::optional<std::string> path = maze::FindExecutablePath();
     ASSERT_TRUE(path.has_value());
@@ -171,11 +160,7 @@ TEST(ExecutableFolderTest, IsTheFolderOfTheRunningExecutable) {
 }
 
 TEST(ExecutableFolderTest, UnknownPathIsAnErrorNotTheCurrentFolder) {
-#ifdef _WIN32
-    maze::seams::Replaced unknown(maze::seams::GetModuleFileNameCall, &NoModulePath);
-#else
-    maze::seams::Replaced unknown(maze::seams::ReadLinkCall, &NoProcFileSystem);
-#endif
+    test::UnknownExecutable unknown;
     EXPECT_EQ(maze::FindExecutablePath(), std::nullopt);
     const std::string text = "実行ファイルのフォルダが分からないため、迷路を保存できません";
     for (const auto& call : {std::function<void()>([] { maze::ExecutablePath(); }),

@@ -17,8 +17,8 @@
 #include "formrun.h"
 #include "maze/errors.h"
 #include "maze/platform.h"
-#include "maze/platform_seams.h"
 #include "maze/run.h"
+#include "unknown_executable.h"
 
 namespace {
 
@@ -59,27 +59,7 @@ TEST(DeriveTitleTest, MalformedBytesStayAsTheyAre) {
     EXPECT_EQ(DeriveTitle("\xE8\xBF"), "\xE8\xBF");
 }
 
-#ifdef _WIN32
-DWORD WINAPI NoModulePath(HMODULE, LPWSTR, DWORD) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return 0;
-}
-#else
-ssize_t NoProcFileSystem(const char*, char*, std::size_t) {
-    errno = ENOENT;
-    return -1;
-}
-#endif
-
-// While the system cannot say where the running executable is.
-class UnknownExecutable {
-#ifdef _WIN32
-    maze::seams::Replaced<decltype(maze::seams::GetModuleFileNameCall)> unknown_{maze::seams::GetModuleFileNameCall,
-                                                                               &NoModulePath};
-#else
-    maze::seams::Replaced<decltype(maze::seams::ReadLinkCall)> unknown_{maze::seams::ReadLinkCall, &NoProcFileSystem};
-#endif
-};
+using test::UnknownExecutable;
 
 TEST(ApplicationTitleTest, DerivedFromTheExecutableOrAFixedNameWhenItIsUnknown) {
     EXPECT_EQ(ApplicationTitle(), DeriveTitle(maze::ExecutablePath()));

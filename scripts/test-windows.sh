@@ -15,6 +15,10 @@ bash "$top/scripts/build.sh" "$dir" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64
 # Make the Wine prefix before the tests run in parallel, so that they don't race to create it.
 wineboot --init >/dev/null 2>&1 || true
 wineserver -w
+# The window tests copy a prefix for a display of their own; they copy this
+# snapshot, which no test writes into, rather than the live prefix.
+rm -rf "$dir/wineprefix-display"
+cp -a "$WINEPREFIX" "$dir/wineprefix-display"
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
 
 # Both systems make the same bytes from the same seed.

@@ -72,6 +72,20 @@ int Word(const std::vector<unsigned char>& bytes, std::size_t offset) { return b
 // origin and extent records, then the pen record's prefix, style and width.
 constexpr std::size_t PenColourOffset = 22 + 18 + 8 + 10 + 10 + 6 + 2 + 4;
 
+// A usage error: exit 2, the error's line and the usage on standard error,
+// nothing on standard output and no file written.
+void ExpectUsageError(const std::vector<std::string>& args, const std::string& error, const std::string& usage) {
+    std::string label;
+    for (const auto& a : args) label += a + " ";
+    SCOPED_TRACE(label);
+    TempDir cwd;
+    const Result r = RunMazegen(cwd, args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "mazegen: " + error + "\n\n" + usage);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(cwd.Entries().empty());
+}
+
 TEST(MazegenTest, DefaultsMakeOneTenByTenBlackMazeInTheCurrentFolder) {
     TempDir cwd;
     const Result r = RunMazegen(cwd, {});
@@ -163,17 +177,7 @@ TEST(MazegenTest, BadArgumentsPrintTheirErrorAndUsageExitTwoAndWriteNothing) {
         {{"--seed", "-x1"}, "--seed: '-x1' is not a whole number"},
         {{"--output", ""}, "--output: missing value"},
     };
-    for (const auto& c : cases) {
-        std::string label;
-        for (const auto& a : c.args) label += a + " ";
-        SCOPED_TRACE(label);
-        TempDir cwd;
-        const Result r = RunMazegen(cwd, c.args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, "mazegen: " + c.error + "\n\n" + usage);
-        EXPECT_EQ(r.out, "");
-        EXPECT_TRUE(cwd.Entries().empty());
-    }
+    for (const auto& c : cases) ExpectUsageError(c.args, c.error, usage);
 }
 
 // Output that cannot be written is an error; the files written stay.
@@ -274,17 +278,9 @@ TEST(MazegenTest, UsageErrorsNameTheOptionWordForWord) {
          "--format pdf: the page of a 1281 × 10 maze would be more than 14400 points (200 inches) a side; lower the "
          "size or print it with --paper"},
     };
-    for (const auto& c : cases) {
-        std::string label;
-        for (const auto& a : c.args) label += a + " ";
-        SCOPED_TRACE(label);
-        TempDir cwd;
-        const Result r = RunMazegen(cwd, c.args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_TRUE(r.err.starts_with("mazegen: " + std::string(c.message) + "\n\nUsage: mazegen")) << r.err;
-        EXPECT_EQ(r.out, "");
-        EXPECT_TRUE(cwd.Entries().empty());
-    }
+    TempDir help;
+    const std::string usage = RunMazegen(help, {"--help"}).out;
+    for (const auto& c : cases) ExpectUsageError(c.args, c.message, usage);
 }
 
 // Sizes at the formats' limits are accepted (no maze made: count 0).

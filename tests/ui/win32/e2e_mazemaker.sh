@@ -32,25 +32,9 @@ fail() {
   exit 1
 }
 
-# wait_for SECONDS COMMAND...: polls until the command succeeds.
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
-active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/x11.sh"
 visible_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
 shown() { [ -n "$(visible_named "$1")" ]; }
-alive() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
-ended() { ! alive "$1"; }
-# The client area's size and its top left on the screen: width height x y.
-client_geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-                           /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h, x, y}'
-}
 
 mkdir -p "$work/elsewhere"
 if $in_place; then
@@ -106,18 +90,6 @@ wait_for 10 active_is "$box" || fail "the completion box did not get the focus"
 xdotool key Return
 wait_for 10 no_box || fail "Enter did not close the completion box"
 
-files=("$folder"/*.wmf)
-[ ${#files[@]} -eq 1 ] || fail "expected one maze file beside the executable, found ${#files[@]}"
-[[ $(basename "${files[0]}") =~ ^[0-9]{14}_01\.wmf$ ]] || fail "unexpected file name ${files[0]}"
-[ "$(od -An -tx1 -N4 "${files[0]}" | tr -d ' ')" = d7cdc69a ] || fail "not a placeable metafile"
-leftover=("$work/elsewhere"/*)
-[ ${#leftover[@]} -eq 0 ] || fail "files in the current directory: ${leftover[*]}"
-
-wait_for 10 active_is "$form" || fail "the window did not get the focus back"
-xdotool key alt+F4
-wait_for 30 ended "$app" || fail "the window did not close"
-status=0
-wait "$app" || status=$?
-app=
-[ "$status" -eq 0 ] || fail "exit status $status"
-echo "PASS: $(basename "${files[0]}") written, window closed with status 0"
+check_one_maze "$folder" "$work/elsewhere"
+close_with_alt_f4 "$form"
+echo "PASS: $(basename "$maze_file") written, window closed with status 0"

@@ -31,7 +31,7 @@ wait_for() {
     sleep 0.05
   done
 }
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/x11.sh"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)

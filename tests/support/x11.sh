@@ -1,0 +1,48 @@
+# Shell pieces of the tests that drive a window on an X display, sourced by
+# the end-to-end tests and the display wrapper. The caller defines fail.
+
+# wait_for SECONDS COMMAND...: polls until the command succeeds.
+wait_for() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+alive() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
+ended() { ! alive "$1"; }
+# The client area's size and its top left on the screen: width height x y.
+client_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                           /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h, x, y}'
+}
+
+# check_one_maze FOLDER START: exactly one maze file, the run's first, stands
+# beside the executable in FOLDER, and nothing in the START folder; sets
+# maze_file.
+check_one_maze() {
+  local files leftover
+  shopt -s nullglob
+  files=("$1"/*.wmf)
+  [ ${#files[@]} -eq 1 ] || fail "expected one maze file beside the executable, found ${#files[@]}"
+  [[ $(basename "${files[0]}") =~ ^[0-9]{14}_01\.wmf$ ]] || fail "unexpected file name ${files[0]}"
+  [ "$(od -An -tx1 -N4 "${files[0]}" | tr -d ' ')" = d7cdc69a ] || fail "not a placeable metafile"
+  leftover=("$2"/*)
+  [ ${#leftover[@]} -eq 0 ] || fail "files in the current directory: ${leftover[*]}"
+  maze_file=${files[0]}
+}
+
+# close_with_alt_f4 WINDOW: closes the window from the keyboard and expects
+# the process $app to end with status 0; clears app.
+close_with_alt_f4() {
+  local status=0
+  wait_for 10 active_is "$1" || fail "the window did not get the focus back"
+  xdotool key alt+F4
+  wait_for 30 ended "$app" || fail "the window did not close"
+  wait "$app" || status=$?
+  app=
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}

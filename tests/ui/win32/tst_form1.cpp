@@ -196,8 +196,14 @@ TEST_F(Form1Test, MinimisingTakesTheApplicationsWindowDown) {
     EXPECT_TRUE(IsIconic(Application->Handle()));
     EXPECT_FALSE(IsWindowVisible(form_->Handle()));
     // Restored from the taskbar button: the window is back, active, as it was.
+    // Under Wine the window manager's report of the minimising can arrive
+    // after the restore and take the window down again, which a real taskbar
+    // never does; the restore is then asked for once more.
     ShowWindow(Application->Handle(), SW_RESTORE);
-    EXPECT_TRUE(PumpUntil([this] { return GetActiveWindow() == form_->Handle(); }));
+    EXPECT_TRUE(PumpUntil([this] {
+        if (IsIconic(Application->Handle())) ShowWindow(Application->Handle(), SW_RESTORE);
+        return GetActiveWindow() == form_->Handle();
+    }));
     EXPECT_TRUE(IsWindowVisible(form_->Handle()));
     EXPECT_FALSE(IsIconic(form_->Handle()));
     RECT r{};

@@ -52,10 +52,7 @@ using wmftest::Point;
 constexpr ReferenceDevice At96Dpi{};
 constexpr int S = maze::CellSize;
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadText;
 
 std::string Quote(const std::string& text) { return "'" + text + "'"; }
 

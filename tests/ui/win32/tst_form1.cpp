@@ -32,6 +32,7 @@
 
 namespace {
 
+using test::ReadBytes;
 using wintest::Press;
 using wintest::PumpUntil;
 using wintest::Settle;
@@ -54,11 +55,6 @@ std::vector<fs::path> StampedEntries(const fs::path& folder) {
 
 void RemoveStampedEntries(const fs::path& folder) {
     for (const fs::path& entry : StampedEntries(folder)) fs::remove_all(entry);
-}
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 form::Rect ClientRectOf(HWND control) {

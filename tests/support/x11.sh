@@ -20,6 +20,25 @@ client_geometry() {
                            /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print w, h, x, y}'
 }
 
+# place_executable BUILT NAME: the executable to start, in exe, and its
+# folder, in folder: BUILT itself with --in-place ($in_place true), else a
+# copy named NAME in a fresh folder below $work. The folder must hold no maze
+# file yet.
+place_executable() {
+  local before
+  if $in_place; then
+    exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  else
+    mkdir "$work/app"
+    exe=$work/app/$2
+    cp "$1" "$exe"
+  fi
+  folder=$(dirname "$exe")
+  shopt -s nullglob
+  before=("$folder"/*.wmf)
+  [ ${#before[@]} -eq 0 ] || fail "maze files in $folder before the start"
+}
+
 # check_one_maze FOLDER START: exactly one maze file, the run's first, stands
 # beside the executable in FOLDER, and nothing in the START folder; sets
 # maze_file.

@@ -43,17 +43,7 @@ none_named() { ! shown "$1"; }
 extents() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ','; }
 
 mkdir -p "$work/elsewhere" "$work/home"
-if $in_place; then
-  exe=$(cd "$(dirname "$built")" && pwd)/$(basename "$built")
-else
-  mkdir "$work/app"
-  exe=$work/app/mazemaker
-  cp "$built" "$exe"
-fi
-folder=$(dirname "$exe")
-shopt -s nullglob
-before=("$folder"/*.wmf)
-[ ${#before[@]} -eq 0 ] || fail "maze files in $folder before the start"
+place_executable "$built" mazemaker
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -37,17 +37,7 @@ visible_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; 
 shown() { [ -n "$(visible_named "$1")" ]; }
 
 mkdir -p "$work/elsewhere"
-if $in_place; then
-  exe=$(cd "$(dirname "$built")" && pwd)/$(basename "$built")
-else
-  mkdir "$work/app"
-  exe=$work/app/mazemaker.exe
-  cp "$built" "$exe"
-fi
-folder=$(dirname "$exe")
-shopt -s nullglob
-before_files=("$folder"/*.wmf)
-[ ${#before_files[@]} -eq 0 ] || fail "maze files in $folder before the start"
+place_executable "$built" mazemaker.exe
 
 # The Windows frame around the client area (Wine draws the client area where
 # Windows would, and the window manager's decoration around that).

@@ -17,6 +17,13 @@ std::string FormatTimeStamp(const Moment& m) {
     return {text, static_cast<std::size_t>(length)};
 }
 
+std::string FormatIsoMoment(const Moment& m) {
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", m.year, m.month, m.day,
+                                     m.hour, m.minute, m.second);
+    return {text, static_cast<std::size_t>(length)};
+}
+
 std::string MazeFileName(const std::string& baseName, int number) { return MazeFileName(baseName, number, ".wmf"); }
 
 std::string MazeFileName(const std::string& baseName, int number, std::string_view ending) {
@@ -27,7 +34,8 @@ std::string MazeFileName(const std::string& baseName, int number, std::string_vi
 
 void RunMazes(const RunSettings& settings, const std::string& outputFolder, const Moment& moment,
               const RunEnvironment& environment) {
-    const std::string baseName = outputFolder + FormatTimeStamp(moment);
+    const std::string stamp = FormatTimeStamp(moment);
+    const std::string baseName = outputFolder + stamp;
     const std::string answerEnding = std::string(AnswerInfix) + settings.format.suffix;
     ProcessRandom().Seed(environment.seed ? environment.seed() : UtcMillisecondsOfDay());
     {
@@ -39,16 +47,22 @@ void RunMazes(const RunSettings& settings, const std::string& outputFolder, cons
         ForEachNumber(1, settings.count, [&](int i) {
             try {
                 MakeMaze(grid, settings.height, settings.width);
+                if (i < settings.firstSaved) return;
                 if (document) {
                     document->AddMaze(grid, i);
                     return;
                 }
                 MazePicture picture{grid, settings.style, nullptr,
                                     environment.referenceDevice ? environment.referenceDevice() : ReferenceDevice{}};
+                picture.marks = settings.marks;
+                picture.creator = settings.creator;
+                picture.created = FormatIsoMoment(moment);
+                picture.title = MazeFileName(stamp, i, "");
                 settings.format.save(picture, MazeFileName(baseName, i, settings.format.suffix));
                 if (settings.answers) {
                     const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
                     picture.answer = &answer;
+                    picture.title = MazeFileName(stamp, i, AnswerInfix);
                     settings.format.save(picture, MazeFileName(baseName, i, answerEnding));
                 }
             } catch (const std::bad_alloc&) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "maze/platform.h"
@@ -75,6 +76,29 @@ void AppendHalfUnits(std::string& out, double value) {
     if (twice % 2 != 0) out += ".5";
 }
 
+constexpr std::string_view InkscapeNamespace = "http://www.inkscape.org/namespaces/inkscape";
+
+// A group that Inkscape shows as a layer of that name; its id lets a
+// renderer pick it alone.
+std::string Layer(std::string_view name) {
+    const std::string n(name);
+    return "<g id=\"" + n + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" + n + "\">\n";
+}
+
+std::string EscapeXml(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
 inline char* PutCoordinate(char* p, const CoordinateTable& table, int k) {
     // The field read once, before the store that could alias it.
     const CoordinateText t = table[static_cast<std::size_t>(k)];
@@ -103,13 +127,32 @@ SvgText EncodeSvg(const MazePicture& picture) {
     const std::string width = std::to_string(picture.style.wallWidth);
 
     std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    head += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + Millimetres(frame.width) +
-            "\" height=\"" + Millimetres(frame.height) + "\" viewBox=\"0 0 " + std::to_string(size.width) + " " +
-            std::to_string(size.height) + "\">\n";
+    head += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:inkscape=\"" + std::string(InkscapeNamespace) +
+            "\" version=\"1.1\" width=\"" + Millimetres(frame.width) + "\" height=\"" + Millimetres(frame.height) +
+            "\" viewBox=\"0 0 " + std::to_string(size.width) + " " + std::to_string(size.height) + "\">\n";
+    if (!picture.title.empty()) head += "<title>" + EscapeXml(picture.title) + "</title>\n";
+    head += Layer("walls");
     head += "<path fill=\"none\" stroke=\"" + Colour(picture.style.wallColour) + "\" stroke-width=\"" + width +
             "\" stroke-linecap=\"square\" d=\"";
-    std::string tail = "\"/>\n";
+    std::string tail = "\"/>\n</g>\n";
+    if (picture.marks) {
+        tail += Layer("marks");
+        tail += "<path fill=\"" + Colour(picture.style.wallColour) + "\" stroke=\"none\" d=\"";
+        for (const MarkPolygon& mark : EntranceExitMarks(grid)) {
+            char command = 'M';
+            for (const PicturePoint& point : mark) {
+                tail += command;
+                AppendHalfUnits(tail, point.x);
+                tail += ' ';
+                AppendHalfUnits(tail, point.y);
+                command = 'L';
+            }
+            tail += 'Z';
+        }
+        tail += "\"/>\n</g>\n";
+    }
     if (picture.answer) {
+        tail += Layer("answer");
         tail += "<polyline fill=\"none\" stroke=\"" + Colour(picture.style.answerColour) + "\" stroke-width=\"" +
                 width + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" points=\"";
         bool first = true;
@@ -120,7 +163,7 @@ SvgText EncodeSvg(const MazePicture& picture) {
             tail += ',';
             AppendHalfUnits(tail, point.y);
         }
-        tail += "\"/>\n";
+        tail += "\"/>\n</g>\n";
     }
     tail += "</svg>\n";
 

@@ -17,6 +17,9 @@ inline constexpr const char* CompletionMessage = "作成しました。";
 // The 14-digit stamp yyyymmddhhnnss of the moment.
 std::string FormatTimeStamp(const Moment& moment);
 
+// The moment as ISO 8601 without a zone, "2024-02-03T16:05:06".
+std::string FormatIsoMoment(const Moment& moment);
+
 // The i-th file of a run: the base name, "_", i in at least two digits, ".wmf".
 std::string MazeFileName(const std::string& baseName, int number);
 
@@ -84,6 +87,14 @@ struct RunSettings {
     // per maze; the document draws the answers itself. A run of no maze
     // makes none.
     std::function<std::unique_ptr<RunDocument>(const std::string& fileName)> document;
+    // Mazes numbered below this are carved, so that the generator takes
+    // the draws it takes in the whole run, but not saved: a run from 1 to
+    // count remakes maze count alone.
+    int firstSaved = 1;
+    // The arrows at the entrance and the exit.
+    bool marks = false;
+    // What made the files, for the formats that keep it.
+    std::string creator;
 };
 
 // The run with the settings: carves settings.count mazes, saves each (and

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "maze/booklet_layout.h"
 #include "maze/drawing.h"
+#include "maze/language.h"
 #include "maze/run.h"
 
 namespace maze {
@@ -61,15 +64,52 @@ struct BookletSettings {
     Paper paper = Papers().front();
     SlotGrid grid;  // the mazes a page and their grid
     bool answers = false;
+    // The answer pages' grid, when it differs from the mazes'.
+    std::optional<SlotGrid> answerGrid;
     PictureStyle style;
     std::string stamp;  // the run's, in every caption
+    // The mazes the booklet gets, for the total in the page numbers.
+    int count = 0;
+    // Printed at the top of every page when not empty.
+    std::string title;
+    // A line for the name and the date under the title, on maze pages.
+    bool nameLine = false;
+    Language language = Language::Japanese;
+    // The code of maze number, printed in its captions; none when empty.
+    std::function<std::string(int number)> code;
+    // Cells and walls of a fixed width in points; 0 for the defaults.
+    double cellPoints = 0;
+    double wallPoints = 0;
+    // Arrows at the entrance and the exit.
+    bool marks = false;
+    // The file's Creator and CreationDate (MazePicture's); its Title is the
+    // title, else the stamp.
+    std::string creator;
+    std::string created;
 };
 
-// The caption of maze number: "No. 1  20240203160506".
-std::string BookletCaption(int number, const std::string& stamp);
+// The caption of maze number: "No. 1  20240203160506", and the code after
+// the stamp when given.
+std::string BookletCaption(int number, const std::string& stamp, const std::string& code = {});
+// The caption of its answer: "No. 1 こたえ  ..." or "No. 1 Answer  ...".
+std::string BookletAnswerCaption(int number, const std::string& stamp, const std::string& code, Language language);
+// The page number at the foot of page of pages: "3 / 10", in Japanese
+// "3 / 10 ページ"; without the total when it is not known (0).
+std::string BookletPageNumber(int page, int pages, Language language);
+// The name line's words: なまえ and 月 日, or Name and Date.
+struct NameLineWords {
+    std::string name;
+    std::string month;  // empty where the date is one blank
+    std::string day;
+};
+NameLineWords BookletNameLineWords(Language language);
 
 // Pages a run of count mazes takes, the answer pages included.
 int BookletPages(int count, const BookletSettings& settings);
+
+// Where maze number goes and how it is drawn, on its maze page and on its
+// answer page: the slot grid of its pages, the heading, the cells and walls.
+SlotPlacement BookletPlacement(const BookletSettings& settings, bool answerPage, int slot, int rows, int columns);
 
 // A run's whole booklet in one PDF file: the mazes in order, per-page to a
 // page, each scaled to fill its share of the printable area inside the

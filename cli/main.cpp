@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,8 @@
 #include "maze/booklet_layout.h"
 #include "maze/drawing.h"
 #include "maze/errors.h"
+#include "maze/language.h"
+#include "maze/maze_code.h"
 #include "maze/metafile.h"
 #include "maze/platform.h"
 #include "maze/run.h"
@@ -64,6 +67,18 @@ struct Options {
     std::optional<bool> transparent;
     std::optional<maze::Paper> paper;
     std::optional<maze::SlotGrid> perPage;
+    bool landscape = false;
+    std::optional<std::string> title;
+    bool nameLine = false;
+    std::optional<maze::SlotGrid> answersPerPage;
+    bool marks = false;
+    std::optional<double> cellMm;
+    std::optional<double> wallMm;
+    std::optional<maze::MazeCode> code;
+    std::optional<maze::Language> language;
+    // The options given, by name, for those that a code or another option
+    // rules out.
+    std::vector<std::string_view> given;
     bool help = false;
     bool version = false;
 };
@@ -104,6 +119,35 @@ std::uint32_t ParseColour(std::string_view option, std::string_view text) {
     return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
 }
 
+constexpr double MaxCellMm = 100;
+constexpr double MinWallMm = 0.05;
+constexpr double MaxWallMm = 20;
+
+// A length in millimetres, a decimal number such as 4 or 2.5.
+double ParseMillimetres(std::string_view option, std::string_view text, double low, double high) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        throw UsageError(std::string(option) + ": '" + std::string(text) + "' is not a length in millimetres");
+    if (value < low || value > high) {
+        char range[64];
+        std::snprintf(range, sizeof range, " is out of range (%g to %g)", low, high);
+        throw UsageError(std::string(option) + ": " + std::string(text) + range);
+    }
+    return value;
+}
+
+// A length in millimetres for a message: two decimals at most, rounded down
+// so that the size named is one that is accepted.
+std::string MillimetreText(double mm) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", std::floor(mm * 100 + 1e-6) / 100);
+    std::string t = text;
+    while (t.back() == '0') t.pop_back();
+    if (t.back() == '.') t.pop_back();
+    return t + " mm";
+}
+
 // The one of the words that the text names, by its index.
 std::size_t ParseChoice(std::string_view option, std::string_view text, std::span<const std::string_view> words,
                         std::string_view what) {
@@ -131,6 +175,17 @@ std::vector<std::string> PerPageTexts() {
 
 std::vector<std::string_view> PerPageNames() {
     static const std::vector<std::string> texts = PerPageTexts();
+    return {texts.begin(), texts.end()};
+}
+
+std::vector<std::string> AnswersPerPageTexts() {
+    std::vector<std::string> texts;
+    for (const maze::SlotGrid& grid : maze::AnswerSlotGrids()) texts.push_back(std::to_string(grid.perPage));
+    return texts;
+}
+
+std::vector<std::string_view> AnswersPerPageNames() {
+    static const std::vector<std::string> texts = AnswersPerPageTexts();
     return {texts.begin(), texts.end()};
 }
 
@@ -218,6 +273,48 @@ const std::vector<ConsoleOption>& OptionTable() {
              const std::vector<std::string_view> views(names.begin(), names.end());
              o.perPage = maze::SlotGrids()[ParseChoice(n, v, views, "a count a page")];
          }},
+        {"--landscape", "", "with --paper: the paper on its side",
+         [](Options& o, std::string_view, std::string_view) { o.landscape = true; }},
+        {"--title", "TEXT", "with --paper: a title at the top of every page, and the PDF's title",
+         [](Options& o, std::string_view n, std::string_view v) {
+             if (v.empty()) throw UsageError(std::string(n) + ": missing value");
+             o.title = std::string(v);
+         }},
+        {"--name-line", "", "with --paper: a line for the name and the date on every maze page",
+         [](Options& o, std::string_view, std::string_view) { o.nameLine = true; }},
+        {"--answers-per-page", "N",
+         "with --paper and --answer: answers a page, " + ListOf(AnswersPerPageNames(), "or") +
+             " (default: as --per-page)",
+         [](Options& o, std::string_view n, std::string_view v) {
+             const std::vector<std::string_view> names = AnswersPerPageNames();
+             o.answersPerPage = maze::AnswerSlotGrids()[ParseChoice(n, v, names, "a count a page")];
+         }},
+        {"--cell-mm", "X",
+         "with --paper: each cell X mm wide on the page, the maze centred in its place (" +
+             std::to_string(static_cast<int>(maze::MinCellMm)) + " to " + std::to_string(static_cast<int>(MaxCellMm)) +
+             "; default: the maze fills its place)",
+         [](Options& o, std::string_view n, std::string_view v) {
+             o.cellMm = ParseMillimetres(n, v, maze::MinCellMm, MaxCellMm);
+         }},
+        {"--wall-mm", "X", "with --paper: the walls X mm wide on the page (0.05 to 20; default: --wall-width)",
+         [](Options& o, std::string_view n, std::string_view v) {
+             o.wallMm = ParseMillimetres(n, v, MinWallMm, MaxWallMm);
+         }},
+        {"--marks", "", "an arrow at the entrance and at the exit",
+         [](Options& o, std::string_view, std::string_view) { o.marks = true; }},
+        {"--lang", "LANG", "with --paper: the printed words in ja or en (default: from the locale)",
+         [](Options& o, std::string_view n, std::string_view v) {
+             static constexpr std::string_view languages[] = {"ja", "en"};
+             o.language = *maze::LanguageByName(languages[ParseChoice(n, v, languages, "a language")]);
+         }},
+        {"--code", "CODE",
+         "make again the one maze of this code, as printed under it in a booklet: size, carving and seed",
+         [](Options& o, std::string_view n, std::string_view v) {
+             o.code = maze::DecodeMazeCode(v);
+             if (!o.code)
+                 throw UsageError(std::string(n) + ": '" + std::string(v) +
+                                  "' is not a maze code (a character is wrong, missing or extra)");
+         }},
         {"--help", "", "show this help", [](Options& o, std::string_view, std::string_view) { o.help = true; }},
         {"--version", "", "show the version",
          [](Options& o, std::string_view, std::string_view) { o.version = true; }},
@@ -245,6 +342,53 @@ void PrintUsage(std::FILE* out) {
     std::fputs(text.c_str(), out);
 }
 
+bool Given(const Options& o, std::string_view option) {
+    return std::find(o.given.begin(), o.given.end(), option) != o.given.end();
+}
+
+maze::Paper BookletPaper(const Options& o) { return o.landscape ? maze::Landscape(*o.paper) : *o.paper; }
+
+// "a4 at 4 a page", "b5 on its side at 9 a page", and of answer pages.
+std::string LayoutText(const Options& o, const maze::SlotGrid& grid, bool answers) {
+    return std::string(o.paper->name) + (o.landscape ? " on its side" : "") + " at " + std::to_string(grid.perPage) +
+           (answers ? " answers a page" : " a page");
+}
+
+constexpr double PointsPerMm = 72 / 25.4;
+
+// The booklet's mazes at the size asked, or filling their places with cells
+// of 1 mm at least, on the maze pages and on the answer pages; walls no
+// wider than half a cell.
+void CheckBookletSizes(const Options& o) {
+    const maze::Paper paper = BookletPaper(o);
+    const std::string size = std::to_string(o.width) + " × " + std::to_string(o.height);
+    std::vector<std::pair<maze::SlotGrid, bool>> layouts{{o.perPage.value_or(maze::SlotGrid{}), false}};
+    if (o.answer) layouts.push_back({o.answersPerPage.value_or(layouts.front().first), true});
+    for (const auto& [grid, answers] : layouts) {
+        maze::SlotOptions options;
+        options.headingPoints = maze::HeadingPoints(o.title.has_value(), o.nameLine && !answers);
+        options.wallPoints = o.wallMm.value_or(0) * PointsPerMm;
+        options.marks = o.marks;
+        const double largest = maze::LargestCellPoints(paper, grid, o.height, o.width, o.wallWidth, options) / PointsPerMm;
+        if (o.cellMm) {
+            if (*o.cellMm > largest + 1e-9)
+                throw UsageError("--cell-mm: a " + size + " maze of " + MillimetreText(*o.cellMm) +
+                                 " cells does not fit " + LayoutText(o, grid, answers) + "; the largest cells that fit are " +
+                                 MillimetreText(largest));
+        } else if (largest < maze::MinCellMm - 1e-9) {
+            const maze::MazeSide side =
+                maze::LargestMazeWithCells(paper, grid, maze::MinCellMm * PointsPerMm, o.wallWidth, options);
+            throw UsageError("--paper: the cells of a " + size + " maze on " + LayoutText(o, grid, answers) + " would be " +
+                             MillimetreText(largest) + ", less than 1 mm; the largest maze with cells of 1 mm there is " +
+                             std::to_string(side.columns) + " × " + std::to_string(side.rows));
+        }
+        const double cell = o.cellMm.value_or(largest);
+        if (o.wallMm && *o.wallMm > cell / 2 + 1e-9)
+            throw UsageError("--wall-mm: walls of " + MillimetreText(*o.wallMm) + " are wider than half a cell of " +
+                             MillimetreText(cell) + " and would close the corridors");
+    }
+}
+
 // Options that only mean something with others, and sizes a format cannot hold.
 void CheckCombinations(const Options& o) {
     if (o.answerColour && !o.answer) throw UsageError("--answer-color: only with --answer");
@@ -252,6 +396,20 @@ void CheckCombinations(const Options& o) {
     if (o.transparent && o.format != Format::Png) throw UsageError("--background: only with --format png");
     if (o.paper && o.format != Format::Pdf) throw UsageError("--paper: only with --format pdf");
     if (o.perPage && !o.paper) throw UsageError("--per-page: only with --paper");
+    for (const std::string_view option :
+         {"--landscape", "--title", "--name-line", "--answers-per-page", "--cell-mm", "--wall-mm", "--lang"}) {
+        if (!o.paper && Given(o, option)) throw UsageError(std::string(option) + ": only with --paper");
+    }
+    if (o.answersPerPage && !o.answer) throw UsageError("--answers-per-page: only with --answer");
+    if (o.code) {
+        for (const std::string_view option : {"--width", "--height", "--seed", "--count"}) {
+            if (Given(o, option)) throw UsageError("--code: not with " + std::string(option) + ", which the code holds");
+        }
+        // The carvings of this build: the depth-first walk alone, once over.
+        if (o.code->algorithm != 0 || o.code->difficulty != 0)
+            throw UsageError("--code: the code's carving is not in this version of mazegen");
+    }
+    if (o.paper) CheckBookletSizes(o);
 #ifdef MAZE_HAVE_CAIRO
     const std::string size = std::to_string(o.width) + " × " + std::to_string(o.height);
     if (o.format == Format::Png) {
@@ -299,7 +457,14 @@ Options ParseArguments(int argc, char** argv) {
             value = argv[++i];
         }
         entry->parse(options, name, value.value_or(std::string_view()));
+        options.given.push_back(entry->name);
         if (options.help || options.version) return options;
+    }
+    if (options.code) {
+        options.width = options.code->width;
+        options.height = options.code->height;
+        options.seed = options.code->seed;
+        options.count = options.code->number;
     }
     CheckCombinations(options);
     return options;
@@ -328,11 +493,26 @@ int ExitStatus(int status) {
     return status;
 }
 
-maze::RunSettings MakeRunSettings(const Options& o, [[maybe_unused]] const maze::Moment& moment) {
+// The code of maze number of the run with these options and seed.
+std::string CodeOf(const Options& o, std::uint64_t seed, int number) {
+    maze::MazeCode code;
+    code.width = o.width;
+    code.height = o.height;
+    code.seed = seed;
+    code.number = number;
+    return maze::EncodeMazeCode(code);
+}
+
+maze::RunSettings MakeRunSettings(const Options& o, [[maybe_unused]] const maze::Moment& moment,
+                                  [[maybe_unused]] std::uint64_t seed) {
     maze::RunSettings settings;
     settings.width = o.width;
     settings.height = o.height;
     settings.count = o.count;
+    // A code remakes its maze alone, the mazes before it carved and passed over.
+    if (o.code) settings.firstSaved = o.code->number;
+    settings.marks = o.marks;
+    settings.creator = std::string("mazegen ") + Version;
     settings.style.wallColour = o.colour;
     settings.style.wallWidth = o.wallWidth;
     if (o.answerColour) settings.style.answerColour = *o.answerColour;
@@ -357,6 +537,18 @@ maze::RunSettings MakeRunSettings(const Options& o, [[maybe_unused]] const maze:
                 booklet.answers = o.answer;
                 booklet.style = settings.style;
                 booklet.stamp = maze::FormatTimeStamp(moment);
+                booklet.paper = BookletPaper(o);
+                booklet.answerGrid = o.answersPerPage;
+                booklet.count = o.count - settings.firstSaved + 1;
+                booklet.title = o.title.value_or("");
+                booklet.nameLine = o.nameLine;
+                booklet.language = o.language ? *o.language : maze::LanguageFromEnvironment();
+                booklet.code = [o, seed](int number) { return CodeOf(o, seed, number); };
+                booklet.cellPoints = o.cellMm.value_or(0) * PointsPerMm;
+                booklet.wallPoints = o.wallMm.value_or(0) * PointsPerMm;
+                booklet.marks = o.marks;
+                booklet.creator = settings.creator;
+                booklet.created = maze::FormatIsoMoment(moment);
                 settings.document = [booklet](const std::string& fileName) {
                     return maze::MakeBooklet(booklet, fileName);
                 };
@@ -391,10 +583,12 @@ int MazegenMain(int argc, char** argv) {
 
     try {
         maze::RunEnvironment environment;
-        if (options.seed) environment.seed = [seed = *options.seed] { return seed; };
+        // The seed is had here, not in the run, for the codes in the captions.
+        const std::uint64_t seed = options.seed ? *options.seed : maze::UtcMillisecondsOfDay();
+        environment.seed = [seed] { return seed; };
         environment.showMessage = [](const std::string& text) { std::printf("%s\n", text.c_str()); };
         const maze::Moment moment = maze::CurrentLocalMoment();
-        maze::RunMazes(MakeRunSettings(options, moment), OutputFolder(options.output), moment, environment);
+        maze::RunMazes(MakeRunSettings(options, moment, seed), OutputFolder(options.output), moment, environment);
     } catch (const maze::EFCreateError& error) {
         // The run's own text, then why the system refused.
         if (*error.Reason() != '\0')

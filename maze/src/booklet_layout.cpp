@@ -65,8 +65,11 @@ Room RoomOf(const PageRect& slot) { return {slot.width, slot.height - CaptionHei
 
 // The scale that fills the room: the outline's cells, plus the walls'
 // width, in units of the picture or fixed on the page.
+// The blank cells on either side of the outline that the arrows take.
+int MarkColumns(const SlotOptions& options) { return options.marks ? 2 : 0; }
+
 double FillScale(const Room& room, int rows, int columns, double wallWidth, const SlotOptions& options) {
-    const double unitsWide = static_cast<double>(columns - 2) * CellSize;
+    const double unitsWide = static_cast<double>(columns - 2 + MarkColumns(options)) * CellSize;
     const double unitsHigh = static_cast<double>(rows - 2) * CellSize;
     if (options.wallPoints > 0)
         return std::min((room.width - options.wallPoints) / unitsWide, (room.height - options.wallPoints) / unitsHigh);
@@ -120,7 +123,8 @@ MazeSide LargestMazeWithCells(const Paper& paper, const SlotGrid& grid, double c
                               const SlotOptions& options) {
     const Room room = RoomOf(SlotRect(paper, grid, 0, options));
     const double scale = cellPoints / CellSize;
-    return {MostCells(room.width, scale, wallWidth, options), MostCells(room.height, scale, wallWidth, options)};
+    return {MostCells(room.width, scale, wallWidth, options) - MarkColumns(options),
+            MostCells(room.height, scale, wallWidth, options)};
 }
 
 std::optional<SlotGrid> FindSlotGrid(int perPage) {
@@ -145,7 +149,8 @@ SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, in
     p.maze.width = p.scale * (static_cast<double>(columns - 2) * CellSize + p.wallUnits);
     p.maze.height = p.scale * (static_cast<double>(rows - 2) * CellSize + p.wallUnits);
     // A hair of slack, as for the largest size that fits.
-    p.fits = p.maze.width <= room.width + 1e-6 && p.maze.height <= room.height + 1e-6;
+    const double marks = p.scale * MarkColumns(options) * CellSize;
+    p.fits = p.maze.width + marks <= room.width + 1e-6 && p.maze.height <= room.height + 1e-6;
     p.maze.left = p.slot.left + (p.slot.width - p.maze.width) / 2;
     p.maze.top = p.slot.top + (room.height - p.maze.height) / 2;
     p.originX = p.maze.left + p.scale * (p.wallUnits / 2.0 - CellSize);

@@ -225,6 +225,8 @@ TEST(BookletLayoutTest, LargestMazeWithMillimetreCells) {
                              std::to_string(wallPoints));
                 maze::SlotOptions options;
                 options.wallPoints = wallPoints;
+                // The arrows' cells beside the maze take room too.
+                options.marks = wallPoints > 0;
                 const maze::MazeSide side = maze::LargestMazeWithCells(paper, grid, mm, 3, options);
                 EXPECT_GE(maze::LargestCellPoints(paper, grid, side.rows, side.columns, 3, options), mm - 1e-9);
                 EXPECT_LT(maze::LargestCellPoints(paper, grid, side.rows, side.columns + 1, 3, options), mm - 1e-9);
@@ -236,6 +238,12 @@ TEST(BookletLayoutTest, LargestMazeWithMillimetreCells) {
     // wall of 3 units at each side.
     const maze::MazeSide a4 = maze::LargestMazeWithCells(*maze::FindPaper("a4"), *maze::FindSlotGrid(1), mm, 3);
     EXPECT_EQ(a4.columns, 179 + 2);
+    maze::SlotOptions marks;
+    marks.marks = true;
+    EXPECT_EQ(maze::LargestMazeWithCells(*maze::FindPaper("a4"), *maze::FindSlotGrid(1), mm, 3, marks).columns,
+              177 + 2);
+    const maze::SlotPlacement p = maze::PlaceInSlot(*maze::FindPaper("a4"), *maze::FindSlotGrid(1), 0, 12, 12, 1, marks);
+    EXPECT_NEAR(p.maze.left - p.scale * 15, p.slot.left, Tolerance) << "the entrance's arrow at the slot's edge";
 }
 
 }  // namespace

@@ -278,6 +278,7 @@ SlotPlacement BookletPlacement(const BookletSettings& settings, bool answerPage,
     options.headingPoints = HeadingPoints(!settings.title.empty(), settings.nameLine && !answerPage);
     options.cellPoints = settings.cellPoints;
     options.wallPoints = settings.wallPoints;
+    options.marks = settings.marks;
     return PlaceInSlot(settings.paper, answerPage ? AnswerGrid(settings) : settings.grid, slot, rows, columns,
                        settings.style.wallWidth, options);
 }

@@ -70,6 +70,9 @@ struct SlotOptions {
     // The walls this wide on the page; 0 draws them wallWidth units wide,
     // scaled with the maze.
     double wallPoints = 0;
+    // Room beside the maze for the arrows in the blank cells left of the
+    // entrance and right of the exit.
+    bool marks = false;
 };
 
 // A rectangle on the page, in points from its top left.

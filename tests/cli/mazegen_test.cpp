@@ -259,7 +259,7 @@ TEST(MazegenTest, UsageErrorsNameTheOptionWordForWord) {
         {{"--wall-width", "thick"}, "--wall-width: 'thick' is not a whole number"},
         {{"--format", "png", "--dpi", "9"}, "--dpi: 9 is out of range (10 to 2400)"},
         {{"--format", "png", "--background", "black"}, "--background: 'black' is not a background (white, transparent)"},
-        {{"--format", "pdf", "--paper", "a5"}, "--paper: 'a5' is not a paper size (a4, letter)"},
+        {{"--format", "pdf", "--paper", "a6"}, "--paper: 'a6' is not a paper size (a4, a3, a5, b4, b5, letter, legal)"},
         {{"--format", "pdf", "--paper", "a4", "--per-page", "3"}, "--per-page: '3' is not a count a page (1, 2, 4, 6)"},
         {{"--format", "png", "--width", "2184", "--height", "2184"},
          "--format png: a 2184 × 2184 maze at 96 dpi is 32760 × 32760 pixels, beyond the limit of 32767 pixels a "
@@ -280,7 +280,7 @@ TEST(MazegenTest, UsageErrorsNameTheOptionWordForWord) {
 TEST(MazegenTest, SizesAtTheFormatsLimitsAreAccepted) {
     for (const std::vector<std::string>& args : {
              std::vector<std::string>{"--format", "pdf", "--width", "1280", "--height", "1280"},
-             std::vector<std::string>{"--format", "pdf", "--paper", "letter", "--width", "2184", "--height", "2184"},
+             std::vector<std::string>{"--format", "pdf", "--paper", "a3", "--width", "268", "--height", "385"},
              std::vector<std::string>{"--format", "png", "--width", "666", "--height", "666", "--dpi", "96"},
              std::vector<std::string>{"--format", "svg", "--width", "2184", "--height", "2184"},
          }) {

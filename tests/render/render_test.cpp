@@ -455,8 +455,9 @@ TEST(BookletTest, CaptionFontIsEmbeddedAndShowsJapanese) {
 }
 
 // Rendered at 72 dpi, a pixel a point: the maze of a one-a-page booklet
-// fills the printable width inside the margins, and answer pages alone show
-// the answer colour.
+// fills the printable width inside the margins, the bottom margin holds the
+// page number alone, centred, and answer pages alone show the answer
+// colour.
 TEST(BookletTest, MazeFillsThePrintableAreaAndAnswersFollow) {
     test::TempDir dir;
     const fs::path pdf = RunBooklet(dir, 2, "a4", 1, true, 30);
@@ -472,12 +473,19 @@ TEST(BookletTest, MazeFillsThePrintableAreaAndAnswersFollow) {
         SCOPED_TRACE("page " + std::to_string(page));
         const Image image = render(page);
         ASSERT_NEAR(image.width, 595.276, 1);
+        const int footTop = image.height - static_cast<int>(margin) + 1;
         int left = image.width, right = -1, top = image.height, bottom = -1, red = 0;
+        int footLeft = image.width, footRight = -1;
         for (int y = 0; y < image.height; ++y) {
             for (int x = 0; x < image.width; ++x) {
                 const Rgba p = image.At(x, y);
                 if (p.r > 200 && p.g < 80 && p.b < 80) ++red;
                 if (p.r + p.g + p.b > 600) continue;
+                if (y > footTop) {
+                    footLeft = std::min(footLeft, x);
+                    footRight = std::max(footRight, x);
+                    continue;
+                }
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -487,7 +495,9 @@ TEST(BookletTest, MazeFillsThePrintableAreaAndAnswersFollow) {
         EXPECT_GE(left, static_cast<int>(margin) - 1);
         EXPECT_LE(right, image.width - static_cast<int>(margin) + 1);
         EXPECT_GE(top, static_cast<int>(margin) - 1);
-        EXPECT_LE(bottom, image.height - static_cast<int>(margin) + 1);
+        ASSERT_GE(footRight, 0) << "a page number";
+        EXPECT_NEAR((footLeft + footRight) / 2.0, image.width / 2.0, 3);
+        EXPECT_LT(footRight - footLeft, 60);
         // A square maze on portrait paper takes the whole printable width.
         EXPECT_NEAR(right - left, image.width - 2 * margin, 3);
         if (page <= 2) {

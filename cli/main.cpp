@@ -513,6 +513,11 @@ maze::RunSettings MakeRunSettings(const Options& o, [[maybe_unused]] const maze:
     if (o.code) settings.firstSaved = o.code->number;
     settings.marks = o.marks;
     settings.creator = std::string("mazegen ") + Version;
+    // Titles from the codes, so that a maze made again from its code has
+    // the same bytes, whenever it is made.
+    settings.title = [o, seed](int number, bool answer) {
+        return (answer ? "Answer " : "Maze ") + CodeOf(o, seed, number);
+    };
     settings.style.wallColour = o.colour;
     settings.style.wallWidth = o.wallWidth;
     if (o.answerColour) settings.style.answerColour = *o.answerColour;

@@ -57,12 +57,12 @@ void RunMazes(const RunSettings& settings, const std::string& outputFolder, cons
                 picture.marks = settings.marks;
                 picture.creator = settings.creator;
                 picture.created = FormatIsoMoment(moment);
-                picture.title = MazeFileName(stamp, i, "");
+                picture.title = settings.title ? settings.title(i, false) : MazeFileName(stamp, i, "");
                 settings.format.save(picture, MazeFileName(baseName, i, settings.format.suffix));
                 if (settings.answers) {
                     const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
                     picture.answer = &answer;
-                    picture.title = MazeFileName(stamp, i, AnswerInfix);
+                    picture.title = settings.title ? settings.title(i, true) : MazeFileName(stamp, i, AnswerInfix);
                     settings.format.save(picture, MazeFileName(baseName, i, answerEnding));
                 }
             } catch (const std::bad_alloc&) {

@@ -508,6 +508,240 @@ TEST(BookletTest, MazeFillsThePrintableAreaAndAnswersFollow) {
     }
 }
 
+// ---------------------------------------------------------------- marks
+
+// A picture rendered by the program that reads its format, two pixels a
+// unit: SVG by rsvg-convert, PDF by pdftoppm, PNG by cairo's reader.
+struct Renderer {
+    const char* name;
+    std::function<Image(const MazePicture&, const fs::path& folder)> render;
+};
+
+const Renderer Renderers[] = {
+    {"svg",
+     [](const MazePicture& picture, const fs::path& folder) {
+         const fs::path svg = folder / "maze.svg";
+         maze::SaveMazeSvg(picture, svg.string());
+         const fs::path png = folder / "svg.png";
+         const maze::PictureSize size = maze::MazePictureSize(picture.grid);
+         EXPECT_TRUE(RunTool(MAZE_RSVG_CONVERT, "-b white -w " + std::to_string(2 * size.width) + " -h " +
+                                                std::to_string(2 * size.height) + " " + Quote(svg.string()),
+                             png));
+         return DecodePng(png);
+     }},
+    {"pdf",
+     [](const MazePicture& picture, const fs::path& folder) {
+         const fs::path pdf = folder / "maze.pdf";
+         maze::SaveMazePdf(picture, pdf.string());
+         const fs::path png = folder / "pdf.png";
+         EXPECT_TRUE(RunTool(MAZE_PDFTOPPM, "-r 192 -png -singlefile " + Quote(pdf.string()), png));
+         return DecodePng(png);
+     }},
+    {"png",
+     [](const MazePicture& picture, const fs::path& folder) {
+         const fs::path png = folder / "maze.png";
+         maze::SaveMazePng(picture, {192, false}, png.string());
+         return DecodePng(png);
+     }},
+};
+
+// The arrows change the picture in the two blank cells beside the entrance
+// and the exit and nowhere else, and there they are filled in the wall
+// colour: the renderings with and without marks compared pixel by pixel.
+TEST(MarksTest, EachFormatDrawsTheArrowsInTheTwoBlankCellsAlone) {
+    test::TempDir temp;
+    for (const Renderer& renderer : Renderers) {
+        for (const auto& [rows, cols, wallWidth] : {std::tuple{10, 10, 1}, std::tuple{12, 21, 3}, std::tuple{3, 3, 7}}) {
+            SCOPED_TRACE(std::string(renderer.name) + " " + std::to_string(rows) + " x " + std::to_string(cols));
+            const Sample s = MakeSample(rows, cols, 5);
+            MazePicture picture{s.grid, {Blue, wallWidth, Orange}, &s.points, At96Dpi};
+            const Image plain = renderer.render(picture, temp.Path());
+            picture.marks = true;
+            const Image marked = renderer.render(picture, temp.Path());
+            ASSERT_EQ(marked.width, plain.width);
+            ASSERT_EQ(marked.height, plain.height);
+            ASSERT_GE(marked.width, 2 * cols * S - 1);
+            // The blank cells in pixels: left of the entrance, right of the exit.
+            const auto inCell = [&](int x, int y, int row, int column) {
+                return x >= 2 * column * S && x < 2 * (column + 1) * S && y >= 2 * row * S && y < 2 * (row + 1) * S;
+            };
+            int changed[2] = {0, 0};
+            for (int y = 0; y < marked.height; ++y) {
+                for (int x = 0; x < marked.width; ++x) {
+                    const Rgba a = plain.At(x, y);
+                    const Rgba b = marked.At(x, y);
+                    if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 60) continue;
+                    const bool entrance = inCell(x, y, 1, 0);
+                    const bool exit = inCell(x, y, rows - 2, cols - 1);
+                    ASSERT_TRUE(entrance || exit) << "changed at (" << x << ", " << y << ")";
+                    ++changed[entrance ? 0 : 1];
+                }
+            }
+            for (const auto& [m, row, column] : {std::tuple{0, 1, 0}, std::tuple{1, rows - 2, cols - 1}}) {
+                // The arrow's shaft and head cover some 60 units, 240 pixels.
+                EXPECT_GT(changed[m], 150) << (m == 0 ? "entrance" : "exit");
+                // The middle of the shaft, at 5 and 7.5 units into the cell.
+                EXPECT_TRUE(Near(marked.At(2 * column * S + 10, 2 * row * S + 15), FromBgr(Blue)))
+                    << Text(marked.At(2 * column * S + 10, 2 * row * S + 15));
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- what files call themselves
+
+// The SVG's title and its three layers, each rendered alone by rsvg-convert:
+// the walls without answer or arrows, the answer without walls, the arrows
+// in the blank cells alone.
+TEST(SvgLayersTest, TitleAndEachLayerRenderedAlone) {
+    test::TempDir temp;
+    const int rows = 12, cols = 16;
+    const Sample s = MakeSample(rows, cols, 8);
+    MazePicture picture{s.grid, {Blue, 1, Orange}, &s.points, At96Dpi};
+    picture.marks = true;
+    picture.title = "めいろ <1> & \"2\"";
+    const fs::path svg = temp.Path() / "maze.svg";
+    maze::SaveMazeSvg(picture, svg.string());
+    const std::string text = ReadText(svg);
+    EXPECT_NE(text.find("<title>めいろ &lt;1&gt; &amp; &quot;2&quot;</title>"), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find("xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\""), std::string::npos);
+    for (const char* layer : {"walls", "answer", "marks"}) {
+        SCOPED_TRACE(layer);
+        EXPECT_EQ(Occurrences(text, "<g id=\"" + std::string(layer) + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" +
+                                        layer + "\">"),
+                  1);
+    }
+    // rsvg-convert renders a group alone, here at two pixels a unit, the
+    // image cut to the group's extent.
+    const auto render = [&](const char* id) {
+        const fs::path png = temp.Path() / (std::string(id) + ".png");
+        EXPECT_TRUE(RunTool(MAZE_RSVG_CONVERT, "-b white -z 2 -i " + std::string(id) + " " + Quote(svg.string()), png));
+        return DecodePng(png);
+    };
+    const auto count = [](const Image& image, const Rgba& colour) {
+        int n = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (Near(image.At(x, y), colour)) ++n;
+        return n;
+    };
+
+    const Image walls = render("walls");
+    EXPECT_GE(walls.width, 2 * (cols - 2) * S);
+    EXPECT_GT(count(walls, FromBgr(Blue)), 4 * (cols + rows - 4) * S) << "at least the outline";
+    EXPECT_EQ(count(walls, FromBgr(Orange)), 0) << "no answer";
+
+    // The answer's extent: its points, and half its line's width about them.
+    const Image answer = render("answer");
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const PicturePoint& p : s.points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    EXPECT_NEAR(answer.width, 2 * (maxX - minX + 1), 2);
+    EXPECT_NEAR(answer.height, 2 * (maxY - minY + 1), 2);
+    EXPECT_GT(count(answer, FromBgr(Orange)), 2 * (cols - 2) * S);
+    EXPECT_EQ(count(answer, FromBgr(Blue)), 0) << "no walls";
+
+    // The arrows' extent: from the entrance's tail to the exit's tip.
+    const Image marks = render("marks");
+    const auto arrows = maze::EntranceExitMarks(s.grid);
+    EXPECT_NEAR(marks.width, 2 * (arrows[1][3].x - arrows[0][0].x), 1);
+    EXPECT_NEAR(marks.height, 2 * (arrows[1][5].y - arrows[0][2].y), 1);
+    EXPECT_GT(count(marks, FromBgr(Blue)), 2 * 120);
+    EXPECT_EQ(count(marks, FromBgr(Orange)), 0);
+}
+
+// pdfinfo's line for a field: "Title:           ..." gives "...".
+std::string PdfInfoField(const fs::path& pdf, const std::string& field) {
+    const fs::path out = pdf.parent_path() / "pdfinfo.txt";
+    EXPECT_TRUE(RunTool(MAZE_PDFINFO, "-isodates " + Quote(pdf.string()), out));
+    std::istringstream lines(ReadText(out));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(field + ":")) {
+            const std::size_t at = line.find_first_not_of(' ', field.size() + 1);
+            return at == std::string::npos ? std::string() : line.substr(at);
+        }
+    }
+    return "(no " + field + ")";
+}
+
+const maze::Moment kMetadataMoment{2024, 2, 3, 16, 5, 6};
+
+TEST(PdfMetadataTest, TitleCreatorAndTheRunsMoment) {
+    test::TempDir temp;
+    const Sample s = MakeSample(10, 10, 1);
+    MazePicture picture{s.grid, {}, nullptr, At96Dpi};
+    picture.title = "迷路 No. 1";
+    picture.creator = "mazegen 9.8.7";
+    picture.created = maze::FormatIsoMoment(kMetadataMoment);
+    EXPECT_EQ(picture.created, "2024-02-03T16:05:06");
+    const fs::path pdf = temp.Path() / "maze.pdf";
+    maze::SaveMazePdf(picture, pdf.string());
+    EXPECT_EQ(PdfInfoField(pdf, "Title"), "迷路 No. 1");
+    EXPECT_EQ(PdfInfoField(pdf, "Creator"), "mazegen 9.8.7");
+    EXPECT_EQ(PdfInfoField(pdf, "CreationDate"), "2024-02-03T16:05:06Z");
+
+    // A booklet's title is its own, else the run's stamp.
+    for (const std::string title : {"めいろ　2ねん", ""}) {
+        maze::BookletSettings settings;
+        settings.title = title;
+        settings.stamp = "20240203160506";
+        settings.creator = "mazegen 9.8.7";
+        settings.created = picture.created;
+        const fs::path booklet = temp.Path() / "booklet.pdf";
+        const auto document = maze::MakeBooklet(settings, booklet.string());
+        document->AddMaze(s.grid, 1);
+        document->Finish();
+        EXPECT_EQ(PdfInfoField(booklet, "Title"), title.empty() ? settings.stamp : title);
+        EXPECT_EQ(PdfInfoField(booklet, "Creator"), "mazegen 9.8.7");
+        EXPECT_EQ(PdfInfoField(booklet, "CreationDate"), "2024-02-03T16:05:06Z");
+    }
+}
+
+// The PNG's chunks walked with their checks: the title in an iTXt chunk
+// right after the header, and the image still decodes.
+TEST(PngTitleTest, TitleIsAnInternationalTextChunkAfterTheHeader) {
+    test::TempDir temp;
+    const Sample s = MakeSample(10, 12, 1);
+    MazePicture picture{s.grid, {}, nullptr, At96Dpi};
+    picture.title = "めいろ No. 3";
+    const fs::path png = temp.Path() / "maze.png";
+    maze::SaveMazePng(picture, {}, png.string());
+    const std::vector<unsigned char> bytes = test::ReadBytes(png);
+    const auto be32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(bytes.at(at)) << 24 | static_cast<std::uint32_t>(bytes.at(at + 1)) << 16 |
+               static_cast<std::uint32_t>(bytes.at(at + 2)) << 8 | bytes.at(at + 3);
+    };
+    std::vector<std::string> types;
+    std::string titleData;
+    for (std::size_t at = 8; at + 12 <= bytes.size();) {
+        const std::uint32_t length = be32(at);
+        const std::string type(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                               bytes.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        types.push_back(type);
+        // CRC-32 of the type and the data, as PNG has it.
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (std::size_t i = at + 4; i < at + 8 + length; ++i) {
+            crc ^= bytes[i];
+            for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+        }
+        EXPECT_EQ(crc ^ 0xFFFFFFFFu, be32(at + 8 + length)) << type;
+        if (type == "iTXt")
+            titleData.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                             bytes.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+        at += 12 + length;
+    }
+    ASSERT_GE(types.size(), 3u);
+    EXPECT_EQ(types[0], "IHDR");
+    EXPECT_EQ(types[1], "iTXt");
+    EXPECT_EQ(types.back(), "IEND");
+    EXPECT_EQ(titleData, std::string("Title\0\0\0\0\0", 10) + "めいろ No. 3");
+    EXPECT_EQ(DecodePng(png).width, 12 * S);
+}
+
 // ---------------------------------------------------------------- write errors
 
 TEST(CairoWriteErrorTest, EachFormatRaisesTheFileLayersErrors) {

@@ -95,6 +95,9 @@ struct RunSettings {
     bool marks = false;
     // What made the files, for the formats that keep it.
     std::string creator;
+    // The title of maze number's file, or of its answer's, for the formats
+    // that keep one; by default the file's name without its suffix.
+    std::function<std::string(int number, bool answer)> title;
 };
 
 // The run with the settings: carves settings.count mazes, saves each (and

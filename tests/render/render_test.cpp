@@ -382,17 +382,46 @@ TEST(BookletTest, PagesForEachLayoutWithAndWithoutAnswers) {
     }
 }
 
-TEST(BookletTest, PaperSizes) {
-    for (const auto& [paper, width, height] : {std::tuple{"a4", 595.276, 841.89},
-                                               std::tuple{"letter", 612.0, 792.0}}) {
-        SCOPED_TRACE(width);
-        test::TempDir dir;
-        const fs::path pdf = RunBooklet(dir, 3, paper, 2, true);
-        const auto sizes = PageSizes(pdf, 4);
-        ASSERT_EQ(sizes.size(), 4u);
-        for (const auto& size : sizes) {
-            EXPECT_NEAR(size.first, width, 0.01);
-            EXPECT_NEAR(size.second, height, 0.01);
+// A run of count mazes into a booklet of these settings.
+fs::path RunBookletWith(const test::TempDir& dir, int count, const maze::BookletSettings& booklet, int rows = 10,
+                        int columns = 10) {
+    maze::RunSettings settings;
+    settings.width = columns;
+    settings.height = rows;
+    settings.count = count;
+    settings.format.suffix = ".pdf";
+    settings.document = [booklet](const std::string& name) { return maze::MakeBooklet(booklet, name); };
+    maze::RunEnvironment environment;
+    environment.seed = [] { return std::uint64_t{11}; };
+    maze::RunMazes(settings, dir.Folder(), kMoment, environment);
+    return dir.Path() / (kStamp + ".pdf");
+}
+
+TEST(BookletTest, PaperSizesUprightAndOnTheirSide) {
+    const struct {
+        const char* name;
+        double width;  // points
+        double height;
+    } papers[] = {{"a3", 841.89, 1190.55}, {"a4", 595.276, 841.89}, {"a5", 419.528, 595.276}, {"b4", 728.504, 1031.81},
+                  {"b5", 515.906, 728.504}, {"letter", 612, 792},    {"legal", 612, 1008}};
+    ASSERT_EQ(std::size(papers), maze::Papers().size());
+    for (const auto& paper : papers) {
+        for (const bool landscape : {false, true}) {
+            SCOPED_TRACE(std::string(paper.name) + (landscape ? " on its side" : ""));
+            test::TempDir dir;
+            maze::BookletSettings settings;
+            settings.paper = *maze::FindPaper(paper.name);
+            if (landscape) settings.paper = maze::Landscape(settings.paper);
+            settings.grid = *maze::FindSlotGrid(2);
+            settings.answers = true;
+            settings.stamp = kStamp;
+            const fs::path pdf = RunBookletWith(dir, 3, settings);
+            const auto sizes = PageSizes(pdf, 4);
+            ASSERT_EQ(sizes.size(), 4u);
+            for (const auto& size : sizes) {
+                EXPECT_NEAR(size.first, landscape ? paper.height : paper.width, 0.01);
+                EXPECT_NEAR(size.second, landscape ? paper.width : paper.height, 0.01);
+            }
         }
     }
 }
@@ -452,6 +481,190 @@ TEST(BookletTest, CaptionFontIsEmbeddedAndShowsJapanese) {
         if (line.find("IPAGothic") != std::string::npos) {
             EXPECT_NE(line.find(" yes "), std::string::npos) << line;
         }
+}
+
+// Every font of the file embedded, as pdffonts lists them.
+void ExpectFontsEmbedded(const fs::path& pdf) {
+    const fs::path out = pdf.parent_path() / "fonts.txt";
+    ASSERT_TRUE(RunTool(MAZE_PDFFONTS, Quote(pdf.string()), out));
+    std::istringstream lines(ReadText(out));
+    int fonts = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("name") || line.starts_with("---")) continue;
+        ++fonts;
+        // Name, type, encoding, then "yes" for embedded.
+        EXPECT_NE(line.find("IPAGothic"), std::string::npos) << line;
+        EXPECT_NE(line.find(" yes "), std::string::npos) << line;
+    }
+    EXPECT_GT(fonts, 0);
+}
+
+// The words of a worksheet in both languages: the title on every page, the
+// name line on maze pages alone, the page numbers at every foot, the
+// answers captioned as answers with their mazes' numbers and codes.
+TEST(BookletTest, WorksheetWordsInBothLanguages) {
+    const struct {
+        maze::Language language;
+        const char* name;
+        const char* date;
+        const char* answer;
+        const char* pages;  // after "1 / 5"
+    } languages[] = {{maze::Language::Japanese, "なまえ", "月", "こたえ", " ページ"},
+                     {maze::Language::English, "Name", "Date", "Answer", ""}};
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.name);
+        test::TempDir dir;
+        maze::BookletSettings settings;
+        settings.grid = *maze::FindSlotGrid(2);
+        settings.answerGrid = *maze::FindAnswerSlotGrid(4);
+        settings.answers = true;
+        settings.stamp = kStamp;
+        settings.count = 5;
+        settings.title = "めいろ　3ねん2くみ";
+        settings.nameLine = true;
+        settings.language = l.language;
+        settings.code = [](int number) { return "CODE-" + std::to_string(number); };
+        const fs::path pdf = RunBookletWith(dir, 5, settings);
+        const std::vector<std::string> pages = PageTexts(pdf);
+        // 5 mazes two a page, then their answers four a page.
+        ASSERT_EQ(pages.size(), 5u);
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            const std::string& text = pages[page];
+            const bool answers = page >= 3;
+            EXPECT_EQ(Occurrences(text, "めいろ"), 1) << text;
+            EXPECT_EQ(Occurrences(text, "3ねん2くみ"), 1) << text;
+            EXPECT_EQ(Occurrences(text, l.name), answers ? 0 : 1) << text;
+            EXPECT_EQ(Occurrences(text, l.date), answers ? 0 : 1) << text;
+            if (l.language == maze::Language::Japanese) {
+                EXPECT_EQ(Occurrences(text, "日"), answers ? 0 : 1) << text;
+            }
+            EXPECT_EQ(Occurrences(text, std::to_string(page + 1) + " / 5" + l.pages), 1) << text;
+            const int first = answers ? static_cast<int>(page - 3) * 4 + 1 : static_cast<int>(page) * 2 + 1;
+            const int last = std::min(5, first + (answers ? 4 : 2) - 1);
+            EXPECT_EQ(Occurrences(text, l.answer), answers ? last - first + 1 : 0) << text;
+            for (int number = first; number <= last; ++number) {
+                const std::string caption = "No. " + std::to_string(number) + (answers ? " " + std::string(l.answer) : "");
+                EXPECT_EQ(Occurrences(text, caption), 1) << caption << "\n" << text;
+                EXPECT_EQ(Occurrences(text, "CODE-" + std::to_string(number)), 1) << text;
+            }
+        }
+        ExpectFontsEmbedded(pdf);
+    }
+    EXPECT_EQ(maze::BookletAnswerCaption(7, kStamp, "K7QF", maze::Language::Japanese), "No. 7 こたえ  " + kStamp + "  K7QF");
+    EXPECT_EQ(maze::BookletAnswerCaption(7, kStamp, "", maze::Language::English), "No. 7 Answer  " + kStamp);
+    EXPECT_EQ(maze::BookletPageNumber(3, 10, maze::Language::Japanese), "3 / 10 ページ");
+    EXPECT_EQ(maze::BookletPageNumber(3, 10, maze::Language::English), "3 / 10");
+}
+
+// Answer pages in their own grid: the booklet's pages for 1 to 50 mazes,
+// counted by pdfinfo, and the answers in the order of the mazes.
+TEST(BookletTest, AnswersPerPageGiveTheirOwnPageCountsInOrder) {
+    test::TempDir dir;
+    for (const maze::SlotGrid& answerGrid : maze::AnswerSlotGrids()) {
+        for (int count = 1; count <= 50; ++count) {
+            SCOPED_TRACE(std::to_string(answerGrid.perPage) + " answers a page, " + std::to_string(count) + " mazes");
+            maze::BookletSettings settings;
+            settings.grid = *maze::FindSlotGrid(6);
+            settings.answerGrid = answerGrid;
+            settings.answers = true;
+            settings.stamp = kStamp;
+            settings.count = count;
+            const int expected = (count + 5) / 6 + (count + answerGrid.perPage - 1) / answerGrid.perPage;
+            EXPECT_EQ(maze::BookletPages(count, settings), expected);
+            EXPECT_EQ(PageCount(RunBookletWith(dir, count, settings, 4, 4)), expected);
+        }
+    }
+    maze::BookletSettings settings;
+    settings.grid = *maze::FindSlotGrid(1);
+    settings.answerGrid = *maze::FindAnswerSlotGrid(9);
+    settings.answers = true;
+    settings.stamp = kStamp;
+    settings.count = 50;
+    settings.language = maze::Language::English;
+    const std::vector<std::string> pages = PageTexts(RunBookletWith(dir, 50, settings, 4, 4));
+    ASSERT_EQ(pages.size(), 50u + 6);
+    // Answer page k holds the answers 9k + 1 to 9k + 9, each once.
+    for (std::size_t page = 50; page < pages.size(); ++page) {
+        const int first = static_cast<int>(page - 50) * 9 + 1;
+        for (int number = 1; number <= 50; ++number) {
+            const bool here = number >= first && number < first + 9;
+            EXPECT_EQ(Occurrences(pages[page], "No. " + std::to_string(number) + " Answer"), here ? 1 : 0)
+                << "answer " << number << " on page " << page + 1;
+        }
+    }
+}
+
+// Fixed cells and walls measured on the page rendered at 508 dpi, twenty
+// pixels a millimetre (poppler puts thin lines on whole pixels, so a pixel
+// must be well under 0.1 mm): the outline is the cells' width and a wall
+// wide, the outer walls as wide as asked, each within 0.1 mm.
+TEST(BookletTest, CellsAndWallsInMillimetresMeasuredOnThePage) {
+    const struct {
+        int rows, columns;
+        double cellMm, wallMm;  // 0: the wall width in units, scaled
+        int perPage;
+    } cases[] = {{12, 16, 5, 0.5, 1}, {22, 22, 3.3, 0.3, 2}, {10, 10, 8, 0, 1}, {30, 14, 1.5, 0.2, 4}};
+    const double pxPerMm = 20;
+    const double pxPerPoint = pxPerMm * 25.4 / 72;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns) + " at " + std::to_string(c.cellMm));
+        test::TempDir dir;
+        maze::BookletSettings settings;
+        settings.paper = *maze::FindPaper("a5");
+        settings.grid = *maze::FindSlotGrid(c.perPage);
+        settings.stamp = kStamp;
+        settings.style.wallWidth = 2;
+        settings.cellPoints = c.cellMm * 72 / 25.4;
+        settings.wallPoints = c.wallMm * 72 / 25.4;
+        const fs::path pdf = RunBookletWith(dir, 1, settings, c.rows, c.columns);
+        // Where to look: the maze's place from the layout and 3 mm around it,
+        // cut from the page; the measuring from the pixels.
+        const maze::SlotPlacement place = maze::BookletPlacement(settings, false, 0, c.rows, c.columns);
+        const int cropLeft = static_cast<int>((place.maze.left - 3 * 72 / 25.4) * pxPerPoint);
+        const int cropTop = static_cast<int>((place.maze.top - 3 * 72 / 25.4) * pxPerPoint);
+        const int cropWidth = static_cast<int>((place.maze.width + 6 * 72 / 25.4) * pxPerPoint);
+        const int cropHeight = static_cast<int>((place.maze.height + 6 * 72 / 25.4) * pxPerPoint);
+        const fs::path png = dir.Path() / "page.png";
+        ASSERT_TRUE(RunTool(MAZE_PDFTOPPM,
+                            "-r 508 -gray -png -singlefile -x " + std::to_string(cropLeft) + " -y " +
+                                std::to_string(cropTop) + " -W " + std::to_string(cropWidth) + " -H " +
+                                std::to_string(cropHeight) + " " + Quote(pdf.string()),
+                            png));
+        const Image image = DecodePng(png);
+        const int slotTop = 0;
+        const int captionTop = image.height - 1;
+        // Ink from 0 to 1; an edge's pixel is partly covered, so edges are
+        // placed to a fraction of a pixel: the first inked pixel less its cover.
+        const auto ink = [&](int x, int y) { return 1 - image.At(x, y).r / 255.0; };
+        constexpr double Faint = 0.05;
+        int left = -1, top = -1;
+        for (int y = slotTop; y < captionTop && top < 0; ++y)
+            for (int x = 0; x < image.width && top < 0; ++x)
+                if (ink(x, y) > Faint) top = y;
+        ASSERT_GE(top, 0);
+        // A row through the middle of the maze, a column through its first cell.
+        const int row = top + static_cast<int>(c.rows / 2 * c.cellMm * pxPerMm);
+        for (int x = 0; x < image.width && left < 0; ++x)
+            if (ink(x, row) > Faint) left = x;
+        int right = image.width - 1;
+        while (right > left && ink(right, row) <= Faint) --right;
+        const int column = left + static_cast<int>(c.cellMm * pxPerMm / 2);
+        int bottom = captionTop;
+        while (bottom > top && ink(column, bottom) <= Faint) --bottom;
+        const double width = (right + ink(right, row)) - (left + 1 - ink(left, row));
+        const double height = (bottom + ink(column, bottom)) - (top + 1 - ink(column, top));
+        const double wallMm = c.wallMm > 0 ? c.wallMm : c.cellMm * 2 / maze::CellSize;
+        EXPECT_NEAR(width / pxPerMm, (c.columns - 2) * c.cellMm + wallMm, 0.1);
+        EXPECT_NEAR(height / pxPerMm, (c.rows - 2) * c.cellMm + wallMm, 0.1);
+        // The top outer wall across the first cell: its ink summed.
+        double thickness = 0;
+        for (int y = top; y < image.height && ink(column, y) > Faint; ++y) thickness += ink(column, y);
+        EXPECT_NEAR(thickness / pxPerMm, wallMm, 0.1);
+        // Centred across its slot.
+        EXPECT_NEAR((cropLeft + (left + right + 1) / 2.0) / pxPerPoint, place.slot.left + place.slot.width / 2,
+                    0.1 * 72 / 25.4);
+    }
 }
 
 // Rendered at 72 dpi, a pixel a point: the maze of a one-a-page booklet

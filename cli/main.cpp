@@ -362,25 +362,41 @@ constexpr double PointsPerMm = 72 / 25.4;
 void CheckBookletSizes(const Options& o) {
     const maze::Paper paper = BookletPaper(o);
     const std::string size = std::to_string(o.width) + " × " + std::to_string(o.height);
-    std::vector<std::pair<maze::SlotGrid, bool>> layouts{{o.perPage.value_or(maze::SlotGrid{}), false}};
-    if (o.answer) layouts.push_back({o.answersPerPage.value_or(layouts.front().first), true});
-    for (const auto& [grid, answers] : layouts) {
+    struct Layout {
+        maze::SlotGrid grid;
+        bool answers = false;
         maze::SlotOptions options;
-        options.headingPoints = maze::HeadingPoints(o.title.has_value(), o.nameLine && !answers);
-        options.wallPoints = o.wallMm.value_or(0) * PointsPerMm;
-        options.marks = o.marks;
-        const double largest = maze::LargestCellPoints(paper, grid, o.height, o.width, o.wallWidth, options) / PointsPerMm;
+    };
+    std::vector<Layout> layouts{{o.perPage.value_or(maze::SlotGrid{}), false, {}}};
+    if (o.answer) layouts.push_back({o.answersPerPage.value_or(layouts.front().grid), true, {}});
+    for (Layout& layout : layouts) {
+        layout.options.headingPoints = maze::HeadingPoints(o.title.has_value(), o.nameLine && !layout.answers);
+        layout.options.wallPoints = o.wallMm.value_or(0) * PointsPerMm;
+        layout.options.marks = o.marks;
+    }
+    // The largest maze with cells of 1 mm on every page of the booklet.
+    const auto largestMaze = [&] {
+        maze::MazeSide side{maze::MaxCodeSide, maze::MaxCodeSide};
+        for (const Layout& layout : layouts) {
+            const maze::MazeSide fits = maze::LargestMazeWithCells(paper, layout.grid, maze::MinCellMm * PointsPerMm,
+                                                                   o.wallWidth, layout.options);
+            side = {std::min(side.columns, fits.columns), std::min(side.rows, fits.rows)};
+        }
+        return std::to_string(side.columns) + " × " + std::to_string(side.rows);
+    };
+    for (const Layout& layout : layouts) {
+        const double largest =
+            maze::LargestCellPoints(paper, layout.grid, o.height, o.width, o.wallWidth, layout.options) / PointsPerMm;
+        const std::string where = LayoutText(o, layout.grid, layout.answers);
         if (o.cellMm) {
             if (*o.cellMm > largest + 1e-9)
                 throw UsageError("--cell-mm: a " + size + " maze of " + MillimetreText(*o.cellMm) +
-                                 " cells does not fit " + LayoutText(o, grid, answers) + "; the largest cells that fit are " +
+                                 " cells does not fit " + where + "; the largest cells that fit are " +
                                  MillimetreText(largest));
         } else if (largest < maze::MinCellMm - 1e-9) {
-            const maze::MazeSide side =
-                maze::LargestMazeWithCells(paper, grid, maze::MinCellMm * PointsPerMm, o.wallWidth, options);
-            throw UsageError("--paper: the cells of a " + size + " maze on " + LayoutText(o, grid, answers) + " would be " +
-                             MillimetreText(largest) + ", less than 1 mm; the largest maze with cells of 1 mm there is " +
-                             std::to_string(side.columns) + " × " + std::to_string(side.rows));
+            throw UsageError("--paper: the cells of a " + size + " maze on " + where + " would be " +
+                             MillimetreText(largest) + ", less than 1 mm; the largest maze with cells of 1 mm on " +
+                             "these pages is " + largestMaze());
         }
         const double cell = o.cellMm.value_or(largest);
         if (o.wallMm && *o.wallMm > cell / 2 + 1e-9)

@@ -632,14 +632,13 @@ TEST(BookletTest, CellsAndWallsInMillimetresMeasuredOnThePage) {
                                 std::to_string(cropHeight) + " " + Quote(pdf.string()),
                             png));
         const Image image = DecodePng(png);
-        const int slotTop = 0;
-        const int captionTop = image.height - 1;
+        const int lastRow = image.height - 1;
         // Ink from 0 to 1; an edge's pixel is partly covered, so edges are
         // placed to a fraction of a pixel: the first inked pixel less its cover.
         const auto ink = [&](int x, int y) { return 1 - image.At(x, y).r / 255.0; };
         constexpr double Faint = 0.05;
         int left = -1, top = -1;
-        for (int y = slotTop; y < captionTop && top < 0; ++y)
+        for (int y = 0; y < lastRow && top < 0; ++y)
             for (int x = 0; x < image.width && top < 0; ++x)
                 if (ink(x, y) > Faint) top = y;
         ASSERT_GE(top, 0);
@@ -650,7 +649,7 @@ TEST(BookletTest, CellsAndWallsInMillimetresMeasuredOnThePage) {
         int right = image.width - 1;
         while (right > left && ink(right, row) <= Faint) --right;
         const int column = left + static_cast<int>(c.cellMm * pxPerMm / 2);
-        int bottom = captionTop;
+        int bottom = lastRow;
         while (bottom > top && ink(column, bottom) <= Faint) --bottom;
         const double width = (right + ink(right, row)) - (left + 1 - ink(left, row));
         const double height = (bottom + ink(column, bottom)) - (top + 1 - ink(column, top));

@@ -9,6 +9,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "caption_font.h"
 #include "maze/platform.h"
 
 namespace maze {
@@ -20,8 +21,6 @@ constexpr double MmPerInch = 25.4;
 // Between the slots of a page, and between a maze and its caption.
 constexpr double SlotGapMm = 8;
 constexpr double CaptionGapPoints = 6;
-// A font with Japanese glyphs, installed with fonts-ipafont-gothic.
-constexpr const char* CaptionFont = "IPAGothic";
 
 double Points(double mm) { return mm / MmPerInch * PointsPerInch; }
 
@@ -267,7 +266,7 @@ private:
         cairo_restore(cr);
 
         const std::string caption = BookletCaption(number, settings_.stamp);
-        cairo_select_font_face(cr, CaptionFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_select_font_face(cr, CaptionFontFamily().c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cr, CaptionPoints);
         cairo_text_extents_t extents;
         cairo_text_extents(cr, caption.c_str(), &extents);

@@ -121,13 +121,13 @@ inline testing::AssertionResult PixelsShowTheMaze(const Image& image, const maze
     const int cols = grid.Columns();
     if (image.width < m.Pixel(cols * S) || image.height < m.Pixel(rows * S))
         return testing::AssertionFailure() << "image of " << image.width << " x " << image.height << " is too small";
-    const std::set<wmftest::Edge> walls = wmftest::WallsOfGrid(grid);
+    const std::set<test::Edge> walls = test::WallsOfGrid(grid);
     const Rgba wallRgba = FromBgr(wall);
-    const auto check = [&](wmftest::Point a, wmftest::Point b) -> std::string {
+    const auto check = [&](test::Point a, test::Point b) -> std::string {
         const double mx = (a.x + b.x) / 2.0;
         const double my = (a.y + b.y) / 2.0;
         const Rgba p = image.At(m.Pixel(mx), m.Pixel(my));
-        const bool standing = walls.count(wmftest::MakeEdge(a, b)) != 0;
+        const bool standing = walls.count(test::MakeEdge(a, b)) != 0;
         if (standing == Near(p, wallRgba)) return {};
         return std::string(standing ? "wall missing" : "wall drawn where it is open") + " at (" + std::to_string(mx) +
                ", " + std::to_string(my) + "): " + Text(p);

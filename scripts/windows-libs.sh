@@ -7,6 +7,8 @@
 # prefix's path is the last line of standard output. A prefix that is
 # complete is used as it is, without building anything again.
 set -euo pipefail
+# A failing step inside $(...), such as a patch that does not apply, fails the script.
+shopt -s inherit_errexit
 [ $# -eq 1 ] || { echo "usage: $0 DIR" >&2; exit 2; }
 mkdir -p "$1"
 dir=$(cd "$1" && pwd)

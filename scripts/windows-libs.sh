@@ -83,32 +83,34 @@ for p in "${packages[@]}"; do
     { cat "$apt_dir/source.log" >&2; echo "no upstream tarball of $p $v" >&2; exit 1; }
 done
 
-# Unpacks a package's tarball afresh and applies those of Debian's patches
-# that change only sources: the others change the build system, which would
-# then have to be made again with the autotools.
+# Unpacks a package's tarball afresh and applies Debian's patches, as
+# Debian's build does. What they change in the build system (tests added,
+# Debian's own tools) is not made again with the autotools: the files made
+# from it stay those of the tarball, made newer than what they come from.
 unpack() {
-  local p=$1 v=${version[$1]} upstream work patches
+  local p=$1 v=${version[$1]} upstream work patches debian patch
   upstream=${v#*:}
   upstream=${upstream%-*}
   work=$dir/work/$p
   rm -rf "$work"
   mkdir -p "$work"
   tar -xf "$(ls "$sources/${p}_${upstream}".orig.tar.* | head -n 1)" -C "$work" --strip-components=1
-  local debian
   debian=$(ls "$sources/${p}_${v#*:}".debian.tar.* 2>/dev/null | head -n 1 || true)
   if [ -n "$debian" ]; then
     tar -xf "$debian" -C "$work"
     patches=$work/debian/patches
     if [ -f "$patches/series" ]; then
-      sed 's/#.*//' "$patches/series" | while read -r patch _; do
+      # Each line: a patch and, at times, its -pN.
+      while read -r patch level _; do
         [ -n "$patch" ] || continue
-        if grep -E '^\+\+\+ ' "$patches/$patch" | grep -qE '(configure\.ac|Makefile\.am|\.features|meson\.build|CMakeLists\.txt)'; then
-          continue
-        fi
-        patch -d "$work" -p1 -s <"$patches/$patch"
-      done
+        patch -d "$work" "${level:--p1}" -s -N <"$patches/$patch" >&2 || { echo "$p: $patch does not apply" >&2; return 1; }
+      done < <(sed 's/#.*//' "$patches/series")
     fi
+  else
+    echo "$p $v: no Debian changes on the mirror; building the upstream tarball" >&2
   fi
+  find "$work" -name aclocal.m4 -exec touch {} +
+  find "$work" \( -name configure -o -name config.h.in -o -name Makefile.in \) -exec touch {} +
   echo "$work"
 }
 

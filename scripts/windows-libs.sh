@@ -136,8 +136,9 @@ work=$(unpack libpng1.6)
  make -j "$jobs" install) >>"$log" 2>&1 ||
   { tail -n 40 "$log" >&2; echo "libpng failed to build" >&2; exit 1; }
 
-# Only what the tool draws: image surfaces, PDF and PNG, Windows' fonts and
-# surfaces; no X, no GL, no FreeType, no PostScript or SVG surface.
+# Only what the tool draws: image surfaces, PDF and PNG, Windows' fonts (and
+# the Windows surface they need); no X, no GL, no FreeType, no PostScript or
+# SVG surface.
 work=$(unpack cairo)
 (cd "$work" && ./configure "${common[@]}" CFLAGS="$flags -DCAIRO_WIN32_STATIC_BUILD" \
    --enable-win32 --enable-win32-font --enable-png --enable-pdf \
@@ -145,8 +146,7 @@ work=$(unpack cairo)
    --disable-xcb --disable-xlib-xcb --disable-xcb-shm --disable-qt --disable-quartz --disable-gl --disable-glesv2 \
    --disable-glesv3 --disable-egl --disable-glx --disable-wgl --disable-cogl --disable-directfb --disable-vg \
    --disable-drm --disable-os2 --disable-beos --disable-gobject --disable-trace --disable-interpreter \
-   --disable-symbol-lookup --disable-full-testing --disable-valgrind --disable-tee --disable-xml \
-   --disable-observer --disable-mime &&
+   --disable-symbol-lookup --disable-full-testing --disable-valgrind --disable-tee --disable-xml &&
  make -j "$jobs" -C src install) >>"$log" 2>&1 ||
   { tail -n 40 "$log" >&2; echo "cairo failed to build" >&2; exit 1; }
 

@@ -217,15 +217,22 @@ TEST(OutputFileTest, FileAnotherProgramHoldsIsACreateErrorAndKeepsItsBytes) {
     const fs::path file = dir.Path() / "maze.wmf";
     LockHolder holder(file);
     ASSERT_TRUE(holder.Held());
-    try {
-        maze::SaveMazeMetafile(RandomMaze(10, 10, 1), file.string(), 0);
-        FAIL() << "no error raised";
-    } catch (const maze::EFCreateError& error) {
-        EXPECT_EQ(error.what(), "ファイル " + file.string() + " を作成できません");
+    const auto save = [&file] {
+        try {
+            maze::SaveMazeMetafile(RandomMaze(10, 10, 1), file.string(), 0);
+            return std::string("no error raised");
+        } catch (const maze::EFCreateError& error) {
+            return std::string(error.what()) + "\n" + error.Reason();
+        }
+    };
 #ifndef _WIN32
-        EXPECT_STREQ(error.Reason(), HeldReason);
+    // A save that waits for the lock would wait for the holder for ever: it
+    // runs in a child that is killed after ten seconds.
+    EXPECT_EQ(test::RunInChild(save, 10), "ファイル " + file.string() + " を作成できません\n" + HeldReason);
+#else
+    const std::string outcome = save();
+    EXPECT_EQ(outcome.substr(0, outcome.find('\n')), "ファイル " + file.string() + " を作成できません");
 #endif
-    }
     holder.Release();
     EXPECT_EQ(ReadText(file), "held by another run");
     // Once it is let go, the file is the run's.

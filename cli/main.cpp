@@ -509,16 +509,6 @@ int ExitStatus(int status) {
     return status;
 }
 
-// The code of maze number of the run with these options and seed.
-std::string CodeOf(const Options& o, std::uint64_t seed, int number) {
-    maze::MazeCode code;
-    code.width = o.width;
-    code.height = o.height;
-    code.seed = seed;
-    code.number = number;
-    return maze::EncodeMazeCode(code);
-}
-
 maze::RunSettings MakeRunSettings(const Options& o, [[maybe_unused]] const maze::Moment& moment,
                                   [[maybe_unused]] std::uint64_t seed) {
     maze::RunSettings settings;
@@ -529,11 +519,7 @@ maze::RunSettings MakeRunSettings(const Options& o, [[maybe_unused]] const maze:
     if (o.code) settings.firstSaved = o.code->number;
     settings.marks = o.marks;
     settings.creator = std::string("mazegen ") + Version;
-    // Titles from the codes, so that a maze made again from its code has
-    // the same bytes, whenever it is made.
-    settings.title = [o, seed](int number, bool answer) {
-        return (answer ? "Answer " : "Maze ") + CodeOf(o, seed, number);
-    };
+
     settings.style.wallColour = o.colour;
     settings.style.wallWidth = o.wallWidth;
     if (o.answerColour) settings.style.answerColour = *o.answerColour;
@@ -564,7 +550,9 @@ maze::RunSettings MakeRunSettings(const Options& o, [[maybe_unused]] const maze:
                 booklet.title = o.title.value_or("");
                 booklet.nameLine = o.nameLine;
                 booklet.language = o.language ? *o.language : maze::LanguageFromEnvironment();
-                booklet.code = [o, seed](int number) { return CodeOf(o, seed, number); };
+                booklet.code = [settings, seed](int number) {
+                    return maze::EncodeMazeCode(maze::RunMazeCode(settings, seed, number));
+                };
                 booklet.cellPoints = o.cellMm.value_or(0) * PointsPerMm;
                 booklet.wallPoints = o.wallMm.value_or(0) * PointsPerMm;
                 booklet.marks = o.marks;

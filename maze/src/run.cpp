@@ -32,12 +32,25 @@ std::string MazeFileName(const std::string& baseName, int number, std::string_vi
     return baseName + std::string(suffix, static_cast<std::size_t>(length)) + std::string(ending);
 }
 
+MazeCode RunMazeCode(const RunSettings& settings, std::uint64_t seed, int number) {
+    MazeCode code;
+    code.width = settings.width;
+    code.height = settings.height;
+    code.seed = seed;
+    code.number = number;
+    return code;
+}
+
+std::string MazeTitle(const RunSettings& settings, std::uint64_t seed, int number, bool answer) {
+    return (answer ? "Answer " : "Maze ") + EncodeMazeCode(RunMazeCode(settings, seed, number));
+}
+
 void RunMazes(const RunSettings& settings, const std::string& outputFolder, const Moment& moment,
               const RunEnvironment& environment) {
-    const std::string stamp = FormatTimeStamp(moment);
-    const std::string baseName = outputFolder + stamp;
+    const std::string baseName = outputFolder + FormatTimeStamp(moment);
     const std::string answerEnding = std::string(AnswerInfix) + settings.format.suffix;
-    ProcessRandom().Seed(environment.seed ? environment.seed() : UtcMillisecondsOfDay());
+    const std::uint64_t seed = environment.seed ? environment.seed() : UtcMillisecondsOfDay();
+    ProcessRandom().Seed(seed);
     {
         // The document's file is created before the first maze, as a file per
         // maze would be; a run of no maze writes none.
@@ -57,12 +70,12 @@ void RunMazes(const RunSettings& settings, const std::string& outputFolder, cons
                 picture.marks = settings.marks;
                 picture.creator = settings.creator;
                 picture.created = FormatIsoMoment(moment);
-                picture.title = settings.title ? settings.title(i, false) : MazeFileName(stamp, i, "");
+                picture.title = MazeTitle(settings, seed, i, false);
                 settings.format.save(picture, MazeFileName(baseName, i, settings.format.suffix));
                 if (settings.answers) {
                     const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
                     picture.answer = &answer;
-                    picture.title = settings.title ? settings.title(i, true) : MazeFileName(stamp, i, AnswerInfix);
+                    picture.title = MazeTitle(settings, seed, i, true);
                     settings.format.save(picture, MazeFileName(baseName, i, answerEnding));
                 }
             } catch (const std::bad_alloc&) {

@@ -144,7 +144,9 @@ TEST(MazegenTest, LimitsOfTheSizeAreAccepted) {
     EXPECT_EQ(Word(OnlyFile(cwd), 10), 2184 * 15);
 }
 
-TEST(MazegenTest, BadArgumentsPrintTheirErrorAndUsageExitTwoAndWriteNothing) {
+// Every usage error with its message word for word: the first line of
+// standard error names the option, the usage follows.
+TEST(MazegenTest, UsageErrorsPrintTheirMessageAndUsageExitTwoAndWriteNothing) {
     TempDir help;
     const std::string usage = RunMazegen(help, {"--help"}).out;
     ASSERT_TRUE(usage.starts_with("Usage: mazegen")) << usage;
@@ -172,6 +174,66 @@ TEST(MazegenTest, BadArgumentsPrintTheirErrorAndUsageExitTwoAndWriteNothing) {
         {{"--seed", "-"}, "--seed: '-' is not a whole number"},
         {{"--seed", "-x1"}, "--seed: '-x1' is not a whole number"},
         {{"--output", ""}, "--output: missing value"},
+        {{"--format", "gif"}, "--format: 'gif' is not a format (wmf, svg, pdf, png)"},
+        {{"--format"}, "--format: missing value"},
+        {{"--per-page", "2"}, "--per-page: only with --paper"},
+        {{"--format", "pdf", "--per-page", "2"}, "--per-page: only with --paper"},
+        {{"--dpi", "300"}, "--dpi: only with --format png"},
+        {{"--format", "svg", "--dpi", "300"}, "--dpi: only with --format png"},
+        {{"--background", "transparent"}, "--background: only with --format png"},
+        {{"--background", "white"}, "--background: only with --format png"},
+        {{"--format", "png", "--paper", "a4"}, "--paper: only with --format pdf"},
+        {{"--answer-color", "00ff00"}, "--answer-color: only with --answer"},
+        {{"--answer=yes"}, "--answer: takes no value"},
+        {{"--answer", "--answer-color", "red"}, "--answer-color: 'red' is not a colour RRGGBB in hex"},
+        {{"--wall-width", "0"}, "--wall-width: 0 is out of range (1 to 7)"},
+        {{"--wall-width", "8"}, "--wall-width: 8 is out of range (1 to 7)"},
+        {{"--wall-width", "thick"}, "--wall-width: 'thick' is not a whole number"},
+        {{"--format", "png", "--dpi", "9"}, "--dpi: 9 is out of range (10 to 2400)"},
+        {{"--format", "png", "--background", "black"}, "--background: 'black' is not a background (white, transparent)"},
+        {{"--format", "pdf", "--paper", "a6"}, "--paper: 'a6' is not a paper size (a4, a3, a5, b4, b5, letter, legal)"},
+        {{"--format", "pdf", "--paper", "a4", "--per-page", "3"}, "--per-page: '3' is not a count a page (1, 2, 4, 6)"},
+        {{"--format", "png", "--width", "2184", "--height", "2184"},
+         "--format png: a 2184 × 2184 maze at 96 dpi is 32760 × 32760 pixels, beyond the limit of 32767 pixels a "
+         "side and 100000000 in all; lower --dpi or the size"},
+        {{"--format", "png", "--width", "500", "--dpi", "2400"},
+         "--format png: a 500 × 10 maze at 2400 dpi is 187500 × 3750 pixels, beyond the limit of 32767 pixels a side "
+         "and 100000000 in all; lower --dpi or the size"},
+        {{"--landscape"}, "--landscape: only with --paper"},
+        {{"--format", "pdf", "--title", "x"}, "--title: only with --paper"},
+        {{"--name-line"}, "--name-line: only with --paper"},
+        {{"--cell-mm", "3"}, "--cell-mm: only with --paper"},
+        {{"--wall-mm", "0.3"}, "--wall-mm: only with --paper"},
+        {{"--lang", "en"}, "--lang: only with --paper"},
+        {{"--format", "pdf", "--paper", "a4", "--answers-per-page", "9"}, "--answers-per-page: only with --answer"},
+        {{"--answers-per-page", "4"}, "--answers-per-page: only with --paper"},
+        {{"--format", "pdf", "--paper", "a4", "--answer", "--answers-per-page", "3"},
+         "--answers-per-page: '3' is not a count a page (1, 2, 4, 6, 9)"},
+        {{"--format", "pdf", "--paper", "a4", "--per-page", "9"}, "--per-page: '9' is not a count a page (1, 2, 4, 6)"},
+        {{"--format", "pdf", "--paper", "a4", "--lang", "de"}, "--lang: 'de' is not a language (ja, en)"},
+        {{"--format", "pdf", "--paper", "a4", "--title", ""}, "--title: missing value"},
+        {{"--format", "pdf", "--paper", "a4", "--cell-mm", "0.9"}, "--cell-mm: 0.9 is out of range (1 to 100)"},
+        {{"--format", "pdf", "--paper", "a4", "--cell-mm", "5mm"}, "--cell-mm: '5mm' is not a length in millimetres"},
+        {{"--format", "pdf", "--paper", "a4", "--wall-mm", "0"}, "--wall-mm: 0 is out of range (0.05 to 20)"},
+        {{"--format", "pdf", "--paper", "a4", "--cell-mm", "4", "--wall-mm", "2.5"},
+         "--wall-mm: walls of 2.5 mm are wider than half a cell of 4 mm and would close the corridors"},
+        {{"--format", "pdf", "--paper", "a5", "--width", "40", "--height", "30", "--cell-mm", "5"},
+         "--cell-mm: a 40 × 30 maze of 5 mm cells does not fit a5 at 1 a page; the largest cells that fit are 3.09 mm"},
+        {{"--format", "pdf", "--paper", "a4", "--per-page", "2", "--answer", "--answers-per-page", "9", "--width", "30",
+          "--cell-mm", "6"},
+         "--cell-mm: a 30 × 10 maze of 6 mm cells does not fit a4 at 9 answers a page; the largest cells that fit are "
+         "1.94 mm"},
+        {{"--format", "pdf", "--paper", "a4", "--width", "1000", "--height", "1000"},
+         "--paper: the cells of a 1000 × 1000 maze on a4 at 1 a page would be 0.18 mm, less than 1 mm; the largest "
+         "maze with cells of 1 mm on these pages is 181 × 262"},
+        {{"--code", "0000-0000-0000"}, "--code: '0000-0000-0000' is not a maze code (a character is wrong, missing or extra)"},
+        {{"--code", maze::EncodeMazeCode({10, 10, 0, 32, 0, 5, 1}), "--width", "12"},
+         "--code: not with --width, which the code holds"},
+        {{"--seed", "3", "--code", maze::EncodeMazeCode({10, 10, 0, 32, 0, 5, 1})},
+         "--code: not with --seed, which the code holds"},
+        {{"--format", "pdf", "--width", "1281"},
+         "--format pdf: the page of a 1281 × 10 maze would be more than 14400 points (200 inches) a side; lower the "
+         "size or print it with --paper"},
     };
     for (const auto& c : cases) ExpectUsageError(c.args, c.error, usage);
 }
@@ -238,77 +300,6 @@ TEST(MazegenTest, FailedRunPrintsTheErrorAndExitsOne) {
     EXPECT_EQ(name.find_first_not_of("0123456789"), 14u) << name;
     EXPECT_TRUE(name.ends_with("_01.wmf")) << name;
     EXPECT_TRUE(cwd.Entries().empty());
-}
-
-// The first line of standard error names the option; the usage follows.
-TEST(MazegenTest, UsageErrorsNameTheOptionWordForWord) {
-    const struct {
-        std::vector<std::string> args;
-        const char* message;
-    } cases[] = {
-        {{"--format", "gif"}, "--format: 'gif' is not a format (wmf, svg, pdf, png)"},
-        {{"--format"}, "--format: missing value"},
-        {{"--per-page", "2"}, "--per-page: only with --paper"},
-        {{"--format", "pdf", "--per-page", "2"}, "--per-page: only with --paper"},
-        {{"--dpi", "300"}, "--dpi: only with --format png"},
-        {{"--format", "svg", "--dpi", "300"}, "--dpi: only with --format png"},
-        {{"--background", "transparent"}, "--background: only with --format png"},
-        {{"--format", "png", "--paper", "a4"}, "--paper: only with --format pdf"},
-        {{"--answer-color", "00ff00"}, "--answer-color: only with --answer"},
-        {{"--answer=yes"}, "--answer: takes no value"},
-        {{"--answer", "--answer-color", "red"}, "--answer-color: 'red' is not a colour RRGGBB in hex"},
-        {{"--wall-width", "0"}, "--wall-width: 0 is out of range (1 to 7)"},
-        {{"--wall-width", "8"}, "--wall-width: 8 is out of range (1 to 7)"},
-        {{"--wall-width", "thick"}, "--wall-width: 'thick' is not a whole number"},
-        {{"--format", "png", "--dpi", "9"}, "--dpi: 9 is out of range (10 to 2400)"},
-        {{"--format", "png", "--background", "black"}, "--background: 'black' is not a background (white, transparent)"},
-        {{"--format", "pdf", "--paper", "a6"}, "--paper: 'a6' is not a paper size (a4, a3, a5, b4, b5, letter, legal)"},
-        {{"--format", "pdf", "--paper", "a4", "--per-page", "3"}, "--per-page: '3' is not a count a page (1, 2, 4, 6)"},
-        {{"--format", "png", "--width", "2184", "--height", "2184"},
-         "--format png: a 2184 × 2184 maze at 96 dpi is 32760 × 32760 pixels, beyond the limit of 32767 pixels a "
-         "side and 100000000 in all; lower --dpi or the size"},
-        {{"--format", "png", "--width", "500", "--dpi", "2400"},
-         "--format png: a 500 × 10 maze at 2400 dpi is 187500 × 3750 pixels, beyond the limit of 32767 pixels a side "
-         "and 100000000 in all; lower --dpi or the size"},
-        {{"--landscape"}, "--landscape: only with --paper"},
-        {{"--format", "pdf", "--title", "x"}, "--title: only with --paper"},
-        {{"--name-line"}, "--name-line: only with --paper"},
-        {{"--cell-mm", "3"}, "--cell-mm: only with --paper"},
-        {{"--wall-mm", "0.3"}, "--wall-mm: only with --paper"},
-        {{"--lang", "en"}, "--lang: only with --paper"},
-        {{"--format", "pdf", "--paper", "a4", "--answers-per-page", "9"}, "--answers-per-page: only with --answer"},
-        {{"--answers-per-page", "4"}, "--answers-per-page: only with --paper"},
-        {{"--format", "pdf", "--paper", "a4", "--answer", "--answers-per-page", "3"},
-         "--answers-per-page: '3' is not a count a page (1, 2, 4, 6, 9)"},
-        {{"--format", "pdf", "--paper", "a4", "--per-page", "9"}, "--per-page: '9' is not a count a page (1, 2, 4, 6)"},
-        {{"--format", "pdf", "--paper", "a4", "--lang", "de"}, "--lang: 'de' is not a language (ja, en)"},
-        {{"--format", "pdf", "--paper", "a4", "--title", ""}, "--title: missing value"},
-        {{"--format", "pdf", "--paper", "a4", "--cell-mm", "0.9"}, "--cell-mm: 0.9 is out of range (1 to 100)"},
-        {{"--format", "pdf", "--paper", "a4", "--cell-mm", "5mm"}, "--cell-mm: '5mm' is not a length in millimetres"},
-        {{"--format", "pdf", "--paper", "a4", "--wall-mm", "0"}, "--wall-mm: 0 is out of range (0.05 to 20)"},
-        {{"--format", "pdf", "--paper", "a4", "--cell-mm", "4", "--wall-mm", "2.5"},
-         "--wall-mm: walls of 2.5 mm are wider than half a cell of 4 mm and would close the corridors"},
-        {{"--format", "pdf", "--paper", "a5", "--width", "40", "--height", "30", "--cell-mm", "5"},
-         "--cell-mm: a 40 × 30 maze of 5 mm cells does not fit a5 at 1 a page; the largest cells that fit are 3.09 mm"},
-        {{"--format", "pdf", "--paper", "a4", "--per-page", "2", "--answer", "--answers-per-page", "9", "--width", "30",
-          "--cell-mm", "6"},
-         "--cell-mm: a 30 × 10 maze of 6 mm cells does not fit a4 at 9 answers a page; the largest cells that fit are "
-         "1.94 mm"},
-        {{"--format", "pdf", "--paper", "a4", "--width", "1000", "--height", "1000"},
-         "--paper: the cells of a 1000 × 1000 maze on a4 at 1 a page would be 0.18 mm, less than 1 mm; the largest "
-         "maze with cells of 1 mm on these pages is 181 × 262"},
-        {{"--code", "0000-0000-0000"}, "--code: '0000-0000-0000' is not a maze code (a character is wrong, missing or extra)"},
-        {{"--code", maze::EncodeMazeCode({10, 10, 0, 32, 0, 5, 1}), "--width", "12"},
-         "--code: not with --width, which the code holds"},
-        {{"--seed", "3", "--code", maze::EncodeMazeCode({10, 10, 0, 32, 0, 5, 1})},
-         "--code: not with --seed, which the code holds"},
-        {{"--format", "pdf", "--width", "1281"},
-         "--format pdf: the page of a 1281 × 10 maze would be more than 14400 points (200 inches) a side; lower the "
-         "size or print it with --paper"},
-    };
-    TempDir help;
-    const std::string usage = RunMazegen(help, {"--help"}).out;
-    for (const auto& c : cases) ExpectUsageError(c.args, c.message, usage);
 }
 
 // Sizes at the formats' limits are accepted (no maze made: count 0).

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "maze/maze_code.h"
 #include "maze/metafile.h"
 #include "maze/moment.h"
 
@@ -95,10 +96,15 @@ struct RunSettings {
     bool marks = false;
     // What made the files, for the formats that keep it.
     std::string creator;
-    // The title of maze number's file, or of its answer's, for the formats
-    // that keep one; by default the file's name without its suffix.
-    std::function<std::string(int number, bool answer)> title;
 };
+
+// The code of maze number of a run with these settings and seed.
+MazeCode RunMazeCode(const RunSettings& settings, std::uint64_t seed, int number);
+
+// The title of maze number's file, or of its answer's, for the formats that
+// keep one: "Maze " or "Answer " and the maze's code, so that a maze made
+// again from its code has the same bytes whenever it is made.
+std::string MazeTitle(const RunSettings& settings, std::uint64_t seed, int number, bool answer);
 
 // The run with the settings: carves settings.count mazes, saves each (and
 // its answer) into the output folder, which ends with its separator, under

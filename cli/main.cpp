@@ -123,17 +123,22 @@ constexpr double MaxCellMm = 100;
 constexpr double MinWallMm = 0.05;
 constexpr double MaxWallMm = 20;
 
+// A number as the usage and the messages show it: 1, 0.05, 2.5.
+std::string Decimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 // A length in millimetres, a decimal number such as 4 or 2.5.
 double ParseMillimetres(std::string_view option, std::string_view text, double low, double high) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         throw UsageError(std::string(option) + ": '" + std::string(text) + "' is not a length in millimetres");
-    if (value < low || value > high) {
-        char range[64];
-        std::snprintf(range, sizeof range, " is out of range (%g to %g)", low, high);
-        throw UsageError(std::string(option) + ": " + std::string(text) + range);
-    }
+    if (value < low || value > high)
+        throw UsageError(std::string(option) + ": " + std::string(text) + " is out of range (" + Decimal(low) + " to " +
+                         Decimal(high) + ")");
     return value;
 }
 
@@ -291,18 +296,19 @@ const std::vector<ConsoleOption>& OptionTable() {
          }},
         {"--cell-mm", "X",
          "with --paper: each cell X mm wide on the page, the maze centred in its place (" +
-             std::to_string(static_cast<int>(maze::MinCellMm)) + " to " + std::to_string(static_cast<int>(MaxCellMm)) +
-             "; default: the maze fills its place)",
+             Decimal(maze::MinCellMm) + " to " + Decimal(MaxCellMm) + "; default: the maze fills its place)",
          [](Options& o, std::string_view n, std::string_view v) {
              o.cellMm = ParseMillimetres(n, v, maze::MinCellMm, MaxCellMm);
          }},
-        {"--wall-mm", "X", "with --paper: the walls X mm wide on the page (0.05 to 20; default: --wall-width)",
+        {"--wall-mm", "X",
+         "with --paper: the walls X mm wide on the page (" + Decimal(MinWallMm) + " to " + Decimal(MaxWallMm) +
+             "; default: --wall-width)",
          [](Options& o, std::string_view n, std::string_view v) {
              o.wallMm = ParseMillimetres(n, v, MinWallMm, MaxWallMm);
          }},
         {"--marks", "", "an arrow at the entrance and at the exit",
          [](Options& o, std::string_view, std::string_view) { o.marks = true; }},
-        {"--lang", "LANG", "with --paper: the printed words in ja or en (default: from the locale)",
+        {"--lang", "LANG", "language of the words printed on a booklet's pages, ja or en (default: from the locale)",
          [](Options& o, std::string_view n, std::string_view v) {
              static constexpr std::string_view languages[] = {"ja", "en"};
              o.language = *maze::LanguageByName(languages[ParseChoice(n, v, languages, "a language")]);
@@ -413,7 +419,7 @@ void CheckCombinations(const Options& o) {
     if (o.paper && o.format != Format::Pdf) throw UsageError("--paper: only with --format pdf");
     if (o.perPage && !o.paper) throw UsageError("--per-page: only with --paper");
     for (const std::string_view option :
-         {"--landscape", "--title", "--name-line", "--answers-per-page", "--cell-mm", "--wall-mm", "--lang"}) {
+         {"--landscape", "--title", "--name-line", "--answers-per-page", "--cell-mm", "--wall-mm"}) {
         if (!o.paper && Given(o, option)) throw UsageError(std::string(option) + ": only with --paper");
     }
     if (o.answersPerPage && !o.answer) throw UsageError("--answers-per-page: only with --answer");

@@ -204,7 +204,6 @@ TEST(MazegenTest, UsageErrorsPrintTheirMessageAndUsageExitTwoAndWriteNothing) {
         {{"--name-line"}, "--name-line: only with --paper"},
         {{"--cell-mm", "3"}, "--cell-mm: only with --paper"},
         {{"--wall-mm", "0.3"}, "--wall-mm: only with --paper"},
-        {{"--lang", "en"}, "--lang: only with --paper"},
         {{"--format", "pdf", "--paper", "a4", "--answers-per-page", "9"}, "--answers-per-page: only with --answer"},
         {{"--answers-per-page", "4"}, "--answers-per-page: only with --paper"},
         {{"--format", "pdf", "--paper", "a4", "--answer", "--answers-per-page", "3"},

@@ -499,4 +499,71 @@ TEST(RunMazesTest, DocumentTakesEveryMazeThenFinishes) {
     EXPECT_EQ(none.file, "") << "a run of no maze makes no document";
 }
 
+// A run from a later first saved maze passes over the ones before it: the
+// mazes it saves, numbered as in the whole run, are the whole run's, for
+// files and for a document alike; each picture carries its code as title,
+// the run's moment and its maker.
+TEST(RunMazesTest, FirstSavedMazeIsTheWholeRunsMazeOfThatNumber) {
+    struct Saved {
+        std::string name;
+        std::vector<std::uint8_t> cells;
+        std::string title;
+    };
+    const auto run = [](int firstSaved, bool answers) {
+        std::vector<Saved> saved;
+        maze::RunSettings settings;
+        settings.width = 14;
+        settings.height = 11;
+        settings.count = 5;
+        settings.answers = answers;
+        settings.firstSaved = firstSaved;
+        settings.creator = "mazegen 0.1";
+        settings.format = {".xyz", [&saved](const maze::MazePicture& picture, const std::string& name) {
+                               EXPECT_EQ(picture.created, "2024-02-03T16:05:06");
+                               EXPECT_EQ(picture.creator, "mazegen 0.1");
+                               std::vector<std::uint8_t> cells;
+                               for (int r = 0; r < picture.grid.Rows(); ++r)
+                                   for (int c = 0; c < picture.grid.Columns(); ++c) cells.push_back(picture.grid[r][c]);
+                               saved.push_back({name, cells, picture.title});
+                           }};
+        RecordingEnvironment env;
+        maze::RunMazes(settings, "out/", kMoment, env.Get());
+        return saved;
+    };
+    const std::vector<Saved> whole = run(1, true);
+    ASSERT_EQ(whole.size(), 10u);
+    for (const int first : {1, 2, 5}) {
+        SCOPED_TRACE(first);
+        const std::vector<Saved> part = run(first, true);
+        ASSERT_EQ(part.size(), 2u * static_cast<std::size_t>(6 - first));
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            const Saved& expected = whole[2 * static_cast<std::size_t>(first - 1) + i];
+            EXPECT_EQ(part[i].name, expected.name);
+            EXPECT_EQ(part[i].cells, expected.cells);
+            EXPECT_EQ(part[i].title, expected.title);
+        }
+    }
+    // The titles: "Maze " and "Answer " and the code of the maze's number.
+    for (int number = 1; number <= 5; ++number) {
+        const std::string code = maze::EncodeMazeCode({14, 11, 0, 32, 0, 42, number});
+        EXPECT_EQ(whole[2 * static_cast<std::size_t>(number - 1)].title, "Maze " + code);
+        EXPECT_EQ(whole[2 * static_cast<std::size_t>(number - 1) + 1].title, "Answer " + code);
+    }
+
+    struct Document : maze::RunDocument {
+        std::vector<int>& numbers;
+        explicit Document(std::vector<int>& n) : numbers(n) {}
+        void AddMaze(const maze::TMaze&, int number) override { numbers.push_back(number); }
+        void Finish() override {}
+    };
+    std::vector<int> numbers;
+    maze::RunSettings settings;
+    settings.count = 6;
+    settings.firstSaved = 4;
+    settings.document = [&numbers](const std::string&) { return std::make_unique<Document>(numbers); };
+    RecordingEnvironment env;
+    maze::RunMazes(settings, "out/", kMoment, env.Get());
+    EXPECT_EQ(numbers, (std::vector<int>{4, 5, 6}));
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "maze/buffer.h"
+
 namespace maze {
 
 int MulDiv(int a, int m, int d) {
@@ -120,21 +122,21 @@ std::vector<GridCell> FindAnswerPath(const TMaze& grid) {
     // before. Border cells hold every wall, so no walk leaves the interior;
     // the exit is closed for the walks, which start there too. Walks never
     // stand on a border cell, so those are left unwritten.
-    const auto openings = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+    const auto openings = MakeUnsetArray<std::uint8_t>(count);
     // Per cell the heading it was first entered with, plus one, by walks
     // that set out from the entrance and from the exit; 0 where none came
     // yet. A walk from a cell enters every other cell first from the side of
     // that cell, so these lead back to it. Two arrays rather than two fields
     // of one: the walks' stores then stay out of each other's way.
-    const auto fromEntrance = std::make_unique_for_overwrite<std::uint8_t[]>(count);
-    const auto fromExit = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+    const auto fromEntrance = MakeUnsetArray<std::uint8_t>(count);
+    const auto fromExit = MakeUnsetArray<std::uint8_t>(count);
     std::uint8_t* const from[2] = {fromEntrance.get(), fromExit.get()};
     for (int r = 1; r <= rows - 2; ++r) {
         const std::uint8_t* row = cells + r * w;
         const std::ptrdiff_t at = r * w;
         for (std::ptrdiff_t c = 1; c <= w - 2; ++c) {
-            const unsigned walls = ((row[c] & WallRight) >> 1) | ((row[c + w] & WallTop) << 1) |
-                                   ((row[c - 1] & WallRight) << 1) | ((row[c] & WallTop) << 3);
+            const auto walls = static_cast<unsigned>(((row[c] & WallRight) >> 1) | ((row[c + w] & WallTop) << 1) |
+                                                     ((row[c - 1] & WallRight) << 1) | ((row[c] & WallTop) << 3));
             openings[static_cast<std::size_t>(at + c)] = static_cast<std::uint8_t>(~walls & 0xFu);
             fromEntrance[static_cast<std::size_t>(at + c)] = 0;
             fromExit[static_cast<std::size_t>(at + c)] = 0;
@@ -206,7 +208,7 @@ std::vector<GridCell> FindAnswerPath(const TMaze& grid) {
     // The headings back from the fork to each end, in one walk along each
     // way; the cells then follow from them without another walk through
     // the arrays. The buffers are only as long as the way is touched.
-    const auto headings = std::make_unique_for_overwrite<std::uint8_t[]>(interior + 1);
+    const auto headings = MakeUnsetArray<std::uint8_t>(interior + 1);
     const auto collect = [&](unsigned side, std::ptrdiff_t end, std::uint8_t* out) {
         std::size_t n = 0;
         for (std::ptrdiff_t i = fork; i != end; ++n) {
@@ -218,7 +220,7 @@ std::vector<GridCell> FindAnswerPath(const TMaze& grid) {
         return n;
     };
     const std::size_t toEntrance = collect(EntranceSide, start, headings.get());
-    const auto exitHeadings = std::make_unique_for_overwrite<std::uint8_t[]>(interior + 1);
+    const auto exitHeadings = MakeUnsetArray<std::uint8_t>(interior + 1);
     const std::size_t toExit = collect(ExitSide, goal, exitHeadings.get());
 
     // The path: the fork, the cells before it back to the entrance, and the

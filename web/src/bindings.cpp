@@ -8,6 +8,7 @@
 #include <exception>
 #include <string>
 
+#include "maze/booklet_layout.h"
 #include "maze/run.h"
 #include "web_run.h"
 
@@ -76,8 +77,46 @@ val Run(val settingsValue, val onFile) {
     return result;
 }
 
+val RectValue(const maze::PageRect& r) {
+    val out = val::object();
+    out.set("left", r.left);
+    out.set("top", r.top);
+    out.set("width", r.width);
+    out.set("height", r.height);
+    return out;
+}
+
+// The booklet's page for mazes of rows x columns: the paper's size and
+// every slot's placement, in points, once for the whole run; null for a
+// paper or a count a page that the booklet does not offer.
+val BookletLayout(const std::string& paperName, int perPage, int rows, int columns, int wallWidth) {
+    const auto paper = maze::FindPaper(paperName);
+    const auto grid = maze::FindSlotGrid(perPage);
+    if (!paper || !grid) return val::null();
+    val out = val::object();
+    out.set("width", paper->width);
+    out.set("height", paper->height);
+    out.set("captionPoints", maze::CaptionPoints);
+    val slots = val::array();
+    for (int slot = 0; slot < grid->perPage; ++slot) {
+        const maze::SlotPlacement p = maze::PlaceInSlot(*paper, *grid, slot, rows, columns, wallWidth);
+        val s = val::object();
+        s.set("slot", RectValue(p.slot));
+        s.set("maze", RectValue(p.maze));
+        s.set("scale", p.scale);
+        s.set("originX", p.originX);
+        s.set("originY", p.originY);
+        s.set("captionCentreX", p.captionCentreX);
+        s.set("captionBaseline", p.captionBaseline);
+        slots.call<void>("push", s);
+    }
+    out.set("slots", slots);
+    return out;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(mazemaker) {
     emscripten::function("run", &Run);
+    emscripten::function("bookletLayout", &BookletLayout);
 }

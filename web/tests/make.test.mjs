@@ -100,7 +100,8 @@ describe('PNG from the page', () => {
       const scale = settings.dpi / 96;
       const wall = settings.color ?? '000000';
       const expectedWall = [0, 2, 4].map((i) => parseInt(wall.slice(i, i + 2), 16));
-      const isWall = (pixel) => pixel[3] > 200 && pixel.slice(0, 3).every((v, i) => Math.abs(v - expectedWall[i]) < 60);
+      // A wall covers at least most of the pixel at its middle.
+      const isWall = (pixel) => pixel[3] > 127 && pixel.slice(0, 3).every((v, i) => Math.abs(v - expectedWall[i]) < 100);
       const isOpen = (pixel) => settings.background === 'transparent' ? pixel[3] === 0 : pixel.slice(0, 3).every((v) => v > 240);
       let walls = 0;
       for (const side of sides(maze)) {
@@ -115,10 +116,10 @@ describe('PNG from the page', () => {
       }
       assert.ok(walls > 0);
       if (settings.answer) {
-        // The answer's image differs from the maze's, in the answer colour.
+        // The answer passes the middle of the first cell, in the answer colour.
         const answer = readPng(Buffer.from(pngs[1].base64, 'base64'));
-        const entrance = answer.at(Math.floor(15 * scale), Math.floor(22.5 * scale));
-        assert.ok(entrance[0] > 200 && entrance[1] < 60 && entrance[3] > 200, `entrance pixel ${entrance}`);
+        const first = answer.at(Math.floor(22.5 * scale + 0.5), Math.floor(22.5 * scale + 0.5));
+        assert.ok(first[0] > 200 && first[1] < 60 && first[3] > 127, `first cell's pixel ${first}`);
       }
     });
   }

@@ -1,5 +1,7 @@
 // The few operating-system calls of the core: clocks, the executable's path
-// and file creation. Everything else is portable standard C++.
+// and file creation, and the path helpers that go with them. Everything else
+// is portable standard C++. The file part (OutputFile and the executable's
+// path) is compiled apart, so a build without files can leave it out.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +28,11 @@ std::optional<std::string> FindExecutablePath();
 // The same, or EExecutableFolderUnknown when the system cannot say.
 std::string ExecutablePath();
 
+// The folder that holds the running executable, ending with its separator:
+// where the window writes its mazes. Throws EExecutableFolderUnknown when
+// the system cannot say where the executable is.
+std::string ExecutableFolder();
+
 #ifdef _WIN32
 // The core's UTF-8 as the UTF-16 of the system's wide calls, and back.
 std::wstring Widen(std::string_view text);
@@ -39,6 +46,15 @@ inline constexpr char PathSeparator =
 #else
     '/';
 #endif
+
+// The folder of a path: everything up to and including its last separator
+// (or a drive colon on Windows); empty when it has none.
+std::string FolderOf(const std::string& path);
+
+// A folder's name as a run's output folder: with a separator added unless it
+// ends with one. On Windows a bare drive ("C:") stays as it is, meaning the
+// current folder of that drive, not its root.
+std::string AsOutputFolder(const std::string& folder);
 
 // A file created afresh for reading and writing, replacing one of the same
 // name, and shared with no other program while it is open: on Windows by its

@@ -154,8 +154,9 @@ async function run(message) {
   }
   const emit = (name, bytes) => {
     if (zip) {
-      // PNG is compressed already.
-      const entry = new fflate.ZipDeflate(name, {level: name.endsWith('.png') ? 0 : 6});
+      // PNG is compressed already; for the rest the fastest level, since a
+      // large run's files are hundreds of megabytes.
+      const entry = new fflate.ZipDeflate(name, {level: name.endsWith('.png') ? 0 : 1});
       zip.add(entry);
       entry.push(bytes, true);
     } else {

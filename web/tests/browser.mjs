@@ -205,7 +205,7 @@ export function runMazegen(settings, folder) {
   const args = ['--output', folder];
   const option = {width: '--width', height: '--height', count: '--count', color: '--color', seed: '--seed',
                   format: '--format', answerColor: '--answer-color', wallWidth: '--wall-width', dpi: '--dpi',
-                  background: '--background'};
+                  background: '--background', paper: '--paper', perPage: '--per-page'};
   for (const [name, value] of Object.entries(settings)) {
     if (name === 'answer') {
       if (value) args.push('--answer');

@@ -6,11 +6,13 @@ import {mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync}
 import {createServer} from 'node:http';
 import {tmpdir} from 'node:os';
 import {extname, join, normalize, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
 
-export const buildDir = process.env.MAZE_WEB_BUILD ?? resolve(import.meta.dirname, '../../build/web/web');
-export const mazegen = process.env.MAZEGEN ?? resolve(import.meta.dirname, '../../build/release/cli/mazegen');
+const here = fileURLToPath(new URL('.', import.meta.url));
+export const buildDir = process.env.MAZE_WEB_BUILD ?? resolve(here, '../../build/web/web');
+export const mazegen = process.env.MAZEGEN ?? resolve(here, '../../build/release/cli/mazegen');
 export const siteDir = join(buildDir, 'site');
-export const singleFile = join(buildDir, 'mazemaker.html');
+export const singleFile = process.env.MAZE_WEB_SINGLE ?? join(buildDir, 'mazemaker.html');
 
 export function temporaryFolder(prefix) {
   return mkdtempSync(join(tmpdir(), prefix));

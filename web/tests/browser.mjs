@@ -178,8 +178,9 @@ export class Page {
     await this.send('Input.insertText', {text});
   }
 
-  async screenshot(path) {
-    const {data} = await this.send('Page.captureScreenshot', {format: 'png', captureBeyondViewport: true});
+  // The viewport, or with whole = true the page's full length.
+  async screenshot(path, {whole = false} = {}) {
+    const {data} = await this.send('Page.captureScreenshot', {format: 'png', captureBeyondViewport: whole});
     writeFileSync(path, Buffer.from(data, 'base64'));
   }
 }

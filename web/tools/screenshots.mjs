@@ -12,7 +12,7 @@ const server = await serve(siteDir);
 const browser = await Browser.launch();
 try {
   const page = await browser.newPage();
-  await page.send('Emulation.setDeviceMetricsOverride', {width: 1100, height: 1150, deviceScaleFactor: 1, mobile: false});
+  await page.send('Emulation.setDeviceMetricsOverride', {width: 1100, height: 1000, deviceScaleFactor: 1, mobile: false});
   const settings = 'width=24&height=18&seed=20240203&count=4&answer=1&paper=a4&perPage=4&color=1f3a93';
   for (const language of ['ja', 'en']) {
     await page.open(`${server.url}?${settings}&lang=${language}&auto`);
@@ -23,7 +23,7 @@ try {
   await page.screenshot(join(out, 'web_en_answer.png'));
   await page.send('Emulation.setEmulatedMedia', {media: 'print'});
   await page.send('Emulation.setDeviceMetricsOverride', {width: 800, height: 1130, deviceScaleFactor: 1, mobile: false});
-  await page.screenshot(join(out, 'web_print.png'));
+  await page.screenshot(join(out, 'web_print.png'), {whole: true});
 } finally {
   await browser.close();
   await server.close();

@@ -11,11 +11,11 @@ namespace {
 constexpr const char* NoFiles = "the page keeps its files in memory";
 }  // namespace
 
-OutputFile::OutputFile(const std::string& name) : fd_(-1) { throw EFCreateError(name, NoFiles); }
+OutputFile::OutputFile(const std::string& name, Replace) : name_(name), fd_(-1) { throw EFCreateError(name, NoFiles); }
 OutputFile::~OutputFile() = default;
 // No file is ever open: the constructor refuses every one.
 void OutputFile::Write(const void*, std::size_t) {
-    if (fd_ < 0) throw EWriteError();
+    if (fd_ < 0) throw EWriteError(name_, NoFiles);
 }
 void OutputFile::Close() {}
 

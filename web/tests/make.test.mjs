@@ -125,6 +125,18 @@ describe('PNG from the page', () => {
   }
 });
 
+describe('the seed', () => {
+  test('left out, the clock chooses it, the page shows it, and it makes the same mazes again', {timeout: 30000}, async () => {
+    const first = await page.evaluate(makeExpression({width: 40, height: 30, count: 2}));
+    const seed = await page.evaluate("document.getElementById('seed').value");
+    assert.match(seed, /^\d+$/);
+    assert.ok(Number(seed) < 86400000, seed);
+    assert.equal(new URL(await page.evaluate('location.href')).searchParams.get('seed'), seed);
+    const again = await page.evaluate(makeExpression({width: 40, height: 30, count: 2, seed}));
+    assert.deepEqual(again.map((f) => f.sha256), first.map((f) => f.sha256));
+  });
+});
+
 describe('MazeMaker.make refuses bad settings', () => {
   const cases = [
     [{width: 2}, 'width: Enter a whole number from 3 to 2184.'],

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
-import {join} from 'node:path';
+import {basename, join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {Browser, makeBytesExpression, makeExpression, numbered, runMazegen, serve, sha256, singleFile, siteDir,
@@ -44,6 +44,19 @@ function assertOnlyOwnRequests(page, origin) {
   assert.deepEqual(outside, []);
 }
 
+// The path of the next download once it is complete.
+function downloadFinished() {
+  return new Promise((resolve) => {
+    const listener = (message) => {
+      if (message.method === 'Browser.downloadProgress' && message.params.state === 'completed') {
+        browser.listeners.delete(listener);
+        resolve(message.params.filePath);
+      }
+    };
+    browser.listeners.add(listener);
+  });
+}
+
 async function tabTo(page, id) {
   for (let i = 0; i < 40; i++) {
     await page.press('Tab');
@@ -77,27 +90,9 @@ describe('from the keyboard only', () => {
     await page.press('Enter');
     await page.until("document.getElementById('status').textContent === '作成しました。'");
     assert.equal(await page.evaluate('document.activeElement.id'), 'download');
-    const finished = new Promise((resolve) => {
-      const listener = (message) => {
-        if (message.method === 'Browser.downloadProgress' && message.params.state === 'completed') {
-          browser.listeners.delete(listener);
-          resolve(message.params);
-        }
-      };
-      browser.listeners.add(listener);
-    });
-    const begun = new Promise((resolve) => {
-      const listener = (message) => {
-        if (message.method === 'Browser.downloadWillBegin') {
-          browser.listeners.delete(listener);
-          resolve(message.params);
-        }
-      };
-      browser.listeners.add(listener);
-    });
+    const finished = downloadFinished();
     await page.press('Enter');
-    const {suggestedFilename} = await begun;
-    await finished;
+    const suggestedFilename = basename(await finished);
     assert.match(suggestedFilename, /^\d{14}\.zip$/);
     const zip = join(downloads, suggestedFilename);
     const names = tool('unzip', ['-Z1', zip]).trim().split('\n');
@@ -115,6 +110,22 @@ describe('from the keyboard only', () => {
                      {width: '12', height: '9', count: '3', seed: '42', format: 'svg', answer: '1'});
     assertOnlyOwnRequests(page, server.url);
     assert.deepEqual(page.consoleErrors, []);
+  });
+});
+
+describe('the download', () => {
+  test('one file comes as it is, under mazegen\'s name', {timeout: 30000}, async () => {
+    const page = await browser.newPage();
+    await page.open(`${server.url}?width=33&height=21&seed=8&color=804020&auto`);
+    await page.until("document.getElementById('status').textContent === '作成しました。'");
+    const downloads = folder('maze-web-download-');
+    await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+    const finished = downloadFinished();
+    await page.evaluate("document.getElementById('download').click()");
+    const name = basename(await finished);
+    assert.match(name, /^\d{14}_01\.wmf$/);
+    const native = runMazegen({width: 33, height: 21, seed: 8, color: '804020'}, folder('maze-web-mazegen-'));
+    assert.equal(sha256(readFileSync(join(downloads, name))), sha256(native[0].bytes));
   });
 });
 

@@ -13,12 +13,13 @@ let browser;
 let server;
 let page;
 
+// A browser that never answers fails the file in half a minute.
 before(async () => {
   server = await serve(siteDir);
   browser = await Browser.launch();
   page = await browser.newPage();
   await page.open(server.url);
-});
+}, {timeout: 30000});
 
 after(async () => {
   await browser?.close();

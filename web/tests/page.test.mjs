@@ -27,10 +27,11 @@ function tool(command, args) {
   return run.stdout;
 }
 
+// A browser that never answers fails the file in half a minute.
 before(async () => {
   server = await serve(siteDir);
   browser = await Browser.launch();
-});
+}, {timeout: 30000});
 
 after(async () => {
   await browser?.close();

@@ -231,6 +231,18 @@ describe('the print booklet', () => {
       assert.deepEqual(printedCaptions.map((m) => m[1]), captions(booklet).map((m) => m[1]));
       assert.ok(printedCaptions.every((m) => m[2] === stamp), `stamp ${stamp}`);
       assert.equal(printedCaptions.length, c.count * (c.answer ? 2 : 1));
+      // Each caption's words where mazegen's booklet puts them: the same
+      // font, the two spaces, the centring and the baseline.
+      const words = (pdf) => [...tool('pdftotext', ['-bbox', '-f', '1', '-l', '1', pdf, '-'])
+        .matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)<\/word>/g)]
+        .map(([, x, y, text]) => ({x: Number(x), y: Number(y), text: /^\d{14}$/.test(text) ? 'stamp' : text}));
+      const printedWords = words(printed);
+      const bookletWords = words(booklet);
+      assert.deepEqual(printedWords.map((w) => w.text), bookletWords.map((w) => w.text));
+      printedWords.forEach((w, i) => {
+        const m = bookletWords[i];
+        assert.ok(Math.abs(w.x - m.x) < 1 && Math.abs(w.y - m.y) < 1, `${w.text} at ${w.x},${w.y}; mazegen's at ${m.x},${m.y}`);
+      });
 
       // Each maze's walls where the layout puts them, in the page's print
       // and in mazegen's booklet alike.

@@ -66,6 +66,32 @@ async function tabTo(page, id) {
   throw new Error(`Tab never reached #${id}`);
 }
 
+describe('the page\'s language', () => {
+  const labels = "['width', 'height', 'count', 'color', 'create'].map((id) => " +
+                 "(document.querySelector(`label[for=${id}]`) ?? document.getElementById(id)).textContent)";
+  test('Japanese by default, with the window\'s labels; the switch turns it into English', {timeout: 30000}, async () => {
+    const page = await browser.newPage();
+    await page.open(server.url);
+    assert.equal(await page.evaluate('document.documentElement.lang'), 'ja');
+    assert.deepEqual(await page.evaluate(labels), ['迷路幅', '迷路高', '作成数', '壁の色', '迷路作成']);
+    await page.evaluate("document.getElementById('language').click()");
+    assert.deepEqual(await page.evaluate(labels), ['Maze width', 'Maze height', 'Number of mazes', 'Wall colour',
+                                                   'Create mazes']);
+  });
+
+  test('English where the browser asks for it', {timeout: 30000}, async () => {
+    const english = await Browser.launch({language: 'en-GB'});
+    try {
+      const page = await english.newPage();
+      await page.open(server.url);
+      assert.equal(await page.evaluate('document.documentElement.lang'), 'en');
+      assert.equal(await page.evaluate('document.title'), 'Maze maker');
+    } finally {
+      await english.close();
+    }
+  });
+});
+
 describe('from the keyboard only', () => {
   test('fill the fields, start the run, receive the zip of mazegen\'s files', {timeout: 60000}, async () => {
     const page = await browser.newPage();
@@ -141,11 +167,13 @@ describe('bad input is shown beside its field and starts nothing', () => {
     ['ja', 'seed', '-1', '0から18446744073709551615までの整数を入力してください。'],
     ['en', 'height', '1.5', 'Enter a whole number from 3 to 2184.'],
     ['en', 'count', '', 'Enter a value.'],
+    ['ja', 'dpi', '9', '10から2400までの整数を入力してください。', '&format=png'],
+    ['en', 'dpi', '2401', 'Enter a whole number from 10 to 2400.', '&format=png'],
   ];
-  for (const [language, field, text, message] of cases) {
+  for (const [language, field, text, message, query = ''] of cases) {
     test(`${language}: ${field} = '${text}'`, {timeout: 30000}, async () => {
       const page = await browser.newPage();
-      await page.open(`${server.url}?lang=${language}`);
+      await page.open(`${server.url}?lang=${language}${query}`);
       await page.evaluate(`document.getElementById('${field}').value = ${JSON.stringify(text)}`);
       await page.evaluate("document.getElementById('create').click()");
       assert.equal(await page.evaluate(`document.getElementById('${field}-error').textContent`), message);

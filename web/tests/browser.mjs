@@ -109,10 +109,17 @@ export class Page {
     this.browser = browser;
     this.sessionId = sessionId;
     this.requests = [];
+    this.blocked = [];  // the addresses of requests refused by the page's policy
     this.consoleErrors = [];
+    const urls = new Map();
     browser.listeners.add((message) => {
       if (message.sessionId !== this.sessionId) return;
-      if (message.method === 'Network.requestWillBeSent') this.requests.push(message.params.request.url);
+      if (message.method === 'Network.requestWillBeSent') {
+        this.requests.push(message.params.request.url);
+        urls.set(message.params.requestId, message.params.request.url);
+      }
+      if (message.method === 'Network.loadingFailed' && message.params.blockedReason === 'csp')
+        this.blocked.push(urls.get(message.params.requestId));
       if (message.method === 'Runtime.exceptionThrown') this.consoleErrors.push(message.params.exceptionDetails);
     });
   }

@@ -316,14 +316,18 @@ describe('the single file', () => {
     assert.deepEqual(page.consoleErrors, []);
   });
 
-  test('its policy refuses a request to another address', {timeout: 30000}, async () => {
-    const page = await browser.newPage();
-    await page.open(`file://${singleFile}`);
-    const refused = await page.evaluate(`new Promise((resolve) => {
-      document.addEventListener('securitypolicyviolation', (e) => resolve(e.violatedDirective), {once: true});
-      const image = new Image();
-      image.src = 'http://127.0.0.1:9/outside.png';
-    })`);
-    assert.equal(refused, 'img-src');
-  });
+  for (const form of ['served', 'single']) {
+    test(`the ${form} page's policy refuses a request to another address`, {timeout: 30000}, async () => {
+      const page = await browser.newPage();
+      await page.open(form === 'served' ? server.url : `file://${singleFile}`);
+      const refused = await page.evaluate(`new Promise((resolve) => {
+        document.addEventListener('securitypolicyviolation', (e) => resolve(e.violatedDirective), {once: true});
+        const image = new Image();
+        image.src = 'http://127.0.0.1:9/outside.png';
+      })`);
+      assert.equal(refused, 'img-src');
+      for (let i = 0; i < 40 && page.blocked.length === 0; i++) await new Promise((r) => setTimeout(r, 50));
+      assert.deepEqual(page.blocked, ['http://127.0.0.1:9/outside.png']);
+    });
+  }
 });

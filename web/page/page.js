@@ -21,7 +21,7 @@
       answer: '解答も作成', answerColor: '解答の色', wallWidth: '壁の太さ',
       paper: '印刷用紙', noPaper: 'なし', letter: 'レター', perPage: '1ページの迷路数',
       create: '迷路作成', cancel: '中止', download: 'ダウンロード', print: '印刷',
-      showAnswer: '解答を表示', preview: 'プレビュー', printView: '印刷ページ',
+      showAnswer: '解答を表示', preview: 'プレビュー', previewLabel: '1つ目の迷路',
       working: '作成中… {done} / {total}', done: '作成しました。', cancelled: '中止しました。',
       failed: 'エラー: {text}',
       required: '入力してください。',
@@ -39,7 +39,7 @@
       answer: 'Also make answer keys', answerColor: 'Answer colour', wallWidth: 'Wall width',
       paper: 'Paper for printing', noPaper: 'None', letter: 'Letter', perPage: 'Mazes a page',
       create: 'Create mazes', cancel: 'Cancel', download: 'Download', print: 'Print',
-      showAnswer: 'Show the answer', preview: 'Preview', printView: 'Print pages',
+      showAnswer: 'Show the answer', preview: 'Preview', previewLabel: 'The first maze',
       working: 'Working… {done} / {total}', done: 'The mazes are made.', cancelled: 'Cancelled.',
       failed: 'Error: {text}',
       required: 'Enter a value.',
@@ -209,6 +209,8 @@
     document.documentElement.lang = language;
     document.title = texts().title;
     for (const element of document.querySelectorAll('[data-text]')) element.textContent = texts()[element.dataset.text];
+    for (const element of document.querySelectorAll('[data-label]'))
+      element.setAttribute('aria-label', texts()[element.dataset.label]);
     showErrors(currentErrors);
     if (statusKey) $('status').textContent = format(texts()[statusKey.key], statusKey);
   }

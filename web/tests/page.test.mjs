@@ -68,15 +68,16 @@ async function tabTo(page, id) {
 
 describe('the page\'s language', () => {
   const labels = "['width', 'height', 'count', 'color', 'create'].map((id) => " +
-                 "(document.querySelector(`label[for=${id}]`) ?? document.getElementById(id)).textContent)";
+                 "(document.querySelector(`label[for=${id}]`) ?? document.getElementById(id)).textContent)" +
+                 ".concat(document.getElementById('preview').getAttribute('aria-label'))";
   test('Japanese by default, with the window\'s labels; the switch turns it into English', {timeout: 30000}, async () => {
     const page = await browser.newPage();
     await page.open(server.url);
     assert.equal(await page.evaluate('document.documentElement.lang'), 'ja');
-    assert.deepEqual(await page.evaluate(labels), ['迷路幅', '迷路高', '作成数', '壁の色', '迷路作成']);
+    assert.deepEqual(await page.evaluate(labels), ['迷路幅', '迷路高', '作成数', '壁の色', '迷路作成', '1つ目の迷路']);
     await page.evaluate("document.getElementById('language').click()");
     assert.deepEqual(await page.evaluate(labels), ['Maze width', 'Maze height', 'Number of mazes', 'Wall colour',
-                                                   'Create mazes']);
+                                                   'Create mazes', 'The first maze']);
   });
 
   test('English where the browser asks for it', {timeout: 30000}, async () => {

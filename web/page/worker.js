@@ -9,6 +9,7 @@ if (typeof MazeMakerModule === 'undefined') importScripts('fflate.js', 'mazemake
 const CellSize = 15;
 const ReferenceDpi = 96;
 const InchesPerMetre = 1 / 0.0254;
+const ZipBlobBytes = 16 << 20;
 
 const modulePromise = MazeMakerModule();
 
@@ -144,12 +145,27 @@ async function run(message) {
   const total = settings.count * (settings.answer ? 2 : 1);
   let done = 0;
   let zip = null;
+  // The archive's bytes go into Blobs as they come, a few megabytes at a
+  // time: the browser keeps large Blobs out of the script's memory (on disk
+  // when need be), and the archive is one Blob of them at the end, uncopied.
   const zipParts = [];
+  let unsaved = [];
+  let unsavedBytes = 0;
+  const saveUnsaved = () => {
+    if (unsaved.length) zipParts.push(new Blob(unsaved));
+    unsaved = [];
+    unsavedBytes = 0;
+  };
   let zipError = null;
   if (message.zip) {
     zip = new fflate.Zip((error, chunk) => {
-      if (error) zipError = error;
-      else zipParts.push(chunk);
+      if (error) {
+        zipError = error;
+        return;
+      }
+      unsaved.push(chunk);
+      unsavedBytes += chunk.length;
+      if (unsavedBytes >= ZipBlobBytes) saveUnsaved();
     });
   }
   const emit = (name, bytes) => {
@@ -181,6 +197,7 @@ async function run(message) {
   if (zip) {
     zip.end();
     if (zipError) throw zipError;
+    saveUnsaved();
     archive = new Blob(zipParts, {type: 'application/zip'});
   }
   const result = {type: 'done', stamp, archive};

@@ -3,7 +3,7 @@
 // and the single file opened from a file path.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
-import {mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {basename, join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
@@ -154,6 +154,27 @@ describe('the download', () => {
     assert.match(name, /^\d{14}_01\.wmf$/);
     const native = runMazegen({width: 33, height: 21, seed: 8, color: '804020'}, folder('maze-web-mazegen-'));
     assert.equal(sha256(readFileSync(join(downloads, name))), sha256(native[0].bytes));
+  });
+});
+
+describe('the download of a large run', () => {
+  test('a zip of many megabytes holds mazegen\'s files', {timeout: 90000}, async () => {
+    const page = await browser.newPage();
+    await page.open(`${server.url}?width=1000&height=1000&count=3&seed=77&auto`);
+    await page.until("document.getElementById('status').textContent === '作成しました。'", 60000);
+    const downloads = folder('maze-web-download-');
+    await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+    const finished = downloadFinished();
+    await page.evaluate("document.getElementById('download').click()");
+    const zip = await finished;
+    // More than the worker gathers into one Blob at a time.
+    assert.ok(statSync(zip).size > 16 << 20, `${statSync(zip).size} bytes`);
+    const native = runMazegen({width: 1000, height: 1000, count: 3, seed: 77}, folder('maze-web-mazegen-'));
+    const stamp = basename(zip).slice(0, 14);
+    for (const file of native) {
+      const inside = spawnSync('unzip', ['-p', zip, stamp + numbered(file.name)], {maxBuffer: 1 << 28}).stdout;
+      assert.equal(sha256(inside), sha256(file.bytes), file.name);
+    }
   });
 });
 

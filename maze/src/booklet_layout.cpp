@@ -161,4 +161,34 @@ SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, in
     return p;
 }
 
+double PageNumberBaseline(const Paper& paper) {
+    // A third of the font's size below the middle puts its digits about the middle.
+    return paper.height - Points(BookletMarginMm) / 2 + PageNumberPoints / 3;
+}
+
+std::string BookletCaption(int number, const std::string& stamp, const std::string& code) {
+    std::string caption = "No. " + std::to_string(number) + "  " + stamp;
+    if (!code.empty()) caption += "  " + code;
+    return caption;
+}
+
+std::string BookletAnswerCaption(int number, const std::string& stamp, const std::string& code, Language language) {
+    std::string caption = "No. " + std::to_string(number) + (language == Language::Japanese ? " こたえ" : " Answer");
+    caption += "  " + stamp;
+    if (!code.empty()) caption += "  " + code;
+    return caption;
+}
+
+std::string BookletPageNumber(int page, int pages, Language language) {
+    std::string text = std::to_string(page);
+    if (pages > 0) text += " / " + std::to_string(pages);
+    if (language == Language::Japanese) text += " ページ";
+    return text;
+}
+
+NameLineWords BookletNameLineWords(Language language) {
+    if (language == Language::Japanese) return {"なまえ", "月", "日"};
+    return {"Name", "Date", ""};
+}
+
 }  // namespace maze

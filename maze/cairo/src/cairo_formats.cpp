@@ -232,31 +232,6 @@ void SaveMazePdf(const MazePicture& picture, const std::string& fileName) {
 
 // ---------------------------------------------------------------- booklet
 
-std::string BookletCaption(int number, const std::string& stamp, const std::string& code) {
-    std::string caption = "No. " + std::to_string(number) + "  " + stamp;
-    if (!code.empty()) caption += "  " + code;
-    return caption;
-}
-
-std::string BookletAnswerCaption(int number, const std::string& stamp, const std::string& code, Language language) {
-    std::string caption = "No. " + std::to_string(number) + (language == Language::Japanese ? " こたえ" : " Answer");
-    caption += "  " + stamp;
-    if (!code.empty()) caption += "  " + code;
-    return caption;
-}
-
-std::string BookletPageNumber(int page, int pages, Language language) {
-    std::string text = std::to_string(page);
-    if (pages > 0) text += " / " + std::to_string(pages);
-    if (language == Language::Japanese) text += " ページ";
-    return text;
-}
-
-NameLineWords BookletNameLineWords(Language language) {
-    if (language == Language::Japanese) return {"なまえ", "月", "日"};
-    return {"Name", "Date", ""};
-}
-
 namespace {
 
 const SlotGrid& AnswerGrid(const BookletSettings& settings) {
@@ -410,7 +385,7 @@ private:
         }
         SelectFont(PageNumberPoints);
         const std::string number = BookletPageNumber(page_, pages_, settings_.language);
-        ShowAt(number, width / 2 - Advance(number) / 2, settings_.paper.height - margin / 2 + PageNumberPoints / 3);
+        ShowAt(number, width / 2 - Advance(number) / 2, PageNumberBaseline(settings_.paper));
     }
 
     // なまえ ____________   __ 月 __ 日, or Name ________  Date ______, across

@@ -6,7 +6,10 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+
+#include "maze/language.h"
 
 namespace maze {
 
@@ -126,5 +129,26 @@ struct MazeSide {
 // the most rows likewise.
 MazeSide LargestMazeWithCells(const Paper& paper, const SlotGrid& grid, double cellPoints, double wallWidth,
                               const SlotOptions& options = {});
+
+// The page number's baseline, in the middle of the bottom margin; it is
+// centred across the page.
+double PageNumberBaseline(const Paper& paper);
+
+// The words a booklet prints, for any drawing code.
+// The caption of maze number: "No. 1  20240203160506", and the code after
+// the stamp when given.
+std::string BookletCaption(int number, const std::string& stamp, const std::string& code = {});
+// The caption of its answer: "No. 1 こたえ  ..." or "No. 1 Answer  ...".
+std::string BookletAnswerCaption(int number, const std::string& stamp, const std::string& code, Language language);
+// The page number at the foot of page of pages: "3 / 10", in Japanese
+// "3 / 10 ページ"; without the total when it is not known (0).
+std::string BookletPageNumber(int page, int pages, Language language);
+// The name line's words: なまえ and 月 日, or Name and Date.
+struct NameLineWords {
+    std::string name;
+    std::string month;  // empty where the date is one blank
+    std::string day;
+};
+NameLineWords BookletNameLineWords(Language language);
 
 }  // namespace maze

@@ -396,10 +396,18 @@
       caption.setAttribute('font-size', layout.captionPoints);
       caption.setAttribute('text-anchor', 'middle');
       caption.textContent = index < answerStart ? words.mazes[number - 1] : words.answers[language][number - 1];
+      caption.dataset.room = slot.slot.width;
       captions.append(caption);
     });
     booklet.hidden = false;
     document.body.classList.add('has-booklet');
+    // A caption wider than its slot gets a smaller font, as in mazegen's
+    // booklet, rather than running into its neighbour.
+    for (const caption of booklet.querySelectorAll('text[data-room]')) {
+      const length = caption.getComputedTextLength();
+      const room = Number(caption.dataset.room);
+      if (length > room) caption.setAttribute('font-size', layout.captionPoints * room / length);
+    }
   }
 
   function saveBlob(blob, name) {

@@ -53,15 +53,15 @@ if(DEFINED ENV{WINEPREFIX})
   endif()
 endif()
 
-# This build has no cairo: its help says so, it refuses pdf and png with a
-# usage error, and it writes svg and answer keys.
+# This build has no cairo: its help lists wmf and svg alone, it refuses pdf
+# and png with a usage error, and it writes svg and answer keys.
 execute_process(COMMAND ${EMULATOR} "${MAZEGEN}" --help RESULT_VARIABLE status OUTPUT_VARIABLE out)
-if(NOT status EQUAL 0 OR NOT out MATCHES "This build has no cairo: it writes wmf and svg only.")
-  message(FATAL_ERROR "--help does not say that pdf and png are missing: ${out}")
+if(NOT status EQUAL 0 OR NOT out MATCHES "file format: wmf or svg \\(default wmf\\)")
+  message(FATAL_ERROR "--help does not list wmf and svg alone: ${out}")
 endif()
 execute_process(COMMAND ${EMULATOR} "${MAZEGEN}" --format pdf --output "${OUT}"
                 RESULT_VARIABLE status ERROR_VARIABLE err)
-if(NOT status EQUAL 2 OR NOT err MATCHES "^mazegen: --format: pdf is not available in this build, which has no cairo\n")
+if(NOT status EQUAL 2 OR NOT err MATCHES "^mazegen: --format: 'pdf' is not a format \\(wmf, svg\\)\n")
   message(FATAL_ERROR "--format pdf gave ${status}: ${err}")
 endif()
 file(REMOVE_RECURSE "${OUT}")

@@ -348,13 +348,9 @@ fs::path RunBooklet(const test::TempDir& dir, int count, std::string_view paper,
     settings.width = side;
     settings.height = side;
     settings.count = count;
-    settings.format.suffix = ".pdf";
-    maze::BookletSettings booklet;
-    booklet.paper = *maze::FindPaper(paper);
-    booklet.grid = *maze::FindSlotGrid(perPage);
-    booklet.answers = answers;
-    booklet.stamp = kStamp;
-    settings.document = [booklet](const std::string& name) { return maze::MakeBooklet(booklet, name); };
+    settings.answers = answers;
+    settings.format = maze::FindFormat("pdf");
+    settings.booklet = maze::BookletLayout{*maze::FindPaper(paper), *maze::FindSlotGrid(perPage)};
     maze::RunEnvironment environment;
     environment.seed = [] { return std::uint64_t{11}; };
     maze::RunMazes(settings, dir.Folder(), kMoment, environment);
@@ -375,7 +371,7 @@ TEST(BookletTest, PagesForEachLayoutWithAndWithoutAnswers) {
             const int expected = answers ? 2 * layout.pages : layout.pages;
             EXPECT_EQ(PageCount(pdf), expected);
             maze::BookletSettings settings;
-            settings.grid = *maze::FindSlotGrid(layout.perPage);
+            settings.layout.grid = *maze::FindSlotGrid(layout.perPage);
             settings.answers = answers;
             EXPECT_EQ(maze::BookletPages(20, settings), expected);
         }
@@ -515,8 +511,8 @@ TEST(CairoWriteErrorTest, EachFormatRaisesTheFileLayersErrors) {
          [&](const std::string& name) {
              maze::BookletSettings settings;
              settings.answers = true;
-             const auto booklet = maze::MakeBooklet(settings, name);
-             for (int i = 1; i <= 3; ++i) booklet->AddMaze(s.grid, i);
+             const auto booklet = maze::MakeBooklet(settings, maze::OpenFile, name);
+             for (int i = 1; i <= 3; ++i) booklet->AddMaze(s.grid, i, maze::TRandom(7));
              booklet->Finish();
          }},
     };

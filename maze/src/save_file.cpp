@@ -1,0 +1,41 @@
+// The save path into files: the one place where the writers meet the file
+// layer. A build without files leaves this out and opens sinks of its own.
+#include "maze/formats.h"
+#include "maze/metafile.h"
+#include "maze/platform.h"
+#include "maze/sink.h"
+#include "maze/svg.h"
+
+namespace maze {
+
+namespace {
+
+class FileSink : public Sink {
+public:
+    explicit FileSink(const std::string& fileName) : file_(fileName) {}
+
+    void Write(const void* data, std::size_t size) override { file_.Write(data, size); }
+    void Close() override { file_.Close(); }
+
+private:
+    OutputFile file_;
+};
+
+}  // namespace
+
+std::unique_ptr<Sink> OpenFile(const std::string& fileName) { return std::make_unique<FileSink>(fileName); }
+
+void SaveMazeMetafile(const TMaze& grid, const std::string& fileName, std::uint32_t wallColour,
+                      const ReferenceDevice& device) {
+    SaveMazeMetafile(MazePicture{grid, {wallColour}, nullptr, device}, fileName);
+}
+
+void SaveMazeMetafile(const MazePicture& picture, const std::string& fileName) {
+    SavePrepared(*PrepareMazeMetafile(picture), OpenFile, fileName);
+}
+
+void SaveMazeSvg(const MazePicture& picture, const std::string& fileName) {
+    SavePrepared(*PrepareMazeSvg(picture), OpenFile, fileName);
+}
+
+}  // namespace maze

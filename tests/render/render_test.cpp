@@ -46,9 +46,9 @@ using maze::MazePicture;
 using maze::PicturePoint;
 using maze::ReferenceDevice;
 using maze::TMaze;
-using wmftest::Edge;
-using wmftest::MakeEdge;
-using wmftest::Point;
+using test::Edge;
+using test::MakeEdge;
+using test::Point;
 
 constexpr ReferenceDevice At96Dpi{};
 constexpr int S = maze::CellSize;
@@ -146,7 +146,7 @@ testing::AssertionResult PixelsShowTheMaze(const Image& image, const TMaze& grid
     const int cols = grid.Columns();
     if (image.width < m.Pixel(cols * S) || image.height < m.Pixel(rows * S))
         return testing::AssertionFailure() << "image of " << image.width << " x " << image.height << " is too small";
-    const std::set<Edge> walls = wmftest::WallsOfGrid(grid);
+    const std::set<Edge> walls = test::WallsOfGrid(grid);
     const Rgba wallRgba = FromBgr(wall);
     const auto check = [&](Point a, Point b) -> std::string {
         const double mx = (a.x + b.x) / 2.0;

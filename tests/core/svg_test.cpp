@@ -226,8 +226,8 @@ TEST(SvgTest, LargeFileIsStreamedInBoundedBlocks) {
     std::vector<std::pair<Point, Point>> segments;
     ASSERT_TRUE(ParsePath(Attribute(paths[0], "d"), segments));
     std::set<Edge> walls;
-    ASSERT_TRUE(wmftest::CutIntoEdges(segments, walls));
-    EXPECT_TRUE(walls == wmftest::WallsOfGrid(grid));
+    ASSERT_TRUE(test::CutIntoEdges(segments, walls));
+    EXPECT_TRUE(walls == test::WallsOfGrid(grid));
     const auto lines = Elements(svg, "polyline");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(Attribute(lines[0], "points"), PointsText(points));

@@ -63,6 +63,8 @@ struct Options {
     std::optional<bool> transparent;
     std::optional<std::string> paper;  // "a4" or "letter"
     std::optional<int> perPage;
+    bool overwrite = false;
+    std::string name;  // empty: the moment's stamp
     bool help = false;
     bool version = false;
 };
@@ -187,6 +189,16 @@ const std::vector<ConsoleOption>& OptionTable() {
              static constexpr int values[] = {1, 2, 4, 6};
              o.perPage = values[ParseChoice(n, v, counts, "a count a page")];
          }},
+        {"--name", "BASE", "base name of the files in place of the time stamp: BASE_01.wmf, ...",
+         [](Options& o, std::string_view n, std::string_view v) {
+             if (v.empty()) throw UsageError(std::string(n) + ": missing value");
+             // The files go into the output folder, never into one the name leads to.
+             if (v.find_first_of("/\\") != std::string_view::npos || v == "." || v == "..")
+                 throw UsageError(std::string(n) + ": '" + std::string(v) + "' is not a file name");
+             o.name = std::string(v);
+         }},
+        {"--overwrite", "", "replace files of the same names; without it a run whose files exist writes nothing",
+         [](Options& o, std::string_view, std::string_view) { o.overwrite = true; }},
         {"--help", "", "show this help", [](Options& o, std::string_view, std::string_view) { o.help = true; }},
         {"--version", "", "show the version",
          [](Options& o, std::string_view, std::string_view) { o.version = true; }},
@@ -209,7 +221,9 @@ void PrintUsage(std::FILE* out) {
     }
     text +=
         "\n"
-        "Files are named after the local time and a running number: yyyymmddhhnnss_01.wmf, ...\n";
+        "Files are named after the local time and a running number: yyyymmddhhnnss_01.wmf, ...\n"
+        "A run does not replace a file that is already there unless --overwrite is given: it fails before it\n"
+        "writes anything.\n";
     if (!HaveCairo) text += "This build has no cairo: it writes wmf and svg only.\n";
     std::fputs(text.c_str(), out);
 }
@@ -306,6 +320,8 @@ maze::RunSettings MakeRunSettings(const Options& o, [[maybe_unused]] const maze:
     settings.style.wallWidth = o.wallWidth;
     if (o.answerColour) settings.style.answerColour = *o.answerColour;
     settings.answers = o.answer;
+    settings.replace = o.overwrite ? maze::Replace::Yes : maze::Replace::No;
+    settings.baseName = o.name;
     switch (o.format) {
         case Format::Wmf: break;
         case Format::Svg: settings.format = {".svg", maze::SaveMazeSvg}; break;
@@ -368,6 +384,13 @@ int MazegenMain(int argc, char** argv) {
         // The run's own text, then why the system refused.
         if (*error.Reason() != '\0')
             std::fprintf(stderr, "mazegen: %s (%s)\n", error.what(), error.Reason());
+        else
+            std::fprintf(stderr, "mazegen: %s\n", error.what());
+        return ExitStatus(1);
+    } catch (const maze::EWriteError& error) {
+        // Which file, then why the system refused, as for a create error.
+        if (*error.FileName() != '\0')
+            std::fprintf(stderr, "mazegen: ファイル %s に書き込めません (%s)\n", error.FileName(), error.Reason());
         else
             std::fprintf(stderr, "mazegen: %s\n", error.what());
         return ExitStatus(1);

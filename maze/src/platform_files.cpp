@@ -170,6 +170,11 @@ void OutputFile::Close() {
     if (!same) throw EWriteError(name_, NoLongerAtItsName);
 }
 
+void CheckNameFree(const std::string& name) {
+    // The attributes of what stands at the name, a link's own included.
+    if (GetFileAttributesW(Widen(name).c_str()) != INVALID_FILE_ATTRIBUTES) throw EFCreateError(name, AlreadyExists);
+}
+
 FileLock OutputFile::KeepLock() {
     HANDLE copy = nullptr;
     // The copy refers to the same open file, so the share mode it was opened
@@ -279,6 +284,11 @@ void OutputFile::Close() {
     struct stat status {};
     if (lstat(name_.c_str(), &status) != 0) throw EWriteError(name_, SystemReason(errno));
     if (status.st_dev != device_ || status.st_ino != inode_) throw EWriteError(name_, NoLongerAtItsName);
+}
+
+void CheckNameFree(const std::string& name) {
+    struct stat status {};
+    if (lstat(name.c_str(), &status) == 0) throw EFCreateError(name, AlreadyExists);
 }
 
 FileLock OutputFile::KeepLock() {

@@ -25,10 +25,26 @@ std::string MazeFileName(const std::string& baseName, int number, std::string_vi
     return baseName + std::string(suffix, static_cast<std::size_t>(length)) + std::string(ending);
 }
 
+namespace {
+
+// Refuses the run, before any file is opened, when something already stands
+// at one of the names it would write.
+void CheckNamesFree(const RunSettings& settings, const std::string& baseName, const std::string& answerEnding) {
+    if (settings.count < 1) return;
+    if (settings.document) return CheckNameFree(baseName + settings.format.suffix);
+    ForEachNumber(1, settings.count, [&](int i) {
+        CheckNameFree(MazeFileName(baseName, i, settings.format.suffix));
+        if (settings.answers) CheckNameFree(MazeFileName(baseName, i, answerEnding));
+    });
+}
+
+}  // namespace
+
 void RunMazes(const RunSettings& settings, const std::string& outputFolder, const Moment& moment,
               const RunEnvironment& environment) {
-    const std::string baseName = outputFolder + FormatTimeStamp(moment);
+    const std::string baseName = outputFolder + (settings.baseName.empty() ? FormatTimeStamp(moment) : settings.baseName);
     const std::string answerEnding = std::string(AnswerInfix) + settings.format.suffix;
+    if (settings.replace == Replace::No) CheckNamesFree(settings, baseName, answerEnding);
     ProcessRandom().Seed(environment.seed ? environment.seed() : UtcMillisecondsOfDay());
     {
         // The document's file is created before the first maze, as a file per

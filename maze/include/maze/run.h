@@ -9,6 +9,7 @@
 
 #include "maze/metafile.h"
 #include "maze/moment.h"
+#include "maze/platform.h"
 
 namespace maze {
 
@@ -84,11 +85,16 @@ struct RunSettings {
     // per maze; the document draws the answers itself. A run of no maze
     // makes none.
     std::function<std::unique_ptr<RunDocument>(const std::string& fileName)> document;
+    // With Replace::No a run whose files are already there, any one of them,
+    // fails with the create error before it writes anything.
+    Replace replace = Replace::Yes;
+    // The files' base name in place of the moment's stamp, when not empty.
+    std::string baseName;
 };
 
 // The run with the settings: carves settings.count mazes, saves each (and
 // its answer) into the output folder, which ends with its separator, under
-// the moment's stamp and its number, then shows the completion message. The
+// the moment's stamp (or the settings' base name) and its number, then shows the completion message. The
 // generator is seeded once, before the first maze. An error ends the run at
 // the maze where it arose and passes to the caller; files already written
 // stay. Memory that cannot be had raises EMazeOutOfMemory, for a metafile

@@ -53,6 +53,8 @@ struct Options {
     std::optional<bool> transparent;
     std::optional<maze::Paper> paper;
     std::optional<maze::SlotGrid> perPage;
+    bool overwrite = false;
+    std::string name;  // empty: the moment's stamp
     bool help = false;
     bool version = false;
 };
@@ -246,6 +248,16 @@ const std::vector<ConsoleOption>& OptionTable() {
              const std::vector<std::string_view> views(names.begin(), names.end());
              o.perPage = maze::SlotGrids()[ParseChoice(n, v, views, "a count a page")];
          }},
+        {"--name", "BASE", "base name of the files in place of the time stamp: BASE_01.wmf, ...",
+         [](Options& o, std::string_view n, std::string_view v) {
+             if (v.empty()) throw UsageError(std::string(n) + ": missing value");
+             // The files go into the output folder, never into one the name leads to.
+             if (v.find_first_of("/\\") != std::string_view::npos || v == "." || v == "..")
+                 throw UsageError(std::string(n) + ": '" + std::string(v) + "' is not a file name");
+             o.name = std::string(v);
+         }},
+        {"--overwrite", "", "replace files of the same names; without it a run whose files exist writes nothing",
+         [](Options& o, std::string_view, std::string_view) { o.overwrite = true; }},
         {"--help", "", "show this help", [](Options& o, std::string_view, std::string_view) { o.help = true; }},
         {"--version", "", "show the version",
          [](Options& o, std::string_view, std::string_view) { o.version = true; }},
@@ -268,7 +280,9 @@ void PrintUsage(std::FILE* out) {
     }
     text +=
         "\n"
-        "Files are named after the local time and a running number: yyyymmddhhnnss_01.wmf, ...\n";
+        "Files are named after the local time and a running number: yyyymmddhhnnss_01.wmf, ...\n"
+        "A run does not replace a file that is already there unless --overwrite is given: it fails before it\n"
+        "writes anything.\n";
     std::fputs(text.c_str(), out);
 }
 
@@ -349,6 +363,8 @@ maze::RunSettings MakeRunSettings(const Options& o) {
     settings.format = o.format;
     settings.formatOptions = FormatOptionsOf(o);
     if (o.paper) settings.booklet = maze::BookletLayout{*o.paper, o.perPage.value_or(maze::SlotGrid{})};
+    settings.replace = o.overwrite ? maze::Replace::Yes : maze::Replace::No;
+    settings.baseName = o.name;
     return settings;
 }
 
@@ -382,6 +398,13 @@ int MazegenMain(int argc, char** argv) {
         // The run's own text, then why the system refused.
         if (*error.Reason() != '\0')
             std::fprintf(stderr, "mazegen: %s (%s)\n", error.what(), error.Reason());
+        else
+            std::fprintf(stderr, "mazegen: %s\n", error.what());
+        return ExitStatus(1);
+    } catch (const maze::EWriteError& error) {
+        // Which file, then why the system refused, as for a create error.
+        if (*error.FileName() != '\0')
+            std::fprintf(stderr, "mazegen: ファイル %s に書き込めません (%s)\n", error.FileName(), error.Reason());
         else
             std::fprintf(stderr, "mazegen: %s\n", error.what());
         return ExitStatus(1);

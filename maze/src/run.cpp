@@ -40,14 +40,29 @@ private:
     Sink& sink_;
 };
 
+// Refuses the run, before any file is opened, when something already stands
+// at one of the names it would write.
+void CheckNamesFree(const RunSettings& settings, const std::string& baseName, const std::string& answerEnding) {
+    if (settings.count < 1) return;
+    const std::string suffix(settings.format->suffix);
+    if (settings.booklet) return CheckNameFree(baseName + suffix);
+    ForEachNumber(1, settings.count, [&](int i) {
+        CheckNameFree(MazeFileName(baseName, i, suffix));
+        if (settings.answers) CheckNameFree(MazeFileName(baseName, i, answerEnding));
+    });
+}
+
 }  // namespace
 
 void RunMazes(const RunSettings& settings, const std::string& outputFolder, const Moment& moment,
               const RunEnvironment& environment) {
-    const std::string baseName = outputFolder + FormatTimeStamp(moment);
+    const std::string baseName =
+        outputFolder + (settings.baseName.empty() ? FormatTimeStamp(moment) : settings.baseName);
     const PictureFormat& format = *settings.format;
     const std::string answerEnding = std::string(AnswerInfix) + std::string(format.suffix);
-    const Opener files = environment.open ? environment.open : Opener(OpenFile);
+    // The names are the file system's only where the run writes files.
+    if (settings.replace == Replace::No && !environment.open) CheckNamesFree(settings, baseName, answerEnding);
+    const Opener files = environment.open ? environment.open : FileOpener(settings.replace);
     std::unique_ptr<Sink> firstFile;
     const Opener open = [&](const std::string& fileName) -> std::unique_ptr<Sink> {
         std::unique_ptr<Sink> sink = files(fileName);

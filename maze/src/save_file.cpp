@@ -12,18 +12,28 @@ namespace {
 
 class FileSink : public Sink {
 public:
-    explicit FileSink(const std::string& fileName) : file_(fileName) {}
+    FileSink(const std::string& fileName, Replace replace) : file_(fileName, replace) {}
 
     void Write(const void* data, std::size_t size) override { file_.Write(data, size); }
     void Close() override { file_.Close(); }
+    void KeepLock() override { lock_ = file_.KeepLock(); }
 
 private:
     OutputFile file_;
+    FileLock lock_;  // released after the file is closed, with the sink
 };
 
 }  // namespace
 
-std::unique_ptr<Sink> OpenFile(const std::string& fileName) { return std::make_unique<FileSink>(fileName); }
+std::unique_ptr<Sink> OpenFile(const std::string& fileName) {
+    return std::make_unique<FileSink>(fileName, Replace::Yes);
+}
+
+Opener FileOpener(Replace replace) {
+    return [replace](const std::string& fileName) -> std::unique_ptr<Sink> {
+        return std::make_unique<FileSink>(fileName, replace);
+    };
+}
 
 void SaveMazeMetafile(const TMaze& grid, const std::string& fileName, std::uint32_t wallColour,
                       const ReferenceDevice& device) {

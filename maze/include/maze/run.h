@@ -12,6 +12,7 @@
 #include "maze/metafile.h"
 #include "maze/moment.h"
 #include "maze/sink.h"
+#include "maze/platform.h"
 
 namespace maze {
 
@@ -71,11 +72,16 @@ struct RunSettings {
     // named by the base name and the format's suffix, instead of a file per
     // maze; the booklet draws the answers itself. A run of no maze makes none.
     std::optional<BookletLayout> booklet;
+    // With Replace::No a run whose files are already there, any one of them,
+    // fails with the create error before it writes anything.
+    Replace replace = Replace::Yes;
+    // The files' base name in place of the moment's stamp, when not empty.
+    std::string baseName;
 };
 
 // The run with the settings: carves settings.count mazes, saves each (and
 // its answer) into the output folder, which ends with its separator, under
-// the moment's stamp and its number, then shows the completion message. The
+// the moment's stamp (or the settings' base name) and its number, then shows the completion message. The
 // generator is seeded once, before the first maze. The run holds its first
 // file (_01, or the booklet) until its last is written, so that another run
 // of the same names fails there, before it has written anything. An error

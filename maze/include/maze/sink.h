@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "maze/platform.h"
+
 namespace maze {
 
 class Sink {
@@ -27,10 +29,13 @@ public:
 // Gives the sink of a file name, created afresh.
 using Opener = std::function<std::unique_ptr<Sink>(const std::string& fileName)>;
 
-// The file of that name, as OutputFile opens it: throws EFCreateError when it
-// cannot be created. Defined apart from the writers (save_file.cpp), so that a
-// build without files links the writers without it.
+// The file of that name, as OutputFile opens it, replacing one already there:
+// throws EFCreateError when it cannot be created. Defined apart from the
+// writers (save_file.cpp), so that a build without files links the writers
+// without it.
 std::unique_ptr<Sink> OpenFile(const std::string& fileName);
+// Files opened so, a file already there replaced or refused as replace says.
+Opener FileOpener(Replace replace);
 
 // Files kept in memory in place of the file system: each name's bytes, in
 // the order the files were opened; a name opened again starts afresh.

@@ -107,6 +107,8 @@ void RunMazes(const RunSettings& settings, const std::string& outputFolder, cons
                 throw outOfMemory();
             }
         });
+        // The document carves its mazes again if it needs them.
+        grid.Clear();
         try {
             if (document) document->Finish();
         } catch (const std::bad_alloc&) {

@@ -167,18 +167,19 @@ public:
     Booklet& operator=(const Booklet&) = delete;
 
     void AddMaze(const TMaze& grid, int number, const TRandom& carvedFrom) override {
-        DrawSlot(grid, nullptr, number);
-        if (settings_.answers) {
-            if (kept_.empty()) {
-                // What the answer pages need: a grid to carve each maze
-                // again in, and its path; had before the file is opened.
-                again_.Resize(grid.Rows(), grid.Columns());
-                static_cast<void>(AnswerPolyline(grid, FindAnswerPath(grid)));
-            }
-            // The answers follow all the mazes: the generator's state is
-            // all that is kept of each.
-            kept_.push_back({carvedFrom, grid.Rows(), grid.Columns()});
+        if (settings_.answers && kept_.empty()) {
+            // What the answer pages need, had before the file is opened: a
+            // grid to carve each maze again in, and a path held while a page
+            // is drawn, as an answer page holds its own.
+            again_.Resize(grid.Rows(), grid.Columns());
+            const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
+            DrawSlot(grid, nullptr, number);
+        } else {
+            DrawSlot(grid, nullptr, number);
         }
+        // The answers follow all the mazes: the generator's state is all
+        // that is kept of each.
+        if (settings_.answers) kept_.push_back({carvedFrom, grid.Rows(), grid.Columns()});
         if (!sink_) Open();
     }
 

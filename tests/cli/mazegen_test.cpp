@@ -216,6 +216,43 @@ TEST(MazegenTest, RunOutOfMemorySaysWhichMazeDidNotFit) {
     EXPECT_TRUE(cwd.Entries().empty());
 }
 
+// In every format the memory of the maze is had before its file is opened:
+// under an address-space limit that leaves the program room to start, the
+// run says which maze did not fit, and an earlier file of the name it would
+// replace keeps its bytes.
+TEST(MazegenTest, OutOfMemoryInEveryFormatLeavesAnEarlierFileAsItWas) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limits leave";
+#endif
+    const struct {
+        std::vector<std::string> args;
+        const char* limit;  // kilobytes
+        const char* name;
+        const char* size;   // rows × columns
+    } cases[] = {
+        {{"--width", "2184", "--height", "2184"}, "30000", "m_01.wmf", "2184 行 × 2184 列"},
+        {{"--format", "svg", "--width", "2184", "--height", "2184"}, "30000", "m_01.svg", "2184 行 × 2184 列"},
+        {{"--format", "png", "--width", "600", "--height", "600"}, "20000", "m_01.png", "600 行 × 600 列"},
+        {{"--format", "pdf", "--width", "1000", "--height", "1000"}, "35000", "m_01.pdf", "1000 行 × 1000 列"},
+        {{"--format", "pdf", "--paper", "a4", "--answer", "--width", "1000", "--height", "1000"}, "35000", "m.pdf",
+         "1000 行 × 1000 列"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + std::string(" ") + c.args[1]);
+        TempDir cwd;
+        const std::string earlier = "earlier bytes\n";
+        std::ofstream(cwd.Path() / c.name) << earlier;
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--name", "m", "--overwrite", "--seed", "1"});
+        const Result r = RunMazegen(cwd, args, {.before = std::string("ulimit -v ") + c.limit + " && ", .stdoutTo = ""});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, std::string("mazegen: メモリが足りないため ") + c.size + "の迷路を作成できません\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(cwd.Entries(), std::vector<std::string>{c.name});
+        EXPECT_EQ(ReadText(cwd.Path() / c.name), earlier);
+    }
+}
+
 TEST(MazegenTest, HelpAndVersionGoToStandardOutput) {
     TempDir cwd;
     const Result help = RunMazegen(cwd, {"--help"});

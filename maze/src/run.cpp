@@ -115,7 +115,8 @@ void RunMazes(const RunSettings& settings, const std::string& outputFolder, cons
             throw outOfMemory();
         }
     }  // the grid is released before the message, and on any error
-    firstFile.reset();  // the files are written: other runs may have them
+    // The run ends when its message is seen; its first file stays held until
+    // then, so that no other run takes its names meanwhile.
     if (environment.showMessage) environment.showMessage(CompletionMessage);
 }
 

@@ -83,8 +83,8 @@ struct RunSettings {
 // its answer) into the output folder, which ends with its separator, under
 // the moment's stamp (or the settings' base name) and its number, then shows the completion message. The
 // generator is seeded once, before the first maze. The run holds its first
-// file (_01, or the booklet) until its last is written, so that another run
-// of the same names fails there, before it has written anything. An error
+// file (_01, or the booklet) until it ends, its message seen, so that another
+// run of the same names fails there, before it has written anything. An error
 // ends the run at the maze where it arose and passes to the caller; files
 // already written stay. Memory that cannot be had raises EMazeOutOfMemory,
 // before that maze's file is opened.

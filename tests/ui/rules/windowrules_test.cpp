@@ -298,8 +298,12 @@ const bool RanAsAWindow = RunAsAWindowWhenAsked();
 // them in seconds.
 TEST(RunFromFormTest, WindowRunsOfOneMomentInTwoProcessesStayWhole) {
     namespace fs = std::filesystem;
-    const std::string executable = maze::ExecutablePath();
-    const fs::path folder = fs::u8path(maze::FolderOf(executable));
+    // A copy of this program in a folder of its own, where its runs write,
+    // so that no other test's files meet them.
+    test::TempDir place;
+    const fs::path folder = place.Path();
+    const std::string executable = (folder / "windowrules_test").string();
+    fs::copy_file(fs::u8path(maze::ExecutablePath()), executable);
     const std::string stamp = "20240203160506";
     const auto ours = [&] {
         std::vector<fs::path> found;
@@ -308,7 +312,6 @@ TEST(RunFromFormTest, WindowRunsOfOneMomentInTwoProcessesStayWhole) {
         std::sort(found.begin(), found.end());
         return found;
     };
-    for (const auto& leftover : ours()) fs::remove(leftover);
     test::TempDir signals;
     const auto command = [&](const std::string& role) {
         return "MAZE_WINDOW_RUN='" + signals.Folder() + "' MAZE_WINDOW_ROLE=" + role +
@@ -341,10 +344,8 @@ TEST(RunFromFormTest, WindowRunsOfOneMomentInTwoProcessesStayWhole) {
     maze::CreateMazes(100, 100, 50, 0, alone.Folder(), maze::Moment{2024, 2, 3, 16, 5, 6}, environment);
     const auto written = ours();
     ASSERT_EQ(written.size(), 50u);
-    for (const fs::path& file : written) {
+    for (const fs::path& file : written)
         EXPECT_TRUE(test::ReadBytes(file) == test::ReadBytes(alone.Path() / file.filename())) << file;
-        fs::remove(file);
-    }
 }
 
 #endif  // _WIN32: the other window runs under faketime, a program of POSIX systems

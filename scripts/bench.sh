@@ -37,7 +37,7 @@ block=$(( 1 << 20 ))
 file=$(( 22 + 2 * (15 * interior + 63) ))
 allowance=$(( 8 << 20 ))
 measure() {
-  /usr/bin/time -v "$build/cli/mazegen" --output "$disk" --seed 1 "$@" 2>&1 >/dev/null
+  /usr/bin/time -v "$build/cli/mazegen" --output "$disk" --seed 1 --overwrite "$@" 2>&1 >/dev/null
 }
 small=$(measure --width 3 --height 3 | sed -n 's/.*Maximum resident set size (kbytes): //p')
 report=$(measure --width $side --height $side)

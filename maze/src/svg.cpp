@@ -130,6 +130,7 @@ public:
         const std::size_t longest = head_.size() + 2 * LongestCommand * MaxWallRuns(grid) + answerHead_.size() +
                                     LongestPoint * points + EndText.size();
         capacity_ = std::min(longest, WriteBlockSize);
+        whole_ = capacity_ == longest;
         buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
     }
 
@@ -153,11 +154,16 @@ public:
         char* p = put(begin, head_);
         // The walls as lines, each a straight run of them: the work then goes
         // by runs rather than by cells, and the path is shorter.
-        char* const lastLine = end - 2 * LongestCommand;
-        p = runs_.ForEach(p, [&](char* q, int x0, int y0, int x1, int y1) {
-            if (q > lastLine) q = flush(q);
-            return PutLine(q, x0, y0, x1, y1);
-        });
+        if (whole_) {
+            // The buffer holds the whole file: no block ends among the walls.
+            p = runs_.ForEach(p, [](char* q, int x0, int y0, int x1, int y1) { return PutLine(q, x0, y0, x1, y1); });
+        } else {
+            char* const lastLine = end - 2 * LongestCommand;
+            p = runs_.ForEach(p, [&](char* q, int x0, int y0, int x1, int y1) {
+                if (q > lastLine) q = flush(q);
+                return PutLine(q, x0, y0, x1, y1);
+            });
+        }
         p = put(p, answerHead_);
         if (picture_.answer) {
             char* const lastPoint = end - LongestPoint;
@@ -184,6 +190,7 @@ private:
     std::string head_;        // up to the path's commands
     std::string answerHead_;  // the path's end, and the answer's start
     std::size_t capacity_ = 0;
+    bool whole_ = false;  // the buffer can hold the longest file of this picture
     std::unique_ptr<char[]> buffer_;  // not written over with zeros first
 };
 

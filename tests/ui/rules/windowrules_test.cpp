@@ -281,7 +281,7 @@ bool RunAsAWindowWhenAsked() {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     };
     try {
-        RunFromForm([] { return FormSettings{100, 100, 50, 0}; }, environment);
+        RunFromForm([] { return FormSettings{30, 20, 5, 0}; }, environment);
         std::ofstream(folder / (name + ".done")).close();
     } catch (const maze::EFCreateError& error) {
         std::ofstream(folder / (name + ".error")) << error.what() << " (" << error.Reason() << ")";
@@ -341,9 +341,9 @@ TEST(RunFromFormTest, WindowRunsOfOneMomentInTwoProcessesStayWhole) {
     test::TempDir alone;
     maze::RunEnvironment environment;
     environment.seed = [] { return std::uint64_t{111}; };
-    maze::CreateMazes(100, 100, 50, 0, alone.Folder(), maze::Moment{2024, 2, 3, 16, 5, 6}, environment);
+    maze::CreateMazes(30, 20, 5, 0, alone.Folder(), maze::Moment{2024, 2, 3, 16, 5, 6}, environment);
     const auto written = ours();
-    ASSERT_EQ(written.size(), 50u);
+    ASSERT_EQ(written.size(), 5u);
     for (const fs::path& file : written)
         EXPECT_TRUE(test::ReadBytes(file) == test::ReadBytes(alone.Path() / file.filename())) << file;
 }

@@ -316,7 +316,7 @@ TEST(RunFromFormTest, WindowRunsOfOneMomentInTwoProcessesStayWhole) {
     const auto command = [&](const std::string& role) {
         return "MAZE_WINDOW_RUN='" + signals.Folder() + "' MAZE_WINDOW_ROLE=" + role +
                " TZ=UTC ASAN_OPTIONS=verify_asan_link_order=0 timeout 20 faketime '2024-02-03 16:05:06' '" + executable +
-               "' >/dev/null 2>&1";
+               "' >'" + signals.Folder() + role + ".log' 2>&1";
     };
     const pid_t first = fork();
     ASSERT_GE(first, 0);
@@ -326,7 +326,8 @@ TEST(RunFromFormTest, WindowRunsOfOneMomentInTwoProcessesStayWhole) {
     }
     for (int i = 0; i < 2000 && !fs::exists(signals.Path() / "first.shown"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_TRUE(fs::exists(signals.Path() / "first.shown")) << "the first window's run did not end";
+    EXPECT_TRUE(fs::exists(signals.Path() / "first.shown"))
+        << "the first window's run did not end: " << test::ReadText(signals.Path() / "first.log");
     EXPECT_EQ(std::system(command("second").c_str()), 0);
     std::ofstream(signals.Path() / "close").close();
     int status = -1;

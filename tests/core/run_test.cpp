@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -14,6 +15,8 @@
 
 #include "file_limit.h"
 #include "maze/errors.h"
+#include "maze/grid.h"
+#include "maze/sink.h"
 #include "maze/platform.h"
 #include "maze/platform_seams.h"
 #include "maze/random.h"
@@ -430,22 +433,43 @@ TEST(RunMazesTest, WriterGetsEachMazeThenItsAnswer) {
         int wallWidth;
         std::size_t points;
     };
+    // Each prepared picture writes the one byte of its number.
+    struct Prepared : maze::PreparedPicture {
+        explicit Prepared(std::uint8_t n) : number(n) {}
+        void WriteTo(maze::Sink& sink) override { sink.Write(&number, 1); }
+        std::uint8_t number;
+    };
     std::vector<Saved> saved;
+    maze::PictureFormat format{"xyz", ".xyz", false, nullptr, "", nullptr, nullptr};
+    format.prepare = [&saved](const maze::MazePicture& picture, const maze::FormatOptions& options) {
+        EXPECT_EQ(picture.grid.Rows(), 9);
+        EXPECT_EQ(picture.grid.Columns(), 12);
+        EXPECT_EQ(options.dpi, 300);
+        saved.push_back({"", picture.answer != nullptr, picture.style.wallWidth,
+                         picture.answer ? picture.answer->size() : 0});
+        return std::make_unique<Prepared>(static_cast<std::uint8_t>(saved.size()));
+    };
     maze::RunSettings settings;
     settings.width = 12;
     settings.height = 9;
     settings.count = 3;
     settings.style.wallWidth = 3;
     settings.answers = true;
-    settings.format = {".xyz", [&saved](const maze::MazePicture& picture, const std::string& name) {
-                           EXPECT_EQ(picture.grid.Rows(), 9);
-                           EXPECT_EQ(picture.grid.Columns(), 12);
-                           saved.push_back({name, picture.answer != nullptr, picture.style.wallWidth,
-                                            picture.answer ? picture.answer->size() : 0});
-                       }};
+    settings.format = &format;
+    settings.formatOptions.dpi = 300;
     RecordingEnvironment env;
-    maze::RunMazes(settings, "out/", kMoment, env.Get());
+    maze::MemoryFiles files;
+    maze::RunEnvironment environment = env.Get();
+    environment.open = files.Open();
+    maze::RunMazes(settings, "out/", kMoment, environment);
     ASSERT_EQ(saved.size(), 6u);
+    ASSERT_EQ(files.Files().size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const maze::MemoryFiles::File& file = files.Files()[i];
+        saved[i].name = file.name;
+        EXPECT_EQ(file.bytes, std::vector<std::uint8_t>{static_cast<std::uint8_t>(i + 1)}) << "prepared, then written";
+        EXPECT_TRUE(file.closed) << file.name;
+    }
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const Saved& maze = saved[static_cast<std::size_t>(2 * i)];
@@ -471,18 +495,34 @@ TEST(RunMazesTest, DocumentTakesEveryMazeThenFinishes) {
     struct Document : maze::RunDocument {
         Log& log;
         explicit Document(Log& l) : log(l) {}
-        void AddMaze(const maze::TMaze&, int number) override { log.numbers.push_back(number); }
+        void AddMaze(const maze::TMaze& grid, int number, const maze::TRandom& carvedFrom) override {
+            log.numbers.push_back(number);
+            // The generator's state before the maze carves it again.
+            maze::TRandom again = carvedFrom;
+            maze::TMaze copy;
+            maze::MakeMazeWith(copy, grid.Rows(), grid.Columns(), again);
+            EXPECT_TRUE(std::equal(copy.Cells().begin(), copy.Cells().end(), grid.Cells().begin())) << number;
+        }
         void Finish() override { log.finished = true; }
+    };
+    maze::PictureFormat format{"book", ".pdf", false, nullptr, "", nullptr, nullptr};
+    format.prepare = [](const maze::MazePicture&, const maze::FormatOptions&) -> std::unique_ptr<maze::PreparedPicture> {
+        ADD_FAILURE() << "a picture of its own";
+        return nullptr;
+    };
+    Log* into = &log;
+    format.booklet = [&into](const maze::BookletSettings& booklet, const maze::Opener&, const std::string& file) {
+        into->file = file;
+        EXPECT_TRUE(booklet.answers);
+        EXPECT_EQ(booklet.stamp, kStamp);
+        EXPECT_EQ(booklet.layout.grid.perPage, 4);
+        return std::make_unique<Document>(*into);
     };
     maze::RunSettings settings;
     settings.count = 4;
-    settings.format.suffix = ".pdf";
+    settings.format = &format;
     settings.answers = true;
-    settings.format.save = [](const maze::MazePicture&, const std::string& name) { ADD_FAILURE() << "saved " << name; };
-    settings.document = [&log](const std::string& file) {
-        log.file = file;
-        return std::make_unique<Document>(log);
-    };
+    settings.booklet = maze::BookletLayout{maze::Papers().front(), *maze::FindSlotGrid(4)};
     RecordingEnvironment env;
     maze::RunMazes(settings, "out/", kMoment, env.Get());
     EXPECT_EQ(log.file, "out/" + kStamp + ".pdf");
@@ -491,56 +531,65 @@ TEST(RunMazesTest, DocumentTakesEveryMazeThenFinishes) {
 
     Log none;
     settings.count = 0;
-    settings.document = [&none](const std::string& file) {
-        none.file = file;
-        return std::make_unique<Document>(none);
-    };
+    into = &none;
     maze::RunMazes(settings, "out/", kMoment, env.Get());
     EXPECT_EQ(none.file, "") << "a run of no maze makes no document";
 }
 
 // A run from a later first saved maze passes over the ones before it: the
 // mazes it saves, numbered as in the whole run, are the whole run's, for
-// files and for a document alike; each picture carries its code as title,
-// the run's moment and its maker.
+// files and for a booklet alike; each picture carries its code as title,
+// the run's moment and its maker, and the booklet the count it gets.
 TEST(RunMazesTest, FirstSavedMazeIsTheWholeRunsMazeOfThatNumber) {
     struct Saved {
-        std::string name;
         std::vector<std::uint8_t> cells;
         std::string title;
     };
-    const auto run = [](int firstSaved, bool answers) {
+    struct Prepared : maze::PreparedPicture {
+        void WriteTo(maze::Sink& sink) override { sink.Write("x", 1); }
+    };
+    const auto run = [](int firstSaved, std::vector<std::string>& names) {
         std::vector<Saved> saved;
+        maze::PictureFormat format{"xyz", ".xyz", false, nullptr, "", nullptr, nullptr};
+        format.prepare = [&saved](const maze::MazePicture& picture, const maze::FormatOptions&) {
+            EXPECT_EQ(picture.created, "2024-02-03T16:05:06");
+            EXPECT_EQ(picture.creator, "mazegen 0.1");
+            std::vector<std::uint8_t> cells;
+            for (int r = 0; r < picture.grid.Rows(); ++r)
+                for (int c = 0; c < picture.grid.Columns(); ++c) cells.push_back(picture.grid[r][c]);
+            saved.push_back({cells, picture.title});
+            return std::make_unique<Prepared>();
+        };
         maze::RunSettings settings;
         settings.width = 14;
         settings.height = 11;
         settings.count = 5;
-        settings.answers = answers;
+        settings.answers = true;
         settings.firstSaved = firstSaved;
         settings.creator = "mazegen 0.1";
-        settings.format = {".xyz", [&saved](const maze::MazePicture& picture, const std::string& name) {
-                               EXPECT_EQ(picture.created, "2024-02-03T16:05:06");
-                               EXPECT_EQ(picture.creator, "mazegen 0.1");
-                               std::vector<std::uint8_t> cells;
-                               for (int r = 0; r < picture.grid.Rows(); ++r)
-                                   for (int c = 0; c < picture.grid.Columns(); ++c) cells.push_back(picture.grid[r][c]);
-                               saved.push_back({name, cells, picture.title});
-                           }};
+        settings.format = &format;
         RecordingEnvironment env;
-        maze::RunMazes(settings, "out/", kMoment, env.Get());
+        maze::MemoryFiles files;
+        maze::RunEnvironment environment = env.Get();
+        environment.open = files.Open();
+        maze::RunMazes(settings, "out/", kMoment, environment);
+        for (const maze::MemoryFiles::File& file : files.Files()) names.push_back(file.name);
         return saved;
     };
-    const std::vector<Saved> whole = run(1, true);
+    std::vector<std::string> wholeNames;
+    const std::vector<Saved> whole = run(1, wholeNames);
     ASSERT_EQ(whole.size(), 10u);
     for (const int first : {1, 2, 5}) {
         SCOPED_TRACE(first);
-        const std::vector<Saved> part = run(first, true);
+        std::vector<std::string> names;
+        const std::vector<Saved> part = run(first, names);
         ASSERT_EQ(part.size(), 2u * static_cast<std::size_t>(6 - first));
+        ASSERT_EQ(names.size(), part.size());
         for (std::size_t i = 0; i < part.size(); ++i) {
-            const Saved& expected = whole[2 * static_cast<std::size_t>(first - 1) + i];
-            EXPECT_EQ(part[i].name, expected.name);
-            EXPECT_EQ(part[i].cells, expected.cells);
-            EXPECT_EQ(part[i].title, expected.title);
+            const std::size_t at = 2 * static_cast<std::size_t>(first - 1) + i;
+            EXPECT_EQ(names[i], wholeNames[at]);
+            EXPECT_EQ(part[i].cells, whole[at].cells);
+            EXPECT_EQ(part[i].title, whole[at].title);
         }
     }
     // The titles: "Maze " and "Answer " and the code of the maze's number.
@@ -553,16 +602,27 @@ TEST(RunMazesTest, FirstSavedMazeIsTheWholeRunsMazeOfThatNumber) {
     struct Document : maze::RunDocument {
         std::vector<int>& numbers;
         explicit Document(std::vector<int>& n) : numbers(n) {}
-        void AddMaze(const maze::TMaze&, int number) override { numbers.push_back(number); }
+        void AddMaze(const maze::TMaze&, int number, const maze::TRandom&) override { numbers.push_back(number); }
         void Finish() override {}
     };
     std::vector<int> numbers;
+    maze::PictureFormat format{"book", ".pdf", false, nullptr, "", nullptr, nullptr};
+    format.booklet = [&numbers](const maze::BookletSettings& booklet, const maze::Opener&, const std::string&) {
+        EXPECT_EQ(booklet.count, 3) << "the mazes it gets";
+        EXPECT_EQ(booklet.code(4), maze::EncodeMazeCode({10, 10, 0, 32, 0, 42, 4}));
+        EXPECT_EQ(booklet.created, "2024-02-03T16:05:06");
+        return std::make_unique<Document>(numbers);
+    };
     maze::RunSettings settings;
     settings.count = 6;
     settings.firstSaved = 4;
-    settings.document = [&numbers](const std::string&) { return std::make_unique<Document>(numbers); };
+    settings.format = &format;
+    settings.booklet = maze::BookletLayout{};
     RecordingEnvironment env;
-    maze::RunMazes(settings, "out/", kMoment, env.Get());
+    maze::MemoryFiles files;
+    maze::RunEnvironment environment = env.Get();
+    environment.open = files.Open();
+    maze::RunMazes(settings, "out/", kMoment, environment);
     EXPECT_EQ(numbers, (std::vector<int>{4, 5, 6}));
 }
 

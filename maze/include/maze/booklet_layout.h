@@ -78,6 +78,23 @@ struct SlotOptions {
     bool marks = false;
 };
 
+// The paper of a booklet and its grid of slots.
+struct BookletLayout {
+    Paper paper = Papers().front();
+    SlotGrid grid;
+    // The answer pages' grid, when it differs from the mazes'.
+    std::optional<SlotGrid> answerGrid = {};
+    // Printed at the top of every page when not empty.
+    std::string title = {};
+    // A line for the name and the date under the title, on maze pages.
+    bool nameLine = false;
+    // The language of the printed words.
+    Language language = Language::Japanese;
+    // Cells and walls of a fixed width in points; 0 for the defaults.
+    double cellPoints = 0;
+    double wallPoints = 0;
+};
+
 // A rectangle on the page, in points from its top left.
 struct PageRect {
     double left = 0;

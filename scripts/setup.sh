@@ -9,7 +9,7 @@ packages=(
   fonts-ipafont-gothic
   libwmf-bin faketime
   git zip unzip groff-base desktop-file-utils
-  libcairo2-dev librsvg2-bin poppler-utils
+  libcairo2-dev libpng-dev librsvg2-bin poppler-utils faketime
   xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick
   emscripten binaryen nodejs node-acorn chromium
 )

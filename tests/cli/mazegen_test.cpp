@@ -246,6 +246,43 @@ TEST(MazegenTest, RunOutOfMemorySaysWhichMazeDidNotFit) {
     EXPECT_TRUE(cwd.Entries().empty());
 }
 
+// In every format the memory of the maze is had before its file is opened:
+// under an address-space limit that leaves the program room to start, the
+// run says which maze did not fit, and an earlier file of the name it would
+// replace keeps its bytes.
+TEST(MazegenTest, OutOfMemoryInEveryFormatLeavesAnEarlierFileAsItWas) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limits leave";
+#endif
+    const struct {
+        std::vector<std::string> args;
+        const char* limit;  // kilobytes
+        const char* name;
+        const char* size;   // rows × columns
+    } cases[] = {
+        {{"--width", "2184", "--height", "2184"}, "30000", "m_01.wmf", "2184 行 × 2184 列"},
+        {{"--format", "svg", "--width", "2184", "--height", "2184"}, "30000", "m_01.svg", "2184 行 × 2184 列"},
+        {{"--format", "png", "--width", "600", "--height", "600"}, "20000", "m_01.png", "600 行 × 600 列"},
+        {{"--format", "pdf", "--width", "1000", "--height", "1000"}, "35000", "m_01.pdf", "1000 行 × 1000 列"},
+        {{"--format", "pdf", "--paper", "a4", "--answer", "--width", "1000", "--height", "1000"}, "35000", "m.pdf",
+         "1000 行 × 1000 列"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + std::string(" ") + c.args[1]);
+        TempDir cwd;
+        const std::string earlier = "earlier bytes\n";
+        std::ofstream(cwd.Path() / c.name) << earlier;
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--name", "m", "--overwrite", "--seed", "1"});
+        const Result r = RunMazegen(cwd, args, {.before = std::string("ulimit -v ") + c.limit + " && ", .stdoutTo = ""});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, std::string("mazegen: メモリが足りないため ") + c.size + "の迷路を作成できません\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(cwd.Entries(), std::vector<std::string>{c.name});
+        EXPECT_EQ(ReadText(cwd.Path() / c.name), earlier);
+    }
+}
+
 TEST(MazegenTest, HelpAndVersionGoToStandardOutput) {
     TempDir cwd;
     const Result help = RunMazegen(cwd, {"--help"});
@@ -473,6 +510,58 @@ TEST(MazegenTest, RunsInOneSecondNeedANameOrOverwrite) {
     // Both later runs drew the same maze from the same seed.
     EXPECT_EQ(ReadBytes(cwd.Path() / "20240203160506_01.wmf"), ReadBytes(cwd.Path() / "second_01.wmf"));
     EXPECT_NE(ReadBytes(cwd.Path() / "second_01.wmf"), written);
+}
+
+// Two runs of the same names at the same moment, the second started while
+// the first is writing: the first holds its first file until it ends, so the
+// second fails there, before it writes anything, and every file is the
+// first's own, as a run alone writes them. The second waits for nothing: a
+// lock it waited on would end it by the time limit in seconds.
+TEST(MazegenTest, RunStartedDuringAnotherOfTheSameNamesFailsAtItsFirstFile) {
+    namespace fs = std::filesystem;
+    const std::string clock = "ASAN_OPTIONS=verify_asan_link_order=0 TZ=UTC faketime '2024-02-03 16:05:06' ";
+    const struct {
+        std::vector<std::string> args;
+        const char* first;  // the run's first file
+    } cases[] = {
+        {{"--format", "svg", "--width", "300", "--height", "300", "--count", "40", "--answer"}, "20240203160506_01.svg"},
+        {{"--format", "pdf", "--paper", "a4", "--per-page", "2", "--width", "60", "--height", "60", "--count", "40",
+          "--answer"},
+         "20240203160506.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        std::string args;
+        for (const auto& a : c.args) args += " " + Quote(a);
+        args += " --overwrite";
+        TempDir alone;
+        const Result reference = RunMazegen(alone, [&] {
+            std::vector<std::string> a = c.args;
+            a.insert(a.end(), {"--seed", "111"});
+            return a;
+        }(), {.before = clock, .stdoutTo = ""});
+        ASSERT_EQ(reference.status, 0) << reference.err;
+
+        TempDir cwd;
+        const fs::path log = alone.Path().parent_path() / (alone.Path().filename().string() + ".log");
+        const std::string environment = "ASAN_OPTIONS=verify_asan_link_order=0 TZ=UTC ";
+        const std::string program = "faketime '2024-02-03 16:05:06' " + Quote(MAZEGEN_PATH) + args;
+        const std::string script =
+            "cd " + Quote(cwd.Folder()) + " && { " + environment + program + " --seed 111 >/dev/null 2>" + Quote(log.string() + "1") +
+            " & } && while [ ! -e " + Quote(c.first) + " ]; do sleep 0.002; done; " + environment + "timeout 20 " + program +
+            " --seed 222 >" + Quote(log.string() + "out") + " 2>" + Quote(log.string() + "2") + "; echo $? >" +
+            Quote(log.string() + "status") + "; wait $!; echo $? >>" + Quote(log.string() + "status");
+        ASSERT_EQ(std::system(("bash -c " + Quote(script)).c_str()), 0);
+        EXPECT_EQ(ReadText(log.string() + "status"), "1\n0\n") << "the second run, then the first";
+        EXPECT_EQ(ReadText(log.string() + "2"),
+                  "mazegen: ファイル " + cwd.Folder() + c.first + " を作成できません (in use by another program)\n");
+        EXPECT_EQ(ReadText(log.string() + "out"), "");
+        EXPECT_EQ(ReadText(log.string() + "1"), "");
+        ASSERT_EQ(cwd.Entries(), alone.Entries());
+        for (const std::string& name : alone.Entries())
+            EXPECT_TRUE(ReadBytes(cwd.Path() / name) == ReadBytes(alone.Path() / name)) << name << " is the first run's";
+        for (const char* suffix : {"1", "2", "out", "status"}) fs::remove(log.string() + suffix);
+    }
 }
 
 TEST(MazegenTest, NameIsTheBaseOfEveryFileOfTheRun) {

@@ -17,8 +17,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "maze/carvings.h"
 #include "maze/drawing.h"
 #include "maze/errors.h"
+#include "maze/measures.h"
 #include "maze/metafile.h"
 #include "maze/platform.h"
 #include "maze/run.h"
@@ -63,6 +65,9 @@ struct Options {
     std::optional<bool> transparent;
     std::optional<std::string> paper;  // "a4" or "letter"
     std::optional<int> perPage;
+    std::optional<maze::Algorithm> algorithm;
+    int difficulty = 0;
+    bool stats = false;
     bool help = false;
     bool version = false;
 };
@@ -187,6 +192,19 @@ const std::vector<ConsoleOption>& OptionTable() {
              static constexpr int values[] = {1, 2, 4, 6};
              o.perPage = values[ParseChoice(n, v, counts, "a count a page")];
          }},
+        {"--algorithm", "NAME",
+         "how the mazes are carved: backtracker (default), prim, kruskal, wilson, aldous-broder, hunt-and-kill, "
+         "growing-tree, sidewinder, binary-tree or eller",
+         [](Options& o, std::string_view n, std::string_view v) {
+             o.algorithm = maze::Algorithms[ParseChoice(n, v, maze::AlgorithmNames(), "an algorithm")];
+         }},
+        {"--difficulty", "N",
+         "every maze rated N, from 1 (easy) to 5 (hard), the carving chosen for it (from 10 x 10 up; 1 at any size)",
+         [](Options& o, std::string_view n, std::string_view v) {
+             o.difficulty = ParseNumber<int>(n, v, maze::MinRating, maze::MaxRating);
+         }},
+        {"--stats", "", "also write each maze's measures and rating into yyyymmddhhnnss.csv",
+         [](Options& o, std::string_view, std::string_view) { o.stats = true; }},
         {"--help", "", "show this help", [](Options& o, std::string_view, std::string_view) { o.help = true; }},
         {"--version", "", "show the version",
          [](Options& o, std::string_view, std::string_view) { o.version = true; }},
@@ -221,6 +239,12 @@ void CheckCombinations(const Options& o) {
     if (o.transparent && o.format != Format::Png) throw UsageError("--background: only with --format png");
     if (o.paper && o.format != Format::Pdf) throw UsageError("--paper: only with --format pdf");
     if (o.perPage && !o.paper) throw UsageError("--per-page: only with --paper");
+    if (o.algorithm && o.difficulty != 0) throw UsageError("--algorithm: not with --difficulty, which chooses the carving");
+    if (o.difficulty != 0 && !maze::RatingPossible(o.difficulty, o.height, o.width))
+        throw UsageError("--difficulty " + std::to_string(o.difficulty) + ": a " + std::to_string(o.width) + " × " +
+                         std::to_string(o.height) + " maze cannot be rated " + std::to_string(o.difficulty) +
+                         "; every rating can be had from " + std::to_string(maze::RatedSide) + " × " +
+                         std::to_string(maze::RatedSide) + " up");
 #ifdef MAZE_HAVE_CAIRO
     const std::string size = std::to_string(o.width) + " × " + std::to_string(o.height);
     if (o.format == Format::Png) {
@@ -306,6 +330,9 @@ maze::RunSettings MakeRunSettings(const Options& o, [[maybe_unused]] const maze:
     settings.style.wallWidth = o.wallWidth;
     if (o.answerColour) settings.style.answerColour = *o.answerColour;
     settings.answers = o.answer;
+    if (o.algorithm) settings.carving.algorithm = *o.algorithm;
+    settings.difficulty = o.difficulty;
+    settings.stats = o.stats;
     switch (o.format) {
         case Format::Wmf: break;
         case Format::Svg: settings.format = {".svg", maze::SaveMazeSvg}; break;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "maze/carvings.h"
+#include "maze/measures.h"
 #include "maze/metafile.h"
 #include "maze/moment.h"
 
@@ -84,6 +86,12 @@ class RunDocument {
 public:
     virtual ~RunDocument() = default;
     virtual void AddMaze(const TMaze& grid, int number) = 0;
+    // The same for a maze whose rating the run knows; a document that shows
+    // ratings uses RatedCaption for its caption.
+    virtual void AddRatedMaze(const TMaze& grid, int number, int rating) {
+        static_cast<void>(rating);
+        AddMaze(grid, number);
+    }
     // Writes what is left and closes the file.
     virtual void Finish() = 0;
 };
@@ -102,7 +110,24 @@ struct RunSettings {
     // per maze; the document draws the answers itself. A run of no maze
     // makes none.
     std::function<std::unique_ptr<RunDocument>(const std::string& fileName)> document;
+    // How every maze is carved.
+    Carving carving;
+    // From 1 to 5: every maze is carved again until it rates this, the
+    // carving chosen for it (MakeRatedMaze); 0 carves each once as above.
+    int difficulty = 0;
+    // Also write the measures and rating of every maze into one table, the
+    // base name with StatsSuffix, one row a maze (StatsHeader, StatsRow).
+    bool stats = false;
 };
+
+inline constexpr std::string_view StatsSuffix = ".csv";
+
+// The table's first line, and its line for one maze: comma-separated
+// fields (quoted where they hold a comma, a quote or a line break), each
+// line ended by CR LF.
+std::string StatsHeader();
+std::string StatsRow(const std::string& fileName, int number, std::string_view algorithm, int rows, int columns,
+                     std::uint64_t seed, const MazeMeasures& measures);
 
 // The run with the settings: carves settings.count mazes, saves each (and
 // its answer) into the output folder, which ends with its separator, under

@@ -466,4 +466,48 @@ TEST(RunMazesTest, DocumentTakesEveryMazeThenFinishes) {
     EXPECT_EQ(none.file, "") << "a run of no maze makes no document";
 }
 
+// With a table or a difficulty the document learns each maze's rating, the
+// rating the measures of that very maze give; otherwise it is not told one.
+TEST(RunMazesTest, DocumentIsToldEachMazesRatingWhenTheRunRatesThem) {
+    struct Document : maze::RunDocument {
+        std::vector<int>& ratings;
+        explicit Document(std::vector<int>& r) : ratings(r) {}
+        void AddMaze(const maze::TMaze&, int) override { ratings.push_back(0); }
+        void AddRatedMaze(const maze::TMaze& grid, int, int rating) override {
+            EXPECT_EQ(maze::RateMaze(maze::MeasureMaze(grid), grid.Rows(), grid.Columns()), rating);
+            ratings.push_back(rating);
+        }
+        void Finish() override {}
+    };
+    TempDir dir;
+    const struct {
+        const char* name;
+        bool stats;
+        int difficulty;
+    } cases[] = {{"plain", false, 0}, {"table", true, 0}, {"difficulty", false, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> ratings;
+        maze::RunSettings settings;
+        settings.count = 3;
+        settings.width = 20;
+        settings.height = 20;
+        settings.stats = c.stats;
+        settings.difficulty = c.difficulty;
+        settings.carving.algorithm = c.difficulty ? maze::Algorithm::Backtracker : maze::Algorithm::Wilson;
+        settings.document = [&ratings](const std::string&) { return std::make_unique<Document>(ratings); };
+        RecordingEnvironment env;
+        maze::RunMazes(settings, dir.Path().string() + "/", kMoment, env.Get());
+        ASSERT_EQ(ratings.size(), 3u);
+        for (const int r : ratings) {
+            if (!c.stats && c.difficulty == 0)
+                EXPECT_EQ(r, 0);
+            else if (c.difficulty != 0)
+                EXPECT_EQ(r, c.difficulty);
+            else
+                EXPECT_GE(r, 1);
+        }
+    }
+}
+
 }  // namespace

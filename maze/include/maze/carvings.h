@@ -66,6 +66,8 @@ using CellId = std::uint32_t;
 class RectGrid {
 public:
     static constexpr unsigned Slots = 4;
+    // The slots whose neighbour comes later in the cells' order: east, south.
+    static constexpr unsigned LaterSlots = 0b0011;
 
     // The grid must be sized and filled (every interior cell closed).
     explicit RectGrid(TMaze& grid)
@@ -96,16 +98,22 @@ public:
     void Visit(CellId c) { cells_[c] = static_cast<std::uint8_t>((cells_[c] | maze::Visited) & ~Queued); }
     void Queue(CellId c) { cells_[c] |= Queued; }
 
-    // Opens the wall between the cell and its neighbour in the slot.
+    // Opens the wall between the cell and its neighbour in the slot. East
+    // and north are the cell's own walls, south and west the neighbour's;
+    // looked up in tables, since the slot is random and a branch on it
+    // would be mispredicted half the time.
     void Open(CellId c, unsigned slot) {
-        // East and north are the cell's own walls; south and west are the
-        // neighbour's.
-        switch (slot) {
-            case 0: cells_[c] &= static_cast<std::uint8_t>(~WallRight); break;
-            case 1: cells_[c + static_cast<CellId>(columns_)] &= static_cast<std::uint8_t>(~WallTop); break;
-            case 2: cells_[c - 1] &= static_cast<std::uint8_t>(~WallRight); break;
-            default: cells_[c] &= static_cast<std::uint8_t>(~WallTop); break;
-        }
+        static constexpr std::uint8_t keep[4] = {static_cast<std::uint8_t>(~WallRight), static_cast<std::uint8_t>(~WallTop),
+                                                 static_cast<std::uint8_t>(~WallRight), static_cast<std::uint8_t>(~WallTop)};
+        const std::ptrdiff_t at[4] = {0, columns_, -1, 0};
+        cells_[static_cast<std::ptrdiff_t>(c) + at[slot]] &= keep[slot];
+    }
+    // The same when open is true; otherwise the cells stay as they are.
+    void OpenIf(CellId c, unsigned slot, bool open) {
+        static constexpr std::uint8_t keep[4] = {static_cast<std::uint8_t>(~WallRight), static_cast<std::uint8_t>(~WallTop),
+                                                 static_cast<std::uint8_t>(~WallRight), static_cast<std::uint8_t>(~WallTop)};
+        const std::ptrdiff_t at[4] = {0, columns_, -1, 0};
+        cells_[static_cast<std::ptrdiff_t>(c) + at[slot]] &= open ? keep[slot] : std::uint8_t{0xFF};
     }
 
     // A cell, each equally likely.
@@ -130,7 +138,7 @@ private:
     static constexpr std::uint8_t Queued = 16;
 
     std::ptrdiff_t Step(unsigned slot) const {
-        const std::ptrdiff_t steps[4] = {1, columns_, -1, -static_cast<std::ptrdiff_t>(columns_)};
+        const std::ptrdiff_t steps[4] = {1, columns_, -1, -columns_};
         return steps[slot];
     }
     // Bit s set when the neighbour in slot s holds any of the bits.

@@ -1,15 +1,17 @@
 // The carvings written against a grid description (RectGrid is the first);
 // included by carvings.h. None recurses; each takes its draws from the
-// source alone. A grid description G offers Slots, CellLimit(), CellCount(),
+// source alone. A grid description G offers Slots, LaterSlots (the slots
+// whose neighbour comes later in the cells' order), CellLimit(), CellCount(),
 // IsCell(c), Start(), Neighbour(c, slot), the slot masks NeighbourSlots,
 // UnvisitedSlots, VisitedSlots and FreshSlots, Visited(c), Visit(c),
-// Queue(c), Open(c, slot), RandomCell(source), CellScratch() (one entry a
+// Queue(c), Open(c, slot), OpenIf(c, slot, open), RandomCell(source), CellScratch() (one entry a
 // cell index) and Scratch(n).
 #pragma once
 
 #include <bit>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace maze {
 namespace carve {
@@ -82,55 +84,74 @@ void Prim(G& g, TRandom& source) {
 
 // Kruskal's: every wall between two cells in random order, opened where
 // the cells lie in two different sets, whose union is then one set. The
-// sets are a forest of parent links in the cell scratch, halved on every
-// look-up; the walls, as cell x Slots + slot, in the other scratch.
+// sets are a forest of parent links in the cell scratch, every link to a
+// later cell, joined and searched at once by Rem's method with splicing:
+// both cells climb, the one with the earlier parent first, hanging each
+// cell passed under the other's parent, until the two meet (one set) or
+// one reaches its root, which then hangs under the other. The walls, as
+// cell x Slots + slot, are in the other scratch.
 template <class G>
 void Kruskal(G& g, TRandom& source) {
     const CellId limit = g.CellLimit();
     if (static_cast<std::uint64_t>(limit) * G::Slots > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("grid too large for the wall list");
     std::uint32_t* const parent = g.CellScratch();
+    // Each wall once, from the cell before it in the cells' order.
+    std::uint32_t* const wall = g.Scratch(static_cast<std::size_t>(limit) * std::popcount(G::LaterSlots));
     std::uint32_t walls = 0;
     for (CellId c = 0; c < limit; ++c) {
         if (!g.IsCell(c)) continue;
         parent[c] = c;
-        for (unsigned m = g.NeighbourSlots(c); m != 0; m &= m - 1) {
-            const unsigned s = static_cast<unsigned>(std::countr_zero(m));
-            if (g.Neighbour(c, s) > c) ++walls;
-        }
+        for (unsigned m = g.NeighbourSlots(c) & G::LaterSlots; m != 0; m &= m - 1)
+            wall[walls++] = c * G::Slots + static_cast<unsigned>(std::countr_zero(m));
     }
-    std::uint32_t* const wall = g.Scratch(walls);
-    std::uint32_t k = 0;
-    for (CellId c = 0; c < limit; ++c) {
-        if (!g.IsCell(c)) continue;
-        for (unsigned m = g.NeighbourSlots(c); m != 0; m &= m - 1) {
-            const unsigned s = static_cast<unsigned>(std::countr_zero(m));
-            if (g.Neighbour(c, s) > c) wall[k++] = c * G::Slots + s;
+    const auto unite = [parent](std::uint32_t x, std::uint32_t y) {
+        while (parent[x] != parent[y]) {
+            if (parent[x] < parent[y]) {
+                if (x == parent[x]) {
+                    parent[x] = parent[y];
+                    return true;
+                }
+                const std::uint32_t up = parent[x];
+                parent[x] = parent[y];
+                x = up;
+            } else {
+                if (y == parent[y]) {
+                    parent[y] = parent[x];
+                    return true;
+                }
+                const std::uint32_t up = parent[y];
+                parent[y] = parent[x];
+                y = up;
+            }
         }
-    }
-    const auto find = [parent](std::uint32_t x) {
-        while (parent[x] != x) {
-            parent[x] = parent[parent[x]];
-            x = parent[x];
-        }
-        return x;
+        return false;
     };
-    // The order is drawn as it is used: a random one of the walls left
-    // takes the next place, as in a shuffle, and the carving stops once the
-    // tree is whole.
-    std::uint32_t joins = g.CellCount() - 1;
-    for (std::uint32_t left = walls; left != 0 && joins != 0; --left) {
+    // The walls shuffled first, the last place first, so that the loop
+    // below reads them in order and can fetch the sets of walls ahead of
+    // the one it joins: on a large grid they are random accesses all over
+    // it, and fetching them early lets them overlap.
+    for (std::uint32_t left = walls; left > 1; --left) {
         const std::uint32_t i = source.Below(left);
-        const std::uint32_t w = wall[i];
-        wall[i] = wall[left - 1];
+        std::swap(wall[i], wall[left - 1]);
+    }
+    constexpr std::uint32_t Ahead = 16;
+    const bool fetchAhead = limit >= (1u << 17);  // below, the sets stay in the cache anyway
+    std::uint32_t joins = g.CellCount() - 1;
+    for (std::uint32_t j = walls; j != 0 && joins != 0;) {
+        --j;  // from the last place down, as the shuffle drew them
+        if (fetchAhead && j >= Ahead) {
+            const std::uint32_t soon = wall[j - Ahead];
+            __builtin_prefetch(parent + soon / G::Slots);
+            __builtin_prefetch(parent + g.Neighbour(soon / G::Slots, soon % G::Slots));
+        }
+        const std::uint32_t w = wall[j];
         const CellId c = w / G::Slots;
         const unsigned s = w % G::Slots;
-        const std::uint32_t a = find(c);
-        const std::uint32_t b = find(g.Neighbour(c, s));
-        if (a == b) continue;
-        parent[a] = b;
-        g.Open(c, s);
-        --joins;
+        const bool join = unite(c, g.Neighbour(c, s));
+        // Whether the two sets differed is random: no branch on it.
+        g.OpenIf(c, s, join);
+        joins -= join;
     }
     for (CellId c = 0; c < limit; ++c)
         if (g.IsCell(c)) g.Visit(c);

@@ -26,7 +26,7 @@ void Booklet(benchmark::State& state, std::string folder) {
     settings.count = Count;
     settings.format.suffix = ".pdf";
     maze::BookletSettings booklet;
-    booklet.paper = maze::Paper::A4;
+    booklet.paper = *maze::FindPaper("a4");
     booklet.answers = true;
     booklet.stamp = maze::FormatTimeStamp(RunMoment);
     settings.document = [booklet](const std::string& name) { return maze::MakeBooklet(booklet, name); };

@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "maze/booklet_layout.h"
 #include "maze/carvings.h"
 #include "maze/drawing.h"
 #include "maze/errors.h"
@@ -63,8 +64,8 @@ struct Options {
     int wallWidth = 1;
     std::optional<int> dpi;
     std::optional<bool> transparent;
-    std::optional<std::string> paper;  // "a4" or "letter"
-    std::optional<int> perPage;
+    std::optional<maze::Paper> paper;
+    std::optional<maze::SlotGrid> perPage;
     std::optional<maze::Algorithm> algorithm;
     int difficulty = 0;
     bool stats = false;
@@ -118,6 +119,35 @@ std::size_t ParseChoice(std::string_view option, std::string_view text, std::spa
     }
     throw UsageError(std::string(option) + ": '" + std::string(text) + "' is not " + std::string(what) + " (" + list +
                      ")");
+}
+
+// The names of the booklet's papers, and its counts a page as text.
+std::vector<std::string_view> PaperNames() {
+    std::vector<std::string_view> names;
+    for (const maze::Paper& paper : maze::Papers()) names.push_back(paper.name);
+    return names;
+}
+
+std::vector<std::string> PerPageTexts() {
+    std::vector<std::string> texts;
+    for (const maze::SlotGrid& grid : maze::SlotGrids()) texts.push_back(std::to_string(grid.perPage));
+    return texts;
+}
+
+std::vector<std::string_view> PerPageNames() {
+    static const std::vector<std::string> texts = PerPageTexts();
+    return {texts.begin(), texts.end()};
+}
+
+// "a, b or c".
+template <class Words>
+std::string ListOf(const Words& words, std::string_view last) {
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) text += i + 1 == words.size() ? " " + std::string(last) + " " : ", ";
+        text += std::string(words[i]);
+    }
+    return text;
 }
 
 // One console option: its name, the placeholder of its value (empty for a
@@ -181,16 +211,17 @@ const std::vector<ConsoleOption>& OptionTable() {
              static constexpr std::string_view kinds[] = {"white", "transparent"};
              o.transparent = ParseChoice(n, v, kinds, "a background") == 1;
          }},
-        {"--paper", "SIZE", "pdf only: a4 or letter; the whole run goes into one booklet, yyyymmddhhnnss.pdf",
+        {"--paper", "SIZE",
+         "pdf only: " + ListOf(PaperNames(), "or") + "; the whole run goes into one booklet, yyyymmddhhnnss.pdf",
          [](Options& o, std::string_view n, std::string_view v) {
-             static constexpr std::string_view papers[] = {"a4", "letter"};
-             o.paper = std::string(papers[ParseChoice(n, v, papers, "a paper size")]);
+             const std::vector<std::string_view> names = PaperNames();
+             o.paper = *maze::FindPaper(names[ParseChoice(n, v, names, "a paper size")]);
          }},
-        {"--per-page", "N", "with --paper: mazes a page, 1, 2, 4 or 6 (default 1)",
+        {"--per-page", "N", "with --paper: mazes a page, " + ListOf(PerPageNames(), "or") + " (default 1)",
          [](Options& o, std::string_view n, std::string_view v) {
-             static constexpr std::string_view counts[] = {"1", "2", "4", "6"};
-             static constexpr int values[] = {1, 2, 4, 6};
-             o.perPage = values[ParseChoice(n, v, counts, "a count a page")];
+             const std::vector<std::string> names = PerPageTexts();
+             const std::vector<std::string_view> views(names.begin(), names.end());
+             o.perPage = maze::SlotGrids()[ParseChoice(n, v, views, "a count a page")];
          }},
         {"--algorithm", "NAME",
          "how the mazes are carved: backtracker (default), prim, kruskal, wilson, aldous-broder, hunt-and-kill, "
@@ -348,8 +379,8 @@ maze::RunSettings MakeRunSettings(const Options& o, [[maybe_unused]] const maze:
             settings.format = {".pdf", maze::SaveMazePdf};
             if (o.paper) {
                 maze::BookletSettings booklet;
-                booklet.paper = *o.paper == "letter" ? maze::Paper::Letter : maze::Paper::A4;
-                booklet.perPage = o.perPage.value_or(1);
+                booklet.paper = *o.paper;
+                booklet.grid = o.perPage.value_or(maze::SlotGrid{});
                 booklet.answers = o.answer;
                 booklet.style = settings.style;
                 booklet.stamp = maze::FormatTimeStamp(moment);

@@ -68,6 +68,10 @@ std::vector<DrawOp> DrawMaze(const TMaze& grid) {
 
 namespace {
 
+// Cells are indexed row by row over the whole grid, border included; the
+// same signed type holds the indices and the steps between them.
+using Index = std::ptrdiff_t;
+
 // Directions as the carving numbers them, clockwise on the picture (y runs
 // down): east, south, west, north.
 constexpr int RowStep[4] = {0, 1, 0, -1};
@@ -77,11 +81,11 @@ constexpr int ColumnStep[4] = {1, 0, -1, 0};
 // openings (bit d: the wall towards d is open) and the heading it entered
 // with, the heading it leaves with, and the step to the next cell's index.
 struct HandRule {
-    std::ptrdiff_t offset[64];
+    Index offset[64];
     std::uint8_t heading[64];
 
-    HandRule(std::ptrdiff_t columns, bool rightHand) {
-        const std::ptrdiff_t step[4] = {1, columns, -1, -columns};
+    HandRule(Index columns, bool rightHand) {
+        const Index step[4] = {1, columns, -1, -columns};
         for (unsigned openings = 0; openings < 16; ++openings) {
             for (unsigned h = 0; h < 4; ++h) {
                 // The hand's side first, then straight on, the other side, back.
@@ -101,66 +105,78 @@ struct HandRule {
     }
 };
 
-}  // namespace
+// The walks' two ends, and per cell the heading it was first entered with,
+// plus one, by walks from each end; 0 where none came yet, Root at the end
+// itself. A walk from a cell enters every other cell first from the side of
+// that cell, so these lead back to it.
+enum Side : unsigned { EntranceSide, ExitSide };
+constexpr std::uint8_t Root = 5;
 
-std::vector<GridCell> FindAnswerPath(const TMaze& grid) {
-    const int rows = grid.Rows();
-    const int cols = grid.Columns();
-    if (rows < 3 || cols < 3) throw InvalidMazeSize(rows, cols);
-    const std::uint8_t* cells = grid[0];
-    const std::ptrdiff_t w = cols;
-    const std::size_t count = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-    const std::size_t interior = static_cast<std::size_t>(rows - 2) * static_cast<std::size_t>(cols - 2);
-    const std::ptrdiff_t start = w + 1;
-    const std::ptrdiff_t goal = (rows - 2) * w + (cols - 2);
+// What a search needs, one byte a cell each: every interior cell's
+// openings, and the headings from each end in arrays of their own, so that
+// the walks' stores stay out of each other's way. Walks never stand on a
+// border cell, so those bytes are left unwritten.
+struct Search {
+    Index columns = 0;
+    Index interior = 0;
+    Index start = 0;
+    Index goal = 0;
+    std::unique_ptr<std::uint8_t[]> openings;
+    std::unique_ptr<std::uint8_t[]> from[2];
+};
 
-    // Every interior cell's openings, bit d set where the wall towards
-    // direction d is open. A cell holds its own top and right walls; its
-    // bottom is the top of the cell below and its left the right of the cell
-    // before. Border cells hold every wall, so no walk leaves the interior;
-    // the exit is closed for the walks, which start there too. Walks never
-    // stand on a border cell, so those are left unwritten.
-    const auto openings = std::make_unique_for_overwrite<std::uint8_t[]>(count);
-    // Per cell the heading it was first entered with, plus one, by walks
-    // that set out from the entrance and from the exit; 0 where none came
-    // yet. A walk from a cell enters every other cell first from the side of
-    // that cell, so these lead back to it. Two arrays rather than two fields
-    // of one: the walks' stores then stay out of each other's way.
-    const auto fromEntrance = std::make_unique_for_overwrite<std::uint8_t[]>(count);
-    const auto fromExit = std::make_unique_for_overwrite<std::uint8_t[]>(count);
-    std::uint8_t* const from[2] = {fromEntrance.get(), fromExit.get()};
-    for (int r = 1; r <= rows - 2; ++r) {
-        const std::uint8_t* row = cells + r * w;
-        const std::ptrdiff_t at = r * w;
-        for (std::ptrdiff_t c = 1; c <= w - 2; ++c) {
-            const unsigned walls = ((row[c] & WallRight) >> 1) | ((row[c + w] & WallTop) << 1) |
-                                   ((row[c - 1] & WallRight) << 1) | ((row[c] & WallTop) << 3);
-            openings[static_cast<std::size_t>(at + c)] = static_cast<std::uint8_t>(~walls & 0xFu);
-            fromEntrance[static_cast<std::size_t>(at + c)] = 0;
-            fromExit[static_cast<std::size_t>(at + c)] = 0;
+// A cell holds its own top and right walls; its bottom is the top of the
+// cell below and its left the right of the cell before. Border cells hold
+// every wall, so no walk leaves the interior; the exit is closed for the
+// walks, which start there too.
+Search PrepareSearch(const TMaze& grid) {
+    Search s;
+    const Index rows = grid.Rows();
+    s.columns = grid.Columns();
+    s.interior = (rows - 2) * (s.columns - 2);
+    s.start = s.columns + 1;
+    s.goal = (rows - 2) * s.columns + (s.columns - 2);
+    const auto cells = static_cast<std::size_t>(rows * s.columns);
+    s.openings = std::make_unique_for_overwrite<std::uint8_t[]>(cells);
+    s.from[EntranceSide] = std::make_unique_for_overwrite<std::uint8_t[]>(cells);
+    s.from[ExitSide] = std::make_unique_for_overwrite<std::uint8_t[]>(cells);
+    const std::uint8_t* const walls = grid[0];
+    std::uint8_t* const open = s.openings.get();
+    std::uint8_t* const fromEntrance = s.from[EntranceSide].get();
+    std::uint8_t* const fromExit = s.from[ExitSide].get();
+    const Index w = s.columns;
+    for (Index i = w + 1; i < (rows - 1) * w; i += w) {
+        for (Index c = i; c < i + w - 2; ++c) {
+            const unsigned closed = ((walls[c] & WallRight) >> 1) | ((walls[c + w] & WallTop) << 1) |
+                                    ((walls[c - 1] & WallRight) << 1) | ((walls[c] & WallTop) << 3);
+            open[c] = static_cast<std::uint8_t>(~closed & 0xFu);
+            fromEntrance[c] = 0;
+            fromExit[c] = 0;
         }
     }
-    openings[static_cast<std::size_t>(goal)] &= static_cast<std::uint8_t>(~1u);
-    constexpr std::uint8_t Root = 5;
-    constexpr unsigned EntranceSide = 0;
-    constexpr unsigned ExitSide = 1;
-    fromEntrance[static_cast<std::size_t>(start)] = Root;
-    fromExit[static_cast<std::size_t>(goal)] = Root;
+    open[s.goal] &= static_cast<std::uint8_t>(~1u);
+    fromEntrance[s.start] = Root;
+    fromExit[s.goal] = Root;
+    return s;
+}
 
-    // Four walks that keep a hand on the wall: from the entrance heading
-    // east as they came in, one with the right hand and one with the left,
-    // and the same from the exit heading west. In a perfect maze a walk
-    // with its left hand from the entrance goes the way the right-hand walk
-    // from the exit goes, backwards, and the other two alike; the search
-    // ends as soon as a walk from one end enters a cell that one from the
-    // other end has been in, about half way. The moves are table look-ups
-    // without a branch, and the four chains of look-ups run side by side.
+// Four walks that keep a hand on the wall: from the entrance heading east as
+// they came in, one with the right hand and one with the left, and the same
+// from the exit heading west. In a perfect maze a walk with its left hand
+// from the entrance goes the way the right-hand walk from the exit goes,
+// backwards, and the other two alike. The search ends as soon as a walk from
+// one end enters a cell that one from the other end has been in, about half
+// way. That cell is on the path: a cell off it hangs from a cell of the
+// path, which every walk to it passes first, so the walks meet there at the
+// latest. The moves are table look-ups without a branch, and the four
+// chains of look-ups run side by side.
+Index WalkUntilTheEndsMeet(const Search& s) {
     static_assert(WallTop == 1 && WallRight == 2);
-    const HandRule right(w, true);
-    const HandRule left(w, false);
-    std::ptrdiff_t a = start, b = start, c = goal, d = goal;
-    unsigned ha = 0, hb = 0, hc = 2, hd = 2;
-    const auto enter = [&from](std::ptrdiff_t i, unsigned heading, unsigned side) {
+    const HandRule right(s.columns, true);
+    const HandRule left(s.columns, false);
+    const std::uint8_t* const open = s.openings.get();
+    std::uint8_t* const from[2] = {s.from[EntranceSide].get(), s.from[ExitSide].get()};
+    const auto enter = [&from](Index i, unsigned heading, Side side) {
         // Kept where set, else set; by arithmetic, as whether a walk comes
         // to a cell for the first time is a branch the processor cannot
         // predict.
@@ -168,16 +184,16 @@ std::vector<GridCell> FindAnswerPath(const TMaze& grid) {
         const unsigned first = 0u - static_cast<unsigned>(entered == 0);
         entered = static_cast<std::uint8_t>(entered | ((heading + 1) & first));
     };
-    const auto by = [&from](std::ptrdiff_t i, unsigned side) { return unsigned{from[side][i]}; };
+    const auto seen = [&from](Index i, Side side) { return from[side][i] != 0; };
+    Index a = s.start, b = s.start, c = s.goal, d = s.goal;
+    unsigned ha = 0, hb = 0, hc = 2, hd = 2;
     // A hand on the wall walks each side of a wall once at most.
-    const std::size_t limit = 4 * interior + 4;
-    std::ptrdiff_t meeting = -1;
-    for (std::size_t moves = 0; meeting < 0; ++moves) {
-        if (moves == limit) throw std::logic_error("the maze has no way to its exit");
-        const unsigned ka = openings[static_cast<std::size_t>(a)] * 4u + ha;
-        const unsigned kb = openings[static_cast<std::size_t>(b)] * 4u + hb;
-        const unsigned kc = openings[static_cast<std::size_t>(c)] * 4u + hc;
-        const unsigned kd = openings[static_cast<std::size_t>(d)] * 4u + hd;
+    const Index limit = 4 * s.interior + 4;
+    for (Index moves = 0; moves < limit; ++moves) {
+        const unsigned ka = open[a] * 4u + ha;
+        const unsigned kb = open[b] * 4u + hb;
+        const unsigned kc = open[c] * 4u + hc;
+        const unsigned kd = open[d] * 4u + hd;
         a += right.offset[ka];
         ha = right.heading[ka];
         b += left.offset[kb];
@@ -190,55 +206,67 @@ std::vector<GridCell> FindAnswerPath(const TMaze& grid) {
         enter(b, hb, EntranceSide);
         enter(c, hc, ExitSide);
         enter(d, hd, ExitSide);
-        if ((by(a, ExitSide) | by(b, ExitSide) | by(c, EntranceSide) | by(d, EntranceSide)) != 0) {
-            meeting = by(a, ExitSide) ? a : by(b, ExitSide) ? b : by(c, EntranceSide) ? c : d;
+        if (seen(a, ExitSide) | seen(b, ExitSide) | seen(c, EntranceSide) | seen(d, EntranceSide)) {
+            return seen(a, ExitSide) ? a : seen(b, ExitSide) ? b : seen(c, EntranceSide) ? c : d;
         }
     }
+    throw std::logic_error("the maze has no way to its exit");
+}
 
-    // The meeting cell is on the way from each end, but maybe in a dead end
-    // off the path: where the ways back to the two ends first part is the
-    // path's cell they share.
-    const std::ptrdiff_t step[4] = {1, w, -1, -w};
-    const auto back = [&](std::ptrdiff_t i, unsigned side) { return i - step[by(i, side) - 1u]; };
-    std::ptrdiff_t fork = meeting;
-    while (fork != start && fork != goal && back(fork, EntranceSide) == back(fork, ExitSide))
-        fork = back(fork, EntranceSide);
-    // The headings back from the fork to each end, in one walk along each
-    // way; the cells then follow from them without another walk through
-    // the arrays. The buffers are only as long as the way is touched.
-    const auto headings = std::make_unique_for_overwrite<std::uint8_t[]>(interior + 1);
-    const auto collect = [&](unsigned side, std::ptrdiff_t end, std::uint8_t* out) {
-        std::size_t n = 0;
-        for (std::ptrdiff_t i = fork; i != end; ++n) {
-            const unsigned h = by(i, side) - 1u;
-            out[n] = static_cast<std::uint8_t>(h);
-            i -= step[h];
-            if (n == interior) throw std::logic_error("the maze's ways back do not end");
-        }
-        return n;
-    };
-    const std::size_t toEntrance = collect(EntranceSide, start, headings.get());
-    const auto exitHeadings = std::make_unique_for_overwrite<std::uint8_t[]>(interior + 1);
-    const std::size_t toExit = collect(ExitSide, goal, exitHeadings.get());
+// A way back from a cell to one end: the heading each of its cells was
+// first entered with, from the cell on.
+struct WayBack {
+    std::unique_ptr<std::uint8_t[]> headings;
+    Index length = 0;
+};
 
-    // The path: the fork, the cells before it back to the entrance, and the
-    // cells after it on to the exit.
-    std::vector<GridCell> path(toEntrance + 1 + toExit);
-    const GridCell forkCell{static_cast<int>(fork / w), static_cast<int>(fork % w)};
-    path[toEntrance] = forkCell;
-    GridCell cell = forkCell;
-    for (std::size_t k = 0; k < toEntrance; ++k) {
-        cell.row -= RowStep[headings[k]];
-        cell.column -= ColumnStep[headings[k]];
-        path[toEntrance - 1 - k] = cell;
+// The way back from a cell to the end the walks of that side set out from,
+// in one walk along it, into a buffer only as long as the way is touched.
+WayBack FindWayBack(const Search& s, Side side, Index cell) {
+    const Index step[4] = {1, s.columns, -1, -s.columns};
+    const std::uint8_t* const from = s.from[side].get();
+    const Index end = side == EntranceSide ? s.start : s.goal;
+    WayBack way{std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(s.interior + 1))};
+    std::uint8_t* const out = way.headings.get();
+    for (Index i = cell; i != end; ++way.length) {
+        if (way.length == s.interior) throw std::logic_error("the maze's ways back do not end");
+        const unsigned h = from[i] - 1u;
+        out[way.length] = static_cast<std::uint8_t>(h);
+        i -= step[h];
     }
-    cell = forkCell;
-    for (std::size_t k = 0; k < toExit; ++k) {
-        cell.row -= RowStep[exitHeadings[k]];
-        cell.column -= ColumnStep[exitHeadings[k]];
-        path[toEntrance + 1 + k] = cell;
+    return way;
+}
+
+// The path's cells from the entrance (1, 1) along the way back to it, last
+// heading first, to the cell the ways share, then on to the exit against
+// the headings of the way back from there.
+std::vector<GridCell> JoinWays(const WayBack& toEntrance, const WayBack& toExit) {
+    std::vector<GridCell> path(static_cast<std::size_t>(toEntrance.length + 1 + toExit.length));
+    GridCell* const out = path.data();
+    const std::uint8_t* const forth = toEntrance.headings.get();
+    const std::uint8_t* const back = toExit.headings.get();
+    GridCell cell{1, 1};
+    out[0] = cell;
+    for (Index k = toEntrance.length - 1; k >= 0; --k) {
+        cell.row += RowStep[forth[k]];
+        cell.column += ColumnStep[forth[k]];
+        out[toEntrance.length - k] = cell;
+    }
+    for (Index k = 0; k < toExit.length; ++k) {
+        cell.row -= RowStep[back[k]];
+        cell.column -= ColumnStep[back[k]];
+        out[toEntrance.length + 1 + k] = cell;
     }
     return path;
+}
+
+}  // namespace
+
+std::vector<GridCell> FindAnswerPath(const TMaze& grid) {
+    if (grid.Rows() < 3 || grid.Columns() < 3) throw InvalidMazeSize(grid.Rows(), grid.Columns());
+    const Search search = PrepareSearch(grid);
+    const Index meeting = WalkUntilTheEndsMeet(search);
+    return JoinWays(FindWayBack(search, EntranceSide, meeting), FindWayBack(search, ExitSide, meeting));
 }
 
 std::vector<PicturePoint> AnswerPolyline(const TMaze& grid, const std::vector<GridCell>& path) {

@@ -20,7 +20,8 @@ std::string Format(std::string_view pattern, const std::string& argument) {
 EFCreateError::EFCreateError(const std::string& fileName, const std::string& reason)
     : std::runtime_error(Format("ファイル %s を作成できません", fileName)), reason_(reason) {}
 
-EWriteError::EWriteError() : std::runtime_error("ストリームへの書き込みエラー") {}
+EWriteError::EWriteError(const std::string& fileName, const std::string& reason)
+    : std::runtime_error("ストリームへの書き込みエラー"), fileName_(fileName), reason_(reason) {}
 
 EMazeTooLarge::EMazeTooLarge(int rows, int columns)
     : std::length_error("maze of " + std::to_string(rows) + " rows and " + std::to_string(columns) +

@@ -27,31 +27,6 @@ std::string MazeFileName(const std::string& baseName, int number, std::string_vi
     return baseName + std::string(suffix, static_cast<std::size_t>(length)) + std::string(ending);
 }
 
-std::string FolderOf(const std::string& path) {
-#ifdef _WIN32
-    const auto cut = path.find_last_of("\\/:");
-#else
-    const auto cut = path.find_last_of('/');
-#endif
-    // UTF-8 continuation bytes never equal an ASCII separator, so a byte
-    // search is safe for any name.
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-}
-
-std::string AsOutputFolder(const std::string& folder) {
-    if (folder.empty() || folder.back() == PathSeparator || folder.back() == '/') return folder;
-#ifdef _WIN32
-    if (folder.size() == 2 && folder[1] == ':') return folder;
-#endif
-    return folder + PathSeparator;
-}
-
-std::string ExecutableFolder() {
-    const std::string folder = FolderOf(ExecutablePath());
-    if (folder.empty()) throw EExecutableFolderUnknown();
-    return folder;
-}
-
 namespace {
 
 // A field as RFC 4180 has it: in quotes, quotes doubled, where it holds a

@@ -7,13 +7,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_limit.h"
 #include "maze/errors.h"
 #include "maze/grid.h"
 #include "maze/metafile.h"
+#include "maze/platform.h"
 #include "maze/platform_seams.h"
 #include "maze/random.h"
 #include "maze/run.h"
@@ -182,8 +185,6 @@ private:
     bool held_ = false;
 };
 
-constexpr const char* HeldReason = "in use by another program";
-
 #else
 
 class LockHolder {
@@ -222,9 +223,7 @@ TEST(OutputFileTest, FileAnotherProgramHoldsIsACreateErrorAndKeepsItsBytes) {
         FAIL() << "no error raised";
     } catch (const maze::EFCreateError& error) {
         EXPECT_EQ(error.what(), "ファイル " + file.string() + " を作成できません");
-#ifndef _WIN32
-        EXPECT_STREQ(error.Reason(), HeldReason);
-#endif
+        EXPECT_STREQ(error.Reason(), "in use by another program");
     }
     holder.Release();
     EXPECT_EQ(ReadText(file), "held by another run");
@@ -302,6 +301,126 @@ TEST(OutputFileTest, TwoRunsAtOnceLeaveOnlyWholeMazes) {
     }
     EXPECT_EQ(dir.Entries().size(), static_cast<std::size_t>(files));
     EXPECT_GT(files, 0);
+}
+
+#endif
+
+// ---------------------------------------------------------------- replacing
+
+// What opening the name with OutputFile, writing "new" and closing ends
+// with: "written", or the error's text and reason.
+std::string WriteOutcome(const fs::path& name, maze::Replace replace) {
+    try {
+        maze::OutputFile file(name.string(), replace);
+        file.Write("new", 3);
+        file.Close();
+        return "written";
+    } catch (const maze::EFCreateError& error) {
+        return std::string(error.what()) + " (" + error.Reason() + ")";
+    }
+}
+
+// Without replacing, any name already taken is refused and what stands
+// there keeps its bytes; a free name is created as with replacing.
+TEST(OutputFileTest, WithoutReplacingATakenNameIsRefusedAndLeftAsItIs) {
+    TempDir dir;
+    const fs::path taken = dir.Path() / "taken.wmf";
+    std::ofstream(taken, std::ios::binary) << "earlier";
+    const fs::path empty = dir.Path() / "empty.wmf";
+    std::ofstream(empty, std::ios::binary).flush();
+    const fs::path free = dir.Path() / "free.wmf";
+    const struct {
+        const fs::path& name;
+        maze::Replace replace;
+        std::string outcome;
+        const char* left;
+    } cases[] = {
+        {taken, maze::Replace::No, CreateErrorText(taken.string(), "already exists"), "earlier"},
+        {empty, maze::Replace::No, CreateErrorText(empty.string(), "already exists"), ""},
+        {free, maze::Replace::No, "written", "new"},
+        {taken, maze::Replace::Yes, "written", "new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.string());
+        EXPECT_EQ(WriteOutcome(c.name, c.replace), c.outcome);
+        EXPECT_EQ(ReadText(c.name), c.left);
+    }
+#ifndef _WIN32
+    // A link at the name is taken too, and nothing is created behind it.
+    const fs::path absent = dir.Path() / "absent.wmf";
+    const fs::path link = dir.Path() / "link.wmf";
+    fs::create_symlink(absent, link);
+    EXPECT_EQ(WriteOutcome(link, maze::Replace::No), CreateErrorText(link.string(), "already exists"));
+    EXPECT_FALSE(fs::exists(absent));
+#endif
+}
+
+// A kept lock holds the file from every other OutputFile after its own is
+// closed, whoever holds the lock object, and lets it go with the object.
+TEST(OutputFileTest, KeptLockHoldsTheFileAfterClosingUntilItIsDestroyed) {
+    TempDir dir;
+    const fs::path name = dir.Path() / "first.wmf";
+    const std::string held = CreateErrorText(name.string(), "in use by another program");
+    maze::FileLock kept;
+    EXPECT_FALSE(kept.Held());
+    {
+        maze::OutputFile file(name.string());
+        file.Write("first", 5);
+        maze::FileLock lock = file.KeepLock();
+        file.Close();
+        EXPECT_EQ(WriteOutcome(name, maze::Replace::Yes), held);
+        kept = std::move(lock);
+        EXPECT_FALSE(lock.Held());
+    }
+    ASSERT_TRUE(kept.Held());
+    EXPECT_EQ(WriteOutcome(name, maze::Replace::Yes), held);
+    kept = maze::FileLock();
+    // Read once the lock is gone: on Windows it keeps out readers too.
+    EXPECT_EQ(ReadText(name), "first");
+    EXPECT_EQ(WriteOutcome(name, maze::Replace::Yes), "written");
+    EXPECT_EQ(ReadText(name), "new");
+}
+
+#ifndef _WIN32
+
+// What was written must still be at its name once the file is closed: a
+// file unlinked or replaced meanwhile, or its folder removed, is a write
+// error naming the file, with the reason.
+TEST(OutputFileTest, NameThatNoLongerLeadsToTheFileWrittenIsAWriteError) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& folder, const fs::path& name)> meanwhile;
+        const char* reason;
+    } cases[] = {
+        {"unlinked", [](const fs::path&, const fs::path& name) { fs::remove(name); }, "No such file or directory"},
+        {"replaced",
+         [](const fs::path& folder, const fs::path& name) {
+             std::ofstream(folder / "other", std::ios::binary) << "other";
+             fs::rename(folder / "other", name);
+         },
+         "no longer at its name"},
+        {"folder removed", [](const fs::path& folder, const fs::path&) { fs::remove_all(folder); },
+         "No such file or directory"},
+        {"kept", [](const fs::path&, const fs::path&) {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path folder = dir.Path() / "out";
+        fs::create_directory(folder);
+        const fs::path name = folder / "maze.wmf";
+        std::string outcome;
+        try {
+            maze::OutputFile file(name.string());
+            file.Write("maze", 4);
+            c.meanwhile(folder, name);
+            file.Write("maze", 4);
+            file.Close();
+        } catch (const maze::EWriteError& error) {
+            outcome = std::string(error.what()) + " " + error.FileName() + " (" + error.Reason() + ")";
+        }
+        EXPECT_EQ(outcome, *c.reason == '\0' ? "" : "ストリームへの書き込みエラー " + name.string() + " (" + c.reason + ")");
+    }
 }
 
 #endif

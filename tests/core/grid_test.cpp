@@ -502,23 +502,4 @@ TEST(MakeMazeTest, CarvesFarDeeperThanACallStackWould) {
     EXPECT_GT(DeepestPath(grid), 100000u);
 }
 
-TEST(TRandomTest, DrawsAreEvenlySpread) {
-    TRandom random(123);
-    std::size_t counts[4] = {};
-    constexpr std::size_t total = 400000;
-    for (std::size_t i = 0; i < total; ++i) {
-        const unsigned d = random.Draw();
-        ASSERT_LT(d, 4u);
-        ++counts[d];
-    }
-    for (unsigned d = 0; d < 4; ++d) {
-        // Within about six standard deviations of a quarter.
-        EXPECT_NEAR(static_cast<double>(counts[d]), total / 4.0, 1700.0) << "draw " << d;
-    }
-    // Successive pairs too: every one of the 16 should come up.
-    std::size_t pairs[16] = {};
-    for (std::size_t i = 0; i < total; ++i) ++pairs[random.Draw() * 4 + random.Draw()];
-    for (unsigned p = 0; p < 16; ++p) EXPECT_NEAR(static_cast<double>(pairs[p]), total / 16.0, 900.0) << "pair " << p;
-}
-
 }  // namespace

@@ -30,10 +30,10 @@ namespace {
 namespace fs = std::filesystem;
 using maze::ReferenceDevice;
 using maze::TMaze;
-using wmftest::Edge;
-using wmftest::MakeEdge;
-using wmftest::Point;
-using wmftest::WallsOfGrid;
+using test::Edge;
+using test::MakeEdge;
+using test::Point;
+using test::WallsOfGrid;
 
 struct SvgLine {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -33,13 +33,13 @@ namespace fs = std::filesystem;
 using maze::DrawOp;
 using maze::ReferenceDevice;
 using maze::TMaze;
-using wmftest::Edge;
-using wmftest::MakeEdge;
-using wmftest::Point;
-using wmftest::WallsOfGrid;
-using wmftest::CutIntoEdges;
-using wmftest::ReadWmf;
-using wmftest::Segment;
+using test::Edge;
+using test::MakeEdge;
+using test::Point;
+using test::WallsOfGrid;
+using test::CutIntoEdges;
+using test::ReadWmf;
+using test::Segment;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr ReferenceDevice At96Dpi{};
@@ -66,7 +66,7 @@ Bytes Hex(std::string_view text) {
 }
 
 testing::AssertionResult SameBytes(const Bytes& actual, const Bytes& expected) {
-    const std::string difference = wmftest::FirstDifference(actual, expected);
+    const std::string difference = test::FirstDifference(actual, expected);
     if (difference.empty()) return testing::AssertionSuccess();
     return testing::AssertionFailure() << difference;
 }
@@ -183,7 +183,7 @@ TEST_P(PlaceableHeaderTest, MatchesGoldenBytes) {
     ASSERT_EQ(expected.size(), maze::PlaceableHeaderSize);
     EXPECT_TRUE(SameBytes({header.begin(), header.end()}, expected));
     // The golden bytes themselves carry a correct checksum.
-    EXPECT_EQ(wmftest::PlaceableChecksum(expected), expected[20] | expected[21] << 8);
+    EXPECT_EQ(test::PlaceableChecksum(expected), expected[20] | expected[21] << 8);
 
     // The whole file starts with it; the body's window keeps the picture's
     // units whatever the device.
@@ -209,58 +209,6 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"ThreeByThree", 3, 3, At96Dpi, 1191, 1191,
                    "D7 CD C6 9A 00 00 00 00 00 00 2D 00 2D 00 60 00 00 00 00 00 71 57"}),
     [](const testing::TestParamInfo<HeaderCase>& param) { return std::string(param.param.name); });
-
-TEST(MulDivTest, RoundsHalvesAwayFromZero) {
-    struct Case {
-        int a, m, d, expected;
-    };
-    for (const Case c : {
-             Case{3969, 96, 2540, 150},          // 150.0094
-             Case{180, 38100, 1440, 4763},       // 4,762.5
-             Case{225, 50800, 1920, 5953},       // 5,953.125
-             Case{1, 1, 2, 1},                   // 0.5
-             Case{3, 1, 2, 2},                   // 1.5
-             Case{5, 1, 2, 3},                   // 2.5
-             Case{1, 1, 3, 0},                   // 0.33
-             Case{2, 1, 3, 1},                   // 0.67
-             Case{-1, 1, 2, -1},                 // -0.5
-             Case{-5, 1, 2, -3},                 // -2.5
-             Case{5, -1, 2, -3},                 // -2.5
-             Case{5, 1, -2, -3},                 // -2.5
-             Case{-5, 1, -2, 3},                 // 2.5
-             Case{-2, 1, 3, -1},                 // -0.67
-             Case{0, 7, 3, 0},
-             Case{7, 5, 0, -1},                  // no quotient
-             Case{2147483647, 2147483647, 2147483647, 2147483647},  // the product needs 64 bits
-             Case{2000000000, 3, 4, 1500000000},
-             Case{2147483647, 2, 1, -1},         // beyond 32 bits
-         }) {
-        SCOPED_TRACE(std::to_string(c.a) + " * " + std::to_string(c.m) + " / " + std::to_string(c.d));
-        EXPECT_EQ(maze::MulDiv(c.a, c.m, c.d), c.expected);
-    }
-}
-
-// ---------------------------------------------------------------- drawing
-
-TEST(DrawMazeTest, ThreeByThreeOperationByOperation) {
-    TMaze grid;
-    maze::TRandom random(1);
-    maze::MakeMazeWith(grid, 3, 3, random);
-    const std::vector<DrawOp> expected = {
-        {false, 0, 0},   {false, 15, 15}, {true, 30, 15}, {false, 30, 30},
-        {false, 15, 30}, {true, 15, 30},  {true, 30, 30},
-    };
-    EXPECT_EQ(maze::DrawMaze(grid), expected);
-}
-
-TEST(DrawMazeTest, TenByTenCountsOperations) {
-    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const auto ops = maze::DrawMaze(RandomMaze(10, 10, seed));
-        EXPECT_EQ(ops.size(), 196u);
-        EXPECT_EQ(std::count_if(ops.begin(), ops.end(), [](const DrawOp& op) { return op.line; }), 66);
-    }
-}
 
 // ---------------------------------------------------------------- body
 
@@ -343,7 +291,7 @@ TEST(EncodeMazeMetafileTest, RecordLayout) {
     const Bytes file = maze::EncodeMazeMetafile(grid, 0x00332211);
     const auto read = ReadWmf(file);
 
-    const wmftest::MetaHeader& h = read.header;
+    const test::MetaHeader& h = read.header;
     EXPECT_EQ(h.type, 1);
     EXPECT_EQ(h.headerSize, 9);
     EXPECT_EQ(h.version, 0x0300);
@@ -359,12 +307,12 @@ TEST(EncodeMazeMetafileTest, RecordLayout) {
         std::vector<std::uint16_t> params;
     };
     const std::vector<Expected> fixed = {
-        {4, wmftest::fn::SetMapMode, {8}},
-        {5, wmftest::fn::SetWindowOrg, {0, 0}},
-        {5, wmftest::fn::SetWindowExt, {rows * 15, cols * 15}},  // y first
-        {8, wmftest::fn::CreatePenIndirect, {0, 1, 0, 0x2211, 0x0033}},
-        {4, wmftest::fn::SelectObject, {0}},
-        {5, wmftest::fn::SetRop2, {13, 0}},
+        {4, test::fn::SetMapMode, {8}},
+        {5, test::fn::SetWindowOrg, {0, 0}},
+        {5, test::fn::SetWindowExt, {rows * 15, cols * 15}},  // y first
+        {8, test::fn::CreatePenIndirect, {0, 1, 0, 0x2211, 0x0033}},
+        {4, test::fn::SelectObject, {0}},
+        {5, test::fn::SetRop2, {13, 0}},
     };
     const std::size_t operations = 3 * n + 4;
     ASSERT_EQ(read.records.size(), fixed.size() + operations + 1);
@@ -386,12 +334,12 @@ TEST(EncodeMazeMetafileTest, RecordLayout) {
         const auto& r = read.records[fixed.size() + i];
         SCOPED_TRACE("operation " + std::to_string(i));
         EXPECT_EQ(r.sizeWords, 5u);
-        EXPECT_EQ(r.function, ops[i].line ? wmftest::fn::LineTo : wmftest::fn::MoveTo);
+        EXPECT_EQ(r.function, ops[i].line ? test::fn::LineTo : test::fn::MoveTo);
         EXPECT_EQ(r.params, (std::vector<std::uint16_t>{static_cast<std::uint16_t>(ops[i].y),
                                                          static_cast<std::uint16_t>(ops[i].x)}));
     }
     EXPECT_EQ(read.records.back().sizeWords, 3u);
-    EXPECT_EQ(read.records.back().function, wmftest::fn::Eof);
+    EXPECT_EQ(read.records.back().function, test::fn::Eof);
     EXPECT_TRUE(read.records.back().params.empty());
 }
 
@@ -417,7 +365,7 @@ TEST_P(PlaybackTest, DrawsExactlyTheWalls) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const TMaze grid = RandomMaze(c.rows, c.cols, seed);
         const auto read = ReadWmf(maze::EncodeMazeMetafile(grid, c.colour, c.device));
-        const wmftest::Playback& play = read.playback;
+        const test::Playback& play = read.playback;
         EXPECT_EQ(play.mapMode, 8);
         EXPECT_TRUE(play.windowOrgSet);
         EXPECT_EQ(play.windowOrg, (Point{0, 0}));
@@ -655,13 +603,13 @@ TEST_P(MetafileAnswerTest, SecondPenDrawsThePolylineOverTheWalls) {
 
         const std::size_t answerAt = read.records.size() - 1 - points.size() - 2;
         const auto& pen = read.records[answerAt];
-        EXPECT_EQ(pen.function, wmftest::fn::CreatePenIndirect);
+        EXPECT_EQ(pen.function, test::fn::CreatePenIndirect);
         EXPECT_EQ(pen.sizeWords, 8u);
         EXPECT_EQ(pen.params, (std::vector<std::uint16_t>{0, static_cast<std::uint16_t>(c.wallWidth), 0, 0x00FF, 0}));
-        EXPECT_EQ(read.records[answerAt + 1].function, wmftest::fn::SelectObject);
+        EXPECT_EQ(read.records[answerAt + 1].function, test::fn::SelectObject);
         EXPECT_EQ(read.records[answerAt + 1].params, std::vector<std::uint16_t>{1});
 
-        const wmftest::Playback& play = read.playback;
+        const test::Playback& play = read.playback;
         std::vector<Segment> walls, answer;
         for (const Segment& segment : play.segments) {
             ASSERT_TRUE(segment.colour == wallColour || segment.colour == answerColour) << segment;
@@ -729,7 +677,7 @@ TEST(WmfReaderTest, RejectsDamagedFiles) {
              Damage{"no end record", with(good.size() - 2, 0x01)},
          }) {
         SCOPED_TRACE(d.what);
-        EXPECT_THROW(ReadWmf(d.bytes), wmftest::WmfFormatError);
+        EXPECT_THROW(ReadWmf(d.bytes), test::WmfFormatError);
     }
 }
 

@@ -1,6 +1,9 @@
+// The generator: its draws, DrawAmong against a plain draw loop, and the
+// spread of its draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "maze/grid.h"
@@ -100,6 +103,25 @@ TEST(RandomTest, MazeIsTheSameThroughDrawAmongAndThroughDraw) {
             EXPECT_EQ(masked.Draw(), plain.random.Draw());
         }
     }
+}
+
+TEST(TRandomTest, DrawsAreEvenlySpread) {
+    maze::TRandom random(123);
+    std::size_t counts[4] = {};
+    constexpr std::size_t total = 400000;
+    for (std::size_t i = 0; i < total; ++i) {
+        const unsigned d = random.Draw();
+        ASSERT_LT(d, 4u);
+        ++counts[d];
+    }
+    for (unsigned d = 0; d < 4; ++d) {
+        // Within about six standard deviations of a quarter.
+        EXPECT_NEAR(static_cast<double>(counts[d]), total / 4.0, 1700.0) << "draw " << d;
+    }
+    // Successive pairs too: every one of the 16 should come up.
+    std::size_t pairs[16] = {};
+    for (std::size_t i = 0; i < total; ++i) ++pairs[random.Draw() * 4 + random.Draw()];
+    for (unsigned p = 0; p < 16; ++p) EXPECT_NEAR(static_cast<double>(pairs[p]), total / 16.0, 900.0) << "pair " << p;
 }
 
 }  // namespace

@@ -29,6 +29,16 @@ using test::TempDir;
 const Moment kMoment{2024, 2, 3, 16, 5, 6};
 const std::string kStamp = "20240203160506";
 
+// The reasons, in the system's words, of a write that meets the file-size
+// limit (or on Windows a full disk) and of a delayed write error.
+#ifdef _WIN32
+const std::string FullDiskReason = "Disk full";  // as Wine words them
+const std::string DelayedReason = "Network name deleted";
+#else
+const std::string FullDiskReason = "File too large";
+const std::string DelayedReason = "Input/output error";
+#endif
+
 // A run's surroundings that record what the run asked of them.
 struct RecordingEnvironment {
     std::uint64_t seed = 42;
@@ -319,11 +329,13 @@ TEST(CreateMazesTest, ShortWriteRaisesTheWriteErrorAndKeepsTheAcceptedBytes) {
             try {
                 maze::CreateMazes(c.side, c.side, 3, 0, dir.Folder(), kMoment, env.Get());
             } catch (const maze::EWriteError& error) {
-                return std::string(error.what()) + ", messages: " + std::to_string(env.messages.size());
+                return std::string(error.what()) + " " + error.FileName() + " (" + error.Reason() +
+                       "), messages: " + std::to_string(env.messages.size());
             }
             return std::string("no error, messages: ") + std::to_string(env.messages.size());
         });
-        EXPECT_EQ(report, "ストリームへの書き込みエラー, messages: 0");
+        EXPECT_EQ(report, "ストリームへの書き込みエラー " + dir.Folder() + maze::MazeFileName(kStamp, 1) + " (" +
+                              FullDiskReason + "), messages: 0");
         EXPECT_EQ(dir.Entries(), NumberedNames(1, 1));
         maze::TMaze grid;
         maze::TRandom random(99);
@@ -343,6 +355,14 @@ BOOL WINAPI CloseFailingSecond(HANDLE handle) {
     SetLastError(ERROR_NETNAME_DELETED);
     return FALSE;
 }
+
+// Flushing the second file fails as a delayed write to a share that went away.
+BOOL WINAPI FlushFailingSecond(HANDLE handle) {
+    static int flushes = 0;
+    if (++flushes != 2) return FlushFileBuffers(handle);
+    SetLastError(ERROR_NETNAME_DELETED);
+    return FALSE;
+}
 #else
 // Closes the file, but reports a delayed write error for the second file.
 int CloseFailingSecond(int fd) {
@@ -354,22 +374,35 @@ int CloseFailingSecond(int fd) {
 }
 #endif
 
+// A delayed write error, on closing (or, on Windows, on flushing before it),
+// ends the run at its maze with the write error naming that file.
 TEST(CreateMazesTest, FailedCloseRaisesTheWriteErrorAndEndsTheRunAtItsMaze) {
-    TempDir dir;
-    RecordingEnvironment env;
 #ifdef _WIN32
-    maze::seams::Replaced failing(maze::seams::CloseHandleCall, &CloseFailingSecond);
+    const int ways = 2;
 #else
-    maze::seams::Replaced failing(maze::seams::CloseCall, &CloseFailingSecond);
+    const int ways = 1;
 #endif
-    try {
-        maze::CreateMazes(10, 10, 4, 0, dir.Folder(), kMoment, env.Get());
-        FAIL() << "no error raised";
-    } catch (const maze::EWriteError& error) {
-        EXPECT_STREQ(error.what(), "ストリームへの書き込みエラー");
+    for (int way = 0; way < ways; ++way) {
+        SCOPED_TRACE(way == 0 ? "close" : "flush");
+        TempDir dir;
+        RecordingEnvironment env;
+#ifdef _WIN32
+        maze::seams::Replaced failing(way == 0 ? maze::seams::CloseHandleCall : maze::seams::FlushFileBuffersCall,
+                                      way == 0 ? &CloseFailingSecond : &FlushFailingSecond);
+#else
+        maze::seams::Replaced failing(maze::seams::CloseCall, &CloseFailingSecond);
+#endif
+        try {
+            maze::CreateMazes(10, 10, 4, 0, dir.Folder(), kMoment, env.Get());
+            ADD_FAILURE() << "no error raised";
+        } catch (const maze::EWriteError& error) {
+            EXPECT_STREQ(error.what(), "ストリームへの書き込みエラー");
+            EXPECT_EQ(error.FileName(), dir.Folder() + maze::MazeFileName(kStamp, 2));
+            EXPECT_EQ(error.Reason(), DelayedReason);
+        }
+        EXPECT_EQ(dir.Entries(), NumberedNames(1, 2));
+        EXPECT_TRUE(env.messages.empty());
     }
-    EXPECT_EQ(dir.Entries(), NumberedNames(1, 2));
-    EXPECT_TRUE(env.messages.empty());
 }
 
 TEST(CreateMazesTest, DefaultSeedComesFromTheClock) {

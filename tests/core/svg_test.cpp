@@ -28,8 +28,8 @@ using maze::MazePicture;
 using maze::PicturePoint;
 using maze::ReferenceDevice;
 using maze::TMaze;
-using wmftest::Edge;
-using wmftest::Point;
+using test::Edge;
+using test::Point;
 
 constexpr ReferenceDevice At96Dpi{};
 constexpr ReferenceDevice At120Dpi{254, 254, 1200, 1200};
@@ -129,8 +129,8 @@ TEST(SvgTest, WallsAreOnePathOfTheMazesWalls) {
             std::vector<std::pair<Point, Point>> segments;
             ASSERT_TRUE(ParsePath(Attribute(paths[0], "d"), segments));
             std::set<Edge> walls;
-            ASSERT_TRUE(wmftest::CutIntoEdges(segments, walls));
-            EXPECT_TRUE(walls == wmftest::WallsOfGrid(grid));
+            ASSERT_TRUE(test::CutIntoEdges(segments, walls));
+            EXPECT_TRUE(walls == test::WallsOfGrid(grid));
         }
     }
 }
@@ -148,36 +148,15 @@ TEST(SvgTest, PathDrawsWhatTheDrawingDraws) {
             current = {x, y};
         });
         std::set<Edge> expected;
-        ASSERT_TRUE(wmftest::CutIntoEdges(drawing, expected));
+        ASSERT_TRUE(test::CutIntoEdges(drawing, expected));
         std::vector<std::pair<Point, Point>> segments;
         const auto paths = Elements(maze::EncodeMazeSvg(MazePicture{grid, {}, nullptr, At96Dpi}), "path");
         ASSERT_EQ(paths.size(), 1u);
         ASSERT_TRUE(ParsePath(Attribute(paths[0], "d"), segments));
         std::set<Edge> drawn;
-        ASSERT_TRUE(wmftest::CutIntoEdges(segments, drawn));
+        ASSERT_TRUE(test::CutIntoEdges(segments, drawn));
         EXPECT_TRUE(drawn == expected);
         EXPECT_LT(segments.size(), drawing.size()) << "no wall joined to the next";
-    }
-}
-
-// The runs hold every wall of the maze once and nothing else, across the
-// 64-cell words they are found in too.
-TEST(WallRunsTest, EveryWallOnceInStraightRuns) {
-    for (const auto& [rows, cols] : {std::pair{3, 3}, std::pair{3, 64}, std::pair{64, 3}, std::pair{10, 66},
-                                     std::pair{65, 130}, std::pair{200, 200}}) {
-        SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(cols));
-        const TMaze grid = RandomMaze(rows, cols, 12);
-        std::vector<std::pair<Point, Point>> runs;
-        const int calls = maze::ForEachWallRun(grid, 0, [&runs](int n, int x0, int y0, int x1, int y1) {
-            runs.emplace_back(Point{x0 * 15, y0 * 15}, Point{x1 * 15, y1 * 15});
-            return n + 1;
-        });
-        EXPECT_EQ(static_cast<std::size_t>(calls), runs.size()) << "the state passes from run to run";
-        EXPECT_LE(runs.size(), maze::MaxWallRuns(grid));
-        std::set<Edge> walls;
-        ASSERT_TRUE(wmftest::CutIntoEdges(runs, walls));
-        EXPECT_TRUE(walls == wmftest::WallsOfGrid(grid));
-        for (const auto& [a, b] : runs) ASSERT_NE(a, b) << "a run of no wall";
     }
 }
 

@@ -45,9 +45,9 @@ using maze::MazePicture;
 using maze::PicturePoint;
 using maze::ReferenceDevice;
 using maze::TMaze;
-using wmftest::Edge;
-using wmftest::MakeEdge;
-using wmftest::Point;
+using test::Edge;
+using test::MakeEdge;
+using test::Point;
 
 constexpr ReferenceDevice At96Dpi{};
 constexpr int S = maze::CellSize;
@@ -145,7 +145,7 @@ testing::AssertionResult PixelsShowTheMaze(const Image& image, const TMaze& grid
     const int cols = grid.Columns();
     if (image.width < m.Pixel(cols * S) || image.height < m.Pixel(rows * S))
         return testing::AssertionFailure() << "image of " << image.width << " x " << image.height << " is too small";
-    const std::set<Edge> walls = wmftest::WallsOfGrid(grid);
+    const std::set<Edge> walls = test::WallsOfGrid(grid);
     const Rgba wallRgba = FromBgr(wall);
     const auto check = [&](Point a, Point b) -> std::string {
         const double mx = (a.x + b.x) / 2.0;
@@ -342,15 +342,16 @@ const maze::Moment kMoment{2024, 2, 3, 16, 5, 6};
 const std::string kStamp = "20240203160506";
 
 // A run of count mazes into a booklet, as mazegen makes it.
-fs::path RunBooklet(const test::TempDir& dir, int count, maze::Paper paper, int perPage, bool answers, int side = 10) {
+fs::path RunBooklet(const test::TempDir& dir, int count, std::string_view paper, int perPage, bool answers,
+                    int side = 10) {
     maze::RunSettings settings;
     settings.width = side;
     settings.height = side;
     settings.count = count;
     settings.format.suffix = ".pdf";
     maze::BookletSettings booklet;
-    booklet.paper = paper;
-    booklet.perPage = perPage;
+    booklet.paper = *maze::FindPaper(paper);
+    booklet.grid = *maze::FindSlotGrid(perPage);
     booklet.answers = answers;
     booklet.stamp = kStamp;
     settings.document = [booklet](const std::string& name) { return maze::MakeBooklet(booklet, name); };
@@ -369,12 +370,12 @@ TEST(BookletTest, PagesForEachLayoutWithAndWithoutAnswers) {
         for (const bool answers : {false, true}) {
             SCOPED_TRACE(std::to_string(layout.perPage) + " a page" + (answers ? ", answers" : ""));
             test::TempDir dir;
-            const fs::path pdf = RunBooklet(dir, 20, maze::Paper::A4, layout.perPage, answers);
+            const fs::path pdf = RunBooklet(dir, 20, "a4", layout.perPage, answers);
             EXPECT_EQ(dir.Entries(), std::vector<std::string>{kStamp + ".pdf"}) << "one file for the whole run";
             const int expected = answers ? 2 * layout.pages : layout.pages;
             EXPECT_EQ(PageCount(pdf), expected);
             maze::BookletSettings settings;
-            settings.perPage = layout.perPage;
+            settings.grid = *maze::FindSlotGrid(layout.perPage);
             settings.answers = answers;
             EXPECT_EQ(maze::BookletPages(20, settings), expected);
         }
@@ -382,8 +383,8 @@ TEST(BookletTest, PagesForEachLayoutWithAndWithoutAnswers) {
 }
 
 TEST(BookletTest, PaperSizes) {
-    for (const auto& [paper, width, height] : {std::tuple{maze::Paper::A4, 595.276, 841.89},
-                                               std::tuple{maze::Paper::Letter, 612.0, 792.0}}) {
+    for (const auto& [paper, width, height] : {std::tuple{"a4", 595.276, 841.89},
+                                               std::tuple{"letter", 612.0, 792.0}}) {
         SCOPED_TRACE(width);
         test::TempDir dir;
         const fs::path pdf = RunBooklet(dir, 3, paper, 2, true);
@@ -420,7 +421,7 @@ int Occurrences(const std::string& text, const std::string& word) {
 
 TEST(BookletTest, CaptionsNameEachMazeAndTheStampAnswersInTheSameOrder) {
     test::TempDir dir;
-    const fs::path pdf = RunBooklet(dir, 20, maze::Paper::A4, 4, true);
+    const fs::path pdf = RunBooklet(dir, 20, "a4", 4, true);
     const std::vector<std::string> pages = PageTexts(pdf);
     ASSERT_EQ(pages.size(), 10u);
     for (int page = 0; page < 10; ++page) {
@@ -440,7 +441,7 @@ TEST(BookletTest, CaptionsNameEachMazeAndTheStampAnswersInTheSameOrder) {
 
 TEST(BookletTest, CaptionFontIsEmbeddedAndShowsJapanese) {
     test::TempDir dir;
-    const fs::path pdf = RunBooklet(dir, 2, maze::Paper::Letter, 1, false);
+    const fs::path pdf = RunBooklet(dir, 2, "letter", 1, false);
     const fs::path out = dir.Path() / "fonts.txt";
     ASSERT_TRUE(RunTool(MAZE_PDFFONTS, Quote(pdf.string()), out));
     const std::string fonts = ReadText(out);
@@ -458,7 +459,7 @@ TEST(BookletTest, CaptionFontIsEmbeddedAndShowsJapanese) {
 // the answer colour.
 TEST(BookletTest, MazeFillsThePrintableAreaAndAnswersFollow) {
     test::TempDir dir;
-    const fs::path pdf = RunBooklet(dir, 2, maze::Paper::A4, 1, true, 30);
+    const fs::path pdf = RunBooklet(dir, 2, "a4", 1, true, 30);
     const auto render = [&](int page) {
         const fs::path png = dir.Path() / ("page" + std::to_string(page) + ".png");
         EXPECT_TRUE(RunTool(MAZE_PDFTOPPM, "-r 72 -png -singlefile -f " + std::to_string(page) + " -l " +

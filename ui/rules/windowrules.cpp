@@ -96,7 +96,7 @@ std::string DeriveTitle(const std::string& executablePath) {
 std::string ApplicationTitle() {
     const std::optional<std::string> path = maze::FindExecutablePath();
     std::string title = path ? DeriveTitle(*path) : std::string();
-    return title.empty() ? maze::FallbackTitle : title;
+    return title.empty() ? FallbackTitle : title;
 }
 
 std::string FormatErrorText(const std::string& text) {

@@ -19,8 +19,12 @@
 // separator nor a ".".
 std::string DeriveTitle(const std::string& executablePath);
 
+// The application's title when the executable's path, from which the title
+// is derived, is unknown.
+inline constexpr const char* FallbackTitle = "mazemaker";
+
 // The application's title: DeriveTitle of the running executable's path, or
-// a fixed name when the system cannot say where the executable is or the
+// FallbackTitle when the system cannot say where the executable is or the
 // rule leaves nothing.
 std::string ApplicationTitle();
 

@@ -17,9 +17,6 @@ namespace {
 
 constexpr double PointsPerInch = 72;
 constexpr double MmPerInch = 25.4;
-// Between the slots of a page, and between a maze and its caption.
-constexpr double SlotGapMm = 8;
-constexpr double CaptionGapPoints = 6;
 // A font with Japanese glyphs, installed with fonts-ipafont-gothic.
 constexpr const char* CaptionFont = "IPAGothic";
 
@@ -182,35 +179,23 @@ void SaveMazePdf(const MazePicture& picture, const std::string& fileName) {
 
 // ---------------------------------------------------------------- booklet
 
-PageSize PaperSize(Paper paper) {
-    return paper == Paper::Letter ? PageSize{8.5 * PointsPerInch, 11 * PointsPerInch} : PageSize{Points(210), Points(297)};
-}
-
 std::string BookletCaption(int number, const std::string& stamp) { return "No. " + std::to_string(number) + "  " + stamp; }
 
 int BookletPages(int count, const BookletSettings& settings) {
-    const int mazePages = count <= 0 ? 0 : (count + settings.perPage - 1) / settings.perPage;
+    const int perPage = settings.grid.perPage;
+    const int mazePages = count <= 0 ? 0 : (count + perPage - 1) / perPage;
     return settings.answers ? 2 * mazePages : mazePages;
 }
 
 namespace {
 
-// The grid of slots on a page, columns x rows.
-std::pair<int, int> SlotGrid(int perPage) {
-    switch (perPage) {
-        case 2: return {1, 2};
-        case 4: return {2, 2};
-        case 6: return {2, 3};
-        default: return {1, 1};
-    }
-}
-
 class Booklet : public RunDocument {
 public:
     Booklet(const BookletSettings& settings, const std::string& fileName)
-        : settings_(settings), paper_(PaperSize(settings.paper)), file_(fileName) {
+        : settings_(settings), file_(fileName) {
         sink_.file = &file_;
-        surface_.reset(cairo_pdf_surface_create_for_stream(Sink::Write, &sink_, paper_.width, paper_.height));
+        surface_.reset(
+            cairo_pdf_surface_create_for_stream(Sink::Write, &sink_, settings.paper.width, settings.paper.height));
         sink_.Check(cairo_surface_status(surface_.get()));
         cr_.reset(cairo_create(surface_.get()));
         sink_.Check(cairo_status(cr_.get()));
@@ -241,28 +226,11 @@ private:
     // Draws the maze into the next slot, starting a page where needed.
     void DrawSlot(const TMaze& grid, const std::vector<PicturePoint>* answer, int number) {
         cairo_t* cr = cr_.get();
-        const auto [columns, rows] = SlotGrid(settings_.perPage);
-        const double margin = Points(BookletMarginMm);
-        const double gap = Points(SlotGapMm);
-        const double slotWidth = (paper_.width - 2 * margin - (columns - 1) * gap) / columns;
-        const double slotHeight = (paper_.height - 2 * margin - (rows - 1) * gap) / rows;
-        const double slotLeft = margin + (slot_ % columns) * (slotWidth + gap);
-        const double slotTop = margin + (slot_ / columns) * (slotHeight + gap);
-        const double captionHeight = CaptionGapPoints + CaptionPoints;
-
-        // The maze's outline, x and y from 15 to (n - 1) * 15, and half a wall
-        // beyond it on every side, scaled to fill the slot above the caption.
-        const double wall = settings_.style.wallWidth;
-        const double mazeWidth = (grid.Columns() - 2) * CellSize + wall;
-        const double mazeHeight = (grid.Rows() - 2) * CellSize + wall;
-        const double scale = std::min(slotWidth / mazeWidth, (slotHeight - captionHeight) / mazeHeight);
-        const double left = slotLeft + (slotWidth - scale * mazeWidth) / 2;
-        const double top = slotTop + (slotHeight - captionHeight - scale * mazeHeight) / 2;
-
+        const SlotPlacement place =
+            PlaceInSlot(settings_.paper, settings_.grid, slot_, grid.Rows(), grid.Columns(), settings_.style.wallWidth);
         cairo_save(cr);
-        cairo_translate(cr, left, top);
-        cairo_scale(cr, scale, scale);
-        cairo_translate(cr, wall / 2 - CellSize, wall / 2 - CellSize);
+        cairo_translate(cr, place.originX, place.originY);
+        cairo_scale(cr, place.scale, place.scale);
         DrawPicture(cr, grid, settings_.style, answer);
         cairo_restore(cr);
 
@@ -272,12 +240,11 @@ private:
         cairo_text_extents_t extents;
         cairo_text_extents(cr, caption.c_str(), &extents);
         cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_move_to(cr, slotLeft + (slotWidth - extents.x_advance) / 2,
-                      top + scale * mazeHeight + CaptionGapPoints + CaptionPoints);
+        cairo_move_to(cr, place.captionCentreX - extents.x_advance / 2, place.captionBaseline);
         cairo_show_text(cr, caption.c_str());
         sink_.Check(cairo_status(cr));
 
-        if (++slot_ == settings_.perPage) EndPage();
+        if (++slot_ == settings_.grid.perPage) EndPage();
     }
 
     // Ends a page that has a maze on it.
@@ -289,7 +256,6 @@ private:
     }
 
     BookletSettings settings_;
-    PageSize paper_;
     OutputFile file_;
     Sink sink_;
     Surface surface_;

@@ -21,10 +21,22 @@ private:
     std::runtime_error reason_;  // copied without throwing, unlike a std::string
 };
 
-// A write to an open file failed (a full disk, say).
+// A write to an open file failed (a full disk, say), or the file could not
+// be closed or found at its name afterwards. The text is the same for every
+// file; the file's name and the system's reason are kept apart.
 class EWriteError : public std::runtime_error {
 public:
-    EWriteError();
+    explicit EWriteError(const std::string& fileName, const std::string& reason = {});
+
+    // The file being written; empty when not known.
+    const char* FileName() const noexcept { return fileName_.what(); }
+    // Why the system refused, e.g. "No space left on device"; empty when no
+    // reason is known.
+    const char* Reason() const noexcept { return reason_.what(); }
+
+private:
+    std::runtime_error fileName_;  // copied without throwing, unlike a std::string
+    std::runtime_error reason_;
 };
 
 // A maze too large for the 16-bit coordinates of the file format.

@@ -16,6 +16,7 @@ namespace maze::seams {
 
 #ifdef _WIN32
 extern BOOL(WINAPI* WriteFileCall)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
+extern BOOL(WINAPI* FlushFileBuffersCall)(HANDLE);
 extern BOOL(WINAPI* CloseHandleCall)(HANDLE);
 extern DWORD(WINAPI* GetModuleFileNameCall)(HMODULE, LPWSTR, DWORD);
 #else

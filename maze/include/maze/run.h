@@ -28,24 +28,6 @@ std::string MazeFileName(const std::string& baseName, int number, std::string_vi
 // What an answer file's name has before the format's suffix.
 inline constexpr std::string_view AnswerInfix = "_answer";
 
-// The folder of a path: everything up to and including its last separator
-// (or a drive colon on Windows); empty when it has none.
-std::string FolderOf(const std::string& path);
-
-// A folder's name as a run's output folder: with a separator added unless it
-// ends with one. On Windows a bare drive ("C:") stays as it is, meaning the
-// current folder of that drive, not its root.
-std::string AsOutputFolder(const std::string& folder);
-
-// The folder that holds the running executable, ending with its separator:
-// where the window writes its mazes. Throws EExecutableFolderUnknown when
-// the system cannot say where the executable is.
-std::string ExecutableFolder();
-
-// The application's title when the executable's path, from which the title
-// is derived, is unknown.
-inline constexpr const char* FallbackTitle = "mazemaker";
-
 // Calls f(i) for i = first, first + 1, ..., last in turn, none when last is
 // below first; well defined up to last = INT_MAX, where i + 1 would overflow.
 template <class F>

@@ -1,9 +1,10 @@
 // Shared pieces of the window's tests: the test main that runs every test
 // under the application object with a private home folder, a watcher that
-// deals with modal boxes while the code under test waits in them, and a
-// reader for the few facts of a written maze file that the tests check.
+// deals with modal boxes while the code under test waits in them, and
+// the few facts of a written maze file that the tests check.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include "tapplication.h"
+#include "wmf_reader.h"
 
 // A home and configuration folder of the test's own, set before the
 // application object exists, so that whatever the toolkit would read or
@@ -120,8 +122,9 @@ inline ModalWatcher::Handler PressKey(Qt::Key key) {
     return [key](QWidget* modal) { QTest::keyClick(modal, key); };
 }
 
-// The picture size in units and the pen colour of a maze file, read by
-// walking its records; nothing when the file is not laid out as expected.
+// The picture size in units and the pen colour of a maze file, read by the
+// shared metafile reader; nothing when the file breaks the format or draws
+// with no pen.
 struct MazeFileFacts {
     int width = 0;
     int height = 0;
@@ -130,32 +133,17 @@ struct MazeFileFacts {
 };
 
 inline std::optional<MazeFileFacts> ReadMazeFileFacts(const QByteArray& bytes) {
-    const auto u16 = [&](qsizetype at) {
-        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
-               static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8;
-    };
-    const qsizetype placeable = 22;
-    const qsizetype header = 18;
-    if (bytes.size() < placeable + header || u16(0) != 0xCDD7 || u16(2) != 0x9AC6) return std::nullopt;
-    MazeFileFacts facts;
-    bool sawExtent = false;
-    bool sawPen = false;
-    for (qsizetype at = placeable + header; at + 6 <= bytes.size();) {
-        const qsizetype words = static_cast<qsizetype>(u16(at) | u16(at + 2) << 16);
-        const unsigned function = u16(at + 4);
-        if (words < 3 || at + 2 * words > bytes.size()) return std::nullopt;
-        if (function == 0x020C) {  // META_SETWINDOWEXT: height, width
-            facts.height = static_cast<int>(u16(at + 6));
-            facts.width = static_cast<int>(u16(at + 8));
-            sawExtent = true;
-        } else if (function == 0x02FA) {  // META_CREATEPENINDIRECT: style, width x, y, colour
-            facts.penColour = u16(at + 12) | u16(at + 14) << 16;
-            sawPen = true;
-        } else if (function == 0) {
-            break;
+    try {
+        const test::WmfFile file = test::ReadWmf(
+            {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+        if (!file.playback.windowExtSet) return std::nullopt;
+        for (const test::Record& record : file.records) {
+            // META_CREATEPENINDIRECT: style, width x, width y, colour low, colour high
+            if (record.function != test::fn::CreatePenIndirect || record.params.size() < 5) continue;
+            return MazeFileFacts{file.playback.windowExt.x, file.playback.windowExt.y,
+                                 record.params[3] | std::uint32_t{record.params[4]} << 16};
         }
-        at += 2 * words;
+    } catch (const test::WmfFormatError&) {
     }
-    if (!sawExtent || !sawPen) return std::nullopt;
-    return facts;
+    return std::nullopt;
 }

@@ -459,8 +459,8 @@ TEST_P(Form1KeyRunTest, KeyOnTheButtonRunsBesideTheExecutable) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(std::regex_match(files[0].filename().wstring(), std::wregex(LR"(^[0-9]{14}_01\.wmf$)")));
     EXPECT_TRUE(currentDir_.Entries().empty()) << "the run wrote into the current folder";
-    const wmftest::WmfFile file = wmftest::ReadWmf(ReadBytes(files[0]));
-    EXPECT_EQ(file.placeable.key, wmftest::PlaceableKey);
+    const test::WmfFile file = test::ReadWmf(ReadBytes(files[0]));
+    EXPECT_EQ(file.placeable.key, test::PlaceableKey);
     EXPECT_EQ(GetFocus(), form_->Button1.Handle());
 }
 
@@ -490,10 +490,10 @@ TEST_F(Form1Test, ClickWithInvalidTextRunsWithTheRestoredValues) {
         return MakeReferenceDevice(GetDeviceCaps(dc.Get(), HORZSIZE), GetDeviceCaps(dc.Get(), VERTSIZE),
                                    GetDeviceCaps(dc.Get(), HORZRES), GetDeviceCaps(dc.Get(), VERTRES));
     }();
-    const wmftest::WmfFile expected = wmftest::ReadWmf(maze::EncodeMazeMetafile(grid, 0, screen));
+    const test::WmfFile expected = test::ReadWmf(maze::EncodeMazeMetafile(grid, 0, screen));
     for (const fs::path& path : files) {
         SCOPED_TRACE(path.filename().string());
-        const wmftest::WmfFile file = wmftest::ReadWmf(ReadBytes(path));
+        const test::WmfFile file = test::ReadWmf(ReadBytes(path));
         EXPECT_EQ(file.playback.windowExt, expected.playback.windowExt);
         EXPECT_EQ(file.placeable.right, expected.placeable.right);
         EXPECT_EQ(file.placeable.bottom, expected.placeable.bottom);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "maze/booklet_layout.h"
 #include "maze/drawing.h"
 #include "maze/run.h"
 
@@ -56,16 +57,9 @@ void SaveMazePdf(const MazePicture& picture, const std::string& fileName);
 
 // ---------------------------------------------------------------- booklet
 
-enum class Paper { A4, Letter };
-PageSize PaperSize(Paper paper);
-
-inline constexpr double BookletMarginMm = 15;
-// The captions' font size in points.
-inline constexpr double CaptionPoints = 11;
-
 struct BookletSettings {
-    Paper paper = Paper::A4;
-    int perPage = 1;  // 1, 2, 4 or 6, in a grid of 1 x 1, 1 x 2, 2 x 2 or 2 x 3 (columns x rows)
+    Paper paper = Papers().front();
+    SlotGrid grid;  // the mazes a page and their grid
     bool answers = false;
     PictureStyle style;
     std::string stamp;  // the run's, in every caption
@@ -79,7 +73,8 @@ int BookletPages(int count, const BookletSettings& settings);
 
 // A run's whole booklet in one PDF file: the mazes in order, per-page to a
 // page, each scaled to fill its share of the printable area inside the
-// margins, keeping its proportions, with its caption under it; then, with
+// margins, keeping its proportions, with its caption under it (as
+// PlaceInSlot lays them out); then, with
 // answers, the answer pages in the same order and layout. The file is
 // created before the first maze is drawn and written page by page.
 std::unique_ptr<RunDocument> MakeBooklet(const BookletSettings& settings, const std::string& fileName);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace wmftest {
+namespace test {
 
 // A file that breaks the format; the text names the offset.
 class WmfFormatError : public std::runtime_error {
@@ -117,4 +117,4 @@ WmfFile ReadWmf(std::span<const std::uint8_t> bytes);
 // empty string when they are equal.
 std::string FirstDifference(std::span<const std::uint8_t> actual, std::span<const std::uint8_t> expected);
 
-}  // namespace wmftest
+}  // namespace test

@@ -1,25 +1,33 @@
-// The answer path and its polyline, checked against a breadth-first search
-// of the test's own over the grid's walls.
+// The drawing every writer reads: the rounding of physical sizes, the
+// operations and wall runs of a maze's walls, and the answer path with its
+// polyline, checked against a breadth-first search of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "maze/drawing.h"
 #include "maze/grid.h"
 #include "maze/random.h"
+#include "maze_walls.h"
 #include "random_maze.h"
 
 namespace {
 
 using test::RandomMaze;
+using maze::DrawOp;
 using maze::GridCell;
 using maze::PicturePoint;
 using maze::TMaze;
+using test::Edge;
+using test::Point;
 
 // Whether the wall between two side-by-side interior cells is open, read
 // from the bits alone: a cell holds its top and right walls.
@@ -216,6 +224,79 @@ TEST(AnswerPolylineTest, ThreeByThreeIsOneStraightLine) {
     const TMaze grid = RandomMaze(3, 3, 1);
     const std::vector<PicturePoint> expected = {{15, 22.5}, {30, 22.5}};
     EXPECT_EQ(maze::AnswerPolyline(grid, maze::FindAnswerPath(grid)), expected);
+}
+
+// ---------------------------------------------------------------- scaling and drawing
+
+TEST(MulDivTest, RoundsHalvesAwayFromZero) {
+    struct Case {
+        int a, m, d, expected;
+    };
+    for (const Case c : {
+             Case{3969, 96, 2540, 150},          // 150.0094
+             Case{180, 38100, 1440, 4763},       // 4,762.5
+             Case{225, 50800, 1920, 5953},       // 5,953.125
+             Case{1, 1, 2, 1},                   // 0.5
+             Case{3, 1, 2, 2},                   // 1.5
+             Case{5, 1, 2, 3},                   // 2.5
+             Case{1, 1, 3, 0},                   // 0.33
+             Case{2, 1, 3, 1},                   // 0.67
+             Case{-1, 1, 2, -1},                 // -0.5
+             Case{-5, 1, 2, -3},                 // -2.5
+             Case{5, -1, 2, -3},                 // -2.5
+             Case{5, 1, -2, -3},                 // -2.5
+             Case{-5, 1, -2, 3},                 // 2.5
+             Case{-2, 1, 3, -1},                 // -0.67
+             Case{0, 7, 3, 0},
+             Case{7, 5, 0, -1},                  // no quotient
+             Case{2147483647, 2147483647, 2147483647, 2147483647},  // the product needs 64 bits
+             Case{2000000000, 3, 4, 1500000000},
+             Case{2147483647, 2, 1, -1},         // beyond 32 bits
+         }) {
+        SCOPED_TRACE(std::to_string(c.a) + " * " + std::to_string(c.m) + " / " + std::to_string(c.d));
+        EXPECT_EQ(maze::MulDiv(c.a, c.m, c.d), c.expected);
+    }
+}
+
+TEST(DrawMazeTest, ThreeByThreeOperationByOperation) {
+    TMaze grid;
+    maze::TRandom random(1);
+    maze::MakeMazeWith(grid, 3, 3, random);
+    const std::vector<DrawOp> expected = {
+        {false, 0, 0},   {false, 15, 15}, {true, 30, 15}, {false, 30, 30},
+        {false, 15, 30}, {true, 15, 30},  {true, 30, 30},
+    };
+    EXPECT_EQ(maze::DrawMaze(grid), expected);
+}
+
+TEST(DrawMazeTest, TenByTenCountsOperations) {
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const auto ops = maze::DrawMaze(RandomMaze(10, 10, seed));
+        EXPECT_EQ(ops.size(), 196u);
+        EXPECT_EQ(std::count_if(ops.begin(), ops.end(), [](const DrawOp& op) { return op.line; }), 66);
+    }
+}
+
+// The runs hold every wall of the maze once and nothing else, across the
+// 64-cell words they are found in too.
+TEST(WallRunsTest, EveryWallOnceInStraightRuns) {
+    for (const auto& [rows, cols] : {std::pair{3, 3}, std::pair{3, 64}, std::pair{64, 3}, std::pair{10, 66},
+                                     std::pair{65, 130}, std::pair{200, 200}}) {
+        SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(cols));
+        const TMaze grid = RandomMaze(rows, cols, 12);
+        std::vector<std::pair<Point, Point>> runs;
+        const int calls = maze::ForEachWallRun(grid, 0, [&runs](int n, int x0, int y0, int x1, int y1) {
+            runs.emplace_back(Point{x0 * 15, y0 * 15}, Point{x1 * 15, y1 * 15});
+            return n + 1;
+        });
+        EXPECT_EQ(static_cast<std::size_t>(calls), runs.size()) << "the state passes from run to run";
+        EXPECT_LE(runs.size(), maze::MaxWallRuns(grid));
+        std::set<Edge> walls;
+        ASSERT_TRUE(test::CutIntoEdges(runs, walls));
+        EXPECT_TRUE(walls == test::WallsOfGrid(grid));
+        for (const auto& [a, b] : runs) ASSERT_NE(a, b) << "a run of no wall";
+    }
 }
 
 }  // namespace

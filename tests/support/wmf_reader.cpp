@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace wmftest {
+namespace test {
 
 namespace {
 
@@ -215,4 +215,4 @@ std::string FirstDifference(std::span<const std::uint8_t> actual, std::span<cons
     return {};
 }
 
-}  // namespace wmftest
+}  // namespace test

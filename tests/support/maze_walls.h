@@ -14,7 +14,7 @@
 #include "maze/metafile.h"
 #include "wmf_reader.h"
 
-namespace wmftest {
+namespace test {
 
 // A wall one cell side long, its ends in picture units, the smaller first.
 struct Edge {
@@ -69,4 +69,4 @@ inline testing::AssertionResult CutIntoEdges(const std::vector<std::pair<Point, 
     return testing::AssertionSuccess();
 }
 
-}  // namespace wmftest
+}  // namespace test

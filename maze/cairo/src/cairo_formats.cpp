@@ -201,10 +201,10 @@ public:
         sink_.Check(cairo_status(cr_.get()));
     }
 
-    void AddMaze(const TMaze& grid, int number) override {
-        DrawSlot(grid, nullptr, number);
-        // The answers follow all the mazes, so the mazes wait for them.
-        if (settings_.answers) kept_.push_back(grid);
+    void AddMaze(const TMaze& grid, int number) override { AddCaptioned(grid, BookletCaption(number, settings_.stamp)); }
+
+    void AddRatedMaze(const TMaze& grid, int number, int rating) override {
+        AddCaptioned(grid, RatedCaption(number, rating, settings_.stamp));
     }
 
     void Finish() override {
@@ -212,7 +212,7 @@ public:
         for (std::size_t i = 0; i < kept_.size(); ++i) {
             const TMaze& grid = kept_[i];
             const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
-            DrawSlot(grid, &answer, static_cast<int>(i) + 1);
+            DrawSlot(grid, &answer, captions_[i]);
             kept_[i].Clear();  // drawn: its memory can go
         }
         EndPage();
@@ -223,8 +223,17 @@ public:
     }
 
 private:
+    void AddCaptioned(const TMaze& grid, const std::string& caption) {
+        DrawSlot(grid, nullptr, caption);
+        // The answers follow all the mazes, so the mazes wait for them, each
+        // answer captioned as its maze.
+        if (!settings_.answers) return;
+        kept_.push_back(grid);
+        captions_.push_back(caption);
+    }
+
     // Draws the maze into the next slot, starting a page where needed.
-    void DrawSlot(const TMaze& grid, const std::vector<PicturePoint>* answer, int number) {
+    void DrawSlot(const TMaze& grid, const std::vector<PicturePoint>* answer, const std::string& caption) {
         cairo_t* cr = cr_.get();
         const SlotPlacement place =
             PlaceInSlot(settings_.paper, settings_.grid, slot_, grid.Rows(), grid.Columns(), settings_.style.wallWidth);
@@ -234,7 +243,6 @@ private:
         DrawPicture(cr, grid, settings_.style, answer);
         cairo_restore(cr);
 
-        const std::string caption = BookletCaption(number, settings_.stamp);
         cairo_select_font_face(cr, CaptionFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cr, CaptionPoints);
         cairo_text_extents_t extents;
@@ -262,6 +270,7 @@ private:
     Context cr_;
     int slot_ = 0;  // the next slot on the current page
     std::vector<TMaze> kept_;
+    std::vector<std::string> captions_;  // of the kept mazes
 };
 
 }  // namespace

@@ -62,3 +62,22 @@ echo "| **peak resident set of the $side × $side run** | **$(mib "$peak")** |"
 echo "| target: grid + carving stack + 8 MiB | $(mib "$target"), met: $met |"
 echo
 echo "The run took $elapsed (m:ss, wall clock), carving and writing the $(mib "$file") file included."
+
+# Each carving at the same size: the peak against the grid with its
+# stack (which every carving may use, one 4-byte entry a cell), 8 bytes a
+# cell more, and the same 8 MiB for the program and the writer.
+cellsAll=$(( side * side ))
+carveTarget=$(( grid + 4 * cellsAll + 8 * cellsAll + allowance ))
+echo
+echo "Memory of \`mazegen --width $side --height $side --algorithm NAME\`, against the grid ($(mib "$grid")), its stack of one 4-byte entry a cell ($(mib $((4 * cellsAll)))), 8 bytes a cell ($(mib $((8 * cellsAll)))) and 8 MiB: $(mib "$carveTarget"):"
+echo
+echo "| Carving | Peak resident set | Within | Run took (m:ss) |"
+echo "|---|---|---|---|"
+for a in backtracker prim kruskal wilson aldous-broder hunt-and-kill growing-tree sidewinder binary-tree eller; do
+  report=$(measure --width $side --height $side --algorithm "$a")
+  peak=$(( $(sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$report") * 1024 ))
+  took=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' <<<"$report")
+  within=yes
+  [ "$peak" -le "$carveTarget" ] || within="**no**"
+  echo "| $a | $(mib "$peak") | $within | $took |"
+done

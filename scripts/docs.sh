@@ -50,19 +50,21 @@ tics=$(for i in "${!algorithms[@]}"; do printf '"%s" %d, ' "${algorithms[$i]}" "
 gnuplot <<GNUPLOT
 set terminal pngcairo size 1000,640 font "sans,11"
 set output "$docs/difficulty-scores.png"
-set title "Difficulty score of mazegen's mazes by carving and size (--stats)"
+set tmargin 5
+set title offset 0,1.5 "Difficulty score of mazegen's mazes by carving and size (--stats)"
 set xlabel "score: where the answer's length lies between the shortest way across (0) and a way through every cell (1), log scale"
 set xrange [0:1]
 set yrange [-0.7:${#algorithms[@]}-0.3]
+set label "rating" at -0.06, graph 1.03 right
 set ytics (${tics%, })
 set key outside right title "size"
 set grid xtics
 do for [b in "0.05 0.15 0.30 0.45"] { set arrow from b+0, graph 0 to b+0, graph 1 nohead lc rgb "#888888" dt 2 }
-set label "1" at 0.02, graph 1.03 center
-set label "2" at 0.10, graph 1.03 center
-set label "3" at 0.225, graph 1.03 center
-set label "4" at 0.375, graph 1.03 center
-set label "5" at 0.70, graph 1.03 center
+set label "1" at 0.02, graph 1.03 center font ",10"
+set label "2" at 0.10, graph 1.03 center font ",10"
+set label "3" at 0.225, graph 1.03 center font ",10"
+set label "4" at 0.375, graph 1.03 center font ",10"
+set label "5" at 0.70, graph 1.03 center font ",10"
 plot for [s in "10 20 30 50 100"] "$work/rows.dat" using (\$3 == s+0 ? \$1 : 1/0):2 with points pt 7 ps 0.35 title s." × ".s
 GNUPLOT
 echo "wrote $docs/carving-*.png and $docs/difficulty-scores.png"

@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev time
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev libxcb1-dev
   fonts-ipafont-gothic
-  libwmf-bin
+  libwmf-bin gnuplot-nox
   git zip unzip groff-base desktop-file-utils
   libcairo2-dev librsvg2-bin poppler-utils
   xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick

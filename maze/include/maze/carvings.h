@@ -116,13 +116,6 @@ public:
         cells_[static_cast<std::ptrdiff_t>(c) + at[slot]] &= open ? keep[slot] : std::uint8_t{0xFF};
     }
 
-    // A cell, each equally likely.
-    CellId RandomCell(TRandom& source) const {
-        const auto inner = static_cast<std::uint32_t>(columns_ - 2);
-        const std::uint32_t k = source.Below(CellCount());
-        return static_cast<CellId>((k / inner + 1) * static_cast<std::uint32_t>(columns_) + k % inner + 1);
-    }
-
     // Scratch of one entry a cell index (the depth-first walk's stack), and
     // of n entries, kept by the grid from one maze to the next.
     std::uint32_t* CellScratch() { return stack_; }

@@ -4,7 +4,7 @@
 // whose neighbour comes later in the cells' order), CellLimit(), CellCount(),
 // IsCell(c), Start(), Neighbour(c, slot), the slot masks NeighbourSlots,
 // UnvisitedSlots, VisitedSlots and FreshSlots, Visited(c), Visit(c),
-// Queue(c), Open(c, slot), OpenIf(c, slot, open), RandomCell(source), CellScratch() (one entry a
+// Queue(c), Open(c, slot), OpenIf(c, slot, open), CellScratch() (one entry a
 // cell index) and Scratch(n).
 #pragma once
 

@@ -75,7 +75,9 @@ public:
           columns_(grid.columns_),
           rows_(grid.rows_),
           stack_(grid.stack_.data()),
-          work_(grid.work_) {}
+          work_(grid.work_),
+          step_{1, columns_, -1, -columns_},
+          wallAt_{0, columns_, -1, 0} {}
 
     CellId CellLimit() const { return static_cast<CellId>(rows_ * columns_); }
     CellId CellCount() const { return static_cast<CellId>((rows_ - 2) * (columns_ - 2)); }
@@ -102,18 +104,10 @@ public:
     // and north are the cell's own walls, south and west the neighbour's;
     // looked up in tables, since the slot is random and a branch on it
     // would be mispredicted half the time.
-    void Open(CellId c, unsigned slot) {
-        static constexpr std::uint8_t keep[4] = {static_cast<std::uint8_t>(~WallRight), static_cast<std::uint8_t>(~WallTop),
-                                                 static_cast<std::uint8_t>(~WallRight), static_cast<std::uint8_t>(~WallTop)};
-        const std::ptrdiff_t at[4] = {0, columns_, -1, 0};
-        cells_[static_cast<std::ptrdiff_t>(c) + at[slot]] &= keep[slot];
-    }
+    void Open(CellId c, unsigned slot) { cells_[static_cast<std::ptrdiff_t>(c) + wallAt_[slot]] &= Keep[slot]; }
     // The same when open is true; otherwise the cells stay as they are.
     void OpenIf(CellId c, unsigned slot, bool open) {
-        static constexpr std::uint8_t keep[4] = {static_cast<std::uint8_t>(~WallRight), static_cast<std::uint8_t>(~WallTop),
-                                                 static_cast<std::uint8_t>(~WallRight), static_cast<std::uint8_t>(~WallTop)};
-        const std::ptrdiff_t at[4] = {0, columns_, -1, 0};
-        cells_[static_cast<std::ptrdiff_t>(c) + at[slot]] &= open ? keep[slot] : std::uint8_t{0xFF};
+        cells_[static_cast<std::ptrdiff_t>(c) + wallAt_[slot]] &= open ? Keep[slot] : std::uint8_t{0xFF};
     }
 
     // Scratch of one entry a cell index (the depth-first walk's stack), and
@@ -130,10 +124,11 @@ private:
     static constexpr std::uint8_t BorderOnly = 8;
     static constexpr std::uint8_t Queued = 16;
 
-    std::ptrdiff_t Step(unsigned slot) const {
-        const std::ptrdiff_t steps[4] = {1, columns_, -1, -columns_};
-        return steps[slot];
-    }
+    std::ptrdiff_t Step(unsigned slot) const { return step_[slot]; }
+    // Per slot, the cell that records the wall between a cell and that
+    // neighbour, as an offset from the cell, and the bits it keeps.
+    static constexpr std::uint8_t Keep[4] = {static_cast<std::uint8_t>(~WallRight), static_cast<std::uint8_t>(~WallTop),
+                                             static_cast<std::uint8_t>(~WallRight), static_cast<std::uint8_t>(~WallTop)};
     // Bit s set when the neighbour in slot s holds any of the bits.
     unsigned Gather(CellId c, unsigned bits) const {
         const std::uint8_t* cell = cells_ + c;
@@ -146,6 +141,8 @@ private:
     std::ptrdiff_t rows_;
     std::uint32_t* stack_;
     std::vector<std::uint32_t>& work_;
+    std::ptrdiff_t step_[4];    // per slot, the neighbour's offset
+    std::ptrdiff_t wallAt_[4];  // see Keep
 };
 
 }  // namespace maze

@@ -37,8 +37,9 @@ public:
 
     // Gives the grid rows x columns cells, reusing storage where it can. The
     // cells' contents are unspecified until written. Also sizes the carving's
-    // stack, so that carving never allocates. When the memory cannot be had
-    // (std::bad_alloc) the grid stays as it was.
+    // stack, so that the depth-first walk never allocates (the other carvings'
+    // bookkeeping grows on their first use of a grid). When the memory cannot
+    // be had (std::bad_alloc) the grid stays as it was.
     void Resize(int rows, int columns);
 
     // Releases all storage; the grid is empty afterwards.

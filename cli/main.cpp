@@ -25,10 +25,7 @@
 #include "maze/metafile.h"
 #include "maze/platform.h"
 #include "maze/run.h"
-#include "maze/svg.h"
-#ifdef MAZE_HAVE_CAIRO
-#include "maze/cairo_formats.h"
-#endif
+#include "maze/formats.h"
 
 #include "mazegen.h"
 
@@ -36,20 +33,12 @@ namespace {
 
 constexpr int MinSide = 3;
 // The metafile's coordinates are signed 16-bit.
-constexpr int MaxSide = 32767 / maze::CellSize;
+constexpr int MaxSide = maze::MetafileMaxSide;
 // Walls wider than half a cell would close the corridors.
 constexpr int MaxWallWidth = 7;
 constexpr int MinDpi = 10;
 constexpr int MaxDpi = 2400;
 constexpr const char* Version = MAZEGEN_VERSION;
-
-#ifdef MAZE_HAVE_CAIRO
-constexpr bool HaveCairo = true;
-#else
-constexpr bool HaveCairo = false;
-#endif
-
-enum class Format { Wmf, Svg, Pdf, Png };
 
 struct Options {
     int width = 10;
@@ -58,7 +47,7 @@ struct Options {
     std::uint32_t colour = 0;
     std::string output;
     std::optional<std::uint64_t> seed;
-    Format format = Format::Wmf;
+    const maze::PictureFormat* format = &maze::MetafileFormat();
     bool answer = false;
     std::optional<std::uint32_t> answerColour;
     int wallWidth = 1;
@@ -66,9 +55,11 @@ struct Options {
     std::optional<bool> transparent;
     std::optional<maze::Paper> paper;
     std::optional<maze::SlotGrid> perPage;
+    bool overwrite = false;
     std::optional<maze::Algorithm> algorithm;
     int difficulty = 0;
     bool stats = false;
+    std::string name;  // empty: the moment's stamp
     bool help = false;
     bool version = false;
 };
@@ -139,6 +130,30 @@ std::vector<std::string_view> PerPageNames() {
     return {texts.begin(), texts.end()};
 }
 
+// The names of the formats in the table, and of those that read the dpi and
+// the background, and that make booklets.
+std::vector<std::string_view> FormatNames(bool (*which)(const maze::PictureFormat&) = nullptr) {
+    std::vector<std::string_view> names;
+    for (const maze::PictureFormat* format : maze::Formats()) {
+        if (!which || which(*format)) names.push_back(format->name);
+    }
+    return names;
+}
+
+std::vector<std::string_view> RasterNames() {
+    return FormatNames([](const maze::PictureFormat& f) { return f.raster; });
+}
+
+std::vector<std::string_view> BookletNames() {
+    return FormatNames([](const maze::PictureFormat& f) { return static_cast<bool>(f.booklet); });
+}
+
+// The booklet's file ending, as the first format that makes booklets has it.
+std::string BookletSuffix() {
+    const std::vector<std::string_view> names = BookletNames();
+    return names.empty() ? std::string() : std::string(maze::FindFormat(names.front())->suffix);
+}
+
 // "a, b or c".
 template <class Words>
 std::string ListOf(const Words& words, std::string_view last) {
@@ -148,6 +163,24 @@ std::string ListOf(const Words& words, std::string_view last) {
         text += std::string(words[i]);
     }
     return text;
+}
+
+// "png only", "pdf or ps only"; or, where no format of this build reads an
+// option, that it has no such format.
+std::string OnlyFor(const std::vector<std::string_view>& names) {
+    return names.empty() ? "no format of this build" : ListOf(names, "or") + " only";
+}
+
+// The option's combination with the formats that read it.
+std::string OnlyWith(std::string_view option, const std::vector<std::string_view>& names) {
+    if (names.empty()) return std::string(option) + ": no format of this build takes it";
+    std::string formats;
+    for (std::size_t i = 0; i < names.size(); ++i) formats += (i == 0 ? "" : " or ") + std::string(names[i]);
+    return std::string(option) + ": only with --format " + formats;
+}
+
+maze::FormatOptions FormatOptionsOf(const Options& o) {
+    return {o.dpi.value_or(maze::ReferenceDpi), o.transparent.value_or(false)};
 }
 
 // One console option: its name, the placeholder of its value (empty for a
@@ -185,14 +218,10 @@ const std::vector<ConsoleOption>& OptionTable() {
              o.seed = ParseNumber<std::uint64_t>(n, v, 0, std::numeric_limits<std::uint64_t>::max());
          }},
         {"--format", "FORMAT",
-         std::string("file format: wmf, svg, pdf or png (default wmf)") +
-             (HaveCairo ? "" : "; pdf and png are not in this build, which has no cairo"),
+         "file format: " + ListOf(FormatNames(), "or") + " (default " + std::string(maze::MetafileFormat().name) + ")",
          [](Options& o, std::string_view n, std::string_view v) {
-             static constexpr std::string_view formats[] = {"wmf", "svg", "pdf", "png"};
-             o.format = static_cast<Format>(ParseChoice(n, v, formats, "a format"));
-             if (!HaveCairo && (o.format == Format::Pdf || o.format == Format::Png))
-                 throw UsageError(std::string(n) + ": " + std::string(v) +
-                                  " is not available in this build, which has no cairo");
+             const std::vector<std::string_view> names = FormatNames();
+             o.format = maze::FindFormat(names[ParseChoice(n, v, names, "a format")]);
          }},
         {"--answer", "", "also write each maze's answer key, yyyymmddhhnnss_01_answer.<ext>, ...",
          [](Options& o, std::string_view, std::string_view) { o.answer = true; }},
@@ -203,16 +232,17 @@ const std::vector<ConsoleOption>& OptionTable() {
              "; default 1)",
          [](Options& o, std::string_view n, std::string_view v) { o.wallWidth = ParseNumber<int>(n, v, 1, MaxWallWidth); }},
         {"--dpi", "N",
-         "png only: pixels per inch, the picture's 96 scaled to it (" + std::to_string(MinDpi) + " to " +
+         OnlyFor(RasterNames()) + ": pixels per inch, the picture's 96 scaled to it (" + std::to_string(MinDpi) + " to " +
              std::to_string(MaxDpi) + "; default 96)",
          [](Options& o, std::string_view n, std::string_view v) { o.dpi = ParseNumber<int>(n, v, MinDpi, MaxDpi); }},
-        {"--background", "KIND", "png only: white or transparent (default white)",
+        {"--background", "KIND", OnlyFor(RasterNames()) + ": white or transparent (default white)",
          [](Options& o, std::string_view n, std::string_view v) {
              static constexpr std::string_view kinds[] = {"white", "transparent"};
              o.transparent = ParseChoice(n, v, kinds, "a background") == 1;
          }},
         {"--paper", "SIZE",
-         "pdf only: " + ListOf(PaperNames(), "or") + "; the whole run goes into one booklet, yyyymmddhhnnss.pdf",
+         OnlyFor(BookletNames()) + ": " + ListOf(PaperNames(), "or") +
+             "; the whole run goes into one booklet, yyyymmddhhnnss" + BookletSuffix(),
          [](Options& o, std::string_view n, std::string_view v) {
              const std::vector<std::string_view> names = PaperNames();
              o.paper = *maze::FindPaper(names[ParseChoice(n, v, names, "a paper size")]);
@@ -223,6 +253,16 @@ const std::vector<ConsoleOption>& OptionTable() {
              const std::vector<std::string_view> views(names.begin(), names.end());
              o.perPage = maze::SlotGrids()[ParseChoice(n, v, views, "a count a page")];
          }},
+        {"--name", "BASE", "base name of the files in place of the time stamp: BASE_01.wmf, ...",
+         [](Options& o, std::string_view n, std::string_view v) {
+             if (v.empty()) throw UsageError(std::string(n) + ": missing value");
+             // The files go into the output folder, never into one the name leads to.
+             if (v.find_first_of("/\\") != std::string_view::npos || v == "." || v == "..")
+                 throw UsageError(std::string(n) + ": '" + std::string(v) + "' is not a file name");
+             o.name = std::string(v);
+         }},
+        {"--overwrite", "", "replace files of the same names; without it a run whose files exist writes nothing",
+         [](Options& o, std::string_view, std::string_view) { o.overwrite = true; }},
         {"--algorithm", "NAME",
          "how the mazes are carved: backtracker (default), prim, kruskal, wilson, aldous-broder, hunt-and-kill, "
          "growing-tree, sidewinder, binary-tree or eller",
@@ -234,7 +274,7 @@ const std::vector<ConsoleOption>& OptionTable() {
          [](Options& o, std::string_view n, std::string_view v) {
              o.difficulty = ParseNumber<int>(n, v, maze::MinRating, maze::MaxRating);
          }},
-        {"--stats", "", "also write each maze's measures and rating into yyyymmddhhnnss.csv",
+        {"--stats", "", "also write each maze's measures and rating into yyyymmddhhnnss.csv (BASE.csv with --name)",
          [](Options& o, std::string_view, std::string_view) { o.stats = true; }},
         {"--help", "", "show this help", [](Options& o, std::string_view, std::string_view) { o.help = true; }},
         {"--version", "", "show the version",
@@ -258,17 +298,18 @@ void PrintUsage(std::FILE* out) {
     }
     text +=
         "\n"
-        "Files are named after the local time and a running number: yyyymmddhhnnss_01.wmf, ...\n";
-    if (!HaveCairo) text += "This build has no cairo: it writes wmf and svg only.\n";
+        "Files are named after the local time and a running number: yyyymmddhhnnss_01.wmf, ...\n"
+        "A run does not replace a file that is already there unless --overwrite is given: it fails before it\n"
+        "writes anything.\n";
     std::fputs(text.c_str(), out);
 }
 
 // Options that only mean something with others, and sizes a format cannot hold.
 void CheckCombinations(const Options& o) {
     if (o.answerColour && !o.answer) throw UsageError("--answer-color: only with --answer");
-    if (o.dpi && o.format != Format::Png) throw UsageError("--dpi: only with --format png");
-    if (o.transparent && o.format != Format::Png) throw UsageError("--background: only with --format png");
-    if (o.paper && o.format != Format::Pdf) throw UsageError("--paper: only with --format pdf");
+    if (o.dpi && !o.format->raster) throw UsageError(OnlyWith("--dpi", RasterNames()));
+    if (o.transparent && !o.format->raster) throw UsageError(OnlyWith("--background", RasterNames()));
+    if (o.paper && !o.format->booklet) throw UsageError(OnlyWith("--paper", BookletNames()));
     if (o.perPage && !o.paper) throw UsageError("--per-page: only with --paper");
     if (o.algorithm && o.difficulty != 0) throw UsageError("--algorithm: not with --difficulty, which chooses the carving");
     if (o.difficulty != 0 && !maze::RatingPossible(o.difficulty, o.height, o.width))
@@ -276,29 +317,11 @@ void CheckCombinations(const Options& o) {
                          std::to_string(o.height) + " maze cannot be rated " + std::to_string(o.difficulty) +
                          "; every rating can be had from " + std::to_string(maze::RatedSide) + " × " +
                          std::to_string(maze::RatedSide) + " up");
-#ifdef MAZE_HAVE_CAIRO
-    const std::string size = std::to_string(o.width) + " × " + std::to_string(o.height);
-    if (o.format == Format::Png) {
-        const int dpi = o.dpi.value_or(maze::ReferenceDpi);
-        const maze::PictureSize pixels = maze::PngPixelSize(o.height, o.width, dpi);
-        if (pixels.width > maze::PngSideLimit || pixels.height > maze::PngSideLimit ||
-            static_cast<long long>(pixels.width) * pixels.height > maze::PngPixelLimit) {
-            throw UsageError("--format png: a " + size + " maze at " + std::to_string(dpi) + " dpi is " +
-                             std::to_string(pixels.width) + " × " + std::to_string(pixels.height) +
-                             " pixels, beyond the limit of " + std::to_string(maze::PngSideLimit) +
-                             " pixels a side and " + std::to_string(maze::PngPixelLimit) +
-                             " in all; lower --dpi or the size");
-        }
-    }
-    if (o.format == Format::Pdf && !o.paper) {
-        const maze::PageSize page = maze::PdfPageSize(o.height, o.width, maze::ReferenceDevice{});
-        if (page.width > maze::PdfPageLimit || page.height > maze::PdfPageLimit) {
-            throw UsageError("--format pdf: the page of a " + size + " maze would be more than " +
-                             std::to_string(static_cast<int>(maze::PdfPageLimit)) +
-                             " points (200 inches) a side; lower the size or print it with --paper");
-        }
-    }
-#endif
+    // A booklet scales every maze to its page.
+    if (o.paper) return;
+    const std::string why = o.format->refusal(o.height, o.width, FormatOptionsOf(o));
+    if (!why.empty())
+        throw UsageError("--format " + std::string(o.format->name) + ": " + why + "; " + std::string(o.format->remedy));
 }
 
 // Returns the options; help and version are answered by the caller.
@@ -352,7 +375,7 @@ int ExitStatus(int status) {
     return status;
 }
 
-maze::RunSettings MakeRunSettings(const Options& o, [[maybe_unused]] const maze::Moment& moment) {
+maze::RunSettings MakeRunSettings(const Options& o) {
     maze::RunSettings settings;
     settings.width = o.width;
     settings.height = o.height;
@@ -361,38 +384,14 @@ maze::RunSettings MakeRunSettings(const Options& o, [[maybe_unused]] const maze:
     settings.style.wallWidth = o.wallWidth;
     if (o.answerColour) settings.style.answerColour = *o.answerColour;
     settings.answers = o.answer;
+    settings.format = o.format;
+    settings.formatOptions = FormatOptionsOf(o);
+    if (o.paper) settings.booklet = maze::BookletLayout{*o.paper, o.perPage.value_or(maze::SlotGrid{})};
+    settings.replace = o.overwrite ? maze::Replace::Yes : maze::Replace::No;
+    settings.baseName = o.name;
     if (o.algorithm) settings.carving.algorithm = *o.algorithm;
     settings.difficulty = o.difficulty;
     settings.stats = o.stats;
-    switch (o.format) {
-        case Format::Wmf: break;
-        case Format::Svg: settings.format = {".svg", maze::SaveMazeSvg}; break;
-#ifdef MAZE_HAVE_CAIRO
-        case Format::Png: {
-            const maze::PngOptions png{o.dpi.value_or(maze::ReferenceDpi), o.transparent.value_or(false)};
-            settings.format = {".png", [png](const maze::MazePicture& picture, const std::string& fileName) {
-                                   maze::SaveMazePng(picture, png, fileName);
-                               }};
-            break;
-        }
-        case Format::Pdf:
-            settings.format = {".pdf", maze::SaveMazePdf};
-            if (o.paper) {
-                maze::BookletSettings booklet;
-                booklet.paper = *o.paper;
-                booklet.grid = o.perPage.value_or(maze::SlotGrid{});
-                booklet.answers = o.answer;
-                booklet.style = settings.style;
-                booklet.stamp = maze::FormatTimeStamp(moment);
-                settings.document = [booklet](const std::string& fileName) {
-                    return maze::MakeBooklet(booklet, fileName);
-                };
-            }
-            break;
-#else
-        default: break;  // refused while parsing
-#endif
-    }
     return settings;
 }
 
@@ -421,11 +420,18 @@ int MazegenMain(int argc, char** argv) {
         if (options.seed) environment.seed = [seed = *options.seed] { return seed; };
         environment.showMessage = [](const std::string& text) { std::printf("%s\n", text.c_str()); };
         const maze::Moment moment = maze::CurrentLocalMoment();
-        maze::RunMazes(MakeRunSettings(options, moment), OutputFolder(options.output), moment, environment);
+        maze::RunMazes(MakeRunSettings(options), OutputFolder(options.output), moment, environment);
     } catch (const maze::EFCreateError& error) {
         // The run's own text, then why the system refused.
         if (*error.Reason() != '\0')
             std::fprintf(stderr, "mazegen: %s (%s)\n", error.what(), error.Reason());
+        else
+            std::fprintf(stderr, "mazegen: %s\n", error.what());
+        return ExitStatus(1);
+    } catch (const maze::EWriteError& error) {
+        // Which file, then why the system refused, as for a create error.
+        if (*error.FileName() != '\0')
+            std::fprintf(stderr, "mazegen: ファイル %s に書き込めません (%s)\n", error.FileName(), error.Reason());
         else
             std::fprintf(stderr, "mazegen: %s\n", error.what());
         return ExitStatus(1);

@@ -117,6 +117,7 @@ RatedMaze MakeRatedMaze(TMaze& grid, int rows, int columns, int rating, TRandom&
                                           : Algorithm::GrowingTree,
                     StartNewestIn64[rating - MinRating]};
     for (made.carvings = 1;; ++made.carvings) {
+        made.carvedFrom = source;
         MakeMazeWith(grid, rows, columns, made.carving, source);
         made.measures = MeasureMaze(grid);
         made.rating = RateMaze(made.measures, rows, columns);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 #include <optional>
+#include <stdexcept>
 
 #include "maze/errors.h"
 #include "maze/grid.h"
@@ -28,6 +29,18 @@ std::string MazeFileName(const std::string& baseName, int number, std::string_vi
 }
 
 namespace {
+
+// The sink of the run's first file, handed to its writer while the run
+// itself keeps the file, and with it the file's lock, until its end.
+class BorrowedSink : public Sink {
+public:
+    explicit BorrowedSink(Sink& sink) : sink_(sink) {}
+    void Write(const void* data, std::size_t size) override { sink_.Write(data, size); }
+    void Close() override { sink_.Close(); }
+
+private:
+    Sink& sink_;
+};
 
 // A field as RFC 4180 has it: in quotes, quotes doubled, where it holds a
 // separator, a quote or a line break.
@@ -71,73 +84,101 @@ std::string StatsRow(const std::string& fileName, int number, std::string_view a
     return row + "\r\n";
 }
 
-void RunMazes(const RunSettings& settings, const std::string& outputFolder, const Moment& moment,
-              const RunEnvironment& environment) {
-    const std::string baseName = outputFolder + FormatTimeStamp(moment);
-    const std::string answerEnding = std::string(AnswerInfix) + settings.format.suffix;
+std::string RunBaseName(const RunSettings& settings, const std::string& outputFolder, const Moment& moment) {
+    return outputFolder + (settings.baseName.empty() ? FormatTimeStamp(moment) : settings.baseName);
+}
+
+void RunMazesThrough(const Opener& files, const RunSettings& settings, const std::string& outputFolder,
+                     const Moment& moment, const RunEnvironment& environment) {
+    const std::string baseName = RunBaseName(settings, outputFolder, moment);
+    const PictureFormat& format = *settings.format;
+    const std::string answerEnding = std::string(AnswerInfix) + std::string(format.suffix);
+    std::unique_ptr<Sink> firstFile;
+    const Opener open = [&](const std::string& fileName) -> std::unique_ptr<Sink> {
+        std::unique_ptr<Sink> sink = files(fileName);
+        if (firstFile) return sink;
+        sink->KeepLock();
+        firstFile = std::move(sink);
+        return std::make_unique<BorrowedSink>(*firstFile);
+    };
+    const auto outOfMemory = [&] { return EMazeOutOfMemory(settings.height, settings.width); };
     const std::uint64_t seed = environment.seed ? environment.seed() : UtcMillisecondsOfDay();
     ProcessRandom().Seed(seed);
     {
-        // The document's file is created before the first maze, as a file per
-        // maze would be; a run of no maze writes none.
-        const std::unique_ptr<RunDocument> document =
-            settings.document && settings.count >= 1 ? settings.document(baseName + settings.format.suffix) : nullptr;
-        // The table is created with the first maze's file and gets each
-        // maze's row once its files are written.
-        std::optional<OutputFile> table;
-        if (settings.stats && settings.count >= 1) {
-            table.emplace(baseName + std::string(StatsSuffix));
-            const std::string header = StatsHeader();
-            table->Write(header.data(), header.size());
+        std::unique_ptr<RunDocument> document;
+        if (settings.booklet && settings.count >= 1) {
+            if (!format.booklet) throw std::invalid_argument(std::string(format.name) + " makes no booklet");
+            const BookletSettings booklet{*settings.booklet, settings.answers, settings.style, FormatTimeStamp(moment)};
+            try {
+                document = format.booklet(booklet, open, baseName + std::string(format.suffix));
+            } catch (const std::bad_alloc&) {
+                throw outOfMemory();
+            }
         }
+        // The table is opened once the first maze's files are written, so
+        // that the run's first file stays that maze's, and gets each maze's
+        // row as soon as its files are.
+        std::unique_ptr<Sink> table;
+        const auto writeRow = [&](const std::string& fileName, int i, const Carving& carving,
+                                  const MazeMeasures& measures) {
+            if (!table) {
+                table = open(baseName + std::string(StatsSuffix));
+                const std::string header = StatsHeader();
+                table->Write(header.data(), header.size());
+            }
+            const std::string row = StatsRow(FileNameOf(fileName), i, AlgorithmName(carving.algorithm),
+                                             settings.height, settings.width, seed, measures);
+            table->Write(row.data(), row.size());
+        };
         TMaze grid;
         ForEachNumber(1, settings.count, [&](int i) {
             try {
-                Carving carving = settings.carving;
+                CarvedMaze carved{ProcessRandom(), settings.carving, 0};
                 std::optional<MazeMeasures> measures;
                 if (settings.difficulty != 0) {
                     const RatedMaze rated =
                         MakeRatedMaze(grid, settings.height, settings.width, settings.difficulty, ProcessRandom());
-                    carving = rated.carving;
+                    carved = {rated.carvedFrom, rated.carving, rated.rating};
                     measures = rated.measures;
                 } else {
-                    MakeMaze(grid, settings.height, settings.width, carving);
-                    if (settings.stats) measures = MeasureMaze(grid);
+                    MakeMaze(grid, settings.height, settings.width, carved.carving);
+                    if (settings.stats) {
+                        measures = MeasureMaze(grid);
+                        carved.rating = RateMaze(*measures, settings.height, settings.width);
+                    }
                 }
-                const std::string fileName = document ? baseName + settings.format.suffix
-                                                      : MazeFileName(baseName, i, settings.format.suffix);
-                const auto writeRow = [&] {
-                    if (!table) return;
-                    const std::string row = StatsRow(FileNameOf(fileName), i, AlgorithmName(carving.algorithm),
-                                                     settings.height, settings.width, seed, *measures);
-                    table->Write(row.data(), row.size());
-                };
                 if (document) {
-                    if (settings.stats || settings.difficulty != 0)
-                        document->AddRatedMaze(grid, i, RateMaze(*measures, settings.height, settings.width));
-                    else
-                        document->AddMaze(grid, i);
-                    writeRow();
+                    document->AddMaze(grid, i, carved);
+                    if (settings.stats) writeRow(baseName + std::string(format.suffix), i, carved.carving, *measures);
                     return;
                 }
+                const std::string fileName = MazeFileName(baseName, i, format.suffix);
                 MazePicture picture{grid, settings.style, nullptr,
                                     environment.referenceDevice ? environment.referenceDevice() : ReferenceDevice{}};
-                settings.format.save(picture, fileName);
+                SavePicture(format, picture, settings.formatOptions, open, fileName);
                 if (settings.answers) {
                     const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
                     picture.answer = &answer;
-                    settings.format.save(picture, MazeFileName(baseName, i, answerEnding));
+                    SavePicture(format, picture, settings.formatOptions, open, MazeFileName(baseName, i, answerEnding));
                 }
-                writeRow();
+                if (settings.stats) writeRow(fileName, i, carved.carving, *measures);
             } catch (const std::bad_alloc&) {
-                // The grid and the metafile writer's buffer are had before the
-                // file is created, so no empty file is left behind.
-                throw EMazeOutOfMemory(settings.height, settings.width);
+                // Every writer has its memory before it opens its file, so
+                // no empty file is left behind.
+                throw outOfMemory();
             }
         });
-        if (document) document->Finish();
+        // The document carves its mazes again if it needs them.
+        grid.Clear();
+        try {
+            if (document) document->Finish();
+        } catch (const std::bad_alloc&) {
+            throw outOfMemory();
+        }
         if (table) table->Close();
     }  // the grid is released before the message, and on any error
+    // The run ends when its message is seen; its first file stays held until
+    // then, so that no other run takes its names meanwhile.
     if (environment.showMessage) environment.showMessage(CompletionMessage);
 }
 

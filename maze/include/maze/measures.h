@@ -51,6 +51,7 @@ inline constexpr unsigned NewestStep = 4;
 inline constexpr int MaxCarvings = 1000;
 
 struct RatedMaze {
+    TRandom carvedFrom;  // the source just before the carving that made it
     MazeMeasures measures;
     int rating = 0;
     Carving carving;  // the one that made it

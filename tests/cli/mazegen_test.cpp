@@ -530,6 +530,18 @@ TEST(MazegenTest, StatsTableThatCannotBeCreatedEndsTheRunAfterTheFirstMaze) {
     EXPECT_EQ(cwd.Entries(), (std::vector<std::string>{"t.csv", "t_01.wmf"}));
 }
 
+// Without --overwrite a table already at the name, as any of the run's
+// names, ends the run before anything is written.
+TEST(MazegenTest, StatsTableAlreadyThereEndsTheRunBeforeAnyFile) {
+    TempDir cwd;
+    std::ofstream(cwd.Path() / "t.csv") << "kept";
+    const Result r = RunMazegen(cwd, {"--stats", "--name", "t", "--seed", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "mazegen: ファイル " + (cwd.Path() / "t.csv").string() + " を作成できません (already exists)\n");
+    EXPECT_EQ(cwd.Entries(), std::vector<std::string>{"t.csv"});
+    EXPECT_EQ(ReadText(cwd.Path() / "t.csv"), "kept");
+}
+
 // Every maze of a --difficulty run rates as asked, and the same seed gives
 // the same files.
 TEST(MazegenTest, DifficultyRatesEveryMazeAsAskedAndRepeatsWithItsSeed) {
@@ -630,9 +642,10 @@ TEST(MazegenTest, TakenNameEndsTheRunBeforeAnythingIsWrittenUnlessOverwriteIsGiv
 // fails on the first's file, unless it names its files or overwrites.
 TEST(MazegenTest, RunsInOneSecondNeedANameOrOverwrite) {
     TempDir cwd;
-    // The sanitizer's run-time would otherwise refuse the clock's library
-    // loaded ahead of it.
-    const Start sameSecond{.before = "ASAN_OPTIONS=verify_asan_link_order=0 TZ=UTC faketime '2024-02-03 16:05:06' ",
+    // The clock stands still at that second (-f: a frozen time, not one that
+    // starts there). The sanitizer's run-time would otherwise refuse the
+    // clock's library loaded ahead of it.
+    const Start sameSecond{.before = "ASAN_OPTIONS=verify_asan_link_order=0 TZ=UTC faketime -f '2024-02-03 16:05:06' ",
                            .stdoutTo = ""};
     const Result first = RunMazegen(cwd, {"--seed", "1"}, sameSecond);
     EXPECT_EQ(first.status, 0) << first.err;

@@ -19,10 +19,12 @@
 #include <vector>
 
 #include "maze/booklet_layout.h"
+#include "maze/carvings.h"
 #include "maze/drawing.h"
 #include "maze/errors.h"
 #include "maze/language.h"
 #include "maze/maze_code.h"
+#include "maze/measures.h"
 #include "maze/metafile.h"
 #include "maze/platform.h"
 #include "maze/run.h"
@@ -69,6 +71,9 @@ struct Options {
     // rules out.
     std::vector<std::string_view> given;
     bool overwrite = false;
+    std::optional<maze::Algorithm> algorithm;
+    int difficulty = 0;
+    bool stats = false;
     std::string name;  // empty: the moment's stamp
     bool help = false;
     bool version = false;
@@ -361,6 +366,19 @@ const std::vector<ConsoleOption>& OptionTable() {
          }},
         {"--overwrite", "", "replace files of the same names; without it a run whose files exist writes nothing",
          [](Options& o, std::string_view, std::string_view) { o.overwrite = true; }},
+        {"--algorithm", "NAME",
+         "how the mazes are carved: backtracker (default), prim, kruskal, wilson, aldous-broder, hunt-and-kill, "
+         "growing-tree, sidewinder, binary-tree or eller",
+         [](Options& o, std::string_view n, std::string_view v) {
+             o.algorithm = maze::Algorithms[ParseChoice(n, v, maze::AlgorithmNames(), "an algorithm")];
+         }},
+        {"--difficulty", "N",
+         "every maze rated N, from 1 (easy) to 5 (hard), the carving chosen for it (from 10 x 10 up; 1 at any size)",
+         [](Options& o, std::string_view n, std::string_view v) {
+             o.difficulty = ParseNumber<int>(n, v, maze::MinRating, maze::MaxRating);
+         }},
+        {"--stats", "", "also write each maze's measures and rating into yyyymmddhhnnss.csv (BASE.csv with --name)",
+         [](Options& o, std::string_view, std::string_view) { o.stats = true; }},
         {"--help", "", "show this help", [](Options& o, std::string_view, std::string_view) { o.help = true; }},
         {"--version", "", "show the version",
          [](Options& o, std::string_view, std::string_view) { o.version = true; }},
@@ -465,13 +483,16 @@ void CheckCombinations(const Options& o) {
     }
     if (o.answersPerPage && !o.answer) throw UsageError("--answers-per-page: only with --answer");
     if (o.code) {
-        for (const std::string_view option : {"--width", "--height", "--seed", "--count"}) {
+        for (const std::string_view option : {"--width", "--height", "--seed", "--count", "--algorithm", "--difficulty"}) {
             if (Given(o, option)) throw UsageError("--code: not with " + std::string(option) + ", which the code holds");
         }
-        // The carvings of this build: the depth-first walk alone, once over.
-        if (o.code->algorithm != 0 || o.code->difficulty != 0)
-            throw UsageError("--code: the code's carving is not in this version of mazegen");
     }
+    if (o.algorithm && o.difficulty != 0) throw UsageError("--algorithm: not with --difficulty, which chooses the carving");
+    if (o.difficulty != 0 && !maze::RatingPossible(o.difficulty, o.height, o.width))
+        throw UsageError("--difficulty " + std::to_string(o.difficulty) + ": a " + std::to_string(o.width) + " × " +
+                         std::to_string(o.height) + " maze cannot be rated " + std::to_string(o.difficulty) +
+                         "; every rating can be had from " + std::to_string(maze::RatedSide) + " × " +
+                         std::to_string(maze::RatedSide) + " up");
     if (o.paper) CheckBookletSizes(o);
     // A booklet scales every maze to its page.
     if (o.paper) return;
@@ -506,10 +527,17 @@ Options ParseArguments(int argc, char** argv) {
         if (options.help || options.version) return options;
     }
     if (options.code) {
+        // A carving or a rating this version does not know.
+        if (options.code->algorithm >= static_cast<int>(std::size(maze::Algorithms)) ||
+            options.code->difficulty > maze::MaxRating)
+            throw UsageError("--code: the code's carving is not in this version of mazegen");
         options.width = options.code->width;
         options.height = options.code->height;
         options.seed = options.code->seed;
         options.count = options.code->number;
+        options.difficulty = options.code->difficulty;
+        // With a rating the run chooses the carving itself.
+        if (options.difficulty == 0) options.algorithm = maze::Algorithms[options.code->algorithm];
     }
     CheckCombinations(options);
     return options;
@@ -557,6 +585,10 @@ maze::RunSettings MakeRunSettings(const Options& o) {
     if (o.paper) settings.booklet = maze::BookletLayout{*o.paper, o.perPage.value_or(maze::SlotGrid{})};
     settings.replace = o.overwrite ? maze::Replace::Yes : maze::Replace::No;
     settings.baseName = o.name;
+    if (o.algorithm) settings.carving.algorithm = *o.algorithm;
+    settings.difficulty = o.difficulty;
+    settings.stats = o.stats;
+    if (o.code) settings.carving.newestIn64 = static_cast<unsigned>(o.code->newestIn64);
     // A code remakes its maze alone, the mazes before it carved and passed over.
     if (o.code) settings.firstSaved = o.code->number;
     settings.marks = o.marks;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include <charconv>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "maze/errors.h"
@@ -42,6 +44,27 @@ private:
     Sink& sink_;
 };
 
+// A field as RFC 4180 has it: in quotes, quotes doubled, where it holds a
+// separator, a quote or a line break.
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// Four decimals, whatever the locale.
+std::string Decimal(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
+    return {text, result.ptr};
+}
+
+std::string FileNameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
+
 }  // namespace
 
 std::string FormatIsoMoment(const Moment& m) {
@@ -55,6 +78,11 @@ MazeCode RunMazeCode(const RunSettings& settings, std::uint64_t seed, int number
     MazeCode code;
     code.width = settings.width;
     code.height = settings.height;
+    // The carving's place in the table of carvings.
+    code.algorithm = static_cast<int>(std::find(std::begin(Algorithms), std::end(Algorithms), settings.carving.algorithm) -
+                                      std::begin(Algorithms));
+    code.newestIn64 = static_cast<int>(settings.carving.newestIn64);
+    code.difficulty = settings.difficulty;
     code.seed = seed;
     code.number = number;
     return code;
@@ -62,6 +90,25 @@ MazeCode RunMazeCode(const RunSettings& settings, std::uint64_t seed, int number
 
 std::string MazeTitle(const RunSettings& settings, std::uint64_t seed, int number, bool answer) {
     return (answer ? "Answer " : "Maze ") + EncodeMazeCode(RunMazeCode(settings, seed, number));
+}
+
+std::string StatsHeader() {
+    return "file,number,algorithm,width,height,seed,cells,answer_length,answer_share,dead_ends,dead_end_share,"
+           "decision_points,turns,longest_dead_end,score,rating\r\n";
+}
+
+std::string StatsRow(const std::string& fileName, int number, std::string_view algorithm, int rows, int columns,
+                     std::uint64_t seed, const MazeMeasures& m) {
+    const double score = DifficultyScore(m, rows, columns);
+    std::string row = CsvField(fileName);
+    for (const std::string& field :
+         {std::to_string(number), CsvField(algorithm), std::to_string(columns), std::to_string(rows),
+          std::to_string(seed), std::to_string(m.cells), std::to_string(m.answerLength), Decimal(m.answerShare),
+          std::to_string(m.deadEnds), Decimal(m.deadEndShare), std::to_string(m.decisionPoints),
+          std::to_string(m.turns), std::to_string(m.longestDeadEnd), Decimal(score),
+          std::to_string(RateScore(score))})
+        row += "," + field;
+    return row + "\r\n";
 }
 
 std::string RunBaseName(const RunSettings& settings, const std::string& outputFolder, const Moment& moment) {
@@ -100,29 +147,59 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
                 throw outOfMemory();
             }
         }
+        // The table is opened once the first maze's files are written, so
+        // that the run's first file stays that maze's, and gets each maze's
+        // row as soon as its files are.
+        std::unique_ptr<Sink> table;
+        const auto writeRow = [&](const std::string& fileName, int i, const Carving& carving,
+                                  const MazeMeasures& measures) {
+            if (!table) {
+                table = open(baseName + std::string(StatsSuffix));
+                const std::string header = StatsHeader();
+                table->Write(header.data(), header.size());
+            }
+            const std::string row = StatsRow(FileNameOf(fileName), i, AlgorithmName(carving.algorithm),
+                                             settings.height, settings.width, seed, measures);
+            table->Write(row.data(), row.size());
+        };
         TMaze grid;
         ForEachNumber(1, settings.count, [&](int i) {
             try {
-                const TRandom carvedFrom = ProcessRandom();
-                MakeMaze(grid, settings.height, settings.width);
+                CarvedMaze carved{ProcessRandom(), settings.carving, 0};
+                std::optional<MazeMeasures> measures;
+                if (settings.difficulty != 0) {
+                    const RatedMaze rated =
+                        MakeRatedMaze(grid, settings.height, settings.width, settings.difficulty, ProcessRandom());
+                    carved = {rated.carvedFrom, rated.carving, rated.rating};
+                    measures = rated.measures;
+                } else {
+                    MakeMaze(grid, settings.height, settings.width, carved.carving);
+                    if (settings.stats) {
+                        measures = MeasureMaze(grid);
+                        carved.rating = RateMaze(*measures, settings.height, settings.width);
+                    }
+                }
                 if (i < settings.firstSaved) return;
                 if (document) {
-                    document->AddMaze(grid, i, carvedFrom);
+                    document->AddMaze(grid, i, carved);
+                    if (settings.stats) writeRow(baseName + std::string(format.suffix), i, carved.carving, *measures);
                     return;
                 }
+                const std::string fileName = MazeFileName(baseName, i, format.suffix);
                 MazePicture picture{grid, settings.style, nullptr,
                                     environment.referenceDevice ? environment.referenceDevice() : ReferenceDevice{}};
                 picture.marks = settings.marks;
                 picture.creator = settings.creator;
                 picture.created = FormatIsoMoment(moment);
                 picture.title = MazeTitle(settings, seed, i, false);
-                SavePicture(format, picture, settings.formatOptions, open, MazeFileName(baseName, i, format.suffix));
+                SavePicture(format, picture, settings.formatOptions, open, fileName);
                 if (settings.answers) {
                     const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
                     picture.answer = &answer;
                     picture.title = MazeTitle(settings, seed, i, true);
                     SavePicture(format, picture, settings.formatOptions, open, MazeFileName(baseName, i, answerEnding));
                 }
+                if (settings.stats) writeRow(fileName, i, carved.carving, *measures);
             } catch (const std::bad_alloc&) {
                 // Every writer has its memory before it opens its file, so
                 // no empty file is left behind.
@@ -136,6 +213,7 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
         } catch (const std::bad_alloc&) {
             throw outOfMemory();
         }
+        if (table) table->Close();
     }  // the grid is released before the message, and on any error
     // The run ends when its message is seen; its first file stays held until
     // then, so that no other run takes its names meanwhile.

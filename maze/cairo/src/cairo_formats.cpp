@@ -210,30 +210,30 @@ public:
     Booklet(const Booklet&) = delete;
     Booklet& operator=(const Booklet&) = delete;
 
-    void AddMaze(const TMaze& grid, int number, const TRandom& carvedFrom) override {
+    void AddMaze(const TMaze& grid, int number, const CarvedMaze& carved) override {
         if (settings_.answers && kept_.empty()) {
             // What the answer pages need, had before the file is opened: a
             // grid to carve each maze again in, and a path held while a page
             // is drawn, as an answer page holds its own.
             again_.Resize(grid.Rows(), grid.Columns());
             const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
-            DrawSlot(grid, nullptr, number, false);
+            DrawSlot(grid, nullptr, number, false, carved.rating);
         } else {
-            DrawSlot(grid, nullptr, number, false);
+            DrawSlot(grid, nullptr, number, false, carved.rating);
         }
-        // The answers follow all the mazes: the generator's state is all
-        // that is kept of each.
-        if (settings_.answers) kept_.push_back({carvedFrom, grid.Rows(), grid.Columns(), number});
+        // The answers follow all the mazes: how each was carved, and its
+        // number, is all that is kept of it.
+        if (settings_.answers) kept_.push_back({carved, grid.Rows(), grid.Columns(), number});
         if (!sink_) Open();
     }
 
     void Finish() override {
         EndPage();
         for (std::size_t i = 0; i < kept_.size(); ++i) {
-            TRandom source = kept_[i].carvedFrom;
-            MakeMazeWith(again_, kept_[i].rows, kept_[i].columns, source);
+            TRandom source = kept_[i].carved.carvedFrom;
+            MakeMazeWith(again_, kept_[i].rows, kept_[i].columns, kept_[i].carved.carving, source);
             const std::vector<PicturePoint> answer = AnswerPolyline(again_, FindAnswerPath(again_));
-            DrawSlot(again_, &answer, kept_[i].number, true);
+            DrawSlot(again_, &answer, kept_[i].number, true, kept_[i].carved.rating);
         }
         EndPage();
         cr_.reset();
@@ -245,7 +245,7 @@ public:
 
 private:
     struct Kept {
-        TRandom carvedFrom;
+        CarvedMaze carved;
         int rows = 0;
         int columns = 0;
         int number = 0;
@@ -258,8 +258,10 @@ private:
     }
 
     // Draws the maze into the next slot, starting a page with its heading
-    // and page number where needed, ending it when it is full.
-    void DrawSlot(const TMaze& grid, const std::vector<PicturePoint>* answer, int number, bool answerPage) {
+    // and page number where needed, ending it when it is full. A rated
+    // maze's caption shows its rating.
+    void DrawSlot(const TMaze& grid, const std::vector<PicturePoint>* answer, int number, bool answerPage,
+                  int rating) {
         cairo_t* cr = cr_.get();
         if (slot_ == 0) StartPage(answerPage);
         const SlotPlacement place = BookletPlacement(settings_, answerPage, slot_, grid.Rows(), grid.Columns());
@@ -271,8 +273,15 @@ private:
 
         const BookletLayout& layout = settings_.layout;
         const std::string code = settings_.code ? settings_.code(number) : std::string();
-        const std::string caption = answerPage ? BookletAnswerCaption(number, settings_.stamp, code, layout.language)
-                                               : BookletCaption(number, settings_.stamp, code);
+        std::string caption = answerPage ? BookletAnswerCaption(number, settings_.stamp, code, layout.language)
+                                         : BookletCaption(number, settings_.stamp, code);
+        // A rated maze's stars follow its number, on its answer page too.
+        if (rating != 0) {
+            const std::string head = answerPage ? BookletAnswerCaption(number, "", "", layout.language) : "";
+            caption = (answerPage ? head.substr(0, head.size() - 2) + "  " + RatingStars(rating) + "  " + settings_.stamp
+                                  : RatedCaption(number, rating, settings_.stamp)) +
+                      (code.empty() ? "" : "  " + code);
+        }
         // A long caption in a narrow slot gets a smaller font rather than
         // running into its neighbour.
         ShowCentred(caption, CaptionPoints, place.captionCentreX, place.captionBaseline, place.slot.width);

@@ -851,11 +851,13 @@ TEST(MazegenTest, RunStartedDuringAnotherOfTheSameNamesFailsAtItsFirstFile) {
     const struct {
         std::vector<std::string> args;
         const char* first;  // the run's first file
+        const char* past;   // a file that shows the run has finished its first
     } cases[] = {
-        {{"--format", "svg", "--width", "300", "--height", "300", "--count", "40", "--answer"}, "20240203160506_01.svg"},
+        {{"--format", "svg", "--width", "300", "--height", "300", "--count", "40", "--answer"}, "20240203160506_01.svg",
+         "20240203160506_02.svg"},
         {{"--format", "pdf", "--paper", "a4", "--per-page", "2", "--width", "60", "--height", "60", "--count", "40",
           "--answer"},
-         "20240203160506.pdf"},
+         "20240203160506.pdf", "20240203160506.pdf"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -879,12 +881,16 @@ TEST(MazegenTest, RunStartedDuringAnotherOfTheSameNamesFailsAtItsFirstFile) {
         const std::string first = environment + "timeout 60 " + program + " --seed 111 >/dev/null 2>" +
                                   Quote(log.string() + "1");
         const std::string started =
-            "timeout 20 bash -c " + Quote("while [ ! -e " + Quote(c.first) + " ]; do sleep 0.002; done");
+            "timeout 20 bash -c " + Quote("while [ ! -e " + Quote(c.past) + " ]; do sleep 0.002; done");
         const std::string second = environment + "timeout 20 " + program + " --seed 222 >" +
                                    Quote(log.string() + "out") + " 2>" + Quote(log.string() + "2");
         const std::string status = Quote(log.string() + "status");
-        const std::string script = "cd " + Quote(cwd.Folder()) + " && { " + first + " & } && " + started + "; " +
-                                   second + "; echo $? >" + status + "; wait $!; echo $? >>" + status;
+        // The first run is stopped once it is past its first file, so that
+        // the second meets it mid-run however the two are scheduled; with job
+        // control on, the first run has a process group of its own.
+        const std::string script = "set -m; cd " + Quote(cwd.Folder()) + " && { " + first + " & } && " + started +
+                                   "; kill -STOP -$!; " + second + "; echo $? >" + status +
+                                   "; kill -CONT -$!; wait $!; echo $? >>" + status;
         ASSERT_EQ(std::system(("bash -c " + Quote(script)).c_str()), 0);
         EXPECT_EQ(ReadText(log.string() + "status"), "1\n0\n") << "the second run, then the first";
         EXPECT_EQ(ReadText(log.string() + "2"),

@@ -29,8 +29,11 @@
 #endif
 
 #include "mazegen.h"
+#include "messages.h"
 
 namespace {
+
+using mazegen::Text;
 
 constexpr int MinSide = 3;
 // The metafile's coordinates are signed 16-bit.
@@ -64,6 +67,7 @@ struct Options {
     std::optional<bool> transparent;
     std::optional<maze::Paper> paper;
     std::optional<maze::SlotGrid> perPage;
+    std::optional<std::string_view> language;
     bool help = false;
     bool version = false;
 };
@@ -154,8 +158,9 @@ struct ConsoleOption {
     std::function<void(Options&, std::string_view name, std::string_view value)> parse;
 };
 
-const std::vector<ConsoleOption>& OptionTable() {
-    static const std::vector<ConsoleOption> table = {
+// Made at each use, so that the help is in the language of the moment.
+std::vector<ConsoleOption> OptionTable() {
+    return {
         {"--width", "N",
          "columns per maze, border ring included (" + std::to_string(MinSide) + " to " + std::to_string(MaxSide) +
              "; default 10)",
@@ -218,18 +223,44 @@ const std::vector<ConsoleOption>& OptionTable() {
              const std::vector<std::string_view> views(names.begin(), names.end());
              o.perPage = maze::SlotGrids()[ParseChoice(n, v, views, "a count a page")];
          }},
+        {"--lang", "LANG", "language of the messages, " + ListOf(mazegen::LanguageNames(), "or") + " (default: from the locale)",
+         [](Options& o, std::string_view n, std::string_view v) {
+             const std::vector<std::string_view> names = mazegen::LanguageNames();
+             o.language = names[ParseChoice(n, v, names, "a language")];
+         }},
         {"--help", "", "show this help", [](Options& o, std::string_view, std::string_view) { o.help = true; }},
         {"--version", "", "show the version",
          [](Options& o, std::string_view, std::string_view) { o.version = true; }},
     };
-    return table;
+}
+
+// The language that --lang names, read before the other arguments so that
+// every message is in it; nothing when --lang is not given or names no
+// language mazegen speaks (its parsing then tells so).
+std::optional<std::string_view> LanguageArgument(int argc, char** argv) {
+    const std::vector<ConsoleOption> table = OptionTable();
+    const std::vector<std::string_view> names = mazegen::LanguageNames();
+    std::optional<std::string_view> language;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const std::size_t eq = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, eq);
+        const auto entry = std::find_if(table.begin(), table.end(), [name](const ConsoleOption& o) { return o.name == name; });
+        if (entry == table.end() || entry->value.empty()) continue;
+        std::string_view value;
+        if (eq != std::string_view::npos)
+            value = arg.substr(eq + 1);
+        else if (i + 1 < argc)
+            value = argv[++i];
+        if (name == "--lang" && std::find(names.begin(), names.end(), value) != names.end()) language = value;
+    }
+    return language;
 }
 
 void PrintUsage(std::FILE* out) {
-    std::string text =
-        "Usage: mazegen [options]\n"
+    std::string text = Text("使い方: mazegen [オプション]\n") + std::string(
         "Makes random perfect mazes, one picture file each: a placeable Windows Metafile (.wmf) by default.\n"
-        "\n";
+        "\n");
     std::size_t column = 0;
     for (const ConsoleOption& option : OptionTable())
         column = std::max(column, option.name.size() + (option.value.empty() ? 0 : option.value.size() + 1));
@@ -289,7 +320,7 @@ Options ParseArguments(int argc, char** argv) {
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        const auto& table = OptionTable();
+        const std::vector<ConsoleOption> table = OptionTable();
         const auto entry = std::find_if(table.begin(), table.end(), [name](const ConsoleOption& o) { return o.name == name; });
         if (entry == table.end()) throw UsageError("unknown option '" + std::string(arg) + "'");
         if (entry->value.empty()) {
@@ -372,6 +403,7 @@ maze::RunSettings MakeRunSettings(const Options& o, [[maybe_unused]] const maze:
 }  // namespace
 
 int MazegenMain(int argc, char** argv) {
+    mazegen::SetLanguage(LanguageArgument(argc, argv).value_or(mazegen::LanguageFromEnvironment()));
     Options options;
     try {
         options = ParseArguments(argc, argv);

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev libxcb1-dev
   fonts-ipafont-gothic
   libwmf-bin
-  git zip unzip groff-base desktop-file-utils
+  git zip unzip groff-base desktop-file-utils gettext
   libcairo2-dev librsvg2-bin poppler-utils
   xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick
 )
@@ -19,7 +19,7 @@ packages=(
 windows=false
 if [ "${1:-}" = windows ]; then
   windows=true
-  packages=(cmake g++ googletest g++-mingw-w64-i686 wine wine32:i386 xvfb xauth xdotool openbox x11-utils)
+  packages=(cmake g++ googletest gettext g++-mingw-w64-i686 wine wine32:i386 xvfb xauth xdotool openbox x11-utils)
 fi
 
 missing=()

@@ -27,7 +27,7 @@ bool TableFits(std::span<const unsigned char> mo, std::uint32_t table, std::uint
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint64_t length = Get32(mo, table + 8 * std::size_t{i});
         const std::uint64_t offset = Get32(mo, table + 8 * std::size_t{i} + 4);
-        if (offset + length >= mo.size() || mo[offset + length] != 0) return false;
+        if (offset + length >= mo.size() || mo[static_cast<std::size_t>(offset + length)] != 0) return false;
     }
     return true;
 }

@@ -1,7 +1,7 @@
 # mazegen's language from each of the locale's variables and from --lang, on
 # this system or under an emulator: every case's help is the one that
 # --lang gives for its language, and so is a usage error's line.
-# cmake [-DEMULATOR=wine] -DMAZEGEN=... -DSYSTEM_LANGUAGE=ja|en -P mazegen_language.cmake
+# cmake [-DEMULATOR=wine] -DMAZEGEN=... -DSYSTEM_LANGUAGE=ja|en -DOUT=scratch -P mazegen_language.cmake
 # SYSTEM_LANGUAGE: the language where no variable names a locale (Windows
 # then asks for the user's interface language, English in a fresh Wine).
 cmake_minimum_required(VERSION 3.25)
@@ -11,11 +11,17 @@ foreach(variable IN LISTS variables)
   list(APPEND unset --unset=${variable})
 endforeach()
 
+file(MAKE_DIRECTORY "${OUT}")
+
 # mazegen with these settings and arguments; its exit status, standard output
-# and standard error in <prefix>_status, _out and _err.
+# and standard error in <prefix>_status, _out and _err. The output goes
+# through files: a pipe would stay open in a Wine server that the run starts,
+# until it ends seconds later.
 function(run_mazegen prefix settings)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env ${unset} ${settings} ${EMULATOR} "${MAZEGEN}" ${ARGN}
-                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+                  RESULT_VARIABLE status OUTPUT_FILE "${OUT}/out" ERROR_FILE "${OUT}/err")
+  file(READ "${OUT}/out" out)
+  file(READ "${OUT}/err" err)
   string(REPLACE "\r" "" out "${out}")
   string(REPLACE "\r" "" err "${err}")
   set(${prefix}_status "${status}" PARENT_SCOPE)

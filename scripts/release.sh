@@ -36,8 +36,11 @@ bash "$top/scripts/build.sh" "$build/linux" "${common[@]}" -DCMAKE_EXE_LINKER_FL
 # unless told not to.
 windows_ui=none
 [ -f "$top/ui/win32/CMakeLists.txt" ] && windows_ui=win32
+# cairo and its libraries for Windows, shared with the test stage's builds.
+windows_libs=$(bash "$top/scripts/windows-libs.sh" "$top/build/windows-libs" | tail -n 1)
 bash "$top/scripts/build.sh" "$build/windows" "${common[@]}" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-i686.cmake" \
-  -DMAZE_UI=$windows_ui "-DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s -Wl,--no-insert-timestamp"
+  -DMAZE_UI=$windows_ui "-DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s -Wl,--no-insert-timestamp" \
+  -DMAZE_WINDOWS_LIBS:PATH="$windows_libs"
 
 # The version of project(), as mazegen reports it.
 version=$("$build/linux/cli/mazegen" --version | sed -n 's/^mazegen //p')
@@ -58,9 +61,9 @@ install -m 644 "$build/windows/cli/mazegen.exe" "$stage/$windows/"
 if [ -f "$build/windows/ui/win32/mazemaker.exe" ]; then
   install -m 644 "$build/windows/ui/win32/mazemaker.exe" "$stage/$windows/"
 fi
-# The read-me with mazegen.exe's own options, which has no PDF and PNG.
+# The read-me of Windows, with mazegen.exe's own options.
 wine_env=(env WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8)
-"${wine_env[@]}" cmake -DEMULATOR=wine -DMAZEGEN="$build/windows/cli/mazegen.exe" -DVERSION="$version" \
+"${wine_env[@]}" cmake -DEMULATOR=wine -DMAZEGEN="$build/windows/cli/mazegen.exe" -DVERSION="$version" -DPLATFORM=windows \
   -DIN="$top/release/README.txt.in" -DOUT="$build/windows/README.txt" -P "$top/release/readme.cmake"
 { printf '\xef\xbb\xbf'; sed 's/$/\r/' "$build/windows/README.txt"; } >"$stage/$windows/README.txt"
 chmod 644 "$stage/$windows/README.txt"

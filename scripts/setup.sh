@@ -14,12 +14,15 @@ packages=(
 )
 
 # "setup.sh windows": the cross toolchain and Wine for the Windows build, the
-# build machine's compiler for the icon tool, and a display with a window
-# manager for the window's tests.
+# build machine's compiler for the icon tool, what building cairo and its
+# libraries from their sources takes (zlib is Debian's own for mingw-w64), a
+# Japanese font for Wine, and a display with a window manager for the
+# window's tests.
 windows=false
 if [ "${1:-}" = windows ]; then
   windows=true
-  packages=(cmake g++ googletest gettext g++-mingw-w64-i686 wine wine32:i386 xvfb xauth xdotool openbox x11-utils)
+  packages=(cmake g++ googletest gettext g++-mingw-w64-i686 wine wine32:i386 xvfb xauth xdotool openbox x11-utils
+            make patch xz-utils libz-mingw-w64-dev fonts-ipafont-gothic)
 fi
 
 missing=()

@@ -53,23 +53,28 @@ if(DEFINED ENV{WINEPREFIX})
   endif()
 endif()
 
-# This build has no cairo: its help says so, it refuses pdf and png with a
-# usage error, and it writes svg and answer keys.
-execute_process(COMMAND ${EMULATOR} "${MAZEGEN}" --help RESULT_VARIABLE status OUTPUT_VARIABLE out)
-if(NOT status EQUAL 0 OR NOT out MATCHES "This build has no cairo: it writes wmf and svg only.")
-  message(FATAL_ERROR "--help does not say that pdf and png are missing: ${out}")
-endif()
-execute_process(COMMAND ${EMULATOR} "${MAZEGEN}" --format pdf --output "${OUT}"
-                RESULT_VARIABLE status ERROR_VARIABLE err)
-if(NOT status EQUAL 2 OR NOT err MATCHES "^mazegen: --format: pdf is not available in this build, which has no cairo\n")
-  message(FATAL_ERROR "--format pdf gave ${status}: ${err}")
-endif()
-file(REMOVE_RECURSE "${OUT}")
-file(MAKE_DIRECTORY "${OUT}")
-execute_process(COMMAND ${EMULATOR} "${MAZEGEN}" --format svg --answer --wall-width 2 --seed 3 --output "${OUT}"
-                RESULT_VARIABLE status ERROR_VARIABLE err)
-file(GLOB files RELATIVE "${OUT}" "${OUT}/*.svg")
-list(LENGTH files count)
-if(NOT status EQUAL 0 OR NOT count EQUAL 2)
-  message(FATAL_ERROR "--format svg --answer gave ${status} (${err}) and ${files}")
-endif()
+# Every format, each maze with its answer key, the files beginning as the
+# format does (the build machine's readers check them in tests/windows/).
+set(magic_wmf "d7cdc69a")
+set(magic_svg "3c3f786d6c")       # <?xml
+set(magic_pdf "255044462d")       # %PDF-
+set(magic_png "89504e470d0a1a0a")
+foreach(format wmf svg pdf png)
+  set(dir "${OUT}/${format}")
+  file(MAKE_DIRECTORY "${dir}")
+  execute_process(COMMAND ${EMULATOR} "${MAZEGEN}" --format ${format} --answer --wall-width 2 --seed 3 --output "${dir}"
+                  RESULT_VARIABLE status ERROR_VARIABLE err)
+  file(GLOB files "${dir}/*.${format}")
+  list(LENGTH files count)
+  if(NOT status EQUAL 0 OR NOT count EQUAL 2)
+    message(FATAL_ERROR "--format ${format} --answer gave ${status} (${err}) and ${files}")
+  endif()
+  string(LENGTH "${magic_${format}}" digits)
+  math(EXPR bytes "${digits} / 2")
+  foreach(file IN LISTS files)
+    file(READ "${file}" start LIMIT ${bytes} HEX)
+    if(NOT start STREQUAL magic_${format})
+      message(FATAL_ERROR "${file} begins with ${start}, not ${magic_${format}}")
+    endif()
+  endforeach()
+endforeach()

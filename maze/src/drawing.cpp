@@ -105,10 +105,10 @@ struct HandRule {
     }
 };
 
-// The walks' two ends, and per cell the heading it was first entered with,
-// plus one, by walks from each end; 0 where none came yet, Root at the end
-// itself. A walk from a cell enters every other cell first from the side of
-// that cell, so these lead back to it.
+// The ends the walks set out from. Per cell and end, the search keeps the
+// heading the cell was first entered with by a walk from that end, plus one;
+// 0 where none came yet, Root at the end itself. A walk from a cell enters
+// every other cell first from the side of that cell, so these lead back to it.
 enum Side : unsigned { EntranceSide, ExitSide };
 constexpr std::uint8_t Root = 5;
 
@@ -170,7 +170,7 @@ Search PrepareSearch(const TMaze& grid) {
 // path, which every walk to it passes first, so the walks meet there at the
 // latest. The moves are table look-ups without a branch, and the four
 // chains of look-ups run side by side.
-Index WalkUntilTheEndsMeet(const Search& s) {
+Index WalkUntilTheEndsMeet(Search& s) {
     static_assert(WallTop == 1 && WallRight == 2);
     const HandRule right(s.columns, true);
     const HandRule left(s.columns, false);
@@ -264,7 +264,7 @@ std::vector<GridCell> JoinWays(const WayBack& toEntrance, const WayBack& toExit)
 
 std::vector<GridCell> FindAnswerPath(const TMaze& grid) {
     if (grid.Rows() < 3 || grid.Columns() < 3) throw InvalidMazeSize(grid.Rows(), grid.Columns());
-    const Search search = PrepareSearch(grid);
+    Search search = PrepareSearch(grid);
     const Index meeting = WalkUntilTheEndsMeet(search);
     return JoinWays(FindWayBack(search, EntranceSide, meeting), FindWayBack(search, ExitSide, meeting));
 }

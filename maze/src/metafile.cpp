@@ -44,14 +44,27 @@ constexpr unsigned PS_SOLID = 0;
 // Wider pens end their lines square, so that walls meeting at a corner close it.
 constexpr unsigned PS_ENDCAP_SQUARE = 0x0100;
 
-constexpr std::size_t HeaderWords = 9;
+// Each record's size in 16-bit words, its 6-byte prefix included; the
+// records write their RecordSize from these, and the body's length is
+// summed from them.
+constexpr std::size_t HeaderWords = 9;  // META_HEADER, which has no prefix
+constexpr std::size_t SetMapModeWords = 4;
+constexpr std::size_t SetWindowOrgWords = 5;
+constexpr std::size_t SetWindowExtWords = 5;
+constexpr std::size_t CreatePenWords = 8;
+constexpr std::size_t SelectObjectWords = 4;
+constexpr std::size_t SetRop2Words = 5;
+constexpr std::size_t PointRecordWords = 5;  // META_MOVETO and META_LINETO
+constexpr std::size_t EofWords = 3;
 // Records other than the drawing's moves and lines: map mode, window origin,
 // window extent, pen, pen selection, mix mode and end of file.
-constexpr std::size_t FixedRecordWords = 4 + 5 + 5 + 8 + 4 + 5 + 3;
-constexpr std::size_t PointRecordWords = 5;
-constexpr std::size_t LongestRecordWords = 8;  // META_CREATEPENINDIRECT
+constexpr std::size_t FixedRecordWords = SetMapModeWords + SetWindowOrgWords + SetWindowExtWords + CreatePenWords +
+                                         SelectObjectWords + SetRop2Words + EofWords;
+constexpr std::size_t LongestRecordWords = std::max({SetMapModeWords, SetWindowOrgWords, SetWindowExtWords,
+                                                     CreatePenWords, SelectObjectWords, SetRop2Words,
+                                                     PointRecordWords, EofWords});
 // An answer's pen and its selection; its points follow, a record each.
-constexpr std::size_t AnswerPenWords = 8 + 4;
+constexpr std::size_t AnswerPenWords = CreatePenWords + SelectObjectWords;
 
 constexpr int Int16Max = std::numeric_limits<std::int16_t>::max();
 
@@ -59,9 +72,9 @@ std::size_t InteriorCells(const TMaze& grid) {
     return static_cast<std::size_t>(grid.Rows() - 2) * static_cast<std::size_t>(grid.Columns() - 2);
 }
 
-std::uint8_t* PutRecordPrefix(std::uint8_t* p, std::uint32_t words, unsigned function) {
-    p = put32(p, words);     // RecordSize
-    return put16(p, function);  // RecordFunction
+std::uint8_t* PutRecordPrefix(std::uint8_t* p, std::size_t words, unsigned function) {
+    p = put32(p, static_cast<std::uint32_t>(words));  // RecordSize
+    return put16(p, function);                         // RecordFunction
 }
 
 // A 64-bit little-endian word in one store where the machine allows.
@@ -121,20 +134,49 @@ std::uint8_t* PutCellRow(const std::uint8_t* row, int columns, unsigned top, std
 }
 
 std::uint8_t* PutPen(std::uint8_t* p, unsigned style, int width, std::uint32_t colour) {
-    p = PutRecordPrefix(p, 8, META_CREATEPENINDIRECT);
+    p = PutRecordPrefix(p, CreatePenWords, META_CREATEPENINDIRECT);
     p = put16(p, style);                            // PenStyle
     p = put16(p, static_cast<unsigned>(width));     // Width.x
     p = put16(p, 0);                                // Width.y
     return put32(p, colour & 0x00FFFFFFu);          // ColorRef: red, green, blue, 0
 }
 
+std::uint8_t* PutSelectObject(std::uint8_t* p, unsigned object) {
+    p = PutRecordPrefix(p, SelectObjectWords, META_SELECTOBJECT);
+    return put16(p, object);  // ObjectIndex
+}
+
+std::uint8_t* PutSetMapMode(std::uint8_t* p) {
+    p = PutRecordPrefix(p, SetMapModeWords, META_SETMAPMODE);
+    return put16(p, MM_ANISOTROPIC);  // MapMode
+}
+
+std::uint8_t* PutSetWindowOrg(std::uint8_t* p) {
+    p = PutRecordPrefix(p, SetWindowOrgWords, META_SETWINDOWORG);
+    p = put16(p, 0);     // y
+    return put16(p, 0);  // x
+}
+
+std::uint8_t* PutSetWindowExt(std::uint8_t* p, int pictureWidth, int pictureHeight) {
+    p = PutRecordPrefix(p, SetWindowExtWords, META_SETWINDOWEXT);
+    p = put16(p, static_cast<unsigned>(pictureHeight));  // y
+    return put16(p, static_cast<unsigned>(pictureWidth));  // x
+}
+
+std::uint8_t* PutSetRop2(std::uint8_t* p) {
+    p = PutRecordPrefix(p, SetRop2Words, META_SETROP2);
+    p = put16(p, R2_COPYPEN);  // DrawMode
+    return put16(p, 0);        // Reserved
+}
+
+std::uint8_t* PutEof(std::uint8_t* p) { return PutRecordPrefix(p, EofWords, META_EOF); }
+
 // The answer's pen, selected; its polyline follows over the walls.
 constexpr std::size_t AnswerPenBytes = 2 * AnswerPenWords;
 
 std::uint8_t* PutAnswerPen(const MazePicture& picture, std::uint8_t* p) {
     p = PutPen(p, PS_SOLID, picture.style.wallWidth, picture.style.answerColour);
-    p = PutRecordPrefix(p, 4, META_SELECTOBJECT);
-    return put16(p, 1);  // ObjectIndex: the answer's pen, the second object created
+    return PutSelectObject(p, 1);  // the answer's pen, the second object created
 }
 
 // The body up to its drawing: META_HEADER and the records that set up the
@@ -155,25 +197,12 @@ std::uint8_t* PutBodyStart(const MazePicture& picture, std::uint8_t* p) {
     p = put32(p, LongestRecordWords);                // MaxRecord
     p = put16(p, 0);                                 // NumberOfMembers
 
-    p = PutRecordPrefix(p, 4, META_SETMAPMODE);
-    p = put16(p, MM_ANISOTROPIC);  // MapMode
-
-    p = PutRecordPrefix(p, 5, META_SETWINDOWORG);
-    p = put16(p, 0);  // y
-    p = put16(p, 0);  // x
-
-    p = PutRecordPrefix(p, 5, META_SETWINDOWEXT);
-    p = put16(p, static_cast<unsigned>(pictureHeight));  // y
-    p = put16(p, static_cast<unsigned>(pictureWidth));   // x
-
+    p = PutSetMapMode(p);
+    p = PutSetWindowOrg(p);
+    p = PutSetWindowExt(p, pictureWidth, pictureHeight);
     p = PutPen(p, wallWidth > 1 ? PS_SOLID | PS_ENDCAP_SQUARE : PS_SOLID, wallWidth, picture.style.wallColour);
-
-    p = PutRecordPrefix(p, 4, META_SELECTOBJECT);
-    p = put16(p, 0);  // ObjectIndex
-
-    p = PutRecordPrefix(p, 5, META_SETROP2);
-    p = put16(p, R2_COPYPEN);  // DrawMode
-    p = put16(p, 0);           // Reserved
+    p = PutSelectObject(p, 0);
+    p = PutSetRop2(p);
 
     // The drawing, record for record as ForEachDrawOp gives it, starts at
     // the origin.
@@ -195,7 +224,7 @@ std::uint8_t* PutOuterWalls(const TMaze& grid, std::uint8_t* p) {
 }
 
 constexpr std::size_t PointRecordBytes = 2 * PointRecordWords;
-constexpr std::size_t EndRecordBytes = 2 * 3;
+constexpr std::size_t EndRecordBytes = 2 * EofWords;
 
 std::size_t FileSize(const MazePicture& picture) { return PlaceableHeaderSize + 2 * MetafileBodyWords(picture); }
 
@@ -246,7 +275,7 @@ void EncodeFileInBlocks(const MazePicture& picture, std::uint8_t* buffer, std::s
         }
     }
     makeRoom(EndRecordBytes);
-    p = PutRecordPrefix(p, 3, META_EOF);
+    p = PutEof(p);
 
     const auto used = static_cast<std::size_t>(p - buffer);
     if (flushed + used != FileSize(picture)) throw std::logic_error("metafile body does not match its declared size");

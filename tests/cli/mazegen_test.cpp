@@ -141,7 +141,9 @@ TEST(MazegenTest, LimitsOfTheSizeAreAccepted) {
     EXPECT_EQ(Word(OnlyFile(cwd), 10), 2184 * 15);
 }
 
-TEST(MazegenTest, BadArgumentsPrintTheirErrorAndUsageExitTwoAndWriteNothing) {
+// Every usage error with its message word for word: the first line of
+// standard error names the option, the usage follows.
+TEST(MazegenTest, UsageErrorsPrintTheirMessageAndUsageExitTwoAndWriteNothing) {
     TempDir help;
     const std::string usage = RunMazegen(help, {"--help"}).out;
     ASSERT_TRUE(usage.starts_with("Usage: mazegen")) << usage;
@@ -169,6 +171,34 @@ TEST(MazegenTest, BadArgumentsPrintTheirErrorAndUsageExitTwoAndWriteNothing) {
         {{"--seed", "-"}, "--seed: '-' is not a whole number"},
         {{"--seed", "-x1"}, "--seed: '-x1' is not a whole number"},
         {{"--output", ""}, "--output: missing value"},
+        {{"--format", "gif"}, "--format: 'gif' is not a format (wmf, svg, pdf, png)"},
+        {{"--format"}, "--format: missing value"},
+        {{"--per-page", "2"}, "--per-page: only with --paper"},
+        {{"--format", "pdf", "--per-page", "2"}, "--per-page: only with --paper"},
+        {{"--dpi", "300"}, "--dpi: only with --format png"},
+        {{"--format", "svg", "--dpi", "300"}, "--dpi: only with --format png"},
+        {{"--background", "transparent"}, "--background: only with --format png"},
+        {{"--background", "white"}, "--background: only with --format png"},
+        {{"--format", "png", "--paper", "a4"}, "--paper: only with --format pdf"},
+        {{"--answer-color", "00ff00"}, "--answer-color: only with --answer"},
+        {{"--answer=yes"}, "--answer: takes no value"},
+        {{"--answer", "--answer-color", "red"}, "--answer-color: 'red' is not a colour RRGGBB in hex"},
+        {{"--wall-width", "0"}, "--wall-width: 0 is out of range (1 to 7)"},
+        {{"--wall-width", "8"}, "--wall-width: 8 is out of range (1 to 7)"},
+        {{"--wall-width", "thick"}, "--wall-width: 'thick' is not a whole number"},
+        {{"--format", "png", "--dpi", "9"}, "--dpi: 9 is out of range (10 to 2400)"},
+        {{"--format", "png", "--background", "black"}, "--background: 'black' is not a background (white, transparent)"},
+        {{"--format", "pdf", "--paper", "a5"}, "--paper: 'a5' is not a paper size (a4, letter)"},
+        {{"--format", "pdf", "--paper", "a4", "--per-page", "3"}, "--per-page: '3' is not a count a page (1, 2, 4, 6)"},
+        {{"--format", "png", "--width", "2184", "--height", "2184"},
+         "--format png: a 2184 × 2184 maze at 96 dpi is 32760 × 32760 pixels, beyond the limit of 32767 pixels a "
+         "side and 100000000 in all; lower --dpi or the size"},
+        {{"--format", "png", "--width", "500", "--dpi", "2400"},
+         "--format png: a 500 × 10 maze at 2400 dpi is 187500 × 3750 pixels, beyond the limit of 32767 pixels a side "
+         "and 100000000 in all; lower --dpi or the size"},
+        {{"--format", "pdf", "--width", "1281"},
+         "--format pdf: the page of a 1281 × 10 maze would be more than 14400 points (200 inches) a side; lower the "
+         "size or print it with --paper"},
     };
     for (const auto& c : cases) ExpectUsageError(c.args, c.error, usage);
 }
@@ -235,45 +265,6 @@ TEST(MazegenTest, FailedRunPrintsTheErrorAndExitsOne) {
     EXPECT_EQ(name.find_first_not_of("0123456789"), 14u) << name;
     EXPECT_TRUE(name.ends_with("_01.wmf")) << name;
     EXPECT_TRUE(cwd.Entries().empty());
-}
-
-// The first line of standard error names the option; the usage follows.
-TEST(MazegenTest, UsageErrorsNameTheOptionWordForWord) {
-    const struct {
-        std::vector<std::string> args;
-        const char* message;
-    } cases[] = {
-        {{"--format", "gif"}, "--format: 'gif' is not a format (wmf, svg, pdf, png)"},
-        {{"--format"}, "--format: missing value"},
-        {{"--per-page", "2"}, "--per-page: only with --paper"},
-        {{"--format", "pdf", "--per-page", "2"}, "--per-page: only with --paper"},
-        {{"--dpi", "300"}, "--dpi: only with --format png"},
-        {{"--format", "svg", "--dpi", "300"}, "--dpi: only with --format png"},
-        {{"--background", "transparent"}, "--background: only with --format png"},
-        {{"--format", "png", "--paper", "a4"}, "--paper: only with --format pdf"},
-        {{"--answer-color", "00ff00"}, "--answer-color: only with --answer"},
-        {{"--answer=yes"}, "--answer: takes no value"},
-        {{"--answer", "--answer-color", "red"}, "--answer-color: 'red' is not a colour RRGGBB in hex"},
-        {{"--wall-width", "0"}, "--wall-width: 0 is out of range (1 to 7)"},
-        {{"--wall-width", "8"}, "--wall-width: 8 is out of range (1 to 7)"},
-        {{"--wall-width", "thick"}, "--wall-width: 'thick' is not a whole number"},
-        {{"--format", "png", "--dpi", "9"}, "--dpi: 9 is out of range (10 to 2400)"},
-        {{"--format", "png", "--background", "black"}, "--background: 'black' is not a background (white, transparent)"},
-        {{"--format", "pdf", "--paper", "a5"}, "--paper: 'a5' is not a paper size (a4, letter)"},
-        {{"--format", "pdf", "--paper", "a4", "--per-page", "3"}, "--per-page: '3' is not a count a page (1, 2, 4, 6)"},
-        {{"--format", "png", "--width", "2184", "--height", "2184"},
-         "--format png: a 2184 × 2184 maze at 96 dpi is 32760 × 32760 pixels, beyond the limit of 32767 pixels a "
-         "side and 100000000 in all; lower --dpi or the size"},
-        {{"--format", "png", "--width", "500", "--dpi", "2400"},
-         "--format png: a 500 × 10 maze at 2400 dpi is 187500 × 3750 pixels, beyond the limit of 32767 pixels a side "
-         "and 100000000 in all; lower --dpi or the size"},
-        {{"--format", "pdf", "--width", "1281"},
-         "--format pdf: the page of a 1281 × 10 maze would be more than 14400 points (200 inches) a side; lower the "
-         "size or print it with --paper"},
-    };
-    TempDir help;
-    const std::string usage = RunMazegen(help, {"--help"}).out;
-    for (const auto& c : cases) ExpectUsageError(c.args, c.message, usage);
 }
 
 // Sizes at the formats' limits are accepted (no maze made: count 0).

@@ -94,7 +94,9 @@ TEST(SvgTest, SizeInMillimetresIsThePhysicalSizeAndTheViewBoxThePicture) {
     for (const FrameCase& c : {FrameCase{10, 10, At96Dpi, "39.69mm", "39.69mm"},
                                FrameCase{12, 15, At96Dpi, "59.53mm", "47.63mm"},
                                FrameCase{10, 10, At120Dpi, "31.75mm", "31.75mm"},
-                               FrameCase{3, 2184, At96Dpi, "8667.75mm", "11.91mm"}}) {
+                               FrameCase{3, 2184, At96Dpi, "8667.75mm", "11.91mm"},
+                               // hundredths below ten keep their leading zero
+                               FrameCase{32, 32, At96Dpi, "127.00mm", "127.00mm"}}) {
         SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.cols));
         const TMaze grid = RandomMaze(c.rows, c.cols, 1);
         const std::string svg = maze::EncodeMazeSvg(MazePicture{grid, {}, nullptr, c.device});

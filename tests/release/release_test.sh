@@ -68,10 +68,18 @@ windows_help=$(wine "$work/windows/mazegen.exe" --help | indented)
 [[ $(cat "$readme") == *"$linux_help"* ]] || fail "the Linux read-me does not give mazegen --help"
 [[ $(cat "$work/windows-readme.txt") == *"$windows_help"* ]] || fail "the Windows read-me does not give mazegen.exe --help"
 for text in "$readme" "$work/windows-readme.txt"; do
-  for topic in 迷路幅 迷路高 作成数 壁の色 迷路作成 作成しました mazemaker.exe ./mazemaker; do
+  for topic in 迷路幅 迷路高 作成数 壁の色 迷路作成 作成しました --format --paper --per-page --answer; do
     grep -qF -- "$topic" "$text" || fail "a read-me does not mention $topic"
   done
 done
+# Each read-me describes its own system: the Windows one names no library
+# and no file the zip does not hold.
+grep -qF mazemaker.exe "$work/windows-readme.txt" || fail "the Windows read-me does not mention mazemaker.exe"
+grep -qF ./mazemaker "$readme" || fail "the Linux read-me does not mention ./mazemaker"
+for text in Linux Debian ./mazemaker mazegen.1 .desktop cairo lib; do
+  ! grep -qiF -- "$text" "$work/windows-readme.txt" || fail "the Windows read-me mentions $text"
+done
+! grep -qF mazemaker.exe "$readme" || fail "the Linux read-me mentions mazemaker.exe"
 
 # The Linux programs need only the Debian packages the read-me and the
 # README name, and what those depend on.

@@ -9,6 +9,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "caption_font.h"
 #include "maze/platform.h"
 
 namespace maze {
@@ -17,8 +18,6 @@ namespace {
 
 constexpr double PointsPerInch = 72;
 constexpr double MmPerInch = 25.4;
-// A font with Japanese glyphs, installed with fonts-ipafont-gothic.
-constexpr const char* CaptionFont = "IPAGothic";
 
 double Points(double mm) { return mm / MmPerInch * PointsPerInch; }
 
@@ -235,7 +234,7 @@ private:
         cairo_restore(cr);
 
         const std::string caption = BookletCaption(number, settings_.stamp);
-        cairo_select_font_face(cr, CaptionFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_select_font_face(cr, CaptionFontFamily().c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cr, CaptionPoints);
         cairo_text_extents_t extents;
         cairo_text_extents(cr, caption.c_str(), &extents);

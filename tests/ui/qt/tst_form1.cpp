@@ -7,6 +7,7 @@
 #include <QStyleOptionButton>
 #include <QWindow>
 
+#include "maze/drawing.h"
 #include "maze/grid.h"
 #include "maze/platform.h"
 #include "maze/run.h"
@@ -45,13 +46,10 @@ QString Stamp(const maze::Moment& moment) {
     return QString::fromStdString(maze::FormatTimeStamp(moment));
 }
 
-// What a file of a maze of rows x columns with this wall colour shows.
+// What a file of a maze of rows x columns with this wall colour shows: the
+// window's extent in picture units, 15 a cell, and the pen's colour.
 MazeFileFacts ExpectedFacts(int rows, int columns, std::uint32_t colour) {
-    maze::TMaze grid;
-    maze::MakeMaze(grid, rows, columns);
-    const std::vector<std::uint8_t> bytes = maze::EncodeMazeMetafile(grid, colour);
-    return ReadMazeFileFacts(QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())))
-        .value_or(MazeFileFacts{});
+    return {columns * maze::CellSize, rows * maze::CellSize, colour};
 }
 
 }  // namespace

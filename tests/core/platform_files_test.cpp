@@ -218,13 +218,22 @@ TEST(OutputFileTest, FileAnotherProgramHoldsIsACreateErrorAndKeepsItsBytes) {
     const fs::path file = dir.Path() / "maze.wmf";
     LockHolder holder(file);
     ASSERT_TRUE(holder.Held());
-    try {
-        maze::SaveMazeMetafile(RandomMaze(10, 10, 1), file.string(), 0);
-        FAIL() << "no error raised";
-    } catch (const maze::EFCreateError& error) {
-        EXPECT_EQ(error.what(), "ファイル " + file.string() + " を作成できません");
-        EXPECT_STREQ(error.Reason(), "in use by another program");
-    }
+    const auto save = [&file] {
+        try {
+            maze::SaveMazeMetafile(RandomMaze(10, 10, 1), file.string(), 0);
+            return std::string("no error raised");
+        } catch (const maze::EFCreateError& error) {
+            return std::string(error.what()) + "\n" + error.Reason();
+        }
+    };
+    const std::string expected = "ファイル " + file.string() + " を作成できません\nin use by another program";
+#ifndef _WIN32
+    // A save that waits for the lock would wait for the holder for ever: it
+    // runs in a child that is killed after ten seconds.
+    EXPECT_EQ(test::RunInChild(save, 10), expected);
+#else
+    EXPECT_EQ(save(), expected);
+#endif
     holder.Release();
     EXPECT_EQ(ReadText(file), "held by another run");
     // Once it is let go, the file is the run's.

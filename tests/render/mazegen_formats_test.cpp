@@ -1,0 +1,252 @@
+// mazegen's own files read back by the build machine's programs: the SVG
+// rendered by rsvg-convert, the PDF by pdfinfo, pdftoppm, pdftotext and
+// pdffonts, the PNG by cairo's reader; the metafile and SVG bytes compared
+// with those of the writers called here. The mazegen is this build's, or the
+// one MAZEGEN names, run by MAZEGEN_EMULATOR: the Windows stage runs these
+// tests on mazegen.exe under Wine.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "maze/drawing.h"
+#include "maze/grid.h"
+#include "maze/run.h"
+#include "maze/svg.h"
+#include "readback.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using maze::TMaze;
+using test::Quote;
+using test::ReadBytes;
+using test::ReadText;
+using test::TempDir;
+
+std::string Environment(const char* name, const std::string& otherwise) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::string(value) : otherwise;
+}
+
+struct Result {
+    int status = -1;
+    std::string err;
+};
+
+// Runs mazegen with the arguments in the folder, where its files go.
+Result RunMazegen(const TempDir& cwd, const std::vector<std::string>& args) {
+    std::string command = "cd " + Quote(cwd.Path().string()) + " && " + Environment("MAZEGEN_EMULATOR", "") + " " +
+                          Quote(Environment("MAZEGEN", MAZEGEN_PATH));
+    for (const auto& arg : args) command += " " + Quote(arg);
+    static TempDir outputs;
+    const fs::path err = outputs.Path() / "err";
+    command += " >/dev/null 2>" + Quote(err.string()) + " </dev/null";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(err)};
+}
+
+// The file of the run whose name ends so, the stamp before it being the run's.
+fs::path FileEnding(const TempDir& dir, const std::string& ending) {
+    for (const std::string& name : dir.Entries())
+        if (name.size() == 14 + ending.size() && name.ends_with(ending)) return dir.Path() / name;
+    ADD_FAILURE() << "no file *" << ending << " among " << testing::PrintToString(dir.Entries());
+    return dir.Path() / ending;
+}
+
+std::string Numbered(int number) { return std::string(number < 10 ? "_0" : "_") + std::to_string(number); }
+
+// The mazes a run with the seed carves, made here as mazegen makes them.
+std::vector<TMaze> Grids(int width, int height, int count, std::uint64_t seed) {
+    std::vector<TMaze> grids;
+    maze::RunSettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.count = count;
+    settings.format.save = [&grids](const maze::MazePicture& picture, const std::string&) { grids.push_back(picture.grid); };
+    maze::RunEnvironment environment;
+    environment.seed = [seed] { return seed; };
+    const TempDir unused;
+    maze::RunMazes(settings, unused.Folder(), {2024, 2, 3, 16, 5, 6}, environment);
+    return grids;
+}
+
+constexpr std::uint32_t Blue = 0x00933A1F;    // 1f3a93
+constexpr std::uint32_t Orange = 0x0000A5FF;  // ffa500
+constexpr int S = maze::CellSize;
+
+// Each format's files as an image at two pixels a unit.
+struct FormatCase {
+    const char* format;
+    std::vector<std::string> options;
+    test::Mapping mapping;
+    // Reads the file into the image, checking what the reader tells of it.
+    test::Image (*read)(const fs::path& file, const TMaze& grid);
+};
+
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.format; }
+
+test::Image RenderSvg(const fs::path& svg, const TMaze& grid) {
+    const fs::path png = svg.parent_path() / "rendered.png";
+    EXPECT_TRUE(test::RunTool(MAZE_RSVG_CONVERT,
+                              "-w " + std::to_string(2 * grid.Columns() * S) + " -h " +
+                                  std::to_string(2 * grid.Rows() * S) + " " + Quote(svg.string()),
+                              png));
+    return test::DecodePng(png);
+}
+
+test::Image RenderPdf(const fs::path& pdf, const TMaze& grid) {
+    const auto sizes = test::PageSizes(pdf, 1);
+    EXPECT_EQ(sizes.size(), 1u);
+    if (!sizes.empty()) {
+        // 15 units a cell at 96 dpi: 11.25 points.
+        EXPECT_NEAR(sizes[0].first, grid.Columns() * 11.25, 0.03);
+        EXPECT_NEAR(sizes[0].second, grid.Rows() * 11.25, 0.03);
+    }
+    const fs::path png = pdf.parent_path() / "rendered.png";
+    EXPECT_TRUE(test::RunTool(MAZE_PDFTOPPM, "-r 192 -png -singlefile " + Quote(pdf.string()), png));
+    return test::DecodePng(png);
+}
+
+test::Image ReadPng(const fs::path& png, const TMaze& grid) {
+    const test::Image image = test::DecodePng(png);
+    EXPECT_EQ(image.width, 2 * grid.Columns() * S);
+    EXPECT_EQ(image.height, 2 * grid.Rows() * S);
+    return image;
+}
+
+class FormatTest : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatTest, FilesShowTheWallsAndTheAnswerKeysTheAnswer) {
+    const FormatCase& c = GetParam();
+    constexpr int Width = 23, Height = 17, Count = 2;
+    constexpr std::uint64_t Seed = 2024;
+    TempDir cwd;
+    std::vector<std::string> args = {"--format", c.format,   "--width",  std::to_string(Width), "--height",
+                                     std::to_string(Height), "--count",  std::to_string(Count), "--seed",
+                                     std::to_string(Seed),   "--color",  "1f3a93",              "--answer",
+                                     "--answer-color",       "ffa500"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Result r = RunMazegen(cwd, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(cwd.Entries().size(), 2u * Count);
+    const std::vector<TMaze> grids = Grids(Width, Height, Count, Seed);
+    ASSERT_EQ(grids.size(), static_cast<std::size_t>(Count));
+    for (int number = 1; number <= Count; ++number) {
+        const TMaze& grid = grids[static_cast<std::size_t>(number - 1)];
+        const std::vector<maze::GridCell> path = maze::FindAnswerPath(grid);
+        for (const bool answer : {false, true}) {
+            const std::string ending = Numbered(number) + (answer ? "_answer." : ".") + c.format;
+            SCOPED_TRACE(ending);
+            const test::Image image = c.read(FileEnding(cwd, ending), grid);
+            EXPECT_TRUE(test::PixelsShowTheMaze(image, grid, c.mapping, Blue, answer ? &path : nullptr, Orange));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, FormatTest,
+    testing::Values(FormatCase{"svg", {}, {2, 0}, RenderSvg}, FormatCase{"pdf", {}, {2, 0}, RenderPdf},
+                    // The writer puts a unit's lines on whole pixels by half a pixel's shift.
+                    FormatCase{"png", {"--dpi", "192"}, {2, 0.5}, ReadPng}),
+    [](const testing::TestParamInfo<FormatCase>& param) { return std::string(param.param.format); });
+
+// Twenty mazes at four a page with their answers: five pages of mazes, then
+// five of answers in the same order, every caption in the embedded Japanese
+// font, the answer's red on the answer pages alone.
+TEST(BookletTest, TwentyMazesFourAPageWithAnswers) {
+    TempDir cwd;
+    const Result r = RunMazegen(cwd, {"--format", "pdf", "--paper", "a4", "--per-page", "4", "--count", "20",
+                                      "--answer", "--seed", "11"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> names = cwd.Entries();
+    ASSERT_EQ(names.size(), 1u);
+    ASSERT_EQ(names[0].size(), std::string("yyyymmddhhnnss.pdf").size()) << names[0];
+    const std::string stamp = names[0].substr(0, 14);
+    const fs::path pdf = cwd.Path() / names[0];
+
+    EXPECT_EQ(test::PageCount(pdf), 10);
+    const std::vector<std::string> pages = test::PageTexts(pdf);
+    ASSERT_EQ(pages.size(), 10u);
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        for (std::size_t slot = 0; slot < 4; ++slot) {
+            const std::string caption = "No. " + std::to_string((page % 5) * 4 + slot + 1);
+            EXPECT_EQ(test::Occurrences(pages[page], caption + "\n") + test::Occurrences(pages[page], caption + " "), 1)
+                << pages[page];
+        }
+        EXPECT_EQ(test::Occurrences(pages[page], stamp), 4) << pages[page];
+    }
+
+    const fs::path fonts = cwd.Path() / "fonts.txt";
+    ASSERT_TRUE(test::RunTool(MAZE_PDFFONTS, Quote(pdf.string()), fonts));
+    const std::string table = ReadText(fonts);
+    // Name, type, encoding, then "yes" for embedded.
+    const auto at = table.find("+IPAGothic ");
+    ASSERT_NE(at, std::string::npos) << table;
+    const std::string line = table.substr(at, table.find('\n', at) - at);
+    EXPECT_NE(line.find(" yes "), std::string::npos) << line;
+
+    for (const auto& [page, answers] : {std::pair{1, false}, std::pair{5, false}, std::pair{6, true}, std::pair{10, true}}) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        const fs::path png = cwd.Path() / "page.png";
+        ASSERT_TRUE(test::RunTool(MAZE_PDFTOPPM, "-r 72 -png -singlefile -f " + std::to_string(page) + " -l " +
+                                                     std::to_string(page) + " " + Quote(pdf.string()),
+                                  png));
+        const test::Image image = test::DecodePng(png);
+        int red = 0, dark = 0;
+        for (const test::Rgba& p : image.pixels) {
+            if (p.r > 200 && p.g < 80 && p.b < 80) ++red;
+            if (p.r + p.g + p.b < 150) ++dark;
+        }
+        EXPECT_GT(dark, 1000) << "the walls";
+        if (answers) {
+            EXPECT_GT(red, 400);
+        } else {
+            EXPECT_EQ(red, 0);
+        }
+    }
+}
+
+// The metafile and SVG writers called here make the very bytes of
+// mazegen's files for the same settings and seed.
+TEST(BytesTest, MetafileAndSvgAreTheWritersBytes) {
+    const struct {
+        const char* format;
+        maze::PictureFormat picture;
+    } formats[] = {{"wmf", {}}, {"svg", {".svg", maze::SaveMazeSvg}}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.format);
+        TempDir cwd;
+        const Result r = RunMazegen(cwd, {"--format", f.format, "--width", "37", "--height", "23", "--count", "2",
+                                          "--color", "2a7f3c", "--seed", "2024", "--answer", "--wall-width", "2"});
+        ASSERT_EQ(r.status, 0) << r.err;
+
+        maze::RunSettings settings;
+        settings.width = 37;
+        settings.height = 23;
+        settings.count = 2;
+        settings.style.wallColour = 0x003C7F2A;  // 2a7f3c
+        settings.style.wallWidth = 2;
+        settings.answers = true;
+        settings.format = f.picture;
+        maze::RunEnvironment environment;
+        environment.seed = [] { return std::uint64_t{2024}; };
+        TempDir here;
+        maze::RunMazes(settings, here.Folder(), {2024, 2, 3, 16, 5, 6}, environment);
+
+        ASSERT_EQ(cwd.Entries().size(), 4u);
+        ASSERT_EQ(here.Entries().size(), 4u);
+        for (const std::string& name : here.Entries()) {
+            const std::string ending = name.substr(14);
+            SCOPED_TRACE(ending);
+            EXPECT_TRUE(ReadBytes(FileEnding(cwd, ending)) == ReadBytes(here.Path() / name));
+        }
+    }
+}
+
+}  // namespace

@@ -90,10 +90,10 @@ T ParseNumber(std::string_view option, std::string_view text, T low, T high) {
     const bool negative = std::is_unsigned_v<T> && text.size() > 1 && text.front() == '-' &&
                           text.find_first_not_of("0123456789", 1) == std::string_view::npos;
     if (!negative && (text.empty() || error == std::errc::invalid_argument || end != text.data() + text.size()))
-        throw UsageError(std::string(option) + ": '" + std::string(text) + "' is not a whole number");
+        throw UsageError(Text("%1$s: '%2$s' は整数ではありません", option, text));
     if (negative || error == std::errc::result_out_of_range || value < low || value > high)
-        throw UsageError(std::string(option) + ": " + std::string(text) + " is out of range (" +
-                         std::to_string(low) + " to " + std::to_string(high) + ")");
+        throw UsageError(Text("%1$s: %2$s は範囲外です（%3$s～%4$s）", option, text, std::to_string(low),
+                              std::to_string(high)));
     return value;
 }
 
@@ -101,14 +101,15 @@ std::uint32_t ParseColour(std::string_view option, std::string_view text) {
     std::string_view digits = text;
     if (!digits.empty() && digits.front() == '#') digits.remove_prefix(1);
     const bool hex = digits.size() == 6 && digits.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
-    if (!hex) throw UsageError(std::string(option) + ": '" + std::string(text) + "' is not a colour RRGGBB in hex");
+    if (!hex) throw UsageError(Text("%1$s: '%2$s' は 16 進の色 RRGGBB ではありません", option, text));
     std::uint32_t rgb = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), rgb, 16);
     // RRGGBB as typed; the files want 0x00BBGGRR.
     return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
 }
 
-// The one of the words that the text names, by its index.
+// The one of the words that the text names, by its index; what is the kind
+// of word, in the current language ("形式").
 std::size_t ParseChoice(std::string_view option, std::string_view text, std::span<const std::string_view> words,
                         std::string_view what) {
     std::string list;
@@ -116,8 +117,7 @@ std::size_t ParseChoice(std::string_view option, std::string_view text, std::spa
         if (words[i] == text) return i;
         list += (i == 0 ? "" : ", ") + std::string(words[i]);
     }
-    throw UsageError(std::string(option) + ": '" + std::string(text) + "' is not " + std::string(what) + " (" + list +
-                     ")");
+    throw UsageError(Text("%1$s: '%2$s' は%3$sではありません（%4$s）", option, text, what, list));
 }
 
 // The names of the booklet's papers, and its counts a page as text.
@@ -138,12 +138,12 @@ std::vector<std::string_view> PerPageNames() {
     return {texts.begin(), texts.end()};
 }
 
-// "a, b or c".
+// "a, b or c", in the current language.
 template <class Words>
-std::string ListOf(const Words& words, std::string_view last) {
+std::string ListOf(const Words& words) {
     std::string text;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i > 0) text += i + 1 == words.size() ? " " + std::string(last) + " " : ", ";
+        if (i > 0) text += i + 1 == words.size() ? Text(" または ") : Text("、");
         text += std::string(words[i]);
     }
     return text;
@@ -162,74 +162,70 @@ struct ConsoleOption {
 std::vector<ConsoleOption> OptionTable() {
     return {
         {"--width", "N",
-         "columns per maze, border ring included (" + std::to_string(MinSide) + " to " + std::to_string(MaxSide) +
-             "; default 10)",
+         Text("迷路の列数、外周を含む（%1$s～%2$s、既定 10）", std::to_string(MinSide), std::to_string(MaxSide)),
          [](Options& o, std::string_view n, std::string_view v) { o.width = ParseNumber<int>(n, v, MinSide, MaxSide); }},
         {"--height", "N",
-         "rows per maze, border ring included (" + std::to_string(MinSide) + " to " + std::to_string(MaxSide) +
-             "; default 10)",
+         Text("迷路の行数、外周を含む（%1$s～%2$s、既定 10）", std::to_string(MinSide), std::to_string(MaxSide)),
          [](Options& o, std::string_view n, std::string_view v) { o.height = ParseNumber<int>(n, v, MinSide, MaxSide); }},
-        {"--count", "N", "number of mazes (0 or more; default 1)",
+        {"--count", "N", Text("迷路の数（0 以上、既定 1）"),
          [](Options& o, std::string_view n, std::string_view v) {
              o.count = ParseNumber<int>(n, v, 0, std::numeric_limits<int>::max());
          }},
-        {"--color", "RRGGBB", "wall colour in hex, red first, '#' allowed (default 000000)",
+        {"--color", "RRGGBB", Text("壁の色、16 進で赤から、'#' を付けてもよい（既定 000000）"),
          [](Options& o, std::string_view n, std::string_view v) { o.colour = ParseColour(n, v); }},
-        {"--output", "DIR", "folder for the files (default: the current directory)",
+        {"--output", "DIR", Text("ファイルを書くフォルダー（既定: 現在のフォルダー）"),
          [](Options& o, std::string_view n, std::string_view v) {
-             if (v.empty()) throw UsageError(std::string(n) + ": missing value");
+             if (v.empty()) throw UsageError(Text("%1$s: 値がありません", n));
              o.output = std::string(v);
          }},
-        {"--seed", "N", "seed the generator with N instead of the clock",
+        {"--seed", "N", Text("時計の代わりに N を乱数の種にする"),
          [](Options& o, std::string_view n, std::string_view v) {
              o.seed = ParseNumber<std::uint64_t>(n, v, 0, std::numeric_limits<std::uint64_t>::max());
          }},
         {"--format", "FORMAT",
-         std::string("file format: wmf, svg, pdf or png (default wmf)") +
-             (HaveCairo ? "" : "; pdf and png are not in this build, which has no cairo"),
+         std::string(Text("ファイルの形式: wmf、svg、pdf、または png（既定 wmf）")) +
+             (HaveCairo ? "" : Text("。pdf と png は cairo のないこのビルドにはありません")),
          [](Options& o, std::string_view n, std::string_view v) {
              static constexpr std::string_view formats[] = {"wmf", "svg", "pdf", "png"};
-             o.format = static_cast<Format>(ParseChoice(n, v, formats, "a format"));
+             o.format = static_cast<Format>(ParseChoice(n, v, formats, Text("形式")));
              if (!HaveCairo && (o.format == Format::Pdf || o.format == Format::Png))
-                 throw UsageError(std::string(n) + ": " + std::string(v) +
-                                  " is not available in this build, which has no cairo");
+                 throw UsageError(Text("%1$s: %2$s は cairo のないこのビルドでは使えません", n, v));
          }},
-        {"--answer", "", "also write each maze's answer key, yyyymmddhhnnss_01_answer.<ext>, ...",
+        {"--answer", "", Text("迷路ごとの答えも書く: yyyymmddhhnnss_01_answer.<ext>, ..."),
          [](Options& o, std::string_view, std::string_view) { o.answer = true; }},
-        {"--answer-color", "RRGGBB", "colour of the answer path (default ff0000)",
+        {"--answer-color", "RRGGBB", Text("答えの道の色（既定 ff0000）"),
          [](Options& o, std::string_view n, std::string_view v) { o.answerColour = ParseColour(n, v); }},
         {"--wall-width", "N",
-         "width of the walls and the answer path in picture units, 15 a cell (1 to " + std::to_string(MaxWallWidth) +
-             "; default 1)",
+         Text("壁と答えの道の太さ、1 マス 15 の絵の単位で（1～%1$s、既定 1）", std::to_string(MaxWallWidth)),
          [](Options& o, std::string_view n, std::string_view v) { o.wallWidth = ParseNumber<int>(n, v, 1, MaxWallWidth); }},
         {"--dpi", "N",
-         "png only: pixels per inch, the picture's 96 scaled to it (" + std::to_string(MinDpi) + " to " +
-             std::to_string(MaxDpi) + "; default 96)",
+         Text("png のみ: 1 インチあたりの画素数、絵の 96 をこれに拡大縮小（%1$s～%2$s、既定 96）",
+              std::to_string(MinDpi), std::to_string(MaxDpi)),
          [](Options& o, std::string_view n, std::string_view v) { o.dpi = ParseNumber<int>(n, v, MinDpi, MaxDpi); }},
-        {"--background", "KIND", "png only: white or transparent (default white)",
+        {"--background", "KIND", Text("png のみ: white（白）または transparent（透明）（既定 white）"),
          [](Options& o, std::string_view n, std::string_view v) {
              static constexpr std::string_view kinds[] = {"white", "transparent"};
-             o.transparent = ParseChoice(n, v, kinds, "a background") == 1;
+             o.transparent = ParseChoice(n, v, kinds, Text("背景")) == 1;
          }},
         {"--paper", "SIZE",
-         "pdf only: " + ListOf(PaperNames(), "or") + "; the whole run goes into one booklet, yyyymmddhhnnss.pdf",
+         Text("pdf のみ: %1$s。1 回の実行の全部を 1 冊の冊子 yyyymmddhhnnss.pdf にする", ListOf(PaperNames())),
          [](Options& o, std::string_view n, std::string_view v) {
              const std::vector<std::string_view> names = PaperNames();
-             o.paper = *maze::FindPaper(names[ParseChoice(n, v, names, "a paper size")]);
+             o.paper = *maze::FindPaper(names[ParseChoice(n, v, names, Text("用紙の大きさ"))]);
          }},
-        {"--per-page", "N", "with --paper: mazes a page, " + ListOf(PerPageNames(), "or") + " (default 1)",
+        {"--per-page", "N", Text("--paper と使う: 1 ページの迷路の数、%1$s（既定 1）", ListOf(PerPageNames())),
          [](Options& o, std::string_view n, std::string_view v) {
              const std::vector<std::string> names = PerPageTexts();
              const std::vector<std::string_view> views(names.begin(), names.end());
-             o.perPage = maze::SlotGrids()[ParseChoice(n, v, views, "a count a page")];
+             o.perPage = maze::SlotGrids()[ParseChoice(n, v, views, Text("ページあたりの数"))];
          }},
-        {"--lang", "LANG", "language of the messages, " + ListOf(mazegen::LanguageNames(), "or") + " (default: from the locale)",
+        {"--lang", "LANG", Text("メッセージの言語、%1$s（既定: ロケールから）", ListOf(mazegen::LanguageNames())),
          [](Options& o, std::string_view n, std::string_view v) {
              const std::vector<std::string_view> names = mazegen::LanguageNames();
-             o.language = names[ParseChoice(n, v, names, "a language")];
+             o.language = names[ParseChoice(n, v, names, Text("言語"))];
          }},
-        {"--help", "", "show this help", [](Options& o, std::string_view, std::string_view) { o.help = true; }},
-        {"--version", "", "show the version",
+        {"--help", "", Text("このヘルプを表示する"), [](Options& o, std::string_view, std::string_view) { o.help = true; }},
+        {"--version", "", Text("版を表示する"),
          [](Options& o, std::string_view, std::string_view) { o.version = true; }},
     };
 }
@@ -258,9 +254,10 @@ std::optional<std::string_view> LanguageArgument(int argc, char** argv) {
 }
 
 void PrintUsage(std::FILE* out) {
-    std::string text = Text("使い方: mazegen [オプション]\n") + std::string(
-        "Makes random perfect mazes, one picture file each: a placeable Windows Metafile (.wmf) by default.\n"
-        "\n");
+    std::string text = std::string(Text("使い方: mazegen [オプション]\n")) +
+                       Text("ランダムな完全迷路を 1 つずつ絵のファイルに作ります。既定は位置情報付き Windows "
+                            "メタファイル（.wmf）です。\n") +
+                       "\n";
     std::size_t column = 0;
     for (const ConsoleOption& option : OptionTable())
         column = std::max(column, option.name.size() + (option.value.empty() ? 0 : option.value.size() + 1));
@@ -269,40 +266,42 @@ void PrintUsage(std::FILE* out) {
         left.resize(column + 2, ' ');
         text += "  " + left + option.help + "\n";
     }
-    text +=
-        "\n"
-        "Files are named after the local time and a running number: yyyymmddhhnnss_01.wmf, ...\n";
-    if (!HaveCairo) text += "This build has no cairo: it writes wmf and svg only.\n";
+    text += "\n";
+    text += Text("ファイル名は現地時刻と通し番号です: yyyymmddhhnnss_01.wmf, ...\n");
+    if (!HaveCairo) text += Text("このビルドには cairo がないため、wmf と svg だけを書きます。\n");
     std::fputs(text.c_str(), out);
 }
 
 // Options that only mean something with others, and sizes a format cannot hold.
 void CheckCombinations(const Options& o) {
-    if (o.answerColour && !o.answer) throw UsageError("--answer-color: only with --answer");
-    if (o.dpi && o.format != Format::Png) throw UsageError("--dpi: only with --format png");
-    if (o.transparent && o.format != Format::Png) throw UsageError("--background: only with --format png");
-    if (o.paper && o.format != Format::Pdf) throw UsageError("--paper: only with --format pdf");
-    if (o.perPage && !o.paper) throw UsageError("--per-page: only with --paper");
+    const auto onlyWith = [](std::string_view option, std::string_view other) {
+        return UsageError(Text("%1$s: %2$s を指定したときだけ使えます", option, other));
+    };
+    if (o.answerColour && !o.answer) throw onlyWith("--answer-color", "--answer");
+    if (o.dpi && o.format != Format::Png) throw onlyWith("--dpi", "--format png");
+    if (o.transparent && o.format != Format::Png) throw onlyWith("--background", "--format png");
+    if (o.paper && o.format != Format::Pdf) throw onlyWith("--paper", "--format pdf");
+    if (o.perPage && !o.paper) throw onlyWith("--per-page", "--paper");
 #ifdef MAZE_HAVE_CAIRO
-    const std::string size = std::to_string(o.width) + " × " + std::to_string(o.height);
     if (o.format == Format::Png) {
         const int dpi = o.dpi.value_or(maze::ReferenceDpi);
         const maze::PictureSize pixels = maze::PngPixelSize(o.height, o.width, dpi);
         if (pixels.width > maze::PngSideLimit || pixels.height > maze::PngSideLimit ||
             static_cast<long long>(pixels.width) * pixels.height > maze::PngPixelLimit) {
-            throw UsageError("--format png: a " + size + " maze at " + std::to_string(dpi) + " dpi is " +
-                             std::to_string(pixels.width) + " × " + std::to_string(pixels.height) +
-                             " pixels, beyond the limit of " + std::to_string(maze::PngSideLimit) +
-                             " pixels a side and " + std::to_string(maze::PngPixelLimit) +
-                             " in all; lower --dpi or the size");
+            throw UsageError(Text("--format png: %3$s dpi の %1$s × %2$s の迷路は %4$s × %5$s 画素で、1 辺 %6$s "
+                                  "画素、全部で %7$s 画素の限度を超えます。--dpi か大きさを下げてください",
+                                  std::to_string(o.width), std::to_string(o.height), std::to_string(dpi),
+                                  std::to_string(pixels.width), std::to_string(pixels.height),
+                                  std::to_string(maze::PngSideLimit), std::to_string(maze::PngPixelLimit)));
         }
     }
     if (o.format == Format::Pdf && !o.paper) {
         const maze::PageSize page = maze::PdfPageSize(o.height, o.width, maze::ReferenceDevice{});
         if (page.width > maze::PdfPageLimit || page.height > maze::PdfPageLimit) {
-            throw UsageError("--format pdf: the page of a " + size + " maze would be more than " +
-                             std::to_string(static_cast<int>(maze::PdfPageLimit)) +
-                             " points (200 inches) a side; lower the size or print it with --paper");
+            throw UsageError(Text("--format pdf: %1$s × %2$s の迷路のページは 1 辺 %3$s ポイント（200 インチ）を"
+                                  "超えます。大きさを下げるか、--paper で印刷してください",
+                                  std::to_string(o.width), std::to_string(o.height),
+                                  std::to_string(static_cast<int>(maze::PdfPageLimit))));
         }
     }
 #endif
@@ -322,11 +321,11 @@ Options ParseArguments(int argc, char** argv) {
         }
         const std::vector<ConsoleOption> table = OptionTable();
         const auto entry = std::find_if(table.begin(), table.end(), [name](const ConsoleOption& o) { return o.name == name; });
-        if (entry == table.end()) throw UsageError("unknown option '" + std::string(arg) + "'");
+        if (entry == table.end()) throw UsageError(Text("不明なオプション '%1$s'", arg));
         if (entry->value.empty()) {
-            if (value) throw UsageError(std::string(name) + ": takes no value");
+            if (value) throw UsageError(Text("%1$s: 値は取りません", name));
         } else if (!value) {
-            if (i + 1 >= argc) throw UsageError(std::string(name) + ": missing value");
+            if (i + 1 >= argc) throw UsageError(Text("%1$s: 値がありません", name));
             value = argv[++i];
         }
         entry->parse(options, name, value.value_or(std::string_view()));
@@ -350,9 +349,9 @@ int ExitStatus(int status) {
     const int error = errno;
     if (!flushed || std::ferror(stdout)) {
         if (flushed)
-            std::fprintf(stderr, "mazegen: cannot write to standard output\n");
+            std::fprintf(stderr, "mazegen: %s\n", Text("標準出力に書き込めません"));
         else
-            std::fprintf(stderr, "mazegen: cannot write to standard output (%s)\n", std::strerror(error));
+            std::fprintf(stderr, "mazegen: %s\n", Text("標準出力に書き込めません (%1$s)", std::strerror(error)).c_str());
         if (status == 0) status = 1;
     }
     if ((std::fflush(stderr) != 0 || std::ferror(stderr)) && status == 0) status = 1;
@@ -424,15 +423,22 @@ int MazegenMain(int argc, char** argv) {
     try {
         maze::RunEnvironment environment;
         if (options.seed) environment.seed = [seed = *options.seed] { return seed; };
-        environment.showMessage = [](const std::string& text) { std::printf("%s\n", text.c_str()); };
+        // The run's one message, which the windows share.
+        environment.showMessage = [](const std::string& text) {
+            std::printf("%s\n", text == maze::CompletionMessage ? Text("作成しました。") : text.c_str());
+        };
         const maze::Moment moment = maze::CurrentLocalMoment();
         maze::RunMazes(MakeRunSettings(options, moment), OutputFolder(options.output), moment, environment);
     } catch (const maze::EFCreateError& error) {
         // The run's own text, then why the system refused.
+        const std::string text = Text("ファイル %1$s を作成できません", error.FileName());
         if (*error.Reason() != '\0')
-            std::fprintf(stderr, "mazegen: %s (%s)\n", error.what(), error.Reason());
+            std::fprintf(stderr, "mazegen: %s (%s)\n", text.c_str(), error.Reason());
         else
-            std::fprintf(stderr, "mazegen: %s\n", error.what());
+            std::fprintf(stderr, "mazegen: %s\n", text.c_str());
+        return ExitStatus(1);
+    } catch (const maze::EWriteError&) {
+        std::fprintf(stderr, "mazegen: %s\n", Text("ストリームへの書き込みエラー"));
         return ExitStatus(1);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "mazegen: %s\n", error.what());

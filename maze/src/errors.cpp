@@ -18,7 +18,7 @@ std::string Format(std::string_view pattern, const std::string& argument) {
 }  // namespace
 
 EFCreateError::EFCreateError(const std::string& fileName, const std::string& reason)
-    : std::runtime_error(Format("ファイル %s を作成できません", fileName)), reason_(reason) {}
+    : std::runtime_error(Format("ファイル %s を作成できません", fileName)), fileName_(fileName), reason_(reason) {}
 
 EWriteError::EWriteError(const std::string& fileName, const std::string& reason)
     : std::runtime_error("ストリームへの書き込みエラー"), fileName_(fileName), reason_(reason) {}

@@ -38,7 +38,9 @@ struct Start {
 // Runs mazegen with the arguments in cwd; its output goes to files outside it.
 Result RunMazegen(const TempDir& cwd, const std::vector<std::string>& args, const Start& start = {}) {
     static TempDir outputs;
-    std::string command = "cd " + Quote(cwd.Path().string()) + " && " + start.before + Quote(MAZEGEN_PATH);
+    // No locale: mazegen speaks its own language unless a test says otherwise.
+    std::string command = "cd " + Quote(cwd.Path().string()) + " && unset LANGUAGE LC_ALL LC_MESSAGES LANG && " +
+                          start.before + Quote(MAZEGEN_PATH);
     for (const auto& arg : args) command += " " + Quote(arg);
     const auto out = outputs.Path() / "out";
     const auto err = outputs.Path() / "err";
@@ -65,18 +67,41 @@ int Word(const std::vector<unsigned char>& bytes, std::size_t offset) { return b
 // origin and extent records, then the pen record's prefix, style and width.
 constexpr std::size_t PenColourOffset = 22 + 18 + 8 + 10 + 10 + 6 + 2 + 4;
 
-// A usage error: exit 2, the error's line and the usage on standard error,
-// nothing on standard output and no file written.
-void ExpectUsageError(const std::vector<std::string>& args, const std::string& error, const std::string& usage) {
+// mazegen's two languages: its own, and English from the locale.
+struct Language {
+    const char* name;
+    std::string before;
+};
+const Language Languages[] = {{"ja", ""}, {"en", "LANG=en_US.UTF-8 "}};
+
+// The help in each of the languages.
+const std::string& Usage(const Language& language) {
+    static const std::vector<std::string> usages = [] {
+        std::vector<std::string> texts;
+        for (const Language& l : Languages) {
+            TempDir cwd;
+            texts.push_back(RunMazegen(cwd, {"--help"}, {.before = l.before, .stdoutTo = ""}).out);
+        }
+        return texts;
+    }();
+    return usages[static_cast<std::size_t>(&language - Languages)];
+}
+
+// A usage error in each language: exit 2, the error's line and the usage on
+// standard error, nothing on standard output and no file written.
+void ExpectUsageError(const std::vector<std::string>& args, const std::string& ja, const std::string& en) {
     std::string label;
     for (const auto& a : args) label += a + " ";
     SCOPED_TRACE(label);
-    TempDir cwd;
-    const Result r = RunMazegen(cwd, args);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "mazegen: " + error + "\n\n" + usage);
-    EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(cwd.Entries().empty());
+    for (const Language& language : Languages) {
+        SCOPED_TRACE(language.name);
+        TempDir cwd;
+        const Result r = RunMazegen(cwd, args, {.before = language.before, .stdoutTo = ""});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "mazegen: " + (language.name == std::string("ja") ? ja : en) + "\n\n" + Usage(language));
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(cwd.Entries().empty());
+    }
 }
 
 TEST(MazegenTest, DefaultsMakeOneTenByTenBlackMazeInTheCurrentFolder) {
@@ -144,63 +169,141 @@ TEST(MazegenTest, LimitsOfTheSizeAreAccepted) {
 // Every usage error with its message word for word: the first line of
 // standard error names the option, the usage follows.
 TEST(MazegenTest, UsageErrorsPrintTheirMessageAndUsageExitTwoAndWriteNothing) {
-    TempDir help;
-    const std::string usage = RunMazegen(help, {"--help"}).out;
-    ASSERT_TRUE(usage.starts_with("Usage: mazegen")) << usage;
+    ASSERT_TRUE(Usage(Languages[0]).starts_with("使い方: mazegen [オプション]\n")) << Usage(Languages[0]);
+    ASSERT_TRUE(Usage(Languages[1]).starts_with("Usage: mazegen [options]\n")) << Usage(Languages[1]);
     const struct {
         std::vector<std::string> args;
-        std::string error;
+        std::string ja;
+        std::string en;
     } cases[] = {
-        {{"--bogus"}, "unknown option '--bogus'"},
-        {{"stray"}, "unknown option 'stray'"},
-        {{"--width"}, "--width: missing value"},
-        {{"--width", "2"}, "--width: 2 is out of range (3 to 2184)"},
-        {{"--width", "2185"}, "--width: 2185 is out of range (3 to 2184)"},
-        {{"--width=99999999999"}, "--width: 99999999999 is out of range (3 to 2184)"},
-        {{"--height", "abc"}, "--height: 'abc' is not a whole number"},
-        {{"--height", "10x"}, "--height: '10x' is not a whole number"},
-        {{"--height", ""}, "--height: '' is not a whole number"},
-        {{"--height", "-"}, "--height: '-' is not a whole number"},
-        {{"--count", "-1"}, "--count: -1 is out of range (0 to 2147483647)"},
-        {{"--count", "2147483648"}, "--count: 2147483648 is out of range (0 to 2147483647)"},
-        {{"--color", "12345"}, "--color: '12345' is not a colour RRGGBB in hex"},
-        {{"--color", "zzzzzz"}, "--color: 'zzzzzz' is not a colour RRGGBB in hex"},
-        {{"--color", "#1234567"}, "--color: '#1234567' is not a colour RRGGBB in hex"},
-        {{"--seed", "-1"}, "--seed: -1 is out of range (0 to 18446744073709551615)"},
-        {{"--seed", "18446744073709551616"}, "--seed: 18446744073709551616 is out of range (0 to 18446744073709551615)"},
-        {{"--seed", "-"}, "--seed: '-' is not a whole number"},
-        {{"--seed", "-x1"}, "--seed: '-x1' is not a whole number"},
-        {{"--output", ""}, "--output: missing value"},
-        {{"--format", "gif"}, "--format: 'gif' is not a format (wmf, svg, pdf, png)"},
-        {{"--format"}, "--format: missing value"},
-        {{"--per-page", "2"}, "--per-page: only with --paper"},
-        {{"--format", "pdf", "--per-page", "2"}, "--per-page: only with --paper"},
-        {{"--dpi", "300"}, "--dpi: only with --format png"},
-        {{"--format", "svg", "--dpi", "300"}, "--dpi: only with --format png"},
-        {{"--background", "transparent"}, "--background: only with --format png"},
-        {{"--background", "white"}, "--background: only with --format png"},
-        {{"--format", "png", "--paper", "a4"}, "--paper: only with --format pdf"},
-        {{"--answer-color", "00ff00"}, "--answer-color: only with --answer"},
-        {{"--answer=yes"}, "--answer: takes no value"},
-        {{"--answer", "--answer-color", "red"}, "--answer-color: 'red' is not a colour RRGGBB in hex"},
-        {{"--wall-width", "0"}, "--wall-width: 0 is out of range (1 to 7)"},
-        {{"--wall-width", "8"}, "--wall-width: 8 is out of range (1 to 7)"},
-        {{"--wall-width", "thick"}, "--wall-width: 'thick' is not a whole number"},
-        {{"--format", "png", "--dpi", "9"}, "--dpi: 9 is out of range (10 to 2400)"},
-        {{"--format", "png", "--background", "black"}, "--background: 'black' is not a background (white, transparent)"},
-        {{"--format", "pdf", "--paper", "a5"}, "--paper: 'a5' is not a paper size (a4, letter)"},
-        {{"--format", "pdf", "--paper", "a4", "--per-page", "3"}, "--per-page: '3' is not a count a page (1, 2, 4, 6)"},
+        {{"--lang", "fr"}, "--lang: 'fr' は言語ではありません（ja, en）",
+         "--lang: 'fr' is not a language (ja, en)"},
+        {{"--lang"}, "--lang: 値がありません",
+         "--lang: missing value"},
+        {{"--bogus"}, "不明なオプション '--bogus'",
+         "unknown option '--bogus'"},
+        {{"stray"}, "不明なオプション 'stray'",
+         "unknown option 'stray'"},
+        {{"--width"}, "--width: 値がありません",
+         "--width: missing value"},
+        {{"--width", "2"}, "--width: 2 は範囲外です（3～2184）",
+         "--width: 2 is out of range (3 to 2184)"},
+        {{"--width", "2185"}, "--width: 2185 は範囲外です（3～2184）",
+         "--width: 2185 is out of range (3 to 2184)"},
+        {{"--width=99999999999"}, "--width: 99999999999 は範囲外です（3～2184）",
+         "--width: 99999999999 is out of range (3 to 2184)"},
+        {{"--height", "abc"}, "--height: 'abc' は整数ではありません",
+         "--height: 'abc' is not a whole number"},
+        {{"--height", "10x"}, "--height: '10x' は整数ではありません",
+         "--height: '10x' is not a whole number"},
+        {{"--height", ""}, "--height: '' は整数ではありません",
+         "--height: '' is not a whole number"},
+        {{"--height", "-"}, "--height: '-' は整数ではありません",
+         "--height: '-' is not a whole number"},
+        {{"--count", "-1"}, "--count: -1 は範囲外です（0～2147483647）",
+         "--count: -1 is out of range (0 to 2147483647)"},
+        {{"--count", "2147483648"}, "--count: 2147483648 は範囲外です（0～2147483647）",
+         "--count: 2147483648 is out of range (0 to 2147483647)"},
+        {{"--color", "12345"}, "--color: '12345' は 16 進の色 RRGGBB ではありません",
+         "--color: '12345' is not a colour RRGGBB in hex"},
+        {{"--color", "zzzzzz"}, "--color: 'zzzzzz' は 16 進の色 RRGGBB ではありません",
+         "--color: 'zzzzzz' is not a colour RRGGBB in hex"},
+        {{"--color", "#1234567"}, "--color: '#1234567' は 16 進の色 RRGGBB ではありません",
+         "--color: '#1234567' is not a colour RRGGBB in hex"},
+        {{"--seed", "-1"}, "--seed: -1 は範囲外です（0～18446744073709551615）",
+         "--seed: -1 is out of range (0 to 18446744073709551615)"},
+        {{"--seed", "18446744073709551616"}, "--seed: 18446744073709551616 は範囲外です（0～18446744073709551615）",
+         "--seed: 18446744073709551616 is out of range (0 to 18446744073709551615)"},
+        {{"--seed", "-"}, "--seed: '-' は整数ではありません",
+         "--seed: '-' is not a whole number"},
+        {{"--seed", "-x1"}, "--seed: '-x1' は整数ではありません",
+         "--seed: '-x1' is not a whole number"},
+        {{"--output", ""}, "--output: 値がありません",
+         "--output: missing value"},
+        {{"--format", "gif"}, "--format: 'gif' は形式ではありません（wmf, svg, pdf, png）",
+         "--format: 'gif' is not a format (wmf, svg, pdf, png)"},
+        {{"--format"}, "--format: 値がありません",
+         "--format: missing value"},
+        {{"--per-page", "2"}, "--per-page: --paper を指定したときだけ使えます",
+         "--per-page: only with --paper"},
+        {{"--format", "pdf", "--per-page", "2"}, "--per-page: --paper を指定したときだけ使えます",
+         "--per-page: only with --paper"},
+        {{"--dpi", "300"}, "--dpi: --format png を指定したときだけ使えます",
+         "--dpi: only with --format png"},
+        {{"--format", "svg", "--dpi", "300"}, "--dpi: --format png を指定したときだけ使えます",
+         "--dpi: only with --format png"},
+        {{"--background", "transparent"}, "--background: --format png を指定したときだけ使えます",
+         "--background: only with --format png"},
+        {{"--background", "white"}, "--background: --format png を指定したときだけ使えます",
+         "--background: only with --format png"},
+        {{"--format", "png", "--paper", "a4"}, "--paper: --format pdf を指定したときだけ使えます",
+         "--paper: only with --format pdf"},
+        {{"--answer-color", "00ff00"}, "--answer-color: --answer を指定したときだけ使えます",
+         "--answer-color: only with --answer"},
+        {{"--answer=yes"}, "--answer: 値は取りません",
+         "--answer: takes no value"},
+        {{"--answer", "--answer-color", "red"}, "--answer-color: 'red' は 16 進の色 RRGGBB ではありません",
+         "--answer-color: 'red' is not a colour RRGGBB in hex"},
+        {{"--wall-width", "0"}, "--wall-width: 0 は範囲外です（1～7）",
+         "--wall-width: 0 is out of range (1 to 7)"},
+        {{"--wall-width", "8"}, "--wall-width: 8 は範囲外です（1～7）",
+         "--wall-width: 8 is out of range (1 to 7)"},
+        {{"--wall-width", "thick"}, "--wall-width: 'thick' は整数ではありません",
+         "--wall-width: 'thick' is not a whole number"},
+        {{"--format", "png", "--dpi", "9"}, "--dpi: 9 は範囲外です（10～2400）",
+         "--dpi: 9 is out of range (10 to 2400)"},
+        {{"--format", "png", "--background", "black"}, "--background: 'black' は背景ではありません（white, transparent）",
+         "--background: 'black' is not a background (white, transparent)"},
+        {{"--format", "pdf", "--paper", "a5"}, "--paper: 'a5' は用紙の大きさではありません（a4, letter）",
+         "--paper: 'a5' is not a paper size (a4, letter)"},
+        {{"--format", "pdf", "--paper", "a4", "--per-page", "3"}, "--per-page: '3' はページあたりの数ではありません（1, 2, 4, 6）",
+         "--per-page: '3' is not a count a page (1, 2, 4, 6)"},
         {{"--format", "png", "--width", "2184", "--height", "2184"},
+         "--format png: 96 dpi の 2184 × 2184 の迷路は 32760 × 32760 画素で、1 辺 32767 画素、全部で 100000000 "
+         "画素の限度を超えます。--dpi か大きさを下げてください",
          "--format png: a 2184 × 2184 maze at 96 dpi is 32760 × 32760 pixels, beyond the limit of 32767 pixels a "
          "side and 100000000 in all; lower --dpi or the size"},
         {{"--format", "png", "--width", "500", "--dpi", "2400"},
+         "--format png: 2400 dpi の 500 × 10 の迷路は 187500 × 3750 画素で、1 辺 32767 画素、全部で 100000000 "
+         "画素の限度を超えます。--dpi か大きさを下げてください",
          "--format png: a 500 × 10 maze at 2400 dpi is 187500 × 3750 pixels, beyond the limit of 32767 pixels a side "
          "and 100000000 in all; lower --dpi or the size"},
         {{"--format", "pdf", "--width", "1281"},
+         "--format pdf: 1281 × 10 の迷路のページは 1 辺 14400 ポイント（200 インチ）を超えます。大きさを下げるか、"
+         "--paper で印刷してください",
          "--format pdf: the page of a 1281 × 10 maze would be more than 14400 points (200 inches) a side; lower the "
          "size or print it with --paper"},
     };
-    for (const auto& c : cases) ExpectUsageError(c.args, c.error, usage);
+    for (const auto& c : cases) ExpectUsageError(c.args, c.ja, c.en);
+}
+
+// The run's own messages in each language: the one at the end of the run,
+// and a file that cannot be created, with the system's reason after it.
+TEST(MazegenTest, RunMessagesInEachLanguage) {
+    const struct {
+        Language language;
+        std::string done;
+        std::string createBefore;
+        std::string createAfter;
+    } cases[] = {
+        {Languages[0], "作成しました。\n", "mazegen: ファイル ", " を作成できません (No such file or directory)\n"},
+        {Languages[1], "Done.\n", "mazegen: cannot create the file ", " (No such file or directory)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.name);
+        TempDir cwd;
+        const Result done = RunMazegen(cwd, {"--count", "0"}, {.before = c.language.before, .stdoutTo = ""});
+        EXPECT_EQ(done.status, 0);
+        EXPECT_EQ(done.out, c.done);
+        const std::string missing = (cwd.Path() / "missing").string();
+        const Result failed = RunMazegen(cwd, {"--output", missing}, {.before = c.language.before, .stdoutTo = ""});
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_EQ(failed.out, "");
+        EXPECT_TRUE(failed.err.starts_with(c.createBefore + missing + "/")) << failed.err;
+        EXPECT_TRUE(failed.err.ends_with(c.createAfter)) << failed.err;
+        // The stamp's name, yyyymmddhhnnss_01.wmf, between them.
+        EXPECT_EQ(failed.err.size(), (c.createBefore + missing + "/yyyymmddhhnnss_01.wmf" + c.createAfter).size());
+    }
 }
 
 // Output that cannot be written is an error; the files written stay.
@@ -219,7 +322,7 @@ TEST(MazegenTest, StandardOutputThatCannotBeWrittenIsAnError) {
         TempDir cwd;
         const Result r = RunMazegen(cwd, c.args, {.before = "", .stdoutTo = "/dev/full"});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "mazegen: cannot write to standard output (No space left on device)\n");
+        EXPECT_EQ(r.err, "mazegen: 標準出力に書き込めません (No space left on device)\n");
         EXPECT_EQ(cwd.Entries().size(), c.files);
     }
 }
@@ -241,7 +344,7 @@ TEST(MazegenTest, HelpAndVersionGoToStandardOutput) {
     TempDir cwd;
     const Result help = RunMazegen(cwd, {"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("Usage: mazegen"), std::string::npos);
+    EXPECT_TRUE(help.out.starts_with("使い方: mazegen [オプション]\n")) << help.out;
     EXPECT_NE(help.out.find("--seed"), std::string::npos);
     const Result version = RunMazegen(cwd, {"--version"});
     EXPECT_EQ(version.status, 0);

@@ -255,8 +255,8 @@ std::optional<std::string_view> LanguageArgument(int argc, char** argv) {
 
 void PrintUsage(std::FILE* out) {
     std::string text = std::string(Text("使い方: mazegen [オプション]\n")) +
-                       Text("ランダムな完全迷路を 1 つずつ絵のファイルに作ります。既定は位置情報付き Windows "
-                            "メタファイル（.wmf）です。\n") +
+                       Text("ランダムな完全迷路を作り、1 つずつ絵のファイルに保存します。既定は位置情報付き "
+                            "Windows メタファイル（.wmf）です。\n") +
                        "\n";
     std::size_t column = 0;
     for (const ConsoleOption& option : OptionTable())

@@ -1,8 +1,9 @@
 # Writes a C++ source that holds the compiled catalogues as bytes, so that
 # mazegen is one file on every system:
-# cmake -DOUT=catalogues.cpp -DLANGUAGES="en;..." -DMO_DIR=dir -P embed_catalogues.cmake
+# cmake -DOUT=catalogues.cpp -DLANGUAGES=en,... -DMO_DIR=dir -P embed_catalogues.cmake
 # reads dir/LANGUAGE.mo for each language.
 cmake_minimum_required(VERSION 3.25)
+string(REPLACE "," ";" LANGUAGES "${LANGUAGES}")
 set(arrays "")
 set(entries "")
 foreach(language IN LISTS LANGUAGES)

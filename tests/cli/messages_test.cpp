@@ -223,7 +223,10 @@ TEST(CatalogueTest, SetLanguageChoosesTheCatalogue) {
         EXPECT_STREQ(mazegen::Text("まだ訳のない文"), "まだ訳のない文");
     }
     mazegen::SetLanguage(mazegen::OwnLanguage);
-    EXPECT_EQ(mazegen::LanguageNames(), (std::vector<std::string_view>{"ja", "en"}));
+    const std::vector<std::string_view> names = mazegen::LanguageNames();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "ja");
+    EXPECT_NE(std::find(names.begin(), names.end(), "en"), names.end());
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,13 +162,15 @@ TEST(TextTest, PlaceholdersTakeTheirArgumentsByNumber) {
     }
 }
 
-// The placeholders of a message, sorted.
+// The placeholders of a message, %1$s and the like, sorted.
 std::vector<std::string> Placeholders(std::string_view text) {
-    static const std::regex placeholder("%[0-9]+\\$s");
-    const std::string s(text);
     std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), placeholder); it != std::sregex_iterator(); ++it)
-        found.push_back(it->str());
+    for (std::size_t at = text.find('%'); at != std::string_view::npos; at = text.find('%', at + 1)) {
+        const std::size_t end = text.find("$s", at);
+        if (end != std::string_view::npos && end > at + 1 &&
+            text.substr(at + 1, end - at - 1).find_first_not_of("0123456789") == std::string_view::npos)
+            found.emplace_back(text.substr(at, end + 2 - at));
+    }
     std::sort(found.begin(), found.end());
     return found;
 }

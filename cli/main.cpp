@@ -437,6 +437,12 @@ int MazegenMain(int argc, char** argv) {
         else
             std::fprintf(stderr, "mazegen: %s\n", text.c_str());
         return ExitStatus(1);
+    } catch (const maze::EMazeOutOfMemory& error) {
+        std::fprintf(stderr, "mazegen: %s\n",
+                     Text("メモリが足りないため %1$s 行 × %2$s 列の迷路を作成できません", std::to_string(error.Rows()),
+                          std::to_string(error.Columns()))
+                         .c_str());
+        return ExitStatus(1);
     } catch (const maze::EWriteError&) {
         std::fprintf(stderr, "mazegen: %s\n", Text("ストリームへの書き込みエラー"));
         return ExitStatus(1);

@@ -29,7 +29,9 @@ EMazeTooLarge::EMazeTooLarge(int rows, int columns)
 
 EMazeOutOfMemory::EMazeOutOfMemory(int rows, int columns)
     : std::runtime_error("メモリが足りないため " + std::to_string(rows) + " 行 × " + std::to_string(columns) +
-                         " 列の迷路を作成できません") {}
+                         " 列の迷路を作成できません"),
+      rows_(rows),
+      columns_(columns) {}
 
 EExecutableFolderUnknown::EExecutableFolderUnknown()
     : std::runtime_error("実行ファイルのフォルダが分からないため、迷路を保存できません") {}

@@ -332,12 +332,23 @@ TEST(MazegenTest, RunOutOfMemorySaysWhichMazeDidNotFit) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #endif
-    TempDir cwd;
-    const Result r = RunMazegen(cwd, {"--width", "2184", "--height", "2000"}, {.before = "ulimit -v 20000 && ", .stdoutTo = ""});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "mazegen: メモリが足りないため 2000 行 × 2184 列の迷路を作成できません\n");
-    EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(cwd.Entries().empty());
+    const struct {
+        Language language;
+        std::string error;
+    } cases[] = {
+        {Languages[0], "mazegen: メモリが足りないため 2000 行 × 2184 列の迷路を作成できません\n"},
+        {Languages[1], "mazegen: not enough memory for a maze of 2000 rows × 2184 columns\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.name);
+        TempDir cwd;
+        const Result r = RunMazegen(cwd, {"--width", "2184", "--height", "2000"},
+                                    {.before = "ulimit -v 20000 && " + c.language.before, .stdoutTo = ""});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.error);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(cwd.Entries().empty());
+    }
 }
 
 TEST(MazegenTest, HelpAndVersionGoToStandardOutput) {

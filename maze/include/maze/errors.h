@@ -52,6 +52,14 @@ public:
 class EMazeOutOfMemory : public std::runtime_error {
 public:
     EMazeOutOfMemory(int rows, int columns);
+
+    // The maze's size, for a text of another language.
+    int Rows() const noexcept { return rows_; }
+    int Columns() const noexcept { return columns_; }
+
+private:
+    int rows_;
+    int columns_;
 };
 
 // The system cannot say where the running executable is, so the folder

@@ -1,6 +1,7 @@
 # mazegen's language from each of the locale's variables and from --lang, on
 # this system or under an emulator: every case's help is the one that
-# --lang gives for its language, and so is a usage error's line.
+# --lang gives for its language, and so is a usage error's line; and a table
+# of usage errors word for word in both languages.
 # cmake [-DEMULATOR=wine] -DMAZEGEN=... -DSYSTEM_LANGUAGE=ja|en -DOUT=scratch -P mazegen_language.cmake
 # SYSTEM_LANGUAGE: the language where no variable names a locale (Windows
 # then asks for the user's interface language, English in a fresh Wine).
@@ -50,6 +51,43 @@ foreach(language ja en)
 endforeach()
 if(help_ja STREQUAL help_en OR error_ja STREQUAL error_en)
   message(FATAL_ERROR "--lang ja and --lang en give the same texts:\n${help_ja}${error_ja}")
+endif()
+
+# Usage errors word for word in both languages: the arguments (separated by
+# commas), the Japanese line, the English line.
+set(usage_errors
+  "--bogus|不明なオプション '--bogus'|unknown option '--bogus'"
+  "--width,2|--width: 2 は範囲外です（3～2184）|--width: 2 is out of range (3 to 2184)"
+  "--height,abc|--height: 'abc' は整数ではありません|--height: 'abc' is not a whole number"
+  "--color,zzzzzz|--color: 'zzzzzz' は 16 進の色 RRGGBB ではありません|--color: 'zzzzzz' is not a colour RRGGBB in hex"
+  "--format,gif|--format: 'gif' は形式ではありません（wmf, svg, pdf, png）|--format: 'gif' is not a format (wmf, svg, pdf, png)"
+  "--dpi,300|--dpi: --format png を指定したときだけ使えます|--dpi: only with --format png"
+  "--answer=yes|--answer: 値は取りません|--answer: takes no value"
+  "--output|--output: 値がありません|--output: missing value"
+  "--lang,fr|--lang: 'fr' は言語ではありません（ja, en）|--lang: 'fr' is not a language (ja, en)"
+)
+set(failures "")
+foreach(case IN LISTS usage_errors)
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 arguments)
+  string(REPLACE "," ";" arguments "${arguments}")
+  list(GET parts 1 line_ja)
+  list(GET parts 2 line_en)
+  foreach(language ja en)
+    # The language from the locale, so that --lang's own error is in it too.
+    if(language STREQUAL "en")
+      set(settings LANG=en_US.UTF-8)
+    else()
+      set(settings LANG=ja_JP.UTF-8)
+    endif()
+    run_mazegen(error "${settings}" ${arguments})
+    if(NOT error_status EQUAL 2 OR NOT error_err STREQUAL "mazegen: ${line_${language}}\n\n${help_${language}}")
+      string(APPEND failures "${arguments} (${language}) exited with ${error_status}:\n${error_err}\n")
+    endif()
+  endforeach()
+endforeach()
+if(NOT failures STREQUAL "")
+  message(FATAL_ERROR "${failures}")
 endif()
 
 # Each case: the expected language, then the variables (separated by commas),

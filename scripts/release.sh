@@ -42,6 +42,10 @@ bash "$top/scripts/build.sh" "$build/windows" "${common[@]}" -DCMAKE_TOOLCHAIN_F
   -DMAZE_UI=$windows_ui "-DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s -Wl,--no-insert-timestamp" \
   -DMAZE_WINDOWS_LIBS:PATH="$windows_libs"
 
+# The page in one file, from the WebAssembly build.
+bash "$top/scripts/build.sh" "$build/web" -DMAZE_WARNINGS_AS_ERRORS=ON "-DCMAKE_CXX_FLAGS=$prefix_map" \
+  -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+
 # The version of project(), as mazegen reports it.
 version=$("$build/linux/cli/mazegen" --version | sed -n 's/^mazegen //p')
 [ -n "$version" ] || { echo "no version from mazegen --version" >&2; exit 1; }
@@ -55,6 +59,9 @@ mkdir -p "$stage/$linux" "$stage/$windows"
 install -m 755 "$build/linux/ui/qt/mazemaker" "$build/linux/cli/mazegen" "$stage/$linux/"
 install -m 644 "$build/linux/release/README.txt" "$build/linux/cli/mazegen.1" \
   "$build/linux/release/mazemaker.desktop" "$build/linux/release/mazemaker.png" "$stage/$linux/"
+# Both: the page, which any browser opens from the folder.
+install -m 644 "$build/web/web/mazemaker.html" "$stage/$linux/"
+install -m 644 "$build/web/web/mazemaker.html" "$stage/$windows/"
 # Windows: the programs and the read-me as Notepad reads it, UTF-8 with a
 # byte order mark and CRLF line ends.
 install -m 644 "$build/windows/cli/mazegen.exe" "$stage/$windows/"

@@ -11,6 +11,7 @@ packages=(
   git zip unzip groff-base desktop-file-utils gettext
   libcairo2-dev librsvg2-bin poppler-utils
   xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick
+  emscripten binaryen nodejs node-acorn chromium
 )
 
 # "setup.sh windows": the cross toolchain and Wine for the Windows build, the

@@ -5,6 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "maze/buffer.h"
+
 namespace maze {
 
 int MulDiv(int a, int m, int d) {
@@ -137,9 +139,9 @@ Search PrepareSearch(const TMaze& grid) {
     s.start = s.columns + 1;
     s.goal = (rows - 2) * s.columns + (s.columns - 2);
     const auto cells = static_cast<std::size_t>(rows * s.columns);
-    s.openings = std::make_unique_for_overwrite<std::uint8_t[]>(cells);
-    s.from[EntranceSide] = std::make_unique_for_overwrite<std::uint8_t[]>(cells);
-    s.from[ExitSide] = std::make_unique_for_overwrite<std::uint8_t[]>(cells);
+    s.openings = MakeUnsetArray<std::uint8_t>(cells);
+    s.from[EntranceSide] = MakeUnsetArray<std::uint8_t>(cells);
+    s.from[ExitSide] = MakeUnsetArray<std::uint8_t>(cells);
     const std::uint8_t* const walls = grid[0];
     std::uint8_t* const open = s.openings.get();
     std::uint8_t* const fromEntrance = s.from[EntranceSide].get();
@@ -147,8 +149,8 @@ Search PrepareSearch(const TMaze& grid) {
     const Index w = s.columns;
     for (Index i = w + 1; i < (rows - 1) * w; i += w) {
         for (Index c = i; c < i + w - 2; ++c) {
-            const unsigned closed = ((walls[c] & WallRight) >> 1) | ((walls[c + w] & WallTop) << 1) |
-                                    ((walls[c - 1] & WallRight) << 1) | ((walls[c] & WallTop) << 3);
+            const auto closed = static_cast<unsigned>(((walls[c] & WallRight) >> 1) | ((walls[c + w] & WallTop) << 1) |
+                                                      ((walls[c - 1] & WallRight) << 1) | ((walls[c] & WallTop) << 3));
             open[c] = static_cast<std::uint8_t>(~closed & 0xFu);
             fromEntrance[c] = 0;
             fromExit[c] = 0;
@@ -184,7 +186,8 @@ Index WalkUntilTheEndsMeet(Search& s) {
         const unsigned first = 0u - static_cast<unsigned>(entered == 0);
         entered = static_cast<std::uint8_t>(entered | ((heading + 1) & first));
     };
-    const auto seen = [&from](Index i, Side side) { return from[side][i] != 0; };
+    // 0 or 1, so that four of them are joined with | without a branch.
+    const auto seen = [&from](Index i, Side side) { return static_cast<unsigned>(from[side][i] != 0); };
     Index a = s.start, b = s.start, c = s.goal, d = s.goal;
     unsigned ha = 0, hb = 0, hc = 2, hd = 2;
     // A hand on the wall walks each side of a wall once at most.
@@ -226,7 +229,7 @@ WayBack FindWayBack(const Search& s, Side side, Index cell) {
     const Index step[4] = {1, s.columns, -1, -s.columns};
     const std::uint8_t* const from = s.from[side].get();
     const Index end = side == EntranceSide ? s.start : s.goal;
-    WayBack way{std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(s.interior + 1))};
+    WayBack way{MakeUnsetArray<std::uint8_t>(static_cast<std::size_t>(s.interior + 1))};
     std::uint8_t* const out = way.headings.get();
     for (Index i = cell; i != end; ++way.length) {
         if (way.length == s.interior) throw std::logic_error("the maze's ways back do not end");

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "maze/buffer.h"
 #include "maze/errors.h"
 #include "maze/platform.h"
 
@@ -351,7 +352,7 @@ void SaveMazeMetafile(const MazePicture& picture, const std::string& fileName) {
     const std::size_t capacity = std::min(FileSize(picture), WriteBlockSize);
     // Had before the file is created, so that a lack of memory leaves no
     // empty file behind.
-    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    const auto buffer = MakeUnsetArray<std::uint8_t>(capacity);
     OutputFile file(fileName);
     EncodeFileInBlocks(picture, buffer.get(), capacity,
                        [&file](const std::uint8_t* data, std::size_t size) { file.Write(data, size); });

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "maze/buffer.h"
 #include "maze/platform.h"
 
 namespace maze {
@@ -129,7 +130,7 @@ SvgText EncodeSvg(const MazePicture& picture) {
     // not written over first, so only what the path takes is touched.
     const std::size_t runs = MaxWallRuns(grid);
     SvgText text;
-    text.bytes = std::make_unique_for_overwrite<char[]>(head.size() + 2 * LongestCommand * runs + tail.size());
+    text.bytes = MakeUnsetArray<char>(head.size() + 2 * LongestCommand * runs + tail.size());
     char* p = text.bytes.get();
     std::memcpy(p, head.data(), head.size());
     p = ForEachWallRun(grid, p + head.size(), [](char* q, int x0, int y0, int x1, int y1) { return PutLine(q, x0, y0, x1, y1); });

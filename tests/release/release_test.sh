@@ -31,11 +31,11 @@ for file in "$linux.tar.gz" "$windows.zip" SHA256SUMS; do
 done
 
 # Exactly the listed files; mazemaker.exe where this tree has the Windows window.
-expected_linux="$linux/ $linux/README.txt $linux/mazegen $linux/mazegen.1 $linux/mazemaker $linux/mazemaker.desktop $linux/mazemaker.png "
+expected_linux="$linux/ $linux/README.txt $linux/mazegen $linux/mazegen.1 $linux/mazemaker $linux/mazemaker.desktop $linux/mazemaker.html $linux/mazemaker.png "
 [ "$(tar -tzf "$dist/$linux.tar.gz" | LC_ALL=C sort | tr '\n' ' ')" = "$expected_linux" ] ||
   fail "the Linux archive holds: $(tar -tzf "$dist/$linux.tar.gz")"
-expected_windows="README.txt mazegen.exe "
-[ -f "$top/ui/win32/CMakeLists.txt" ] && expected_windows="README.txt mazegen.exe mazemaker.exe "
+expected_windows="README.txt mazegen.exe mazemaker.html "
+[ -f "$top/ui/win32/CMakeLists.txt" ] && expected_windows="README.txt mazegen.exe mazemaker.exe mazemaker.html "
 [ "$(unzip -Z1 "$dist/$windows.zip" | LC_ALL=C sort | tr '\n' ' ')" = "$expected_windows" ] ||
   fail "the Windows archive holds: $(unzip -Z1 "$dist/$windows.zip")"
 
@@ -81,7 +81,7 @@ check_halves() {  # read-me, system, command...
 check_halves "$readme" Linux "$unpacked/mazegen"
 check_halves "$work/windows-readme.txt" Windows wine "$work/windows/mazegen.exe"
 for text in "$readme" "$work/windows-readme.txt"; do
-  for topic in 迷路幅 迷路高 作成数 壁の色 迷路作成 作成しました --format --paper --per-page --answer; do
+  for topic in 迷路幅 迷路高 作成数 壁の色 迷路作成 作成しました --format --paper --per-page --answer mazemaker.html; do
     grep -qF -- "$topic" "$text" || fail "a read-me does not mention $topic"
   done
 done
@@ -135,6 +135,13 @@ maze=$(ls "$work"/out-linux/*_01.wmf)
 wmf2svg -o "$work/maze.svg" "$maze" 2>/dev/null || fail "libwmf cannot read the maze"
 grep -q '<line\|<path\|<polyline' "$work/maze.svg" || fail "libwmf drew nothing from the maze"
 bash "$top/tests/cli/manpage_test.sh" "$unpacked/mazegen" "$unpacked/mazegen.1"
+
+# The page in one file, the same in both archives, works from the unpacked
+# folder in the browser and makes mazegen's files.
+cmp "$unpacked/mazemaker.html" "$work/windows/mazemaker.html" || fail "the archives carry different pages"
+MAZE_WEB_SINGLE=$unpacked/mazemaker.html MAZEGEN=$unpacked/mazegen \
+  node --test --test-name-pattern='the single file' "$top/web/tests/page.test.mjs" >/dev/null ||
+  fail "the unpacked mazemaker.html does not work"
 
 # The desktop entry is valid as shipped and once the folder is written in,
 # as the read-me says; then it starts the unpacked program with its icon.

@@ -1,0 +1,518 @@
+// The page: its settings form, the run in a worker, the preview, the
+// downloads, the print booklet and the script interface MazeMaker.make.
+'use strict';
+
+(() => {
+  const CellSize = 15;
+  const MaxSide = Math.floor(32767 / CellSize);  // the metafile's coordinates are signed 16-bit
+  const PngSideLimit = 32767;
+  const PngPixelLimit = 100000000;
+  const MaxSeed = (1n << 64n) - 1n;
+
+  // ---------------------------------------------------------------- texts
+
+  const Texts = {
+    ja: {
+      title: '迷路メーカー',
+      language: 'English',
+      width: '迷路幅', height: '迷路高', count: '作成数', color: '壁の色',
+      seed: '乱数の種', seedHint: '空欄なら時刻から決めます',
+      format: '形式', dpi: '解像度 (dpi)', background: '背景', white: '白', transparent: '透明',
+      answer: '解答も作成', answerColor: '解答の色', wallWidth: '壁の太さ',
+      paper: '印刷用紙', noPaper: 'なし', letter: 'レター', perPage: '1ページの迷路数',
+      create: '迷路作成', cancel: '中止', download: 'ダウンロード', print: '印刷',
+      showAnswer: '解答を表示', preview: 'プレビュー', previewLabel: '1つ目の迷路',
+      working: '作成中… {done} / {total}', done: '作成しました。', cancelled: '中止しました。',
+      failed: 'エラー: {text}',
+      required: '入力してください。',
+      range: '{min}から{max}までの整数を入力してください。',
+      colour: '6桁の16進数 (RRGGBB) を入力してください。',
+      pngTooLarge: 'この大きさと解像度では画像が {width} × {height} ピクセルになり、上限を超えます。解像度か大きさを下げてください。',
+      fixErrors: '入力を確かめてください。',
+    },
+    en: {
+      title: 'Maze maker',
+      language: '日本語',
+      width: 'Maze width', height: 'Maze height', count: 'Number of mazes', color: 'Wall colour',
+      seed: 'Seed', seedHint: 'left empty, the clock chooses it',
+      format: 'Format', dpi: 'Resolution (dpi)', background: 'Background', white: 'White', transparent: 'Transparent',
+      answer: 'Also make answer keys', answerColor: 'Answer colour', wallWidth: 'Wall width',
+      paper: 'Paper for printing', noPaper: 'None', letter: 'Letter', perPage: 'Mazes a page',
+      create: 'Create mazes', cancel: 'Cancel', download: 'Download', print: 'Print',
+      showAnswer: 'Show the answer', preview: 'Preview', previewLabel: 'The first maze',
+      working: 'Working… {done} / {total}', done: 'The mazes are made.', cancelled: 'Cancelled.',
+      failed: 'Error: {text}',
+      required: 'Enter a value.',
+      range: 'Enter a whole number from {min} to {max}.',
+      colour: 'Enter six hex digits, RRGGBB.',
+      pngTooLarge: 'At this size and resolution the image would be {width} × {height} pixels, beyond the limit. Lower the resolution or the size.',
+      fixErrors: 'Check the settings.',
+    },
+  };
+
+  function format(text, values) {
+    return text.replace(/\{(\w+)\}/g, (_, key) => String(values[key]));
+  }
+
+  // ---------------------------------------------------------------- settings
+
+  // mazegen's options in camelCase, with their defaults and ranges.
+  const Fields = {
+    width: {kind: 'int', min: 3, max: MaxSide, default: 10},
+    height: {kind: 'int', min: 3, max: MaxSide, default: 10},
+    count: {kind: 'int', min: 1, max: 1000, default: 1},
+    color: {kind: 'colour', default: '000000'},
+    seed: {kind: 'seed', default: ''},
+    format: {kind: 'choice', choices: ['wmf', 'svg', 'png'], default: 'wmf'},
+    answer: {kind: 'flag', default: false},
+    answerColor: {kind: 'colour', default: 'ff0000'},
+    wallWidth: {kind: 'int', min: 1, max: 7, default: 1},
+    dpi: {kind: 'int', min: 10, max: 2400, default: 96},
+    background: {kind: 'choice', choices: ['white', 'transparent'], default: 'white'},
+    paper: {kind: 'choice', choices: ['', 'a4', 'letter'], default: ''},
+    perPage: {kind: 'choice', choices: ['1', '2', '4', '6'], default: '1'},
+  };
+
+  // Checks one field's text; returns [value, error], the error a key of
+  // Texts with its values.
+  function checkField(name, raw) {
+    const field = Fields[name];
+    const text = raw === undefined || raw === null ? '' : String(raw).trim();
+    switch (field.kind) {
+      case 'int': {
+        if (text === '') return [null, {key: 'required'}];
+        if (!/^[0-9]+$/.test(text) || Number(text) < field.min || Number(text) > field.max)
+          return [null, {key: 'range', min: field.min, max: field.max}];
+        return [Number(text), null];
+      }
+      case 'colour': {
+        const digits = text.replace(/^#/, '');
+        if (!/^[0-9a-fA-F]{6}$/.test(digits)) return [null, {key: 'colour'}];
+        return [digits.toLowerCase(), null];
+      }
+      case 'seed': {
+        if (text === '') return ['', null];
+        if (!/^[0-9]+$/.test(text) || BigInt(text) > MaxSeed)
+          return [null, {key: 'range', min: 0, max: MaxSeed.toString()}];
+        return [BigInt(text).toString(), null];
+      }
+      case 'choice': {
+        const value = text === '' ? field.default : text.toLowerCase();
+        return field.choices.includes(value) ? [value, null] : [null, {key: 'choice'}];
+      }
+      case 'flag':
+        return [raw === true || ['1', 'true', 'on', 'yes'].includes(text.toLowerCase()), null];
+    }
+    return [null, {key: 'required'}];
+  }
+
+  // The settings from raw values (what is missing takes its default), and
+  // the errors by field name.
+  function checkSettings(raw) {
+    const settings = {};
+    const errors = {};
+    for (const name of Object.keys(Fields)) {
+      const given = raw[name] !== undefined && raw[name] !== null;
+      const [value, error] = given ? checkField(name, raw[name]) : [Fields[name].default, null];
+      if (error) errors[name] = error;
+      else settings[name] = value;
+    }
+    settings.perPage = Number(settings.perPage || 1);
+    if (!errors.width && !errors.height && !errors.dpi && settings.format === 'png') {
+      const side = (cells) => Math.ceil((cells * CellSize * settings.dpi) / 96);
+      const width = side(settings.width);
+      const height = side(settings.height);
+      if (width > PngSideLimit || height > PngSideLimit || width * height > PngPixelLimit)
+        errors.dpi = {key: 'pngTooLarge', width, height};
+    }
+    return {settings, errors};
+  }
+
+  // The seed mazegen takes when none is given: the UTC time of day in
+  // milliseconds.
+  function clockSeed() {
+    return String(Date.now() % 86400000);
+  }
+
+  function localMoment(date) {
+    return {year: date.getFullYear(), month: date.getMonth() + 1, day: date.getDate(),
+            hour: date.getHours(), minute: date.getMinutes(), second: date.getSeconds()};
+  }
+
+  // ---------------------------------------------------------------- the worker
+
+  function workerSource() {
+    // In the single file the worker's script is part of the page.
+    const inline = document.getElementById('worker-source');
+    if (inline) return URL.createObjectURL(new Blob([inline.textContent], {type: 'text/javascript'}));
+    return 'worker.js';
+  }
+
+  let worker = null;
+  let job = null;  // the run under way: {resolve, reject, onFile, onProgress}
+
+  function startWorker() {
+    worker = new Worker(workerSource());
+    worker.onmessage = (event) => {
+      const message = event.data;
+      if (!job) return;
+      if (message.type === 'file') job.onFile(message);
+      else if (message.type === 'progress') job.onProgress(message.done, message.total);
+      else if (message.type === 'done') finishJob(null, message);
+      else if (message.type === 'error') finishJob(new Error(message.message));
+    };
+    worker.onerror = (event) => finishJob(new Error(event.message || 'worker'));
+  }
+
+  function finishJob(error, result) {
+    const current = job;
+    job = null;
+    if (!current) return;
+    if (error) current.reject(error);
+    else current.resolve(result);
+  }
+
+  // Runs the settings in the worker; resolves to the worker's result with
+  // the files (or, with zip, the archive) and the seed used.
+  function runInWorker(settings, options) {
+    if (job) return Promise.reject(new Error('busy'));
+    if (!worker) startWorker();
+    const seed = settings.seed === '' ? clockSeed() : settings.seed;
+    const moment = localMoment(new Date());
+    const files = [];
+    return new Promise((resolve, reject) => {
+      job = {resolve, reject, onFile: (file) => files.push({name: file.name, bytes: file.bytes}),
+             onProgress: options.onProgress || (() => {})};
+      worker.postMessage({settings: {...settings, seed, moment}, zip: options.zip, preview: options.preview});
+    }).then((result) => ({...result, files, seed}));
+  }
+
+  // Ends the run under way: its worker goes, a fresh one starts on the next run.
+  function cancelRun() {
+    if (!job) return;
+    worker.terminate();
+    worker = null;
+    finishJob(new Error('cancelled'));
+  }
+
+  // ---------------------------------------------------------------- the form
+
+  const $ = (id) => document.getElementById(id);
+  let language = 'ja';
+  let lastResult = null;
+
+  function texts() {
+    return Texts[language];
+  }
+
+  function applyLanguage() {
+    document.documentElement.lang = language;
+    document.title = texts().title;
+    for (const element of document.querySelectorAll('[data-text]')) element.textContent = texts()[element.dataset.text];
+    for (const element of document.querySelectorAll('[data-label]'))
+      element.setAttribute('aria-label', texts()[element.dataset.label]);
+    showErrors(currentErrors);
+    if (statusKey) $('status').textContent = format(texts()[statusKey.key], statusKey);
+  }
+
+  let currentErrors = {};
+  function showErrors(errors) {
+    currentErrors = errors;
+    for (const name of Object.keys(Fields)) {
+      const input = $(name);
+      const box = $(name + '-error');
+      if (!input || !box) continue;
+      const error = errors[name];
+      box.textContent = error ? format(texts()[error.key], error) : '';
+      if (error) input.setAttribute('aria-invalid', 'true');
+      else input.removeAttribute('aria-invalid');
+    }
+  }
+
+  let statusKey = null;
+  function setStatus(key, values) {
+    statusKey = key ? {key, ...values} : null;
+    $('status').textContent = key ? format(texts()[key], values || {}) : '';
+  }
+
+  function formValues() {
+    const raw = {};
+    for (const name of Object.keys(Fields)) {
+      const input = $(name);
+      if (input.type === 'checkbox') raw[name] = input.checked;
+      else raw[name] = input.value;
+    }
+    return raw;
+  }
+
+  function setFormValues(values) {
+    for (const [name, value] of Object.entries(values)) {
+      const input = $(name);
+      if (!input || value === undefined) continue;
+      if (input.type === 'checkbox') input.checked = value === true || value === '1' || value === 'true';
+      else if (input.type === 'color') input.value = '#' + String(value).replace(/^#/, '');
+      else input.value = value;
+    }
+    updateDependentFields();
+  }
+
+  // Fields that only mean something with another are off without it.
+  function updateDependentFields() {
+    const png = $('format').value === 'png';
+    $('dpi').disabled = !png;
+    $('background').disabled = !png;
+    $('answerColor').disabled = !$('answer').checked;
+    $('perPage').disabled = $('paper').value === '';
+  }
+
+  // The address holds the settings and the seed, so that a link makes the
+  // same mazes again.
+  function writeAddress(settings) {
+    const params = new URLSearchParams();
+    for (const name of Object.keys(Fields)) {
+      const value = settings[name];
+      if (value === Fields[name].default || String(value) === String(Fields[name].default)) continue;
+      params.set(name, value === true ? '1' : String(value));
+    }
+    if (language === 'en') params.set('lang', 'en');
+    history.replaceState(null, '', '?' + params.toString());
+  }
+
+  function readAddress() {
+    const params = new URLSearchParams(location.search);
+    const values = {};
+    for (const name of Object.keys(Fields)) if (params.has(name)) values[name] = params.get(name);
+    return {values, auto: params.has('auto'), lang: params.get('lang')};
+  }
+
+  // ---------------------------------------------------------------- results
+
+  function drawPreview() {
+    const canvas = $('preview');
+    const result = lastResult && lastResult.preview;
+    const context = canvas.getContext('2d');
+    context.clearRect(0, 0, canvas.width, canvas.height);
+    if (!result) return;
+    const drawing = $('showAnswer').checked ? result.answer : result.maze;
+    const settings = lastResult.settings;
+    const width = drawing.columns * CellSize;
+    const height = drawing.rows * CellSize;
+    const box = 480 * (window.devicePixelRatio || 1);
+    const scale = Math.min(box / width, box / height);
+    canvas.width = Math.ceil(width * scale);
+    canvas.height = Math.ceil(height * scale);
+    context.fillStyle = '#ffffff';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.scale(scale, scale);
+    context.beginPath();
+    const runs = drawing.runs;
+    for (let i = 0; i < runs.length; i += 4) {
+      context.moveTo(runs[i] * CellSize, runs[i + 1] * CellSize);
+      context.lineTo(runs[i + 2] * CellSize, runs[i + 3] * CellSize);
+    }
+    // A line thinner than a pixel of the preview would vanish.
+    context.lineWidth = Math.max(settings.wallWidth, 1 / scale);
+    context.lineCap = 'square';
+    context.strokeStyle = '#' + settings.color;
+    context.stroke();
+    const answer = drawing.answer;
+    if (answer.length >= 2) {
+      context.beginPath();
+      context.moveTo(answer[0], answer[1]);
+      for (let i = 2; i < answer.length; i += 2) context.lineTo(answer[i], answer[i + 1]);
+      context.lineCap = 'round';
+      context.lineJoin = 'round';
+      context.strokeStyle = '#' + settings.answerColor;
+      context.stroke();
+    }
+  }
+
+  const svgNamespace = 'http://www.w3.org/2000/svg';
+  let bookletUrls = [];
+
+  // The print booklet: pages of the paper's size, each maze where the
+  // core's layout puts it with its caption "No. N  stamp" under it, the
+  // answer pages after.
+  function buildBooklet(result) {
+    const booklet = $('booklet');
+    for (const url of bookletUrls) URL.revokeObjectURL(url);
+    bookletUrls = [];
+    booklet.replaceChildren();
+    const rule = $('page-rule');
+    if (!result || !result.booklet || !result.booklet.layout) {
+      booklet.hidden = true;
+      document.body.classList.remove('has-booklet');
+      return;
+    }
+    const {layout, mazes, answers} = result.booklet;
+    const settings = result.settings;
+    // The page's size for the print dialog, through the style sheet's
+    // object model, which the page's policy allows.
+    const sheet = rule.sheet;
+    while (sheet.cssRules.length) sheet.deleteRule(0);
+    sheet.insertRule(`@page { size: ${layout.width}pt ${layout.height}pt; margin: 0; }`);
+    const pictures = [...mazes.map((bytes, i) => [bytes, i + 1]), ...answers.map((bytes, i) => [bytes, i + 1])];
+    const perPage = layout.slots.length;
+    const answerStart = mazes.length;
+    let page = null;
+    let captions = null;
+    pictures.forEach(([bytes, number], index) => {
+      const slotIndex = index < answerStart ? index % perPage : (index - answerStart) % perPage;
+      if (slotIndex === 0) {
+        page = document.createElement('div');
+        page.className = 'sheet';
+        page.style.width = layout.width + 'pt';
+        page.style.height = layout.height + 'pt';
+        captions = document.createElementNS(svgNamespace, 'svg');
+        captions.setAttribute('class', 'captions');
+        captions.setAttribute('viewBox', `0 0 ${layout.width} ${layout.height}`);
+        page.append(captions);
+        booklet.append(page);
+      }
+      const slot = layout.slots[slotIndex];
+      const url = URL.createObjectURL(new Blob([bytes], {type: 'image/svg+xml'}));
+      bookletUrls.push(url);
+      const image = document.createElement('img');
+      image.src = url;
+      image.alt = 'No. ' + number;
+      // The SVG's whole picture, its blank border ring included, from the
+      // layout's origin at its scale.
+      image.style.left = slot.originX + 'pt';
+      image.style.top = slot.originY + 'pt';
+      image.style.width = slot.scale * settings.width * CellSize + 'pt';
+      image.style.height = slot.scale * settings.height * CellSize + 'pt';
+      page.append(image);
+      const caption = document.createElementNS(svgNamespace, 'text');
+      caption.setAttribute('x', slot.captionCentreX);
+      caption.setAttribute('y', slot.captionBaseline);
+      caption.setAttribute('font-size', layout.captionPoints);
+      caption.setAttribute('text-anchor', 'middle');
+      caption.textContent = `No. ${number}  ${result.stamp}`;
+      captions.append(caption);
+    });
+    booklet.hidden = false;
+    document.body.classList.add('has-booklet');
+  }
+
+  function saveBlob(blob, name) {
+    const url = URL.createObjectURL(blob);
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  function download() {
+    if (!lastResult) return;
+    if (lastResult.archive) saveBlob(lastResult.archive, lastResult.stamp + '.zip');
+    else if (lastResult.files.length === 1) saveBlob(new Blob([lastResult.files[0].bytes]), lastResult.files[0].name);
+  }
+
+  function showResult(result, settings) {
+    lastResult = {...result, settings};
+    $('seed').value = result.seed;
+    $('result').hidden = false;
+    drawPreview();
+    buildBooklet(lastResult);
+    $('print').hidden = !lastResult.booklet;
+  }
+
+  // ---------------------------------------------------------------- runs
+
+  function setBusy(busy) {
+    $('create').disabled = busy;
+    $('progress-box').hidden = !busy;
+    $('cancel').disabled = !busy;
+  }
+
+  // A run from the form: checks every field, then runs with a progress bar;
+  // the result can be downloaded, previewed and printed.
+  async function runFromForm() {
+    const {settings, errors} = checkSettings(formValues());
+    showErrors(errors);
+    if (Object.keys(errors).length) {
+      setStatus('fixErrors');
+      $(Object.keys(errors)[0]).focus();
+      return;
+    }
+    await runSettings(settings, {zip: true, focus: true});
+  }
+
+  async function runSettings(settings, options) {
+    setBusy(true);
+    setStatus('working', {done: 0, total: settings.count * (settings.answer ? 2 : 1)});
+    $('bar').value = 0;
+    try {
+      const several = settings.count * (settings.answer ? 2 : 1) > 1;
+      const result = await runInWorker(settings, {
+        zip: options.zip && several,
+        preview: true,
+        onProgress: (done, total) => {
+          $('bar').value = done / total;
+          setStatus('working', {done, total});
+        },
+      });
+      showResult(result, {...settings, seed: result.seed});
+      writeAddress({...settings, seed: result.seed});
+      setStatus('done');
+      if (options.focus) $('download').focus();
+      return result;
+    } catch (error) {
+      if (error.message === 'cancelled') setStatus('cancelled');
+      else setStatus('failed', {text: error.message});
+      throw error;
+    } finally {
+      setBusy(false);
+    }
+  }
+
+  // ---------------------------------------------------------------- script interface
+
+  // MazeMaker.make(settings): the files mazegen would write for these
+  // settings, each {name, bytes}. Bad settings are refused with the field's
+  // name and its message in English.
+  async function make(raw) {
+    const values = {};
+    for (const [name, value] of Object.entries(raw || {})) {
+      if (!(name in Fields)) throw new Error(`unknown setting '${name}'`);
+      values[name] = name === 'perPage' || typeof value === 'number' ? String(value) : value;
+    }
+    const {settings, errors} = checkSettings(values);
+    const names = Object.keys(errors);
+    if (names.length) throw new Error(names.map((n) => `${n}: ${format(Texts.en[errors[n].key], errors[n])}`).join(' '));
+    setFormValues(settings);
+    const result = await runSettings(settings, {zip: false});
+    return result.files.map((file) => ({name: file.name, bytes: file.bytes}));
+  }
+
+  window.MazeMaker = {make};
+
+  // ---------------------------------------------------------------- start
+
+  function start() {
+    const address = readAddress();
+    const asked = (navigator.languages && navigator.languages[0]) || navigator.language || 'ja';
+    language = address.lang === 'en' || address.lang === 'ja' ? address.lang : asked.toLowerCase().startsWith('en') ? 'en' : 'ja';
+    setFormValues(address.values);
+    applyLanguage();
+    $('settings').addEventListener('submit', (event) => {
+      event.preventDefault();
+      runFromForm().catch(() => {});
+    });
+    $('settings').addEventListener('change', updateDependentFields);
+    $('cancel').addEventListener('click', cancelRun);
+    $('download').addEventListener('click', download);
+    $('print').addEventListener('click', () => window.print());
+    $('showAnswer').addEventListener('change', drawPreview);
+    $('language').addEventListener('click', () => {
+      language = language === 'ja' ? 'en' : 'ja';
+      applyLanguage();
+    });
+    if (address.auto) runFromForm().catch(() => {});
+  }
+
+  start();
+})();

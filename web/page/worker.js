@@ -1,0 +1,211 @@
+// The page's worker: runs the core's creation run, turns the drawings of
+// PNG files into images, zips several files into one, and reports progress.
+// The page ends a run that is cancelled by ending the worker.
+'use strict';
+
+/* global MazeMakerModule, fflate */
+if (typeof MazeMakerModule === 'undefined') importScripts('fflate.js', 'mazemaker.js');
+
+const CellSize = 15;
+const ReferenceDpi = 96;
+const InchesPerMetre = 1 / 0.0254;
+const ZipBlobBytes = 16 << 20;
+
+const modulePromise = MazeMakerModule();
+
+// ---------------------------------------------------------------- PNG
+
+// Draws a maze as the core's PNG writer does: the picture's units scaled by
+// dpi / 96, shifted half a pixel so that a one-unit line at 96 dpi covers one
+// row of pixels; walls with square caps, the answer with round ones.
+function drawPicture(context, drawing, style, scale) {
+  context.save();
+  context.translate(0.5, 0.5);
+  context.scale(scale, scale);
+  context.beginPath();
+  const runs = drawing.runs;
+  for (let i = 0; i < runs.length; i += 4) {
+    context.moveTo(runs[i] * CellSize, runs[i + 1] * CellSize);
+    context.lineTo(runs[i + 2] * CellSize, runs[i + 3] * CellSize);
+  }
+  context.lineWidth = style.wallWidth;
+  context.lineCap = 'square';
+  context.lineJoin = 'miter';
+  context.strokeStyle = '#' + style.color;
+  context.stroke();
+  const answer = drawing.answer;
+  if (answer.length >= 2) {
+    context.beginPath();
+    context.moveTo(answer[0], answer[1]);
+    for (let i = 2; i < answer.length; i += 2) context.lineTo(answer[i], answer[i + 1]);
+    context.lineCap = 'round';
+    context.lineJoin = 'round';
+    context.strokeStyle = '#' + style.answerColor;
+    context.stroke();
+  }
+  context.restore();
+}
+
+// The image's side in pixels: picture units scaled by dpi / 96, rounded up.
+function pixelSide(cells, dpi) {
+  return Math.ceil((cells * CellSize * dpi) / ReferenceDpi);
+}
+
+const crcTable = (() => {
+  const table = new Uint32Array(256);
+  for (let n = 0; n < 256; n++) {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    table[n] = c >>> 0;
+  }
+  return table;
+})();
+
+function crc32(bytes) {
+  let c = 0xffffffff;
+  for (let i = 0; i < bytes.length; i++) c = crcTable[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+
+// The PNG with a pHYs chunk (pixels per metre, both ways) right after its
+// IHDR, which is where the format wants it: before the image data.
+function withPhysicalSize(png, dpi) {
+  const ihdrEnd = 8 + 4 + 4 + 13 + 4;  // signature, then length, type, data and CRC of IHDR
+  const chunk = new Uint8Array(4 + 4 + 9 + 4);
+  const view = new DataView(chunk.buffer);
+  const perMetre = Math.round(dpi * InchesPerMetre);
+  view.setUint32(0, 9);                      // length
+  chunk.set([0x70, 0x48, 0x59, 0x73], 4);    // "pHYs"
+  view.setUint32(8, perMetre);               // pixels per unit, x
+  view.setUint32(12, perMetre);              // pixels per unit, y
+  chunk[16] = 1;                             // the unit is the metre
+  view.setUint32(17, crc32(chunk.subarray(4, 17)));
+  const out = new Uint8Array(png.length + chunk.length);
+  out.set(png.subarray(0, ihdrEnd), 0);
+  out.set(chunk, ihdrEnd);
+  out.set(png.subarray(ihdrEnd), ihdrEnd + chunk.length);
+  return out;
+}
+
+async function encodePng(drawing, settings) {
+  const width = pixelSide(drawing.columns, settings.dpi);
+  const height = pixelSide(drawing.rows, settings.dpi);
+  const canvas = new OffscreenCanvas(width, height);
+  const context = canvas.getContext('2d');
+  if (settings.background !== 'transparent') {
+    context.fillStyle = '#ffffff';
+    context.fillRect(0, 0, width, height);
+  }
+  drawPicture(context, drawing, settings, settings.dpi / ReferenceDpi);
+  const blob = await canvas.convertToBlob({type: 'image/png'});
+  return withPhysicalSize(new Uint8Array(await blob.arrayBuffer()), settings.dpi);
+}
+
+// ---------------------------------------------------------------- the run
+
+// Runs the core and hands each file to onFile as {name, bytes} or, for a
+// PNG, {name, drawing} with the drawing copied out of the module's memory.
+async function runCore(settings, onFile) {
+  const module = await modulePromise;
+  // The views into the module's memory last only for the call: copy them.
+  const result = module.run(settings, (file) => {
+    if (file.bytes) {
+      onFile({name: file.name, bytes: file.bytes.slice()});
+    } else {
+      onFile({name: file.name, drawing: {
+        rows: file.rows, columns: file.columns, runs: file.runs.slice(), answer: file.answer.slice()}});
+    }
+  });
+  if (result.error !== undefined) throw new Error(result.error);
+  return result.stamp;
+}
+
+// The first maze and its answer, as drawings, for the preview.
+async function preview(settings) {
+  const drawings = [];
+  await runCore({...settings, count: 1, format: 'png', answer: true}, (file) => drawings.push(file.drawing));
+  return {maze: drawings[0], answer: drawings[1]};
+}
+
+// Every picture of the print booklet as SVG: the mazes, then their answers.
+async function bookletPictures(settings) {
+  const mazes = [];
+  const answers = [];
+  await runCore({...settings, format: 'svg'}, (file) => {
+    (file.name.includes('_answer.') ? answers : mazes).push(file.bytes);
+  });
+  const module = await modulePromise;
+  const layout = module.bookletLayout(settings.paper, settings.perPage, settings.height, settings.width,
+                                      settings.wallWidth);
+  return {layout, mazes, answers: settings.answer ? answers : []};
+}
+
+async function run(message) {
+  const settings = message.settings;
+  const total = settings.count * (settings.answer ? 2 : 1);
+  let done = 0;
+  let zip = null;
+  // The archive's bytes go into Blobs as they come, a few megabytes at a
+  // time: the browser keeps large Blobs out of the script's memory (on disk
+  // when need be), and the archive is one Blob of them at the end, uncopied.
+  const zipParts = [];
+  let unsaved = [];
+  let unsavedBytes = 0;
+  const saveUnsaved = () => {
+    if (unsaved.length) zipParts.push(new Blob(unsaved));
+    unsaved = [];
+    unsavedBytes = 0;
+  };
+  let zipError = null;
+  if (message.zip) {
+    zip = new fflate.Zip((error, chunk) => {
+      if (error) {
+        zipError = error;
+        return;
+      }
+      unsaved.push(chunk);
+      unsavedBytes += chunk.length;
+      if (unsavedBytes >= ZipBlobBytes) saveUnsaved();
+    });
+  }
+  const emit = (name, bytes) => {
+    if (zip) {
+      // PNG is compressed already; for the rest the fastest level, since a
+      // large run's files are hundreds of megabytes.
+      const entry = new fflate.ZipDeflate(name, {level: name.endsWith('.png') ? 0 : 1});
+      zip.add(entry);
+      entry.push(bytes, true);
+    } else {
+      postMessage({type: 'file', name, bytes}, [bytes.buffer]);
+    }
+    done++;
+    postMessage({type: 'progress', done, total});
+  };
+  // WMF and SVG go on as the core makes them, so that memory holds one at
+  // a time; a PNG's drawing waits for the run's end to become an image,
+  // since the canvas encodes only asynchronously.
+  const drawings = [];
+  const stamp = await runCore(settings, (file) => {
+    if (file.drawing) drawings.push(file);
+    else emit(file.name, file.bytes);
+  });
+  for (const file of drawings) {
+    emit(file.name, await encodePng(file.drawing, settings));
+    file.drawing = null;
+  }
+  let archive = null;
+  if (zip) {
+    zip.end();
+    if (zipError) throw zipError;
+    saveUnsaved();
+    archive = new Blob(zipParts, {type: 'application/zip'});
+  }
+  const result = {type: 'done', stamp, archive};
+  if (message.preview) result.preview = await preview(settings);
+  if (settings.paper) result.booklet = await bookletPictures(settings);
+  postMessage(result);
+}
+
+onmessage = (event) => {
+  run(event.data).catch((error) => postMessage({type: 'error', message: String(error.message || error)}));
+};

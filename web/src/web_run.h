@@ -1,0 +1,46 @@
+// The creation run of the page: mazegen's run with its files kept in memory.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "maze/drawing.h"
+#include "maze/moment.h"
+
+namespace maze::web {
+
+enum class WebFormat { Wmf, Svg, Png };
+
+// What the page asks for, in mazegen's terms; the moment names the files.
+struct WebSettings {
+    int width = 10;
+    int height = 10;
+    int count = 1;
+    PictureStyle style;
+    bool answers = false;
+    WebFormat format = WebFormat::Wmf;
+    std::uint64_t seed = 0;
+    Moment moment;
+};
+
+// One file of the run. WMF and SVG come with their bytes, valid only while
+// onFile runs; a PNG is drawn by the page from the maze's wall runs (in
+// cells) and its answer polyline (in picture units), which are what the
+// picture is made of.
+struct WebFile {
+    std::string name;
+    std::span<const std::uint8_t> bytes;
+    int rows = 0;
+    int columns = 0;
+    std::vector<std::int32_t> runs;  // x0, y0, x1, y1 for each run
+    std::vector<double> answer;      // x, y for each corner
+};
+
+// Runs RunMazes with the settings, handing each file to onFile as soon as
+// it is made; the run's errors pass to the caller.
+void RunWebMazes(const WebSettings& settings, const std::function<void(const WebFile&)>& onFile);
+
+}  // namespace maze::web

@@ -1,0 +1,160 @@
+// MazeMaker.make against mazegen: the same files, byte for byte for WMF and
+// SVG; for PNG the same size in pixels, a pHYs chunk and the walls on the
+// same pixels.
+import assert from 'node:assert/strict';
+import {rmSync} from 'node:fs';
+import {after, before, describe, test} from 'node:test';
+
+import {Browser, makeBytesExpression, makeExpression, numbered, runMazegen, serve, sha256, siteDir,
+        temporaryFolder} from './browser.mjs';
+import {readPng, sides, wallsOfSvg} from './png.mjs';
+
+let browser;
+let server;
+let page;
+
+// A browser that never answers fails the file in half a minute.
+before(async () => {
+  server = await serve(siteDir);
+  browser = await Browser.launch();
+  page = await browser.newPage();
+  await page.open(server.url);
+}, {timeout: 30000});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// The page's files and mazegen's for the settings, names without stamps.
+async function bothRuns(settings) {
+  const web = await page.evaluate(makeExpression(settings));
+  const folder = temporaryFolder('maze-web-mazegen-');
+  try {
+    const native = runMazegen(settings, folder).map((f) => ({name: numbered(f.name), size: f.bytes.length,
+                                                             sha256: sha256(f.bytes)}));
+    return {web, native};
+  } finally {
+    rmSync(folder, {recursive: true, force: true});
+  }
+}
+
+describe('MazeMaker.make gives mazegen\'s files', () => {
+  const cases = [
+    {width: 3, height: 3, seed: '0'},
+    {width: 10, height: 10, seed: '1', format: 'svg', color: 'ff8000'},
+    {width: 137, height: 59, seed: '18446744073709551615', wallWidth: 3, answer: true, answerColor: '00aa00'},
+    {width: 2184, height: 5, seed: '12345', format: 'svg', answer: true},
+    {width: 20, height: 30, count: 3, seed: '9223372036854775808', format: 'svg', color: '#123456', wallWidth: 7},
+    {width: 1000, height: 1000, seed: '7'},
+    {width: 1000, height: 1000, seed: '4294967296', format: 'svg', answer: true, color: '0000ff'},
+  ];
+  for (const settings of cases) {
+    test(JSON.stringify(settings), {timeout: 60000}, async () => {
+      const {web, native} = await bothRuns(settings);
+      assert.deepEqual(web.map((f) => numbered(f.name)), native.map((f) => f.name));
+      // The stamp is the page's local time, 14 digits, the same in every name.
+      assert.equal(new Set(web.map((f) => f.name.slice(0, 14))).size, 1);
+      assert.match(web[0].name, /^\d{14}_01\./);
+      for (let i = 0; i < web.length; i++) {
+        assert.equal(web[i].size, native[i].size, native[i].name);
+        assert.equal(web[i].sha256, native[i].sha256, native[i].name);
+      }
+    });
+  }
+
+  test('the largest maze, 2184 × 2184', {timeout: 120000}, async () => {
+    const {web, native} = await bothRuns({width: 2184, height: 2184, seed: '2184'});
+    assert.equal(web.length, 1);
+    assert.equal(web[0].sha256, native[0].sha256);
+  });
+});
+
+describe('PNG from the page', () => {
+  const cases = [
+    {width: 12, height: 9, seed: '5', dpi: 96},
+    {width: 15, height: 11, seed: '6', dpi: 300, wallWidth: 2, color: '3366cc'},
+    {width: 8, height: 8, seed: '7', dpi: 50, wallWidth: 3, background: 'transparent', answer: true},
+  ];
+  for (const settings of cases) {
+    test(JSON.stringify(settings), {timeout: 60000}, async () => {
+      const pngs = await page.evaluate(makeBytesExpression({...settings, format: 'png'}));
+      const svg = await page.evaluate(makeBytesExpression({...settings, format: 'svg', answer: false}));
+      const folder = temporaryFolder('maze-web-png-');
+      let native;
+      try {
+        native = runMazegen({...settings, format: 'png'}, folder);
+      } finally {
+        rmSync(folder, {recursive: true, force: true});
+      }
+      assert.deepEqual(pngs.map((f) => numbered(f.name)), native.map((f) => numbered(f.name)));
+      const maze = wallsOfSvg(Buffer.from(svg[0].base64, 'base64').toString('utf8'));
+      const image = readPng(Buffer.from(pngs[0].base64, 'base64'));
+      const reference = readPng(native[0].bytes);
+      assert.deepEqual([image.width, image.height], [reference.width, reference.height]);
+      const perMetre = Math.round(settings.dpi / 0.0254);
+      assert.deepEqual(image.phys, {x: perMetre, y: perMetre, unit: 1});
+      assert.ok(image.order.indexOf('pHYs') < image.order.indexOf('IDAT'), image.order.join(' '));
+      // Each side of a cell at its middle: the wall colour where a wall
+      // stands, the background where it is open, in the page's image as in
+      // mazegen's.
+      const scale = settings.dpi / 96;
+      const wall = settings.color ?? '000000';
+      const expectedWall = [0, 2, 4].map((i) => parseInt(wall.slice(i, i + 2), 16));
+      // A wall covers at least most of the pixel at its middle.
+      const isWall = (pixel) => pixel[3] > 127 && pixel.slice(0, 3).every((v, i) => Math.abs(v - expectedWall[i]) < 100);
+      const isOpen = (pixel) => settings.background === 'transparent' ? pixel[3] === 0 : pixel.slice(0, 3).every((v) => v > 240);
+      let walls = 0;
+      for (const side of sides(maze)) {
+        const x = Math.floor(side.x * scale + 0.5);
+        const y = Math.floor(side.y * scale + 0.5);
+        for (const [name, picture] of [['page', image], ['mazegen', reference]]) {
+          const pixel = picture.at(x, y);
+          assert.ok(side.wall ? isWall(pixel) : isOpen(pixel),
+                    `${name}: side at ${side.x},${side.y} (pixel ${x},${y}) is ${pixel}, wall ${side.wall}`);
+        }
+        if (side.wall) walls++;
+      }
+      assert.ok(walls > 0);
+      if (settings.answer) {
+        // The answer passes the middle of the first cell, in the answer colour.
+        const answer = readPng(Buffer.from(pngs[1].base64, 'base64'));
+        const first = answer.at(Math.floor(22.5 * scale + 0.5), Math.floor(22.5 * scale + 0.5));
+        assert.ok(first[0] > 200 && first[1] < 60 && first[3] > 127, `first cell's pixel ${first}`);
+      }
+    });
+  }
+});
+
+describe('the seed', () => {
+  test('left out, the clock chooses it, the page shows it, and it makes the same mazes again', {timeout: 30000}, async () => {
+    const first = await page.evaluate(makeExpression({width: 40, height: 30, count: 2}));
+    const seed = await page.evaluate("document.getElementById('seed').value");
+    assert.match(seed, /^\d+$/);
+    assert.ok(Number(seed) < 86400000, seed);
+    assert.equal(new URL(await page.evaluate('location.href')).searchParams.get('seed'), seed);
+    const again = await page.evaluate(makeExpression({width: 40, height: 30, count: 2, seed}));
+    assert.deepEqual(again.map((f) => f.sha256), first.map((f) => f.sha256));
+  });
+});
+
+describe('MazeMaker.make refuses bad settings', () => {
+  const cases = [
+    [{width: 2}, 'width: Enter a whole number from 3 to 2184.'],
+    [{height: 2185}, 'height: Enter a whole number from 3 to 2184.'],
+    [{count: 0}, 'count: Enter a whole number from 1 to 1000.'],
+    [{wallWidth: 8}, 'wallWidth: Enter a whole number from 1 to 7.'],
+    [{seed: '18446744073709551616'}, 'seed: Enter a whole number from 0 to 18446744073709551615.'],
+    [{color: 'red'}, 'color: Enter six hex digits, RRGGBB.'],
+    [{width: ''}, 'width: Enter a value.'],
+    [{format: 'png', width: 2184, height: 2184, dpi: 96},
+     'dpi: At this size and resolution the image would be 32760 × 32760 pixels, beyond the limit. Lower the resolution or the size.'],
+    [{size: 3}, "unknown setting 'size'"],
+  ];
+  for (const [settings, message] of cases) {
+    test(JSON.stringify(settings), async () => {
+      await assert.rejects(page.evaluate(`MazeMaker.make(${JSON.stringify(settings)})`),
+                           (error) => error.message.startsWith(`Error: ${message}`));
+    });
+  }
+});

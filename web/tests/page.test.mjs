@@ -1,0 +1,355 @@
+// The page as a user meets it: the keyboard, the download, bad input, a
+// cancelled run, the print booklet printed to PDF, the requests it makes,
+// and the single file opened from a file path.
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import {mkdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {basename, join} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import {Browser, makeBytesExpression, makeExpression, numbered, runMazegen, serve, sha256, singleFile, siteDir,
+        temporaryFolder} from './browser.mjs';
+import {readPng, sides, wallsOfSvg} from './png.mjs';
+
+let browser;
+let server;
+const folders = [];
+
+function folder(prefix) {
+  const path = temporaryFolder(prefix);
+  folders.push(path);
+  return path;
+}
+
+function tool(command, args) {
+  const run = spawnSync(command, args, {encoding: 'latin1', maxBuffer: 1 << 28});
+  if (run.status !== 0) throw new Error(`${command} ${args.join(' ')}: ${run.stderr}`);
+  return run.stdout;
+}
+
+// A browser that never answers fails the file in half a minute.
+before(async () => {
+  server = await serve(siteDir);
+  browser = await Browser.launch();
+}, {timeout: 30000});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  for (const path of folders) rmSync(path, {recursive: true, force: true});
+});
+
+// Every request the page made went to its own files.
+function assertOnlyOwnRequests(page, origin) {
+  const outside = page.requests.filter((url) => !url.startsWith(origin) && !/^(blob|data):/.test(url));
+  assert.deepEqual(outside, []);
+}
+
+// The path of the next download once it is complete.
+function downloadFinished() {
+  return new Promise((resolve) => {
+    const listener = (message) => {
+      if (message.method === 'Browser.downloadProgress' && message.params.state === 'completed') {
+        browser.listeners.delete(listener);
+        resolve(message.params.filePath);
+      }
+    };
+    browser.listeners.add(listener);
+  });
+}
+
+async function tabTo(page, id) {
+  for (let i = 0; i < 40; i++) {
+    await page.press('Tab');
+    if ((await page.evaluate('document.activeElement.id')) === id) return;
+  }
+  throw new Error(`Tab never reached #${id}`);
+}
+
+describe('the page\'s language', () => {
+  const labels = "['width', 'height', 'count', 'color', 'create'].map((id) => " +
+                 "(document.querySelector(`label[for=${id}]`) ?? document.getElementById(id)).textContent)" +
+                 ".concat(document.getElementById('preview').getAttribute('aria-label'))";
+  test('Japanese by default, with the window\'s labels; the switch turns it into English', {timeout: 30000}, async () => {
+    const page = await browser.newPage();
+    await page.open(server.url);
+    assert.equal(await page.evaluate('document.documentElement.lang'), 'ja');
+    assert.deepEqual(await page.evaluate(labels), ['迷路幅', '迷路高', '作成数', '壁の色', '迷路作成', '1つ目の迷路']);
+    await page.evaluate("document.getElementById('language').click()");
+    assert.deepEqual(await page.evaluate(labels), ['Maze width', 'Maze height', 'Number of mazes', 'Wall colour',
+                                                   'Create mazes', 'The first maze']);
+  });
+
+  test('English where the browser asks for it', {timeout: 30000}, async () => {
+    const english = await Browser.launch({language: 'en-GB'});
+    try {
+      const page = await english.newPage();
+      await page.open(server.url);
+      assert.equal(await page.evaluate('document.documentElement.lang'), 'en');
+      assert.equal(await page.evaluate('document.title'), 'Maze maker');
+    } finally {
+      await english.close();
+    }
+  });
+});
+
+describe('from the keyboard only', () => {
+  test('fill the fields, start the run, receive the zip of mazegen\'s files', {timeout: 60000}, async () => {
+    const page = await browser.newPage();
+    await page.open(server.url);
+    const downloads = folder('maze-web-download-');
+    await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+    for (const [id, text] of [['width', '12'], ['height', '9'], ['count', '3'], ['seed', '42']]) {
+      await tabTo(page, id);
+      // Entering a field from the keyboard selects its text: typing replaces it.
+      await page.type(text);
+      assert.equal(await page.evaluate(`document.getElementById('${id}').value`), text);
+    }
+    await tabTo(page, 'format');
+    await page.press('ArrowDown');
+    assert.equal(await page.evaluate("document.getElementById('format').value"), 'svg');
+    await tabTo(page, 'answer');
+    await page.press('Space');
+    assert.equal(await page.evaluate("document.getElementById('answer').checked"), true);
+    // The focus shows where it is.
+    const outline = await page.evaluate("getComputedStyle(document.activeElement).outlineStyle");
+    assert.equal(outline, 'solid');
+    await tabTo(page, 'create');
+    await page.press('Enter');
+    await page.until("document.getElementById('status').textContent === '作成しました。'");
+    assert.equal(await page.evaluate('document.activeElement.id'), 'download');
+    const finished = downloadFinished();
+    await page.press('Enter');
+    const suggestedFilename = basename(await finished);
+    assert.match(suggestedFilename, /^\d{14}\.zip$/);
+    const zip = join(downloads, suggestedFilename);
+    const names = tool('unzip', ['-Z1', zip]).trim().split('\n');
+    const native = runMazegen({width: 12, height: 9, count: 3, seed: 42, format: 'svg', answer: true},
+                              folder('maze-web-mazegen-'));
+    const stamp = suggestedFilename.slice(0, 14);
+    assert.deepEqual(names.sort(), native.map((f) => stamp + numbered(f.name)));
+    for (const file of native) {
+      const inside = spawnSync('unzip', ['-p', zip, stamp + numbered(file.name)]).stdout;
+      assert.equal(sha256(inside), sha256(file.bytes), file.name);
+    }
+    // The address now holds the settings and the seed.
+    const address = new URL(await page.evaluate('location.href'));
+    assert.deepEqual(Object.fromEntries(address.searchParams),
+                     {width: '12', height: '9', count: '3', seed: '42', format: 'svg', answer: '1'});
+    assertOnlyOwnRequests(page, server.url);
+    assert.deepEqual(page.consoleErrors, []);
+  });
+});
+
+describe('the download', () => {
+  test('one file comes as it is, under mazegen\'s name', {timeout: 30000}, async () => {
+    const page = await browser.newPage();
+    await page.open(`${server.url}?width=33&height=21&seed=8&color=804020&auto`);
+    await page.until("document.getElementById('status').textContent === '作成しました。'");
+    const downloads = folder('maze-web-download-');
+    await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+    const finished = downloadFinished();
+    await page.evaluate("document.getElementById('download').click()");
+    const name = basename(await finished);
+    assert.match(name, /^\d{14}_01\.wmf$/);
+    const native = runMazegen({width: 33, height: 21, seed: 8, color: '804020'}, folder('maze-web-mazegen-'));
+    assert.equal(sha256(readFileSync(join(downloads, name))), sha256(native[0].bytes));
+  });
+});
+
+describe('the download of a large run', () => {
+  test('a zip of many megabytes holds mazegen\'s files', {timeout: 90000}, async () => {
+    const page = await browser.newPage();
+    await page.open(`${server.url}?width=1000&height=1000&count=3&seed=77&auto`);
+    await page.until("document.getElementById('status').textContent === '作成しました。'", 60000);
+    const downloads = folder('maze-web-download-');
+    await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+    const finished = downloadFinished();
+    await page.evaluate("document.getElementById('download').click()");
+    const zip = await finished;
+    // More than the worker gathers into one Blob at a time.
+    assert.ok(statSync(zip).size > 16 << 20, `${statSync(zip).size} bytes`);
+    const native = runMazegen({width: 1000, height: 1000, count: 3, seed: 77}, folder('maze-web-mazegen-'));
+    const stamp = basename(zip).slice(0, 14);
+    for (const file of native) {
+      const inside = spawnSync('unzip', ['-p', zip, stamp + numbered(file.name)], {maxBuffer: 1 << 28}).stdout;
+      assert.equal(sha256(inside), sha256(file.bytes), file.name);
+    }
+  });
+});
+
+describe('bad input is shown beside its field and starts nothing', () => {
+  const cases = [
+    ['ja', 'width', '2', '3から2184までの整数を入力してください。'],
+    ['ja', 'width', '', '入力してください。'],
+    ['ja', 'height', '2185', '3から2184までの整数を入力してください。'],
+    ['ja', 'count', '0', '1から1000までの整数を入力してください。'],
+    ['ja', 'wallWidth', '8', '1から7までの整数を入力してください。'],
+    ['ja', 'seed', '18446744073709551616', '0から18446744073709551615までの整数を入力してください。'],
+    ['ja', 'seed', '-1', '0から18446744073709551615までの整数を入力してください。'],
+    ['en', 'height', '1.5', 'Enter a whole number from 3 to 2184.'],
+    ['en', 'count', '', 'Enter a value.'],
+    ['ja', 'dpi', '9', '10から2400までの整数を入力してください。', '&format=png'],
+    ['en', 'dpi', '2401', 'Enter a whole number from 10 to 2400.', '&format=png'],
+  ];
+  for (const [language, field, text, message, query = ''] of cases) {
+    test(`${language}: ${field} = '${text}'`, {timeout: 30000}, async () => {
+      const page = await browser.newPage();
+      await page.open(`${server.url}?lang=${language}${query}`);
+      await page.evaluate(`document.getElementById('${field}').value = ${JSON.stringify(text)}`);
+      await page.evaluate("document.getElementById('create').click()");
+      assert.equal(await page.evaluate(`document.getElementById('${field}-error').textContent`), message);
+      assert.equal(await page.evaluate(`document.getElementById('${field}').getAttribute('aria-invalid')`), 'true');
+      assert.equal(await page.evaluate('document.activeElement.id'), field);
+      assert.equal(await page.evaluate("document.getElementById('status').textContent"),
+                   language === 'ja' ? '入力を確かめてください。' : 'Check the settings.');
+      // Nothing ran: no worker was loaded and no result is shown.
+      assert.equal(await page.evaluate("document.getElementById('result').hidden"), true);
+      assert.deepEqual(page.requests.filter((url) => url.endsWith('worker.js')), []);
+    });
+  }
+
+  test('a PNG beyond the size limit is refused at the dpi field', {timeout: 30000}, async () => {
+    const page = await browser.newPage();
+    await page.open(`${server.url}?format=png&width=2184&height=2184&dpi=2400`);
+    await page.evaluate("document.getElementById('create').click()");
+    assert.equal(await page.evaluate("document.getElementById('dpi-error').textContent"),
+                 'この大きさと解像度では画像が 819000 × 819000 ピクセルになり、上限を超えます。解像度か大きさを下げてください。');
+    assert.equal(await page.evaluate("document.getElementById('result').hidden"), true);
+  });
+});
+
+describe('long runs', () => {
+  test('a cancelled run leaves the page usable', {timeout: 60000}, async () => {
+    const page = await browser.newPage();
+    await page.open(`${server.url}?width=2000&height=2000&count=50&seed=1`);
+    await page.evaluate("document.getElementById('create').click()");
+    await page.until("document.getElementById('progress-box').hidden === false");
+    // The page answers while the worker carves.
+    assert.equal(await page.evaluate("document.getElementById('cancel').disabled"), false);
+    // A moment into the run, while the worker is still on its first mazes.
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    assert.match(await page.evaluate("document.getElementById('status').textContent"), /^作成中… \d+ \/ 50$/);
+    await page.evaluate("document.getElementById('cancel').click()");
+    await page.until("document.getElementById('status').textContent === '中止しました。'");
+    assert.equal(await page.evaluate("document.getElementById('create').disabled"), false);
+    assert.equal(await page.evaluate("document.getElementById('progress-box').hidden"), true);
+    const web = await page.evaluate(makeExpression({width: 30, height: 20, seed: '5'}));
+    const native = runMazegen({width: 30, height: 20, seed: 5}, folder('maze-web-mazegen-'));
+    assert.equal(web[0].sha256, sha256(native[0].bytes));
+  });
+});
+
+describe('the print booklet', () => {
+  const cases = [
+    {paper: 'a4', perPage: 2, count: 3, answer: true, pages: 4, size: [595.276, 841.89]},
+    {paper: 'letter', perPage: 1, count: 2, answer: false, pages: 2, size: [612, 792]},
+    {paper: 'a4', perPage: 6, count: 7, answer: false, pages: 2, size: [595.276, 841.89]},
+  ];
+  for (const c of cases) {
+    test(JSON.stringify(c), {timeout: 60000}, async () => {
+      const settings = {width: 10, height: 12, seed: '11', count: c.count, paper: c.paper, perPage: c.perPage,
+                        answer: c.answer, wallWidth: 2};
+      const page = await browser.newPage();
+      const query = new URLSearchParams({...settings, answer: c.answer ? '1' : '0', auto: ''});
+      await page.open(`${server.url}?${query}`);
+      await page.until("document.getElementById('status').textContent === '作成しました。'");
+      await page.until("[...document.querySelectorAll('#booklet img')].every((i) => i.complete && i.naturalWidth > 0)");
+      const placements = await page.evaluate(`[...document.querySelectorAll('#booklet .sheet')].map((sheet) =>
+        [...sheet.querySelectorAll('img')].map((i) => ({left: parseFloat(i.style.left), top: parseFloat(i.style.top),
+                                                     width: parseFloat(i.style.width)})))`);
+      const stamp = await page.evaluate("document.querySelector('#booklet text').textContent.slice(-14)");
+      const {data} = await page.send('Page.printToPDF', {preferCSSPageSize: true, printBackground: true});
+      const dir = folder('maze-web-print-');
+      const printed = join(dir, 'page.pdf');
+      writeFileSync(printed, Buffer.from(data, 'base64'));
+      const nativeFolder = join(dir, 'mazegen');
+      mkdirSync(nativeFolder);
+      const native = runMazegen({...settings, format: 'pdf'}, nativeFolder);
+      const booklet = join(nativeFolder, native[0].name);
+
+      for (const pdf of [printed, booklet]) {
+        const info = tool('pdfinfo', [pdf]);
+        assert.match(info, new RegExp(`Pages:\\s+${c.pages}\\n`), pdf);
+        // Chromium rounds the page to its own grid, a fraction of a point.
+        const [, width, height] = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info);
+        assert.ok(Math.abs(width - c.size[0]) < 0.5 && Math.abs(height - c.size[1]) < 0.5, `${pdf}: ${width} x ${height}`);
+      }
+      // The captions, in order, page by page: "No. N" and the run's stamp.
+      const captions = (pdf) => [...tool('pdftotext', ['-layout', pdf, '-']).matchAll(/No\. (\d+)\s+(\d{14})/g)];
+      const printedCaptions = captions(printed);
+      assert.deepEqual(printedCaptions.map((m) => m[1]), captions(booklet).map((m) => m[1]));
+      assert.ok(printedCaptions.every((m) => m[2] === stamp), `stamp ${stamp}`);
+      assert.equal(printedCaptions.length, c.count * (c.answer ? 2 : 1));
+      // Each caption's words where mazegen's booklet puts them: the same
+      // font, the two spaces, the centring and the baseline.
+      const words = (pdf) => [...tool('pdftotext', ['-bbox', '-f', '1', '-l', '1', pdf, '-'])
+        .matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)<\/word>/g)]
+        .map(([, x, y, text]) => ({x: Number(x), y: Number(y), text: /^\d{14}$/.test(text) ? 'stamp' : text}));
+      const printedWords = words(printed);
+      const bookletWords = words(booklet);
+      assert.deepEqual(printedWords.map((w) => w.text), bookletWords.map((w) => w.text));
+      printedWords.forEach((w, i) => {
+        const m = bookletWords[i];
+        assert.ok(Math.abs(w.x - m.x) < 1 && Math.abs(w.y - m.y) < 1, `${w.text} at ${w.x},${w.y}; mazegen's at ${m.x},${m.y}`);
+      });
+
+      // Each maze's walls where the layout puts them, in the page's print
+      // and in mazegen's booklet alike.
+      const svgs = await page.evaluate(makeBytesExpression({width: 10, height: 12, seed: '11', count: c.count,
+                                                            format: 'svg', wallWidth: 2}));
+      const dpi = 100;
+      const renders = {};
+      for (const [name, pdf] of [['page', printed], ['mazegen', booklet]]) {
+        tool('pdftoppm', ['-r', String(dpi), '-f', '1', '-l', '1', '-png', pdf, join(dir, name)]);
+        renders[name] = readPng(readFileSync(join(dir, `${name}-1.png`)));
+      }
+      placements[0].forEach((place, slot) => {
+        const maze = wallsOfSvg(Buffer.from(svgs[slot].base64, 'base64').toString('utf8'));
+        const scale = place.width / (maze.columns * 15);
+        for (const side of sides(maze)) {
+          const x = Math.floor((place.left + scale * side.x) * dpi / 72);
+          const y = Math.floor((place.top + scale * side.y) * dpi / 72);
+          for (const [name, image] of Object.entries(renders)) {
+            const [r] = image.at(x, y);
+            assert.ok(side.wall ? r < 128 : r > 200,
+                      `${name}, maze ${slot + 1}: side at ${side.x},${side.y} is ${r}, wall ${side.wall}`);
+          }
+        }
+      });
+    });
+  }
+});
+
+describe('the single file', () => {
+  test('works opened from a file path and asks for nothing outside it', {timeout: 60000}, async () => {
+    const page = await browser.newPage();
+    await page.open(`file://${singleFile}`);
+    for (const settings of [{width: 25, height: 14, seed: '99', answer: true},
+                            {width: 9, height: 9, seed: '3', format: 'svg', count: 2}]) {
+      const web = await page.evaluate(makeExpression(settings));
+      const native = runMazegen(settings, folder('maze-web-mazegen-'));
+      assert.deepEqual(web.map((f) => [numbered(f.name), f.sha256]), native.map((f) => [numbered(f.name), sha256(f.bytes)]));
+    }
+    const png = await page.evaluate(makeBytesExpression({width: 6, height: 6, seed: '2', format: 'png', paper: 'a4'}));
+    assert.equal(readPng(Buffer.from(png[0].base64, 'base64')).width, 90);
+    assert.equal(await page.evaluate("document.querySelectorAll('#booklet .sheet').length"), 1);
+    assertOnlyOwnRequests(page, `file://${singleFile}`);
+    assert.deepEqual(page.consoleErrors, []);
+  });
+
+  for (const form of ['served', 'single']) {
+    test(`the ${form} page's policy refuses a request to another address`, {timeout: 30000}, async () => {
+      const page = await browser.newPage();
+      await page.open(form === 'served' ? server.url : `file://${singleFile}`);
+      const refused = await page.evaluate(`new Promise((resolve) => {
+        document.addEventListener('securitypolicyviolation', (e) => resolve(e.violatedDirective), {once: true});
+        const image = new Image();
+        image.src = 'http://127.0.0.1:9/outside.png';
+      })`);
+      assert.equal(refused, 'img-src');
+      for (let i = 0; i < 40 && page.blocked.length === 0; i++) await new Promise((r) => setTimeout(r, 50));
+      assert.deepEqual(page.blocked, ['http://127.0.0.1:9/outside.png']);
+    });
+  }
+});

@@ -41,6 +41,7 @@ std::vector<std::string> PlainCommand(const std::string& folder, int side);
 void RegisterAnswerBenchmarks();
 void RegisterSvgBenchmarks(const Folders& folders);
 void RegisterBookletBenchmarks(const Folders& folders);
+void RegisterPngBenchmarks(const Folders& folders);
 
 // The floor of a file writer: the file opened as the writers open it, one
 // write() of all its bytes, closed. False when any of it fails.

@@ -219,6 +219,14 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
                         "CreateMazes of as many mazes into metafiles", Duration(run), booklet / run, 0, false, 0});
     }
 
+    {
+        const double ours = r.Median("Png/mazegen/100x100");
+        const double rsvg = r.Median("Png/rsvg-convert/100x100");
+        rows.push_back({"PNG 100 × 100 at 96 dpi (1500 × 1500 pixels), the whole mazegen process, tmpfs", Duration(ours),
+                        "rsvg-convert turning mazegen's SVG of the maze into a PNG of the same size", Duration(rsvg),
+                        rsvg / ours, r.PairedRatio("Paired/png/100x100"), true, 3.0});
+    }
+
     // The carving's ratio is one of throughputs, the others of times. The
     // paired ratio times both sides back to back in every iteration, so that
     // a slow spell of the machine falls on both.
@@ -298,6 +306,7 @@ int main(int argc, char** argv) {
     bench::RegisterSvgBenchmarks(folders);
 #ifdef MAZE_HAVE_CAIRO
     bench::RegisterBookletBenchmarks(folders);
+    bench::RegisterPngBenchmarks(folders);
 #endif
 
     // The recursive baseline goes as deep as the maze's longest path, up to a

@@ -24,16 +24,13 @@ void Booklet(benchmark::State& state, std::string folder) {
     settings.width = Side;
     settings.height = Side;
     settings.count = Count;
-    settings.format.suffix = ".pdf";
-    maze::BookletSettings booklet;
-    booklet.paper = *maze::FindPaper("a4");
-    booklet.answers = true;
-    booklet.stamp = maze::FormatTimeStamp(RunMoment);
-    settings.document = [booklet](const std::string& name) { return maze::MakeBooklet(booklet, name); };
+    settings.answers = true;
+    settings.format = maze::FindFormat("pdf");
+    settings.booklet = maze::BookletLayout{*maze::FindPaper("a4"), {}};
     maze::RunEnvironment environment;
     environment.seed = [] { return std::uint64_t{4}; };
     for (auto _ : state) maze::RunMazes(settings, folder + "/", RunMoment, environment);
-    unlink((folder + "/" + booklet.stamp + ".pdf").c_str());
+    unlink((folder + "/" + maze::FormatTimeStamp(RunMoment) + ".pdf").c_str());
 }
 
 }  // namespace

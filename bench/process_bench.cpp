@@ -61,7 +61,7 @@ bool Spawn(const std::vector<std::string>& args) {
 
 std::vector<std::string> MazegenCommand(const std::string& folder, int side) {
     const std::string n = std::to_string(side);
-    return {MAZEGEN_PATH, "--width", n, "--height", n, "--seed", "1", "--output", folder};
+    return {MAZEGEN_PATH, "--width", n, "--height", n, "--seed", "1", "--overwrite", "--output", folder};
 }
 
 std::vector<std::string> PlainCommand(const std::string& folder, int side) {

@@ -23,10 +23,7 @@
 #include "maze/metafile.h"
 #include "maze/platform.h"
 #include "maze/run.h"
-#include "maze/svg.h"
-#ifdef MAZE_HAVE_CAIRO
-#include "maze/cairo_formats.h"
-#endif
+#include "maze/formats.h"
 
 #include "mazegen.h"
 #include "messages.h"
@@ -37,20 +34,12 @@ using mazegen::Text;
 
 constexpr int MinSide = 3;
 // The metafile's coordinates are signed 16-bit.
-constexpr int MaxSide = 32767 / maze::CellSize;
+constexpr int MaxSide = maze::MetafileMaxSide;
 // Walls wider than half a cell would close the corridors.
 constexpr int MaxWallWidth = 7;
 constexpr int MinDpi = 10;
 constexpr int MaxDpi = 2400;
 constexpr const char* Version = MAZEGEN_VERSION;
-
-#ifdef MAZE_HAVE_CAIRO
-constexpr bool HaveCairo = true;
-#else
-constexpr bool HaveCairo = false;
-#endif
-
-enum class Format { Wmf, Svg, Pdf, Png };
 
 struct Options {
     int width = 10;
@@ -59,7 +48,7 @@ struct Options {
     std::uint32_t colour = 0;
     std::string output;
     std::optional<std::uint64_t> seed;
-    Format format = Format::Wmf;
+    const maze::PictureFormat* format = &maze::MetafileFormat();
     bool answer = false;
     std::optional<std::uint32_t> answerColour;
     int wallWidth = 1;
@@ -67,6 +56,8 @@ struct Options {
     std::optional<bool> transparent;
     std::optional<maze::Paper> paper;
     std::optional<maze::SlotGrid> perPage;
+    bool overwrite = false;
+    std::string name;  // empty: the moment's stamp
     std::optional<std::string_view> language;
     bool help = false;
     bool version = false;
@@ -138,6 +129,30 @@ std::vector<std::string_view> PerPageNames() {
     return {texts.begin(), texts.end()};
 }
 
+// The names of the formats in the table, and of those that read the dpi and
+// the background, and that make booklets.
+std::vector<std::string_view> FormatNames(bool (*which)(const maze::PictureFormat&) = nullptr) {
+    std::vector<std::string_view> names;
+    for (const maze::PictureFormat* format : maze::Formats()) {
+        if (!which || which(*format)) names.push_back(format->name);
+    }
+    return names;
+}
+
+std::vector<std::string_view> RasterNames() {
+    return FormatNames([](const maze::PictureFormat& f) { return f.raster; });
+}
+
+std::vector<std::string_view> BookletNames() {
+    return FormatNames([](const maze::PictureFormat& f) { return static_cast<bool>(f.booklet); });
+}
+
+// The booklet's file ending, as the first format that makes booklets has it.
+std::string BookletSuffix() {
+    const std::vector<std::string_view> names = BookletNames();
+    return names.empty() ? std::string() : std::string(maze::FindFormat(names.front())->suffix);
+}
+
 // "a, b or c", in the current language.
 template <class Words>
 std::string ListOf(const Words& words) {
@@ -147,6 +162,29 @@ std::string ListOf(const Words& words) {
         text += std::string(words[i]);
     }
     return text;
+}
+
+// "png のみ", "pdf または ps のみ"; or, where no format of this build reads
+// an option, that it has no such format.
+std::string OnlyFor(const std::vector<std::string_view>& names) {
+    return names.empty() ? std::string(Text("このビルドのどの形式でもない")) : Text("%1$s のみ", ListOf(names));
+}
+
+// An option that means something only with another.
+std::string OnlyWith(std::string_view option, std::string_view other) {
+    return Text("%1$s: %2$s を指定したときだけ使えます", option, other);
+}
+
+// The option's combination with the formats that read it.
+std::string OnlyWithFormat(std::string_view option, const std::vector<std::string_view>& names) {
+    if (names.empty()) return Text("%1$s: このビルドには、これを使う形式がありません", option);
+    std::string formats;
+    for (std::size_t i = 0; i < names.size(); ++i) formats += (i == 0 ? "" : Text(" または ")) + std::string(names[i]);
+    return OnlyWith(option, "--format " + formats);
+}
+
+maze::FormatOptions FormatOptionsOf(const Options& o) {
+    return {o.dpi.value_or(maze::ReferenceDpi), o.transparent.value_or(false)};
 }
 
 // One console option: its name, the placeholder of its value (empty for a
@@ -183,13 +221,10 @@ std::vector<ConsoleOption> OptionTable() {
              o.seed = ParseNumber<std::uint64_t>(n, v, 0, std::numeric_limits<std::uint64_t>::max());
          }},
         {"--format", "FORMAT",
-         std::string(Text("ファイルの形式: wmf、svg、pdf、または png（既定 wmf）")) +
-             (HaveCairo ? "" : Text("。pdf と png は cairo のないこのビルドにはありません")),
+         Text("ファイルの形式: %1$s（既定 %2$s）", ListOf(FormatNames()), maze::MetafileFormat().name),
          [](Options& o, std::string_view n, std::string_view v) {
-             static constexpr std::string_view formats[] = {"wmf", "svg", "pdf", "png"};
-             o.format = static_cast<Format>(ParseChoice(n, v, formats, Text("形式")));
-             if (!HaveCairo && (o.format == Format::Pdf || o.format == Format::Png))
-                 throw UsageError(Text("%1$s: %2$s は cairo のないこのビルドでは使えません", n, v));
+             const std::vector<std::string_view> names = FormatNames();
+             o.format = maze::FindFormat(names[ParseChoice(n, v, names, Text("形式"))]);
          }},
         {"--answer", "", Text("迷路ごとの答えも書く: yyyymmddhhnnss_01_answer.<ext>, ..."),
          [](Options& o, std::string_view, std::string_view) { o.answer = true; }},
@@ -199,16 +234,18 @@ std::vector<ConsoleOption> OptionTable() {
          Text("壁と答えの道の太さ、1 マス 15 の絵の単位で（1～%1$s、既定 1）", std::to_string(MaxWallWidth)),
          [](Options& o, std::string_view n, std::string_view v) { o.wallWidth = ParseNumber<int>(n, v, 1, MaxWallWidth); }},
         {"--dpi", "N",
-         Text("png のみ: 1 インチあたりの画素数、絵の 96 をこれに拡大縮小（%1$s～%2$s、既定 96）",
+         Text("%1$s: 1 インチあたりの画素数、絵の 96 をこれに拡大縮小（%2$s～%3$s、既定 96）", OnlyFor(RasterNames()),
               std::to_string(MinDpi), std::to_string(MaxDpi)),
          [](Options& o, std::string_view n, std::string_view v) { o.dpi = ParseNumber<int>(n, v, MinDpi, MaxDpi); }},
-        {"--background", "KIND", Text("png のみ: white（白）または transparent（透明）（既定 white）"),
+        {"--background", "KIND",
+         Text("%1$s: white（白）または transparent（透明）（既定 white）", OnlyFor(RasterNames())),
          [](Options& o, std::string_view n, std::string_view v) {
              static constexpr std::string_view kinds[] = {"white", "transparent"};
              o.transparent = ParseChoice(n, v, kinds, Text("背景")) == 1;
          }},
         {"--paper", "SIZE",
-         Text("pdf のみ: %1$s。1 回の実行の全部を 1 冊の冊子 yyyymmddhhnnss.pdf にする", ListOf(PaperNames())),
+         Text("%1$s: %2$s。1 回の実行の全部を 1 冊の冊子 yyyymmddhhnnss%3$s にする", OnlyFor(BookletNames()),
+              ListOf(PaperNames()), BookletSuffix()),
          [](Options& o, std::string_view n, std::string_view v) {
              const std::vector<std::string_view> names = PaperNames();
              o.paper = *maze::FindPaper(names[ParseChoice(n, v, names, Text("用紙の大きさ"))]);
@@ -219,6 +256,16 @@ std::vector<ConsoleOption> OptionTable() {
              const std::vector<std::string_view> views(names.begin(), names.end());
              o.perPage = maze::SlotGrids()[ParseChoice(n, v, views, Text("ページあたりの数"))];
          }},
+        {"--name", "BASE", Text("時刻の代わりに使うファイルの基本名: BASE_01.wmf, ..."),
+         [](Options& o, std::string_view n, std::string_view v) {
+             if (v.empty()) throw UsageError(Text("%1$s: 値がありません", n));
+             // The files go into the output folder, never into one the name leads to.
+             if (v.find_first_of("/\\") != std::string_view::npos || v == "." || v == "..")
+                 throw UsageError(Text("%1$s: '%2$s' はファイル名ではありません", n, v));
+             o.name = std::string(v);
+         }},
+        {"--overwrite", "", Text("同じ名前のファイルを置き換える。付けないと、ファイルがすでにある実行は何も書かない"),
+         [](Options& o, std::string_view, std::string_view) { o.overwrite = true; }},
         {"--lang", "LANG", Text("メッセージの言語、%1$s（既定: ロケールから）", ListOf(mazegen::LanguageNames())),
          [](Options& o, std::string_view n, std::string_view v) {
              const std::vector<std::string_view> names = mazegen::LanguageNames();
@@ -268,43 +315,23 @@ void PrintUsage(std::FILE* out) {
     }
     text += "\n";
     text += Text("ファイル名は現地時刻と通し番号です: yyyymmddhhnnss_01.wmf, ...\n");
-    if (!HaveCairo) text += Text("このビルドには cairo がないため、wmf と svg だけを書きます。\n");
+    text += Text("すでにあるファイルは --overwrite を付けないかぎり置き換えず、何も書く前に失敗します。\n");
     std::fputs(text.c_str(), out);
 }
 
 // Options that only mean something with others, and sizes a format cannot hold.
 void CheckCombinations(const Options& o) {
-    const auto onlyWith = [](std::string_view option, std::string_view other) {
-        return UsageError(Text("%1$s: %2$s を指定したときだけ使えます", option, other));
-    };
-    if (o.answerColour && !o.answer) throw onlyWith("--answer-color", "--answer");
-    if (o.dpi && o.format != Format::Png) throw onlyWith("--dpi", "--format png");
-    if (o.transparent && o.format != Format::Png) throw onlyWith("--background", "--format png");
-    if (o.paper && o.format != Format::Pdf) throw onlyWith("--paper", "--format pdf");
-    if (o.perPage && !o.paper) throw onlyWith("--per-page", "--paper");
-#ifdef MAZE_HAVE_CAIRO
-    if (o.format == Format::Png) {
-        const int dpi = o.dpi.value_or(maze::ReferenceDpi);
-        const maze::PictureSize pixels = maze::PngPixelSize(o.height, o.width, dpi);
-        if (pixels.width > maze::PngSideLimit || pixels.height > maze::PngSideLimit ||
-            static_cast<long long>(pixels.width) * pixels.height > maze::PngPixelLimit) {
-            throw UsageError(Text("--format png: %3$s dpi の %1$s × %2$s の迷路は %4$s × %5$s 画素で、1 辺 %6$s "
-                                  "画素、全部で %7$s 画素の限度を超えます。--dpi か大きさを下げてください",
-                                  std::to_string(o.width), std::to_string(o.height), std::to_string(dpi),
-                                  std::to_string(pixels.width), std::to_string(pixels.height),
-                                  std::to_string(maze::PngSideLimit), std::to_string(maze::PngPixelLimit)));
-        }
-    }
-    if (o.format == Format::Pdf && !o.paper) {
-        const maze::PageSize page = maze::PdfPageSize(o.height, o.width, maze::ReferenceDevice{});
-        if (page.width > maze::PdfPageLimit || page.height > maze::PdfPageLimit) {
-            throw UsageError(Text("--format pdf: %1$s × %2$s の迷路のページは 1 辺 %3$s ポイント（200 インチ）を"
-                                  "超えます。大きさを下げるか、--paper で印刷してください",
-                                  std::to_string(o.width), std::to_string(o.height),
-                                  std::to_string(static_cast<int>(maze::PdfPageLimit))));
-        }
-    }
-#endif
+    if (o.answerColour && !o.answer) throw UsageError(OnlyWith("--answer-color", "--answer"));
+    if (o.dpi && !o.format->raster) throw UsageError(OnlyWithFormat("--dpi", RasterNames()));
+    if (o.transparent && !o.format->raster) throw UsageError(OnlyWithFormat("--background", RasterNames()));
+    if (o.paper && !o.format->booklet) throw UsageError(OnlyWithFormat("--paper", BookletNames()));
+    if (o.perPage && !o.paper) throw UsageError(OnlyWith("--per-page", "--paper"));
+    // A booklet scales every maze to its page.
+    if (o.paper) return;
+    // The format's own reason and remedy, which the format table gives in English.
+    const std::string why = o.format->refusal(o.height, o.width, FormatOptionsOf(o));
+    if (!why.empty())
+        throw UsageError("--format " + std::string(o.format->name) + ": " + why + "; " + std::string(o.format->remedy));
 }
 
 // Returns the options; help and version are answered by the caller.
@@ -358,7 +385,7 @@ int ExitStatus(int status) {
     return status;
 }
 
-maze::RunSettings MakeRunSettings(const Options& o, [[maybe_unused]] const maze::Moment& moment) {
+maze::RunSettings MakeRunSettings(const Options& o) {
     maze::RunSettings settings;
     settings.width = o.width;
     settings.height = o.height;
@@ -367,35 +394,11 @@ maze::RunSettings MakeRunSettings(const Options& o, [[maybe_unused]] const maze:
     settings.style.wallWidth = o.wallWidth;
     if (o.answerColour) settings.style.answerColour = *o.answerColour;
     settings.answers = o.answer;
-    switch (o.format) {
-        case Format::Wmf: break;
-        case Format::Svg: settings.format = {".svg", maze::SaveMazeSvg}; break;
-#ifdef MAZE_HAVE_CAIRO
-        case Format::Png: {
-            const maze::PngOptions png{o.dpi.value_or(maze::ReferenceDpi), o.transparent.value_or(false)};
-            settings.format = {".png", [png](const maze::MazePicture& picture, const std::string& fileName) {
-                                   maze::SaveMazePng(picture, png, fileName);
-                               }};
-            break;
-        }
-        case Format::Pdf:
-            settings.format = {".pdf", maze::SaveMazePdf};
-            if (o.paper) {
-                maze::BookletSettings booklet;
-                booklet.paper = *o.paper;
-                booklet.grid = o.perPage.value_or(maze::SlotGrid{});
-                booklet.answers = o.answer;
-                booklet.style = settings.style;
-                booklet.stamp = maze::FormatTimeStamp(moment);
-                settings.document = [booklet](const std::string& fileName) {
-                    return maze::MakeBooklet(booklet, fileName);
-                };
-            }
-            break;
-#else
-        default: break;  // refused while parsing
-#endif
-    }
+    settings.format = o.format;
+    settings.formatOptions = FormatOptionsOf(o);
+    if (o.paper) settings.booklet = maze::BookletLayout{*o.paper, o.perPage.value_or(maze::SlotGrid{})};
+    settings.replace = o.overwrite ? maze::Replace::Yes : maze::Replace::No;
+    settings.baseName = o.name;
     return settings;
 }
 
@@ -428,7 +431,7 @@ int MazegenMain(int argc, char** argv) {
             std::printf("%s\n", text == maze::CompletionMessage ? Text("作成しました。") : text.c_str());
         };
         const maze::Moment moment = maze::CurrentLocalMoment();
-        maze::RunMazes(MakeRunSettings(options, moment), OutputFolder(options.output), moment, environment);
+        maze::RunMazes(MakeRunSettings(options), OutputFolder(options.output), moment, environment);
     } catch (const maze::EFCreateError& error) {
         // The run's own text, then why the system refused.
         const std::string text = Text("ファイル %1$s を作成できません", error.FileName());
@@ -443,8 +446,13 @@ int MazegenMain(int argc, char** argv) {
                           std::to_string(error.Columns()))
                          .c_str());
         return ExitStatus(1);
-    } catch (const maze::EWriteError&) {
-        std::fprintf(stderr, "mazegen: %s\n", Text("ストリームへの書き込みエラー"));
+    } catch (const maze::EWriteError& error) {
+        // Which file, then why the system refused, as for a create error.
+        if (*error.FileName() != '\0')
+            std::fprintf(stderr, "mazegen: %s (%s)\n", Text("ファイル %1$s に書き込めません", error.FileName()).c_str(),
+                         error.Reason());
+        else
+            std::fprintf(stderr, "mazegen: %s\n", Text("ストリームへの書き込みエラー"));
         return ExitStatus(1);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "mazegen: %s\n", error.what());

@@ -37,7 +37,7 @@ block=$(( 1 << 20 ))
 file=$(( 22 + 2 * (15 * interior + 63) ))
 allowance=$(( 8 << 20 ))
 measure() {
-  /usr/bin/time -v "$build/cli/mazegen" --output "$disk" --seed 1 "$@" 2>&1 >/dev/null
+  /usr/bin/time -v "$build/cli/mazegen" --output "$disk" --seed 1 --overwrite "$@" 2>&1 >/dev/null
 }
 small=$(measure --width 3 --height 3 | sed -n 's/.*Maximum resident set size (kbytes): //p')
 report=$(measure --width $side --height $side)
@@ -62,3 +62,32 @@ echo "| **peak resident set of the $side × $side run** | **$(mib "$peak")** |"
 echo "| target: grid + carving stack + 8 MiB | $(mib "$target"), met: $met |"
 echo
 echo "The run took $elapsed (m:ss, wall clock), carving and writing the $(mib "$file") file included."
+
+# The other formats at their largest, and the booklet's growth with the
+# count: peak resident set against each target.
+#   SVG at the largest side: within the metafile's bound (grid + carving
+#     stack + 8 MiB), its file streamed in blocks as the metafile's is.
+#   PNG at the pixel limit (666 × 666 cells at 96 dpi, 9990 × 9990 pixels):
+#     at most 64 MiB, drawn and written a band of rows at a time.
+#   A booklet of 50 mazes of 400 × 400 with answers: at most 1.3 × one of 5.
+peak_of() { sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$1"; }
+time_of() { sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' <<<"$1"; }
+svg=$(measure --format svg --width $side --height $side --name svg --overwrite)
+png=$(measure --format png --width 666 --height 666 --name png --overwrite)
+five=$(measure --format pdf --paper a4 --answer --width 400 --height 400 --count 5 --name five --overwrite)
+fifty=$(measure --format pdf --paper a4 --answer --width 400 --height 400 --count 50 --name fifty --overwrite)
+svgPeak=$(( $(peak_of "$svg") * 1024 ))
+pngPeak=$(( $(peak_of "$png") * 1024 ))
+fivePeak=$(( $(peak_of "$five") * 1024 ))
+fiftyPeak=$(( $(peak_of "$fifty") * 1024 ))
+pngTarget=$(( 64 << 20 ))
+verdict() { if [ "$1" -le "$2" ]; then echo yes; else echo "**no**"; fi; }
+echo
+echo "Peak resident set of the other formats (/usr/bin/time -v):"
+echo
+echo "| Run | Peak | Target | Met | Time |"
+echo "|---|---|---|---|---|"
+echo "| \`--format svg\`, $side × $side | $(mib "$svgPeak") | grid + carving stack + 8 MiB: $(mib "$target") | $(verdict "$svgPeak" "$target") | $(time_of "$svg") |"
+echo "| \`--format png\`, 666 × 666 at 96 dpi (9990 × 9990 pixels) | $(mib "$pngPeak") | 64 MiB | $(verdict "$pngPeak" "$pngTarget") | $(time_of "$png") |"
+echo "| booklet of 5 mazes of 400 × 400 with answers, A4 | $(mib "$fivePeak") | — | — | $(time_of "$five") |"
+echo "| booklet of 50 mazes of 400 × 400 with answers, A4 | $(mib "$fiftyPeak") ($(awk -v a="$fiftyPeak" -v b="$fivePeak" 'BEGIN { printf "%.2f", a / b }')× the 5) | 1.3 × the 5: $(mib $(( fivePeak * 13 / 10 ))) | $(verdict "$fiftyPeak" $(( fivePeak * 13 / 10 ))) | $(time_of "$fifty") |"

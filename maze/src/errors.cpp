@@ -27,6 +27,10 @@ EMazeTooLarge::EMazeTooLarge(int rows, int columns)
     : std::length_error("maze of " + std::to_string(rows) + " rows and " + std::to_string(columns) +
                         " columns is too large for the metafile's 16-bit coordinates") {}
 
+EMazeTooLarge::EMazeTooLarge(int rows, int columns, const std::string& reason)
+    : std::length_error("maze of " + std::to_string(rows) + " rows and " + std::to_string(columns) +
+                        " columns is too large: " + reason) {}
+
 EMazeOutOfMemory::EMazeOutOfMemory(int rows, int columns)
     : std::runtime_error("メモリが足りないため " + std::to_string(rows) + " 行 × " + std::to_string(columns) +
                          " 列の迷路を作成できません"),

@@ -10,7 +10,6 @@
 
 #include "maze/buffer.h"
 #include "maze/errors.h"
-#include "maze/platform.h"
 
 namespace maze {
 
@@ -315,29 +314,36 @@ std::size_t MetafileBodyWords(const MazePicture& picture) {
     return picture.answer ? words + AnswerPenWords + PointRecordWords * picture.answer->size() : words;
 }
 
-void CheckMetafileFits(const TMaze& grid, const ReferenceDevice& device) {
-    const int rows = grid.Rows();
-    const int cols = grid.Columns();
-    if (rows < 3 || cols < 3) throw InvalidMazeSize(rows, cols);
+namespace {
+
+// Whether the picture of rows x columns cells fits the format's signed
+// 16-bit fields on this device, and its body's length its 32-bit field.
+bool FitsMetafile(int rows, int cols, const ReferenceDevice& device) {
+    if (rows < 3 || cols < 3) return true;  // no maze at all, refused as such
     const auto fits = [](long long value) { return value >= 0 && value <= Int16Max; };
     bool ok = fits(static_cast<long long>(cols) * CellSize) && fits(static_cast<long long>(rows) * CellSize);
     if (ok) {
         const Frame frame = PictureFrame(cols * CellSize, rows * CellSize, device);
         ok = fits(MulDiv(frame.width, 96, 2540)) && fits(MulDiv(frame.height, 96, 2540));
     }
-    // The body's length in words is a 32-bit field.
-    ok = ok && MetafileBodyWords(grid) <= std::numeric_limits<std::uint32_t>::max();
-    if (!ok) throw EMazeTooLarge(rows, cols);
+    const std::size_t operations =
+        3 * static_cast<std::size_t>(rows - 2) * static_cast<std::size_t>(cols - 2) + 4;
+    return ok && HeaderWords + FixedRecordWords + PointRecordWords * operations <=
+                     std::numeric_limits<std::uint32_t>::max();
+}
+
+}  // namespace
+
+void CheckMetafileFits(const TMaze& grid, const ReferenceDevice& device) {
+    const int rows = grid.Rows();
+    const int cols = grid.Columns();
+    if (rows < 3 || cols < 3) throw InvalidMazeSize(rows, cols);
+    if (!FitsMetafile(rows, cols, device)) throw EMazeTooLarge(rows, cols);
 }
 
 std::vector<std::uint8_t> EncodeMazeMetafile(const TMaze& grid, std::uint32_t wallColour,
                                              const ReferenceDevice& device) {
     return EncodeMazeMetafile(MazePicture{grid, {wallColour}, nullptr, device});
-}
-
-void SaveMazeMetafile(const TMaze& grid, const std::string& fileName, std::uint32_t wallColour,
-                      const ReferenceDevice& device) {
-    SaveMazeMetafile(MazePicture{grid, {wallColour}, nullptr, device}, fileName);
 }
 
 std::vector<std::uint8_t> EncodeMazeMetafile(const MazePicture& picture) {
@@ -347,16 +353,37 @@ std::vector<std::uint8_t> EncodeMazeMetafile(const MazePicture& picture) {
     return bytes;
 }
 
-void SaveMazeMetafile(const MazePicture& picture, const std::string& fileName) {
+namespace {
+
+class PreparedMetafile : public PreparedPicture {
+public:
+    explicit PreparedMetafile(const MazePicture& picture)
+        : picture_(picture),
+          capacity_(std::min(FileSize(picture), WriteBlockSize)),
+          buffer_(MakeUnsetArray<std::uint8_t>(capacity_)) {}
+
+    void WriteTo(Sink& sink) override {
+        EncodeFileInBlocks(picture_, buffer_.get(), capacity_,
+                           [&sink](const std::uint8_t* data, std::size_t size) { sink.Write(data, size); });
+    }
+
+private:
+    const MazePicture& picture_;
+    std::size_t capacity_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+};
+
+}  // namespace
+
+std::string MetafileRefusal(int rows, int columns) {
+    if (FitsMetafile(rows, columns, ReferenceDevice{})) return {};
+    return "a " + std::to_string(columns) + " × " + std::to_string(rows) + " maze is more than " +
+           std::to_string(MetafileMaxSide) + " cells a side";
+}
+
+std::unique_ptr<PreparedPicture> PrepareMazeMetafile(const MazePicture& picture) {
     CheckMetafileFits(picture.grid, picture.device);
-    const std::size_t capacity = std::min(FileSize(picture), WriteBlockSize);
-    // Had before the file is created, so that a lack of memory leaves no
-    // empty file behind.
-    const auto buffer = MakeUnsetArray<std::uint8_t>(capacity);
-    OutputFile file(fileName);
-    EncodeFileInBlocks(picture, buffer.get(), capacity,
-                       [&file](const std::uint8_t* data, std::size_t size) { file.Write(data, size); });
-    file.Close();
+    return std::make_unique<PreparedMetafile>(picture);
 }
 
 }  // namespace maze

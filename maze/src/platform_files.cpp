@@ -24,6 +24,9 @@ namespace maze {
 // A file that is not a regular one (a link, a pipe, a device) is never
 // written through, whatever it leads to.
 constexpr const char* NotARegularFile = "not a regular file";
+// A file with other hard links is refused as a link is: writing it would
+// change what its other names show.
+constexpr const char* HasOtherLinks = "has other hard links";
 // Reasons the file layer gives in its own words.
 constexpr const char* AlreadyExists = "already exists";
 constexpr const char* InUse = "in use by another program";
@@ -116,6 +119,7 @@ OutputFile::OutputFile(const std::string& name, Replace replace)
                          GetFileInformationByHandle(handle_, &information) &&
                          (information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0;
     if (!regular) refuse(NotARegularFile);
+    if (information.nNumberOfLinks > 1) refuse(HasOtherLinks);
     volume_ = information.dwVolumeSerialNumber;
     indexHigh_ = information.nFileIndexHigh;
     indexLow_ = information.nFileIndexLow;
@@ -164,6 +168,11 @@ void OutputFile::Close() {
                       information.nFileIndexLow == indexLow_;
     CloseHandle(found);
     if (!same) throw EWriteError(name_, NoLongerAtItsName);
+}
+
+void CheckNameFree(const std::string& name) {
+    // The attributes of what stands at the name, a link's own included.
+    if (GetFileAttributesW(Widen(name).c_str()) != INVALID_FILE_ATTRIBUTES) throw EFCreateError(name, AlreadyExists);
 }
 
 FileLock OutputFile::KeepLock() {
@@ -235,6 +244,7 @@ OutputFile::OutputFile(const std::string& name, Replace replace)
     struct stat status {};
     if (fstat(fd_, &status) != 0) refuse(SystemReason(errno));
     if (!S_ISREG(status.st_mode)) refuse(NotARegularFile);
+    if (status.st_nlink > 1) refuse(HasOtherLinks);
     device_ = status.st_dev;
     inode_ = status.st_ino;
     // Every run takes this lock before it changes a byte, so two runs never
@@ -274,6 +284,11 @@ void OutputFile::Close() {
     struct stat status {};
     if (lstat(name_.c_str(), &status) != 0) throw EWriteError(name_, SystemReason(errno));
     if (status.st_dev != device_ || status.st_ino != inode_) throw EWriteError(name_, NoLongerAtItsName);
+}
+
+void CheckNameFree(const std::string& name) {
+    struct stat status {};
+    if (lstat(name.c_str(), &status) == 0) throw EFCreateError(name, AlreadyExists);
 }
 
 FileLock OutputFile::KeepLock() {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <stdexcept>
 
 #include "maze/errors.h"
 #include "maze/grid.h"
@@ -25,40 +26,85 @@ std::string MazeFileName(const std::string& baseName, int number, std::string_vi
     return baseName + std::string(suffix, static_cast<std::size_t>(length)) + std::string(ending);
 }
 
-void RunMazes(const RunSettings& settings, const std::string& outputFolder, const Moment& moment,
-              const RunEnvironment& environment) {
-    const std::string baseName = outputFolder + FormatTimeStamp(moment);
-    const std::string answerEnding = std::string(AnswerInfix) + settings.format.suffix;
+namespace {
+
+// The sink of the run's first file, handed to its writer while the run
+// itself keeps the file, and with it the file's lock, until its end.
+class BorrowedSink : public Sink {
+public:
+    explicit BorrowedSink(Sink& sink) : sink_(sink) {}
+    void Write(const void* data, std::size_t size) override { sink_.Write(data, size); }
+    void Close() override { sink_.Close(); }
+
+private:
+    Sink& sink_;
+};
+
+}  // namespace
+
+std::string RunBaseName(const RunSettings& settings, const std::string& outputFolder, const Moment& moment) {
+    return outputFolder + (settings.baseName.empty() ? FormatTimeStamp(moment) : settings.baseName);
+}
+
+void RunMazesThrough(const Opener& files, const RunSettings& settings, const std::string& outputFolder,
+                     const Moment& moment, const RunEnvironment& environment) {
+    const std::string baseName = RunBaseName(settings, outputFolder, moment);
+    const PictureFormat& format = *settings.format;
+    const std::string answerEnding = std::string(AnswerInfix) + std::string(format.suffix);
+    std::unique_ptr<Sink> firstFile;
+    const Opener open = [&](const std::string& fileName) -> std::unique_ptr<Sink> {
+        std::unique_ptr<Sink> sink = files(fileName);
+        if (firstFile) return sink;
+        sink->KeepLock();
+        firstFile = std::move(sink);
+        return std::make_unique<BorrowedSink>(*firstFile);
+    };
+    const auto outOfMemory = [&] { return EMazeOutOfMemory(settings.height, settings.width); };
     ProcessRandom().Seed(environment.seed ? environment.seed() : UtcMillisecondsOfDay());
     {
-        // The document's file is created before the first maze, as a file per
-        // maze would be; a run of no maze writes none.
-        const std::unique_ptr<RunDocument> document =
-            settings.document && settings.count >= 1 ? settings.document(baseName + settings.format.suffix) : nullptr;
+        std::unique_ptr<RunDocument> document;
+        if (settings.booklet && settings.count >= 1) {
+            if (!format.booklet) throw std::invalid_argument(std::string(format.name) + " makes no booklet");
+            const BookletSettings booklet{*settings.booklet, settings.answers, settings.style, FormatTimeStamp(moment)};
+            try {
+                document = format.booklet(booklet, open, baseName + std::string(format.suffix));
+            } catch (const std::bad_alloc&) {
+                throw outOfMemory();
+            }
+        }
         TMaze grid;
         ForEachNumber(1, settings.count, [&](int i) {
             try {
+                const TRandom carvedFrom = ProcessRandom();
                 MakeMaze(grid, settings.height, settings.width);
                 if (document) {
-                    document->AddMaze(grid, i);
+                    document->AddMaze(grid, i, carvedFrom);
                     return;
                 }
                 MazePicture picture{grid, settings.style, nullptr,
                                     environment.referenceDevice ? environment.referenceDevice() : ReferenceDevice{}};
-                settings.format.save(picture, MazeFileName(baseName, i, settings.format.suffix));
+                SavePicture(format, picture, settings.formatOptions, open, MazeFileName(baseName, i, format.suffix));
                 if (settings.answers) {
                     const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
                     picture.answer = &answer;
-                    settings.format.save(picture, MazeFileName(baseName, i, answerEnding));
+                    SavePicture(format, picture, settings.formatOptions, open, MazeFileName(baseName, i, answerEnding));
                 }
             } catch (const std::bad_alloc&) {
-                // The grid and the metafile writer's buffer are had before the
-                // file is created, so no empty file is left behind.
-                throw EMazeOutOfMemory(settings.height, settings.width);
+                // Every writer has its memory before it opens its file, so
+                // no empty file is left behind.
+                throw outOfMemory();
             }
         });
-        if (document) document->Finish();
+        // The document carves its mazes again if it needs them.
+        grid.Clear();
+        try {
+            if (document) document->Finish();
+        } catch (const std::bad_alloc&) {
+            throw outOfMemory();
+        }
     }  // the grid is released before the message, and on any error
+    // The run ends when its message is seen; its first file stays held until
+    // then, so that no other run takes its names meanwhile.
     if (environment.showMessage) environment.showMessage(CompletionMessage);
 }
 

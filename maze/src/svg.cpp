@@ -3,21 +3,24 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "maze/buffer.h"
-#include "maze/platform.h"
+#include "maze/errors.h"
+#include "maze/metafile.h"
 
 namespace maze {
 
 namespace {
 
-// The largest side the coordinate table covers: the metafile's limit, far
-// beyond what any picture needs in a file of text.
-constexpr int MaxCells = 32767 / CellSize + 1;
+// The largest coordinate in cells, the far side of the largest picture: the
+// SVG keeps to the metafile's sizes, so that a maze fits both or neither.
+constexpr int MaxCells = MetafileMaxSide;
 
 // The text of a wall coordinate k * CellSize in one 8-byte field, the
 // characters first and their count in the last byte: the digits alone, or
@@ -69,13 +72,6 @@ std::string Millimetres(int hundredths) {
     return text;
 }
 
-// A coordinate on a whole or a half unit, as the answer's points are.
-void AppendHalfUnits(std::string& out, double value) {
-    const long twice = static_cast<long>(value * 2);
-    out += std::to_string(twice / 2);
-    if (twice % 2 != 0) out += ".5";
-}
-
 inline char* PutCoordinate(char* p, const CoordinateTable& table, int k) {
     // The field read once, before the store that could alias it.
     const CoordinateText t = table[static_cast<std::size_t>(k)];
@@ -91,66 +87,146 @@ inline char* PutLine(char* p, int x0, int y0, int x1, int y1) {
     return PutCoordinate(p, PlainTexts, y1);
 }
 
-// The whole file in a buffer of its own, not written over with zeros first.
-struct SvgText {
-    std::unique_ptr<char[]> bytes;
-    std::size_t size = 0;
+// The text of a point of the answer, on whole or half units: "x,y".
+char* PutHalfUnits(char* p, double value) {
+    const long twice = static_cast<long>(value * 2);
+    const auto [end, error] = std::to_chars(p, p + 12, twice / 2);
+    p = end;
+    if (twice % 2 != 0) {
+        *p++ = '.';
+        *p++ = '5';
+    }
+    return p;
+}
+
+// The longest text of one answer point: " ", two numbers of up to six
+// digits with ".5", and the comma.
+constexpr std::size_t LongestPoint = 1 + 2 * (6 + 2) + 1;
+
+// The file streamed through a buffer of bounded size: whenever the next
+// command might not fit in what is left, the bytes so far go to the sink
+// and the buffer starts again from its beginning.
+class PreparedSvg : public PreparedPicture {
+public:
+    explicit PreparedSvg(const MazePicture& picture) : picture_(picture), runs_(picture.grid) {
+        const TMaze& grid = picture.grid;
+        const PictureSize size = MazePictureSize(grid);
+        const Frame frame = PictureFrame(size.width, size.height, picture.device);
+        const std::string width = std::to_string(picture.style.wallWidth);
+        head_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        head_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + Millimetres(frame.width) +
+                 "\" height=\"" + Millimetres(frame.height) + "\" viewBox=\"0 0 " + std::to_string(size.width) + " " +
+                 std::to_string(size.height) + "\">\n";
+        head_ += "<path fill=\"none\" stroke=\"" + Colour(picture.style.wallColour) + "\" stroke-width=\"" + width +
+                 "\" stroke-linecap=\"square\" d=\"";
+        answerHead_ = "\"/>\n";
+        if (picture.answer) {
+            answerHead_ += "<polyline fill=\"none\" stroke=\"" + Colour(picture.style.answerColour) +
+                           "\" stroke-width=\"" + width +
+                           "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" points=\"";
+        }
+        // A small picture needs no more than its whole text; a large one is
+        // written a block at a time.
+        const std::size_t points = picture.answer ? picture.answer->size() : 0;
+        const std::size_t longest = head_.size() + 2 * LongestCommand * MaxWallRuns(grid) + answerHead_.size() +
+                                    LongestPoint * points + EndText.size();
+        capacity_ = std::min(longest, WriteBlockSize);
+        whole_ = capacity_ == longest;
+        buffer_ = MakeUnsetArray<char>(capacity_);
+    }
+
+    void WriteTo(Sink& sink) override {
+        char* const begin = buffer_.get();
+        char* const end = begin + capacity_;
+        const auto flush = [&](char* p) {
+            sink.Write(begin, static_cast<std::size_t>(p - begin));
+            return begin;
+        };
+        const auto put = [&](char* p, const std::string_view text) {
+            if (static_cast<std::size_t>(end - p) < text.size()) p = flush(p);
+            if (text.size() > capacity_) {
+                sink.Write(text.data(), text.size());
+                return p;
+            }
+            std::memcpy(p, text.data(), text.size());
+            return p + text.size();
+        };
+
+        char* p = put(begin, head_);
+        // The walls as lines, each a straight run of them: the work then goes
+        // by runs rather than by cells, and the path is shorter.
+        if (whole_) {
+            // The buffer holds the whole file: no block ends among the walls.
+            p = runs_.ForEach(p, [](char* q, int x0, int y0, int x1, int y1) { return PutLine(q, x0, y0, x1, y1); });
+        } else {
+            char* const lastLine = end - 2 * LongestCommand;
+            p = runs_.ForEach(p, [&](char* q, int x0, int y0, int x1, int y1) {
+                if (q > lastLine) q = flush(q);
+                return PutLine(q, x0, y0, x1, y1);
+            });
+        }
+        p = put(p, answerHead_);
+        if (picture_.answer) {
+            char* const lastPoint = end - LongestPoint;
+            bool first = true;
+            for (const PicturePoint& point : *picture_.answer) {
+                if (p > lastPoint) p = flush(p);
+                if (!first) *p++ = ' ';
+                first = false;
+                p = PutHalfUnits(p, point.x);
+                *p++ = ',';
+                p = PutHalfUnits(p, point.y);
+            }
+            p = put(p, "\"/>\n");
+        }
+        p = put(p, EndText);
+        flush(p);
+    }
+
+private:
+    static constexpr std::string_view EndText = "</svg>\n";
+
+    const MazePicture& picture_;
+    WallRuns runs_;
+    std::string head_;        // up to the path's commands
+    std::string answerHead_;  // the path's end, and the answer's start
+    std::size_t capacity_ = 0;
+    bool whole_ = false;  // the buffer can hold the longest file of this picture
+    std::unique_ptr<char[]> buffer_;  // not written over with zeros first
 };
 
-SvgText EncodeSvg(const MazePicture& picture) {
-    const TMaze& grid = picture.grid;
-    const PictureSize size = MazePictureSize(grid);
-    const Frame frame = PictureFrame(size.width, size.height, picture.device);
-    const std::string width = std::to_string(picture.style.wallWidth);
+// Bytes into a string.
+class StringSink : public Sink {
+public:
+    explicit StringSink(std::string& text) : text_(text) {}
+    void Write(const void* data, std::size_t size) override { text_.append(static_cast<const char*>(data), size); }
+    void Close() override {}
 
-    std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    head += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + Millimetres(frame.width) +
-            "\" height=\"" + Millimetres(frame.height) + "\" viewBox=\"0 0 " + std::to_string(size.width) + " " +
-            std::to_string(size.height) + "\">\n";
-    head += "<path fill=\"none\" stroke=\"" + Colour(picture.style.wallColour) + "\" stroke-width=\"" + width +
-            "\" stroke-linecap=\"square\" d=\"";
-    std::string tail = "\"/>\n";
-    if (picture.answer) {
-        tail += "<polyline fill=\"none\" stroke=\"" + Colour(picture.style.answerColour) + "\" stroke-width=\"" +
-                width + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" points=\"";
-        bool first = true;
-        for (const PicturePoint& point : *picture.answer) {
-            if (!first) tail += ' ';
-            first = false;
-            AppendHalfUnits(tail, point.x);
-            tail += ',';
-            AppendHalfUnits(tail, point.y);
-        }
-        tail += "\"/>\n";
-    }
-    tail += "</svg>\n";
-
-    // The walls as lines, each a straight run of them: the work then goes
-    // by runs rather than by cells, and the path is shorter. The buffer is
-    // not written over first, so only what the path takes is touched.
-    const std::size_t runs = MaxWallRuns(grid);
-    SvgText text;
-    text.bytes = MakeUnsetArray<char>(head.size() + 2 * LongestCommand * runs + tail.size());
-    char* p = text.bytes.get();
-    std::memcpy(p, head.data(), head.size());
-    p = ForEachWallRun(grid, p + head.size(), [](char* q, int x0, int y0, int x1, int y1) { return PutLine(q, x0, y0, x1, y1); });
-    std::memcpy(p, tail.data(), tail.size());
-    text.size = static_cast<std::size_t>(p + tail.size() - text.bytes.get());
-    return text;
-}
+private:
+    std::string& text_;
+};
 
 }  // namespace
 
-std::string EncodeMazeSvg(const MazePicture& picture) {
-    const SvgText text = EncodeSvg(picture);
-    return {text.bytes.get(), text.size};
+std::string SvgRefusal(int rows, int columns) {
+    if (rows <= MetafileMaxSide && columns <= MetafileMaxSide) return {};
+    return "a " + std::to_string(columns) + " × " + std::to_string(rows) + " maze is more than " +
+           std::to_string(MetafileMaxSide) + " cells a side";
 }
 
-void SaveMazeSvg(const MazePicture& picture, const std::string& fileName) {
-    OutputFile file(fileName);
-    const SvgText text = EncodeSvg(picture);
-    file.Write(text.bytes.get(), text.size);
-    file.Close();
+std::unique_ptr<PreparedPicture> PrepareMazeSvg(const MazePicture& picture) {
+    const TMaze& grid = picture.grid;
+    if (const std::string why = SvgRefusal(grid.Rows(), grid.Columns()); !why.empty())
+        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
+    return std::make_unique<PreparedSvg>(picture);
+}
+
+std::string EncodeMazeSvg(const MazePicture& picture) {
+    const std::unique_ptr<PreparedPicture> prepared = PrepareMazeSvg(picture);
+    std::string text;
+    StringSink sink(text);
+    prepared->WriteTo(sink);
+    return text;
 }
 
 }  // namespace maze

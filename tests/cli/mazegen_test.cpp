@@ -1,10 +1,14 @@
 // mazegen end to end: the built executable run in a scratch folder.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -220,6 +224,16 @@ TEST(MazegenTest, UsageErrorsPrintTheirMessageAndUsageExitTwoAndWriteNothing) {
          "--seed: '-x1' is not a whole number"},
         {{"--output", ""}, "--output: 値がありません",
          "--output: missing value"},
+        {{"--name", ""}, "--name: 値がありません",
+         "--name: missing value"},
+        {{"--name", "a/b"}, "--name: 'a/b' はファイル名ではありません",
+         "--name: 'a/b' is not a file name"},
+        {{"--name", "a\\b"}, "--name: 'a\\b' はファイル名ではありません",
+         "--name: 'a\\b' is not a file name"},
+        {{"--name", ".."}, "--name: '..' はファイル名ではありません",
+         "--name: '..' is not a file name"},
+        {{"--overwrite=yes"}, "--overwrite: 値は取りません",
+         "--overwrite: takes no value"},
         {{"--format", "gif"}, "--format: 'gif' は形式ではありません（wmf, svg, pdf, png）",
          "--format: 'gif' is not a format (wmf, svg, pdf, png)"},
         {{"--format"}, "--format: 値がありません",
@@ -259,18 +273,19 @@ TEST(MazegenTest, UsageErrorsPrintTheirMessageAndUsageExitTwoAndWriteNothing) {
         {{"--format", "pdf", "--paper", "a4", "--per-page", "3"}, "--per-page: '3' はページあたりの数ではありません（1, 2, 4, 6）",
          "--per-page: '3' is not a count a page (1, 2, 4, 6)"},
         {{"--format", "png", "--width", "2184", "--height", "2184"},
-         "--format png: 96 dpi の 2184 × 2184 の迷路は 32760 × 32760 画素で、1 辺 32767 画素、全部で 100000000 "
-         "画素の限度を超えます。--dpi か大きさを下げてください",
+         // The format table's own reason and remedy, in English in both languages.
+         "--format png: a 2184 × 2184 maze at 96 dpi is 32760 × 32760 pixels, beyond the limit of 32767 pixels a "
+         "side and 100000000 in all; lower --dpi or the size",
          "--format png: a 2184 × 2184 maze at 96 dpi is 32760 × 32760 pixels, beyond the limit of 32767 pixels a "
          "side and 100000000 in all; lower --dpi or the size"},
         {{"--format", "png", "--width", "500", "--dpi", "2400"},
-         "--format png: 2400 dpi の 500 × 10 の迷路は 187500 × 3750 画素で、1 辺 32767 画素、全部で 100000000 "
-         "画素の限度を超えます。--dpi か大きさを下げてください",
+         "--format png: a 500 × 10 maze at 2400 dpi is 187500 × 3750 pixels, beyond the limit of 32767 pixels a side "
+         "and 100000000 in all; lower --dpi or the size",
          "--format png: a 500 × 10 maze at 2400 dpi is 187500 × 3750 pixels, beyond the limit of 32767 pixels a side "
          "and 100000000 in all; lower --dpi or the size"},
         {{"--format", "pdf", "--width", "1281"},
-         "--format pdf: 1281 × 10 の迷路のページは 1 辺 14400 ポイント（200 インチ）を超えます。大きさを下げるか、"
-         "--paper で印刷してください",
+         "--format pdf: the page of a 1281 × 10 maze would be more than 14400 points (200 inches) a side; lower the "
+         "size or print it with --paper",
          "--format pdf: the page of a 1281 × 10 maze would be more than 14400 points (200 inches) a side; lower the "
          "size or print it with --paper"},
     };
@@ -348,6 +363,43 @@ TEST(MazegenTest, RunOutOfMemorySaysWhichMazeDidNotFit) {
         EXPECT_EQ(r.err, c.error);
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(cwd.Entries().empty());
+    }
+}
+
+// In every format the memory of the maze is had before its file is opened:
+// under an address-space limit that leaves the program room to start, the
+// run says which maze did not fit, and an earlier file of the name it would
+// replace keeps its bytes.
+TEST(MazegenTest, OutOfMemoryInEveryFormatLeavesAnEarlierFileAsItWas) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limits leave";
+#endif
+    const struct {
+        std::vector<std::string> args;
+        const char* limit;  // kilobytes
+        const char* name;
+        const char* size;   // rows × columns
+    } cases[] = {
+        {{"--width", "2184", "--height", "2184"}, "30000", "m_01.wmf", "2184 行 × 2184 列"},
+        {{"--format", "svg", "--width", "2184", "--height", "2184"}, "30000", "m_01.svg", "2184 行 × 2184 列"},
+        {{"--format", "png", "--width", "600", "--height", "600"}, "20000", "m_01.png", "600 行 × 600 列"},
+        {{"--format", "pdf", "--width", "1000", "--height", "1000"}, "35000", "m_01.pdf", "1000 行 × 1000 列"},
+        {{"--format", "pdf", "--paper", "a4", "--answer", "--width", "1000", "--height", "1000"}, "35000", "m.pdf",
+         "1000 行 × 1000 列"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + std::string(" ") + c.args[1]);
+        TempDir cwd;
+        const std::string earlier = "earlier bytes\n";
+        std::ofstream(cwd.Path() / c.name) << earlier;
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--name", "m", "--overwrite", "--seed", "1"});
+        const Result r = RunMazegen(cwd, args, {.before = std::string("ulimit -v ") + c.limit + " && ", .stdoutTo = ""});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, std::string("mazegen: メモリが足りないため ") + c.size + "の迷路を作成できません\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(cwd.Entries(), std::vector<std::string>{c.name});
+        EXPECT_EQ(ReadText(cwd.Path() / c.name), earlier);
     }
 }
 
@@ -491,9 +543,233 @@ TEST(MazegenTest, HelpListsEveryOption) {
     const Result help = RunMazegen(cwd, {"--help"});
     for (const char* option : {"--width N", "--height N", "--count N", "--color RRGGBB", "--output DIR", "--seed N",
                                "--format FORMAT", "--answer ", "--answer-color RRGGBB", "--wall-width N", "--dpi N",
-                               "--background KIND", "--paper SIZE", "--per-page N", "--help", "--version"}) {
+                               "--background KIND", "--paper SIZE", "--per-page N", "--name BASE", "--overwrite", "--help",
+                               "--version"}) {
         EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
     }
+}
+
+// ---------------------------------------------------------------- names already taken
+
+std::filesystem::path WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+}
+
+// Without --overwrite a run whose names are taken, any one of them, fails
+// at once naming it and writes nothing; what stands there is left as it
+// is. With --overwrite a file is replaced, but never what is not one.
+TEST(MazegenTest, TakenNameEndsTheRunBeforeAnythingIsWrittenUnlessOverwriteIsGiven) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* taken;
+        std::function<void(const fs::path&)> make;
+        std::vector<std::string> args;
+        const char* overwritten;  // the reason with --overwrite; empty: replaced
+    } cases[] = {
+        {"m_01.wmf", [](const fs::path& at) { WriteFile(at, "earlier"); }, {}, ""},
+        {"m_03.wmf", [](const fs::path& at) { WriteFile(at, "earlier"); }, {"--count", "3"}, ""},
+        {"m_02_answer.svg", [](const fs::path& at) { WriteFile(at, "earlier"); },
+         {"--format", "svg", "--count", "2", "--answer"}, ""},
+        {"m.pdf", [](const fs::path& at) { WriteFile(at, "earlier"); }, {"--format", "pdf", "--paper", "a4", "--count", "2"},
+         ""},
+        {"m_01.png", [](const fs::path& at) { fs::create_directory(at); }, {"--format", "png"}, "Is a directory"},
+        {"m_01.wmf", [](const fs::path& at) { fs::create_symlink(at.parent_path() / "absent", at); }, {},
+         "Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taken);
+        TempDir cwd;
+        const fs::path taken = cwd.Path() / c.taken;
+        c.make(taken);
+        const auto before = cwd.Entries();
+        const std::string text = fs::is_regular_file(taken) ? ReadText(taken) : "";
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--name", "m", "--seed", "1"});
+        const Result refused = RunMazegen(cwd, args);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_EQ(refused.err, "mazegen: ファイル " + cwd.Folder() + c.taken + " を作成できません (already exists)\n");
+        EXPECT_EQ(cwd.Entries(), before);
+        EXPECT_EQ(fs::is_regular_file(taken) ? ReadText(taken) : "", text);
+
+        args.push_back("--overwrite");
+        const Result replaced = RunMazegen(cwd, args);
+        if (*c.overwritten == '\0') {
+            EXPECT_EQ(replaced.status, 0) << replaced.err;
+            EXPECT_NE(ReadText(taken), text);
+        } else {
+            EXPECT_EQ(replaced.status, 1);
+            EXPECT_EQ(replaced.err, "mazegen: ファイル " + cwd.Folder() + c.taken + " を作成できません (" +
+                                        c.overwritten + ")\n");
+        }
+    }
+}
+
+// A script's runs in one second form the same stamped names: the second
+// fails on the first's file, unless it names its files or overwrites.
+TEST(MazegenTest, RunsInOneSecondNeedANameOrOverwrite) {
+    TempDir cwd;
+    // The sanitizer's run-time would otherwise refuse the clock's library
+    // loaded ahead of it.
+    const Start sameSecond{.before = "ASAN_OPTIONS=verify_asan_link_order=0 TZ=UTC faketime '2024-02-03 16:05:06' ",
+                           .stdoutTo = ""};
+    const Result first = RunMazegen(cwd, {"--seed", "1"}, sameSecond);
+    EXPECT_EQ(first.status, 0) << first.err;
+    const auto written = ReadBytes(cwd.Path() / "20240203160506_01.wmf");
+    const Result second = RunMazegen(cwd, {"--seed", "2"}, sameSecond);
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.err, "mazegen: ファイル " + cwd.Folder() + "20240203160506_01.wmf を作成できません (already exists)\n");
+    EXPECT_EQ(ReadBytes(cwd.Path() / "20240203160506_01.wmf"), written);
+    const Result named = RunMazegen(cwd, {"--seed", "2", "--name", "second"}, sameSecond);
+    EXPECT_EQ(named.status, 0) << named.err;
+    const Result overwriting = RunMazegen(cwd, {"--seed", "2", "--overwrite"}, sameSecond);
+    EXPECT_EQ(overwriting.status, 0) << overwriting.err;
+    EXPECT_EQ(cwd.Entries(), (std::vector<std::string>{"20240203160506_01.wmf", "second_01.wmf"}));
+    // Both later runs drew the same maze from the same seed.
+    EXPECT_EQ(ReadBytes(cwd.Path() / "20240203160506_01.wmf"), ReadBytes(cwd.Path() / "second_01.wmf"));
+    EXPECT_NE(ReadBytes(cwd.Path() / "second_01.wmf"), written);
+}
+
+// Two runs of the same names at the same moment, the second started while
+// the first is writing: the first holds its first file until it ends, so the
+// second fails there, before it writes anything, and every file is the
+// first's own, as a run alone writes them. The second waits for nothing: a
+// lock it waited on would end it by the time limit in seconds.
+TEST(MazegenTest, RunStartedDuringAnotherOfTheSameNamesFailsAtItsFirstFile) {
+    namespace fs = std::filesystem;
+    const std::string clock = "ASAN_OPTIONS=verify_asan_link_order=0 TZ=UTC faketime '2024-02-03 16:05:06' ";
+    const struct {
+        std::vector<std::string> args;
+        const char* first;  // the run's first file
+    } cases[] = {
+        {{"--format", "svg", "--width", "300", "--height", "300", "--count", "40", "--answer"}, "20240203160506_01.svg"},
+        {{"--format", "pdf", "--paper", "a4", "--per-page", "2", "--width", "60", "--height", "60", "--count", "40",
+          "--answer"},
+         "20240203160506.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        std::string args;
+        for (const auto& a : c.args) args += " " + Quote(a);
+        args += " --overwrite";
+        TempDir alone;
+        const Result reference = RunMazegen(alone, [&] {
+            std::vector<std::string> a = c.args;
+            a.insert(a.end(), {"--seed", "111"});
+            return a;
+        }(), {.before = clock, .stdoutTo = ""});
+        ASSERT_EQ(reference.status, 0) << reference.err;
+
+        TempDir cwd;
+        const fs::path log = alone.Path().parent_path() / (alone.Path().filename().string() + ".log");
+        const std::string environment = "ASAN_OPTIONS=verify_asan_link_order=0 TZ=UTC ";
+        const std::string program = "faketime '2024-02-03 16:05:06' " + Quote(MAZEGEN_PATH) + args;
+        const std::string script =
+            "cd " + Quote(cwd.Folder()) + " && { " + environment + program + " --seed 111 >/dev/null 2>" + Quote(log.string() + "1") +
+            " & } && while [ ! -e " + Quote(c.first) + " ]; do sleep 0.002; done; " + environment + "timeout 20 " + program +
+            " --seed 222 >" + Quote(log.string() + "out") + " 2>" + Quote(log.string() + "2") + "; echo $? >" +
+            Quote(log.string() + "status") + "; wait $!; echo $? >>" + Quote(log.string() + "status");
+        ASSERT_EQ(std::system(("bash -c " + Quote(script)).c_str()), 0);
+        EXPECT_EQ(ReadText(log.string() + "status"), "1\n0\n") << "the second run, then the first";
+        EXPECT_EQ(ReadText(log.string() + "2"),
+                  "mazegen: ファイル " + cwd.Folder() + c.first + " を作成できません (in use by another program)\n");
+        EXPECT_EQ(ReadText(log.string() + "out"), "");
+        EXPECT_EQ(ReadText(log.string() + "1"), "");
+        ASSERT_EQ(cwd.Entries(), alone.Entries());
+        for (const std::string& name : alone.Entries())
+            EXPECT_TRUE(ReadBytes(cwd.Path() / name) == ReadBytes(alone.Path() / name)) << name << " is the first run's";
+        for (const char* suffix : {"1", "2", "out", "status"}) fs::remove(log.string() + suffix);
+    }
+}
+
+TEST(MazegenTest, NameIsTheBaseOfEveryFileOfTheRun) {
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> names;
+    } cases[] = {
+        {{"--count", "2", "--answer"}, {"sheet 1_01.wmf", "sheet 1_01_answer.wmf", "sheet 1_02.wmf", "sheet 1_02_answer.wmf"}},
+        {{"--format", "svg"}, {"sheet 1_01.svg"}},
+        {{"--format", "pdf", "--paper", "letter", "--count", "3", "--answer"}, {"sheet 1.pdf"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names.front());
+        TempDir cwd;
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--name", "sheet 1"});
+        const Result r = RunMazegen(cwd, args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(cwd.Entries(), c.names);
+    }
+}
+
+// ---------------------------------------------------------------- write errors
+
+// A file-size limit, set in a shell that leaves SIGXFSZ at its default so
+// that mazegen itself must ignore it: the run ends with the write error
+// naming the file and the reason, and what got through stays.
+TEST(MazegenTest, FileSizeLimitIsAWriteErrorNamingTheFile) {
+    // What the test itself was started with reaches the shell otherwise.
+    signal(SIGXFSZ, SIG_DFL);
+    const struct {
+        std::vector<std::string> args;
+        const char* name;
+    } cases[] = {
+        {{}, "m_01.wmf"},
+        {{"--format", "svg"}, "m_01.svg"},
+        {{"--format", "png"}, "m_01.png"},
+        {{"--format", "pdf"}, "m_01.pdf"},
+        {{"--format", "pdf", "--paper", "a4", "--count", "3"}, "m.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir cwd;
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--width", "200", "--height", "200", "--name", "m"});
+        // 8 blocks of 512 bytes.
+        const Result r = RunMazegen(cwd, args, {.before = "ulimit -f 8 && ", .stdoutTo = ""});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "mazegen: ファイル " + cwd.Folder() + c.name + " に書き込めません (File too large)\n");
+        EXPECT_EQ(cwd.Entries(), std::vector<std::string>{c.name});
+        EXPECT_EQ(ReadBytes(cwd.Path() / c.name).size(), 8u * 512);
+    }
+}
+
+// The booklet's folder removed while the booklet is written: the file is
+// gone with it, so the run must not end as if it were there. mazegen is
+// stopped once the booklet exists, the folder removed, and mazegen let go.
+TEST(MazegenTest, BookletWhoseFolderIsRemovedMeanwhileIsAWriteError) {
+    namespace fs = std::filesystem;
+    TempDir cwd;
+    const fs::path folder = cwd.Path() / "out";
+    fs::create_directory(folder);
+    const fs::path booklet = folder / "m.pdf";
+    const fs::path err = cwd.Path() / "err";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!freopen(err.c_str(), "w", stderr) || !freopen("/dev/null", "w", stdout)) _exit(99);
+        alarm(30);  // a run that never ends fails the test, not the suite
+        execl(MAZEGEN_PATH, "mazegen", "--format", "pdf", "--paper", "a4", "--count", "30", "--width", "40", "--height",
+              "40", "--name", "m", "--output", folder.c_str(), static_cast<char*>(nullptr));
+        _exit(98);
+    }
+    struct stat status {};
+    int exited = 0;
+    while (stat(booklet.c_str(), &status) != 0 && waitpid(child, &exited, WNOHANG) == 0) {
+    }
+    ASSERT_EQ(kill(child, SIGSTOP), 0) << "mazegen ended before the booklet was seen";
+    int stopped = 0;
+    ASSERT_EQ(waitpid(child, &stopped, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(stopped)) << "mazegen ended before it could be stopped";
+    fs::remove_all(folder);
+    kill(child, SIGCONT);
+    int ended = 0;
+    ASSERT_EQ(waitpid(child, &ended, 0), child);
+    ASSERT_TRUE(WIFEXITED(ended));
+    EXPECT_EQ(WEXITSTATUS(ended), 1);
+    EXPECT_EQ(ReadText(err), "mazegen: ファイル " + booklet.string() + " に書き込めません (No such file or directory)\n");
 }
 
 }  // namespace

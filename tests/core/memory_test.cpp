@@ -1,6 +1,4 @@
-// Running out of memory. This test program replaces the global operator new
-// so that, within an AllocationLimit, any single allocation larger than the
-// limit fails with std::bad_alloc, as it would with too little memory.
+// Running out of memory, with the limiting operator new of the test support.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,35 +15,13 @@
 #include "maze/grid.h"
 #include "maze/random.h"
 #include "maze/run.h"
+#include "allocation_limit.h"
+#include "out_of_memory_run.h"
 #include "temp_dir.h"
 
 namespace {
 
-std::size_t largestAllocation = std::numeric_limits<std::size_t>::max();
-
-class AllocationLimit {
-public:
-    explicit AllocationLimit(std::size_t bytes) { largestAllocation = bytes; }
-    ~AllocationLimit() { largestAllocation = std::numeric_limits<std::size_t>::max(); }
-    AllocationLimit(const AllocationLimit&) = delete;
-    AllocationLimit& operator=(const AllocationLimit&) = delete;
-};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (size > largestAllocation) throw std::bad_alloc();
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
+using test::AllocationLimit;
 using test::TempDir;
 
 const maze::Moment kMoment{2024, 2, 3, 16, 5, 6};
@@ -81,38 +57,18 @@ TEST(OutOfMemoryTest, ResizeThatCannotGetItsMemoryLeavesTheGridAsItWas) {
 // maze's size, and leaves no file: the memory is had before the file is
 // created. An earlier file of that name keeps its bytes.
 TEST(OutOfMemoryTest, RunSaysWhichMazeDidNotFitAndLeavesNoFile) {
-    const struct {
-        const char* what;
-        int width, height;
-        std::size_t limit;
-    } cases[] = {
-        {"grid", 300, 200, 50000},  // 60,000 bytes of cells
+    const test::OutOfMemoryCase cases[] = {
+        {"grid", "wmf", 300, 200, 50000, false, {}},  // 60,000 bytes of cells
         // 90,000 bytes of cells and 355,216 of path fit; the writer's
         // buffer of 1 MiB for the 2,664,208-byte file does not.
-        {"writer's buffer", 300, 300, 500000},
+        {"metafile writer's buffer", "wmf", 300, 300, 500000, false, {}},
+        {"metafile writer's buffer, with answers", "wmf", 300, 300, 500000, true, {}},
+        {"svg grid", "svg", 300, 200, 50000, false, {}},
+        // The SVG's block of 1 MiB does not fit either.
+        {"svg writer's buffer", "svg", 300, 300, 500000, false, {}},
+        {"svg writer's buffer, with answers", "svg", 300, 300, 500000, true, {}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir dir;
-        const auto earlier = dir.Path() / (maze::FormatTimeStamp(kMoment) + "_01.wmf");
-        std::ofstream(earlier) << "earlier";
-        std::vector<std::string> messages;
-        maze::RunEnvironment environment;
-        environment.seed = [] { return std::uint64_t{1}; };
-        environment.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
-        std::string error;
-        try {
-            AllocationLimit limit(c.limit);
-            maze::CreateMazes(c.width, c.height, 3, 0, dir.Folder(), kMoment, environment);
-        } catch (const maze::EMazeOutOfMemory& e) {
-            error = e.what();
-        }
-        EXPECT_EQ(error, "メモリが足りないため " + std::to_string(c.height) + " 行 × " + std::to_string(c.width) +
-                             " 列の迷路を作成できません");
-        EXPECT_EQ(dir.Entries(), std::vector<std::string>{earlier.filename().string()});
-        EXPECT_EQ(test::ReadBytes(earlier).size(), 7u);
-        EXPECT_TRUE(messages.empty());
-    }
+    for (const auto& c : cases) test::ExpectRunOutOfMemory(c);
 }
 
 }  // namespace

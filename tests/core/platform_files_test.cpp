@@ -137,6 +137,22 @@ TEST(OutputFileTest, NameThatIsNotARegularFileIsRefusedAndLeftAsItIs) {
 
 #endif
 
+// A file with another name is refused whole, as a link is: the maze would
+// show through its other name. Neither name changes.
+TEST(OutputFileTest, NameWithOtherHardLinksIsRefusedAndItsOtherNameUnchanged) {
+    TempDir dir;
+    const fs::path victim = dir.Path() / "victim.txt";
+    std::ofstream(victim, std::ios::binary) << "not yours";
+    const fs::path link = dir.Path() / "maze.wmf";
+    fs::create_hard_link(victim, link);
+    EXPECT_EQ(SaveOutcome(link.string()), CreateErrorText(link.string(), "has other hard links"));
+    EXPECT_EQ(ReadText(victim), "not yours");
+    EXPECT_EQ(ReadText(link), "not yours");
+    // Once the other name is gone, the file is an ordinary one again.
+    fs::remove(victim);
+    EXPECT_EQ(SaveOutcome(link.string()), "saved");
+}
+
 // ---------------------------------------------------------------- a file held
 
 #ifndef _WIN32

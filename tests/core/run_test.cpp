@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -14,6 +15,8 @@
 
 #include "file_limit.h"
 #include "maze/errors.h"
+#include "maze/grid.h"
+#include "maze/sink.h"
 #include "maze/platform.h"
 #include "maze/platform_seams.h"
 #include "maze/random.h"
@@ -430,22 +433,43 @@ TEST(RunMazesTest, WriterGetsEachMazeThenItsAnswer) {
         int wallWidth;
         std::size_t points;
     };
+    // Each prepared picture writes the one byte of its number.
+    struct Prepared : maze::PreparedPicture {
+        explicit Prepared(std::uint8_t n) : number(n) {}
+        void WriteTo(maze::Sink& sink) override { sink.Write(&number, 1); }
+        std::uint8_t number;
+    };
     std::vector<Saved> saved;
+    maze::PictureFormat format{"xyz", ".xyz", false, nullptr, "", nullptr, nullptr};
+    format.prepare = [&saved](const maze::MazePicture& picture, const maze::FormatOptions& options) {
+        EXPECT_EQ(picture.grid.Rows(), 9);
+        EXPECT_EQ(picture.grid.Columns(), 12);
+        EXPECT_EQ(options.dpi, 300);
+        saved.push_back({"", picture.answer != nullptr, picture.style.wallWidth,
+                         picture.answer ? picture.answer->size() : 0});
+        return std::make_unique<Prepared>(static_cast<std::uint8_t>(saved.size()));
+    };
     maze::RunSettings settings;
     settings.width = 12;
     settings.height = 9;
     settings.count = 3;
     settings.style.wallWidth = 3;
     settings.answers = true;
-    settings.format = {".xyz", [&saved](const maze::MazePicture& picture, const std::string& name) {
-                           EXPECT_EQ(picture.grid.Rows(), 9);
-                           EXPECT_EQ(picture.grid.Columns(), 12);
-                           saved.push_back({name, picture.answer != nullptr, picture.style.wallWidth,
-                                            picture.answer ? picture.answer->size() : 0});
-                       }};
+    settings.format = &format;
+    settings.formatOptions.dpi = 300;
     RecordingEnvironment env;
-    maze::RunMazes(settings, "out/", kMoment, env.Get());
+    maze::MemoryFiles files;
+    maze::RunEnvironment environment = env.Get();
+    environment.open = files.Open();
+    maze::RunMazes(settings, "out/", kMoment, environment);
     ASSERT_EQ(saved.size(), 6u);
+    ASSERT_EQ(files.Files().size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const maze::MemoryFiles::File& file = files.Files()[i];
+        saved[i].name = file.name;
+        EXPECT_EQ(file.bytes, std::vector<std::uint8_t>{static_cast<std::uint8_t>(i + 1)}) << "prepared, then written";
+        EXPECT_TRUE(file.closed) << file.name;
+    }
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const Saved& maze = saved[static_cast<std::size_t>(2 * i)];
@@ -471,18 +495,34 @@ TEST(RunMazesTest, DocumentTakesEveryMazeThenFinishes) {
     struct Document : maze::RunDocument {
         Log& log;
         explicit Document(Log& l) : log(l) {}
-        void AddMaze(const maze::TMaze&, int number) override { log.numbers.push_back(number); }
+        void AddMaze(const maze::TMaze& grid, int number, const maze::TRandom& carvedFrom) override {
+            log.numbers.push_back(number);
+            // The generator's state before the maze carves it again.
+            maze::TRandom again = carvedFrom;
+            maze::TMaze copy;
+            maze::MakeMazeWith(copy, grid.Rows(), grid.Columns(), again);
+            EXPECT_TRUE(std::equal(copy.Cells().begin(), copy.Cells().end(), grid.Cells().begin())) << number;
+        }
         void Finish() override { log.finished = true; }
+    };
+    maze::PictureFormat format{"book", ".pdf", false, nullptr, "", nullptr, nullptr};
+    format.prepare = [](const maze::MazePicture&, const maze::FormatOptions&) -> std::unique_ptr<maze::PreparedPicture> {
+        ADD_FAILURE() << "a picture of its own";
+        return nullptr;
+    };
+    Log* into = &log;
+    format.booklet = [&into](const maze::BookletSettings& booklet, const maze::Opener&, const std::string& file) {
+        into->file = file;
+        EXPECT_TRUE(booklet.answers);
+        EXPECT_EQ(booklet.stamp, kStamp);
+        EXPECT_EQ(booklet.layout.grid.perPage, 4);
+        return std::make_unique<Document>(*into);
     };
     maze::RunSettings settings;
     settings.count = 4;
-    settings.format.suffix = ".pdf";
+    settings.format = &format;
     settings.answers = true;
-    settings.format.save = [](const maze::MazePicture&, const std::string& name) { ADD_FAILURE() << "saved " << name; };
-    settings.document = [&log](const std::string& file) {
-        log.file = file;
-        return std::make_unique<Document>(log);
-    };
+    settings.booklet = maze::BookletLayout{maze::Papers().front(), *maze::FindSlotGrid(4)};
     RecordingEnvironment env;
     maze::RunMazes(settings, "out/", kMoment, env.Get());
     EXPECT_EQ(log.file, "out/" + kStamp + ".pdf");
@@ -491,10 +531,7 @@ TEST(RunMazesTest, DocumentTakesEveryMazeThenFinishes) {
 
     Log none;
     settings.count = 0;
-    settings.document = [&none](const std::string& file) {
-        none.file = file;
-        return std::make_unique<Document>(none);
-    };
+    into = &none;
     maze::RunMazes(settings, "out/", kMoment, env.Get());
     EXPECT_EQ(none.file, "") << "a run of no maze makes no document";
 }

@@ -13,6 +13,8 @@
 #include "maze/errors.h"
 #include "maze/grid.h"
 #include "maze/random.h"
+#include "maze/metafile.h"
+#include "maze/sink.h"
 #include "maze/svg.h"
 #include "maze_walls.h"
 #include "random_maze.h"
@@ -94,9 +96,10 @@ TEST(SvgTest, SizeInMillimetresIsThePhysicalSizeAndTheViewBoxThePicture) {
     for (const FrameCase& c : {FrameCase{10, 10, At96Dpi, "39.69mm", "39.69mm"},
                                FrameCase{12, 15, At96Dpi, "59.53mm", "47.63mm"},
                                FrameCase{10, 10, At120Dpi, "31.75mm", "31.75mm"},
-                               FrameCase{3, 2184, At96Dpi, "8667.75mm", "11.91mm"},
-                               // hundredths below ten keep their leading zero
-                               FrameCase{32, 32, At96Dpi, "127.00mm", "127.00mm"}}) {
+                               // Hundredths below ten keep their zero.
+                               FrameCase{32, 32, At96Dpi, "127.00mm", "127.00mm"},
+                               FrameCase{30, 25, At96Dpi, "99.22mm", "119.06mm"},
+                               FrameCase{3, 2184, At96Dpi, "8667.75mm", "11.91mm"}}) {
         SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.cols));
         const TMaze grid = RandomMaze(c.rows, c.cols, 1);
         const std::string svg = maze::EncodeMazeSvg(MazePicture{grid, {}, nullptr, c.device});
@@ -194,6 +197,66 @@ TEST(SvgTest, AnswerIsOnePolylineOverTheWalls) {
         // The walls are those of the maze's own file.
         EXPECT_EQ(Elements(svg, "path"), Elements(maze::EncodeMazeSvg(MazePicture{grid, {0, 2}, nullptr, At96Dpi}), "path"));
     }
+}
+
+// Each write a sink gets, kept apart.
+struct BlockSink : maze::Sink {
+    std::vector<std::string> blocks;
+    void Write(const void* data, std::size_t size) override { blocks.emplace_back(static_cast<const char*>(data), size); }
+    void Close() override {}
+};
+
+// A file of several blocks holds the walls and the answer whole, however the
+// blocks cut them; no block is longer than the largest the writer writes.
+TEST(SvgTest, LargeFileIsStreamedInBoundedBlocks) {
+    const TMaze grid = RandomMaze(500, 700, 21);
+    const std::vector<PicturePoint> points = maze::AnswerPolyline(grid, maze::FindAnswerPath(grid));
+    const MazePicture picture{grid, {}, &points, At96Dpi};
+    BlockSink sink;
+    maze::PrepareMazeSvg(picture)->WriteTo(sink);
+    ASSERT_GE(sink.blocks.size(), 3u);
+    std::string svg;
+    for (const std::string& block : sink.blocks) {
+        EXPECT_LE(block.size(), maze::WriteBlockSize);
+        svg += block;
+    }
+    EXPECT_EQ(svg, maze::EncodeMazeSvg(picture));
+    const auto paths = Elements(svg, "path");
+    ASSERT_EQ(paths.size(), 1u);
+    std::vector<std::pair<Point, Point>> segments;
+    ASSERT_TRUE(ParsePath(Attribute(paths[0], "d"), segments));
+    std::set<Edge> walls;
+    ASSERT_TRUE(test::CutIntoEdges(segments, walls));
+    EXPECT_TRUE(walls == test::WallsOfGrid(grid));
+    const auto lines = Elements(svg, "polyline");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Attribute(lines[0], "points"), PointsText(points));
+    EXPECT_TRUE(svg.ends_with("\"/>\n</svg>\n"));
+}
+
+// The writer refuses what its tables do not cover, at any size a grid takes.
+TEST(SvgTest, MazeBeyondTheLargestSideIsTooLarge) {
+    const struct {
+        int rows;
+        int cols;
+        const char* message;
+    } cases[] = {
+        {3, 2185, "maze of 3 rows and 2185 columns is too large: a 2185 × 3 maze is more than 2184 cells a side"},
+        {2185, 3, "maze of 2185 rows and 3 columns is too large: a 3 × 2185 maze is more than 2184 cells a side"},
+        {4, 5000, "maze of 4 rows and 5000 columns is too large: a 5000 × 4 maze is more than 2184 cells a side"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        TMaze grid;
+        maze::MakeMaze(grid, c.rows, c.cols);
+        const MazePicture picture{grid, {}, nullptr, At96Dpi};
+        EXPECT_EQ(test::ThrownText<maze::EMazeTooLarge>([&] { maze::EncodeMazeSvg(picture); }), c.message);
+        EXPECT_EQ(maze::SvgRefusal(c.rows, c.cols), std::string(c.message).substr(std::string(c.message).find(": ") + 2));
+    }
+    const TMaze widest = RandomMaze(3, 2184, 4);
+    const std::string svg = maze::EncodeMazeSvg(MazePicture{widest, {}, nullptr, At96Dpi});
+    EXPECT_NE(svg.find("L32745 30"), std::string::npos) << "the bottom wall to the last column's far side";
+    EXPECT_EQ(maze::SvgRefusal(2184, 2184), "");
 }
 
 class SaveMazeSvgTest : public testing::Test {

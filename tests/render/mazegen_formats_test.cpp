@@ -9,12 +9,15 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "maze/drawing.h"
 #include "maze/grid.h"
+#include "maze/formats.h"
 #include "maze/run.h"
+#include "maze/sink.h"
 #include "maze/svg.h"
 #include "readback.h"
 #include "temp_dir.h"
@@ -67,11 +70,21 @@ std::vector<TMaze> Grids(int width, int height, int count, std::uint64_t seed) {
     settings.width = width;
     settings.height = height;
     settings.count = count;
-    settings.format.save = [&grids](const maze::MazePicture& picture, const std::string&) { grids.push_back(picture.grid); };
+    // A format that keeps each grid and writes nothing.
+    struct Nothing : maze::PreparedPicture {
+        void WriteTo(maze::Sink&) override {}
+    };
+    maze::PictureFormat keep{"grids", ".grid", false, nullptr, "", nullptr, nullptr};
+    keep.prepare = [&grids](const maze::MazePicture& picture, const maze::FormatOptions&) {
+        grids.push_back(picture.grid);
+        return std::make_unique<Nothing>();
+    };
+    settings.format = &keep;
+    maze::MemoryFiles files;
     maze::RunEnvironment environment;
     environment.seed = [seed] { return seed; };
-    const TempDir unused;
-    maze::RunMazes(settings, unused.Folder(), {2024, 2, 3, 16, 5, 6}, environment);
+    environment.open = files.Open();
+    maze::RunMazes(settings, "", {2024, 2, 3, 16, 5, 6}, environment);
     return grids;
 }
 
@@ -217,8 +230,7 @@ TEST(BookletTest, TwentyMazesFourAPageWithAnswers) {
 TEST(BytesTest, MetafileAndSvgAreTheWritersBytes) {
     const struct {
         const char* format;
-        maze::PictureFormat picture;
-    } formats[] = {{"wmf", {}}, {"svg", {".svg", maze::SaveMazeSvg}}};
+    } formats[] = {{"wmf"}, {"svg"}};
     for (const auto& f : formats) {
         SCOPED_TRACE(f.format);
         TempDir cwd;
@@ -233,7 +245,7 @@ TEST(BytesTest, MetafileAndSvgAreTheWritersBytes) {
         settings.style.wallColour = 0x003C7F2A;  // 2a7f3c
         settings.style.wallWidth = 2;
         settings.answers = true;
-        settings.format = f.picture;
+        settings.format = maze::FindFormat(f.format);
         maze::RunEnvironment environment;
         environment.seed = [] { return std::uint64_t{2024}; };
         TempDir here;

@@ -26,6 +26,7 @@
 #include "maze/cairo_formats.h"
 #include "maze/drawing.h"
 #include "maze/errors.h"
+#include "maze/formats.h"
 #include "maze/grid.h"
 #include "maze/random.h"
 #include "maze/run.h"
@@ -160,6 +161,190 @@ TEST(PngTest, PixelSizeScalesFrom96Dpi) {
     EXPECT_EQ(maze::PngPixelSize(2184, 2184, 96).height, 32760);
 }
 
+// The chunks of a PNG file by type, each chunk's data.
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> PngChunks(const std::vector<std::uint8_t>& png) {
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> chunks;
+    const auto be32 = [&png](std::size_t at) {
+        return (std::uint32_t{png[at]} << 24) | (std::uint32_t{png[at + 1]} << 16) | (std::uint32_t{png[at + 2]} << 8) |
+               png[at + 3];
+    };
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t length = be32(at);
+        const auto data = png.begin() + static_cast<std::ptrdiff_t>(at + 8);
+        chunks.emplace_back(std::string(png.begin() + static_cast<std::ptrdiff_t>(at + 4), data),
+                            std::vector<std::uint8_t>(data, data + static_cast<std::ptrdiff_t>(length)));
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+// The image says its resolution: pixels a metre in both directions, before
+// its pixels.
+TEST(PngTest, PhysChunkGivesTheDpi) {
+    const Sample s = MakeSample(10, 12, 3);
+    const MazePicture picture{s.grid, {}, nullptr, At96Dpi};
+    for (const auto& [dpi, perMetre] : {std::pair{96, 3780u}, std::pair{300, 11811u}, std::pair{72, 2835u},
+                                        std::pair{10, 394u}, std::pair{2400, 94488u}}) {
+        SCOPED_TRACE(dpi);
+        const auto chunks = PngChunks(maze::EncodeMazePng(picture, {dpi, false}));
+        ASSERT_FALSE(chunks.empty());
+        EXPECT_EQ(chunks.front().first, "IHDR");
+        EXPECT_EQ(chunks.back().first, "IEND");
+        const auto phys = std::find_if(chunks.begin(), chunks.end(), [](const auto& c) { return c.first == "pHYs"; });
+        const auto idat = std::find_if(chunks.begin(), chunks.end(), [](const auto& c) { return c.first == "IDAT"; });
+        ASSERT_NE(phys, chunks.end());
+        EXPECT_LT(phys, idat);
+        const std::vector<std::uint8_t> expected = {
+            static_cast<std::uint8_t>(perMetre >> 24), static_cast<std::uint8_t>(perMetre >> 16),
+            static_cast<std::uint8_t>(perMetre >> 8),  static_cast<std::uint8_t>(perMetre),
+            static_cast<std::uint8_t>(perMetre >> 24), static_cast<std::uint8_t>(perMetre >> 16),
+            static_cast<std::uint8_t>(perMetre >> 8),  static_cast<std::uint8_t>(perMetre),
+            1};  // the unit: the metre
+        EXPECT_EQ(phys->second, expected);
+    }
+}
+
+// However the image is cut into bands, the file is the same.
+TEST(PngTest, BandsOfAnyHeightMakeTheSameFile) {
+    const Sample s = MakeSample(31, 23, 9);
+    for (const bool transparent : {false, true}) {
+        for (const int dpi : {96, 137}) {
+            SCOPED_TRACE(std::to_string(dpi) + (transparent ? " dpi, transparent" : " dpi"));
+            const MazePicture picture{s.grid, {Blue, 3, Orange}, &s.points, At96Dpi};
+            const maze::PictureSize pixels = maze::PngPixelSize(s.grid, dpi);
+            const auto whole = maze::EncodeMazePng(picture, {dpi, transparent}, pixels.height);
+            for (const int band : {1, 2, 7, 15, 64, 0}) {
+                SCOPED_TRACE("band " + std::to_string(band));
+                EXPECT_TRUE(maze::EncodeMazePng(picture, {dpi, transparent}, band) == whole);
+            }
+        }
+    }
+}
+
+// The bands draw each wall from the grid; the image is the one cairo makes
+// of the drawing's wall runs, the source of every format.
+TEST(PngTest, PixelsAreThoseOfTheWholeDrawing) {
+    for (const auto& [dpi, width] : {std::pair{96, 1}, std::pair{150, 2}, std::pair{40, 5}}) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi, width " + std::to_string(width));
+        const Sample s = MakeSample(27, 41, 5);
+        const MazePicture picture{s.grid, {Blue, width, Orange}, &s.points, At96Dpi};
+        test::TempDir temp;
+        const fs::path png = temp.Path() / "maze.png";
+        maze::SaveMazePng(picture, {dpi, false}, png.string());
+        const Image image = DecodePng(png);
+
+        const maze::PictureSize pixels = maze::PngPixelSize(s.grid, dpi);
+        std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.width, pixels.height), cairo_surface_destroy);
+        cairo_t* cr = cairo_create(surface.get());
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_translate(cr, 0.5, 0.5);
+        cairo_scale(cr, dpi / 96.0, dpi / 96.0);
+        maze::ForEachWallRun(s.grid, cr, [](cairo_t* c, int x0, int y0, int x1, int y1) {
+            cairo_move_to(c, x0 * S, y0 * S);
+            cairo_line_to(c, x1 * S, y1 * S);
+            return c;
+        });
+        cairo_set_line_width(cr, width);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        cairo_set_source_rgb(cr, 0x1f / 255.0, 0x3a / 255.0, 0x93 / 255.0);
+        cairo_stroke(cr);
+        cairo_move_to(cr, s.points.front().x, s.points.front().y);
+        for (const PicturePoint& p : s.points) cairo_line_to(cr, p.x, p.y);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_source_rgb(cr, 1, 0xa5 / 255.0, 0);
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface.get());
+
+        ASSERT_EQ(image.width, pixels.width);
+        ASSERT_EQ(image.height, pixels.height);
+        const unsigned char* data = cairo_image_surface_get_data(surface.get());
+        const int stride = cairo_image_surface_get_stride(surface.get());
+        int differing = 0;
+        for (int y = 0; y < pixels.height; ++y) {
+            for (int x = 0; x < pixels.width; ++x) {
+                std::uint32_t v;
+                std::memcpy(&v, data + y * stride + 4 * x, 4);
+                const Rgba want{static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                                static_cast<int>(v & 0xFF), 255};
+                const Rgba got = image.At(x, y);
+                // Lines cut at other places may round a pixel's coverage
+                // the other way, by one level at most.
+                const bool near = std::abs(got.r - want.r) <= 1 && std::abs(got.g - want.g) <= 1 &&
+                                  std::abs(got.b - want.b) <= 1;
+                if (!near && differing++ < 5) ADD_FAILURE() << "pixel " << x << ", " << y << ": " << Text(got) << " for " << Text(want);
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// ---------------------------------------------------------------- the table
+
+TEST(FormatTableTest, EveryFormatByNameWithItsSuffix) {
+    std::vector<std::string> names, suffixes;
+    for (const maze::PictureFormat* format : maze::Formats()) {
+        names.emplace_back(format->name);
+        suffixes.emplace_back(format->suffix);
+        EXPECT_EQ(maze::FindFormat(format->name), format);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"wmf", "svg", "pdf", "png"}));
+    EXPECT_EQ(suffixes, (std::vector<std::string>{".wmf", ".svg", ".pdf", ".png"}));
+    EXPECT_EQ(&maze::MetafileFormat(), maze::FindFormat("wmf"));
+    EXPECT_EQ(maze::FindFormat("gif"), nullptr);
+    EXPECT_TRUE(maze::FindFormat("png")->raster);
+    EXPECT_FALSE(maze::FindFormat("pdf")->raster);
+    EXPECT_TRUE(maze::FindFormat("pdf")->booklet);
+    EXPECT_FALSE(maze::FindFormat("svg")->booklet);
+}
+
+// Every writer refuses the picture its format cannot hold with the size
+// error, the table's reason in its text; one size larger fits.
+TEST(FormatTableTest, EachWriterRaisesTheSizeErrorTheTableGives) {
+    const struct {
+        const char* format;
+        int rows, cols;
+        maze::FormatOptions options;
+        const char* message;
+        int fitRows, fitCols;  // a size that fits
+    } cases[] = {
+        {"wmf", 3, 2185, {}, "maze of 3 rows and 2185 columns is too large for the metafile's 16-bit coordinates", 3, 2184},
+        {"svg", 2185, 3, {}, "maze of 2185 rows and 3 columns is too large: a 3 × 2185 maze is more than 2184 cells a side",
+         2184, 3},
+        {"pdf", 10, 1281, {},
+         "maze of 10 rows and 1281 columns is too large: the page of a 1281 × 10 maze would be more than 14400 points "
+         "(200 inches) a side",
+         10, 1280},
+        {"png", 10, 500, {2400, false},
+         "maze of 10 rows and 500 columns is too large: a 500 × 10 maze at 2400 dpi is 187500 × 3750 pixels, beyond "
+         "the limit of 32767 pixels a side and 100000000 in all",
+         10, 53},
+        {"png", 700, 700, {96, true},
+         "maze of 700 rows and 700 columns is too large: a 700 × 700 maze at 96 dpi is 10500 × 10500 pixels, beyond "
+         "the limit of 32767 pixels a side and 100000000 in all",
+         666, 666},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const maze::PictureFormat& format = *maze::FindFormat(c.format);
+        TMaze grid;
+        maze::MakeMaze(grid, c.rows, c.cols);
+        const MazePicture picture{grid, {}, nullptr, At96Dpi};
+        EXPECT_EQ(ThrownText<maze::EMazeTooLarge>([&] { format.prepare(picture, c.options); }), c.message);
+        EXPECT_FALSE(format.refusal(c.rows, c.cols, c.options).empty());
+        EXPECT_EQ(format.refusal(c.fitRows, c.fitCols, c.options), "");
+    }
+    // The encoders themselves check too.
+    TMaze wide;
+    maze::MakeMaze(wide, 10, 1281);
+    const MazePicture widePicture{wide, {}, nullptr, At96Dpi};
+    EXPECT_FALSE(ThrownText<maze::EMazeTooLarge>([&] { maze::EncodeMazePdf(widePicture); }).empty());
+    EXPECT_FALSE(ThrownText<maze::EMazeTooLarge>([&] { maze::EncodeMazePng(widePicture, {2400, false}); }).empty());
+}
+
 // ---------------------------------------------------------------- PDF
 
 TEST(PdfTest, PageIsThePicturesSizeAndRendersTheMaze) {
@@ -200,13 +385,9 @@ fs::path RunBooklet(const test::TempDir& dir, int count, std::string_view paper,
     settings.width = side;
     settings.height = side;
     settings.count = count;
-    settings.format.suffix = ".pdf";
-    maze::BookletSettings booklet;
-    booklet.paper = *maze::FindPaper(paper);
-    booklet.grid = *maze::FindSlotGrid(perPage);
-    booklet.answers = answers;
-    booklet.stamp = kStamp;
-    settings.document = [booklet](const std::string& name) { return maze::MakeBooklet(booklet, name); };
+    settings.answers = answers;
+    settings.format = maze::FindFormat("pdf");
+    settings.booklet = maze::BookletLayout{*maze::FindPaper(paper), *maze::FindSlotGrid(perPage)};
     maze::RunEnvironment environment;
     environment.seed = [] { return std::uint64_t{11}; };
     maze::RunMazes(settings, dir.Folder(), kMoment, environment);
@@ -227,7 +408,7 @@ TEST(BookletTest, PagesForEachLayoutWithAndWithoutAnswers) {
             const int expected = answers ? 2 * layout.pages : layout.pages;
             EXPECT_EQ(PageCount(pdf), expected);
             maze::BookletSettings settings;
-            settings.grid = *maze::FindSlotGrid(layout.perPage);
+            settings.layout.grid = *maze::FindSlotGrid(layout.perPage);
             settings.answers = answers;
             EXPECT_EQ(maze::BookletPages(20, settings), expected);
         }
@@ -345,8 +526,8 @@ TEST(CairoWriteErrorTest, EachFormatRaisesTheFileLayersErrors) {
          [&](const std::string& name) {
              maze::BookletSettings settings;
              settings.answers = true;
-             const auto booklet = maze::MakeBooklet(settings, name);
-             for (int i = 1; i <= 3; ++i) booklet->AddMaze(s.grid, i);
+             const auto booklet = maze::MakeBooklet(settings, maze::OpenFile, name);
+             for (int i = 1; i <= 3; ++i) booklet->AddMaze(s.grid, i, maze::TRandom(7));
              booklet->Finish();
          }},
     };

@@ -1,8 +1,12 @@
 #include "web_run.h"
 
-#include "maze/metafile.h"
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "maze/formats.h"
 #include "maze/run.h"
-#include "maze/svg.h"
+#include "maze/sink.h"
 
 namespace maze::web {
 
@@ -10,8 +14,8 @@ namespace {
 
 // The parts of a PNG that the page draws: the grid's size, its walls and the
 // answer.
-WebFile Drawing(const MazePicture& picture, const std::string& fileName) {
-    WebFile file{fileName, {}, picture.grid.Rows(), picture.grid.Columns(), {}, {}};
+WebFile Drawing(const MazePicture& picture) {
+    WebFile file{{}, {}, picture.grid.Rows(), picture.grid.Columns(), {}, {}};
     file.runs.reserve(4 * MaxWallRuns(picture.grid));
     ForEachWallRun(picture.grid, &file.runs, [](std::vector<std::int32_t>* runs, int x0, int y0, int x1, int y1) {
         runs->insert(runs->end(), {x0, y0, x1, y1});
@@ -24,6 +28,57 @@ WebFile Drawing(const MazePicture& picture, const std::string& fileName) {
     return file;
 }
 
+// A PNG of the page is no bytes but the drawing the page paints itself: its
+// writer leaves the drawing here for the file's sink to hand over.
+using PendingDrawing = std::optional<WebFile>;
+
+// A file of the page: its bytes gathered in memory, or a PNG's drawing;
+// handed to the page when the run closes it.
+class PageSink : public Sink {
+public:
+    PageSink(std::string name, PendingDrawing& pending, const std::function<void(const WebFile&)>& onFile)
+        : name_(std::move(name)), pending_(pending), onFile_(onFile) {}
+
+    void Write(const void* data, std::size_t size) override {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        bytes_.insert(bytes_.end(), bytes, bytes + size);
+    }
+    void Close() override {
+        WebFile file = pending_ ? *std::move(pending_) : WebFile{};
+        pending_.reset();
+        file.name = name_;
+        file.bytes = bytes_;
+        onFile_(file);
+    }
+
+private:
+    std::string name_;
+    PendingDrawing& pending_;
+    const std::function<void(const WebFile&)>& onFile_;
+    std::vector<std::uint8_t> bytes_;
+};
+
+class PreparedDrawing : public PreparedPicture {
+public:
+    PreparedDrawing(const MazePicture& picture, PendingDrawing& pending)
+        : drawing_(Drawing(picture)), pending_(pending) {}
+    void WriteTo(Sink&) override { pending_ = std::move(drawing_); }
+
+private:
+    WebFile drawing_;
+    PendingDrawing& pending_;
+};
+
+// The page's PNG format, whose drawings go to pending.
+PictureFormat PageDrawingFormat(PendingDrawing& pending) {
+    const auto prepare = [&pending](const MazePicture& picture,
+                                    const FormatOptions&) -> std::unique_ptr<PreparedPicture> {
+        return std::make_unique<PreparedDrawing>(picture, pending);
+    };
+    return PictureFormat{"png", ".png", true, [](int, int, const FormatOptions&) { return std::string(); }, {},
+                         prepare, {}};
+}
+
 }  // namespace
 
 void RunWebMazes(const WebSettings& settings, const std::function<void(const WebFile&)>& onFile) {
@@ -33,33 +88,22 @@ void RunWebMazes(const WebSettings& settings, const std::function<void(const Web
     run.count = settings.count;
     run.style = settings.style;
     run.answers = settings.answers;
-    // Each save encodes into memory under the name the run gives, so that
-    // seeding, numbering and names are mazegen's.
+    PendingDrawing pending;
+    const PictureFormat drawings = PageDrawingFormat(pending);
     switch (settings.format) {
-        case WebFormat::Wmf:
-            run.format = {".wmf", [&onFile](const MazePicture& picture, const std::string& fileName) {
-                              const std::vector<std::uint8_t> bytes = EncodeMazeMetafile(picture);
-                              onFile(WebFile{fileName, bytes, 0, 0, {}, {}});
-                          }};
-            break;
-        case WebFormat::Svg:
-            run.format = {".svg", [&onFile](const MazePicture& picture, const std::string& fileName) {
-                              const std::string text = EncodeMazeSvg(picture);
-                              // Bytes and chars have the same representation.
-                              const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-                              onFile(WebFile{fileName, bytes, 0, 0, {}, {}});
-                          }};
-            break;
-        case WebFormat::Png:
-            run.format = {".png", [&onFile](const MazePicture& picture, const std::string& fileName) {
-                              onFile(Drawing(picture, fileName));
-                          }};
-            break;
+        case WebFormat::Wmf: run.format = FindFormat("wmf"); break;
+        case WebFormat::Svg: run.format = FindFormat("svg"); break;
+        case WebFormat::Png: run.format = &drawings; break;
     }
     RunEnvironment environment;
     environment.seed = [seed = settings.seed] { return seed; };
+    // Each file is kept in memory under the name the run gives, so that
+    // seeding, numbering and names are mazegen's.
+    const Opener open = [&pending, &onFile](const std::string& fileName) -> std::unique_ptr<Sink> {
+        return std::make_unique<PageSink>(fileName, pending, onFile);
+    };
     // The page's files have no folder: the browser saves them where the user says.
-    RunMazes(run, "", settings.moment, environment);
+    RunMazesThrough(open, run, "", settings.moment, environment);
 }
 
 }  // namespace maze::web

@@ -6,66 +6,32 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <exception>
-#include <stdexcept>
 
+#include "cairo_common.h"
 #include "caption_font.h"
-#include "maze/platform.h"
+#include "maze/errors.h"
+#include "maze/metafile.h"
 
 namespace maze {
 
-namespace {
-
-constexpr double PointsPerInch = 72;
-constexpr double MmPerInch = 25.4;
-
-double Points(double mm) { return mm / MmPerInch * PointsPerInch; }
-
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextDeleter {
-    void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-using Context = std::unique_ptr<cairo_t, ContextDeleter>;
-
-// Where cairo's output goes: memory, or an open file. cairo calls back from
-// C, so an error of the file is kept here and raised once cairo returns.
-struct Sink {
-    std::vector<std::uint8_t>* memory = nullptr;
-    OutputFile* file = nullptr;
-    std::exception_ptr error;
-
-    static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
-        auto* sink = static_cast<Sink*>(closure);
-        try {
-            if (sink->memory) {
-                sink->memory->insert(sink->memory->end(), data, data + length);
-            } else {
-                sink->file->Write(data, length);
-            }
-            return CAIRO_STATUS_SUCCESS;
-        } catch (...) {
-            sink->error = std::current_exception();
-            return CAIRO_STATUS_WRITE_ERROR;
-        }
-    }
-
-    // Raises the kept error, else cairo's own.
-    void Check(cairo_status_t status) const {
-        if (error) std::rethrow_exception(error);
-        if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(std::string("cairo: ") + cairo_status_to_string(status));
-    }
-};
+namespace cairo {
 
 void SetColour(cairo_t* cr, std::uint32_t bgr) {
     cairo_set_source_rgb(cr, (bgr & 0xFFu) / 255.0, ((bgr >> 8) & 0xFFu) / 255.0, ((bgr >> 16) & 0xFFu) / 255.0);
 }
 
-// The picture in picture units on the context's current transformation: the
-// walls in straight runs, square caps so that corners close; the answer as
-// one polyline over them.
+void DrawAnswer(cairo_t* cr, const PictureStyle& style, const std::vector<PicturePoint>& answer) {
+    if (answer.empty()) return;
+    cairo_new_path(cr);
+    cairo_move_to(cr, answer.front().x, answer.front().y);
+    for (const PicturePoint& p : answer) cairo_line_to(cr, p.x, p.y);
+    cairo_set_line_width(cr, style.wallWidth);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    SetColour(cr, style.answerColour);
+    cairo_stroke(cr);
+}
+
 void DrawPicture(cairo_t* cr, const TMaze& grid, const PictureStyle& style, const std::vector<PicturePoint>* answer) {
     cairo_new_path(cr);
     ForEachWallRun(grid, cr, [](cairo_t* c, int x0, int y0, int x1, int y1) {
@@ -78,69 +44,24 @@ void DrawPicture(cairo_t* cr, const TMaze& grid, const PictureStyle& style, cons
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     SetColour(cr, style.wallColour);
     cairo_stroke(cr);
-    if (answer && !answer->empty()) {
-        cairo_move_to(cr, answer->front().x, answer->front().y);
-        for (const PicturePoint& p : *answer) cairo_line_to(cr, p.x, p.y);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        SetColour(cr, style.answerColour);
-        cairo_stroke(cr);
-    }
+    if (answer) DrawAnswer(cr, style, *answer);
 }
 
-void DrawPicture(cairo_t* cr, const MazePicture& picture) {
-    DrawPicture(cr, picture.grid, picture.style, picture.answer);
-}
+}  // namespace cairo
+
+namespace {
+
+using cairo::Context;
+using cairo::Surface;
+using cairo::WriteCallback;
+
+constexpr double PointsPerInch = 72;
+constexpr double MmPerInch = 25.4;
+double Points(double mm) { return mm / MmPerInch * PointsPerInch; }
+
+std::string SizeText(int rows, int columns) { return std::to_string(columns) + " × " + std::to_string(rows); }
 
 }  // namespace
-
-// ---------------------------------------------------------------- PNG
-
-PictureSize PngPixelSize(int rows, int columns, int dpi) {
-    const auto scaled = [dpi](long long units) {
-        return static_cast<int>(std::min<long long>((units * dpi + ReferenceDpi - 1) / ReferenceDpi, 1LL << 30));
-    };
-    return {scaled(static_cast<long long>(columns) * CellSize), scaled(static_cast<long long>(rows) * CellSize)};
-}
-
-PictureSize PngPixelSize(const TMaze& grid, int dpi) { return PngPixelSize(grid.Rows(), grid.Columns(), dpi); }
-
-std::vector<std::uint8_t> EncodeMazePng(const MazePicture& picture, const PngOptions& options) {
-    const PictureSize pixels = PngPixelSize(picture.grid, options.dpi);
-    if (pixels.width > PngSideLimit || pixels.height > PngSideLimit ||
-        static_cast<long long>(pixels.width) * pixels.height > PngPixelLimit) {
-        throw std::length_error("an image of " + std::to_string(pixels.width) + " x " + std::to_string(pixels.height) +
-                                " pixels is beyond the PNG writer's limit");
-    }
-    const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.width, pixels.height));
-    Sink sink;
-    sink.Check(cairo_surface_status(surface.get()));
-    {
-        const Context cr(cairo_create(surface.get()));
-        if (!options.transparent) {
-            cairo_set_source_rgb(cr.get(), 1, 1, 1);
-            cairo_paint(cr.get());
-        }
-        // Half a pixel across and down puts a line of one unit at 96 dpi on
-        // one column or row of pixels rather than across two.
-        cairo_translate(cr.get(), 0.5, 0.5);
-        const double scale = static_cast<double>(options.dpi) / ReferenceDpi;
-        cairo_scale(cr.get(), scale, scale);
-        DrawPicture(cr.get(), picture);
-        sink.Check(cairo_status(cr.get()));
-    }
-    std::vector<std::uint8_t> bytes;
-    sink.memory = &bytes;
-    sink.Check(cairo_surface_write_to_png_stream(surface.get(), Sink::Write, &sink));
-    return bytes;
-}
-
-void SaveMazePng(const MazePicture& picture, const PngOptions& options, const std::string& fileName) {
-    OutputFile file(fileName);
-    const std::vector<std::uint8_t> bytes = EncodeMazePng(picture, options);
-    file.Write(bytes.data(), bytes.size());
-    file.Close();
-}
 
 // ---------------------------------------------------------------- PDF
 
@@ -149,19 +70,45 @@ PageSize PdfPageSize(int rows, int columns, const ReferenceDevice& device) {
     return {Points(frame.width / 100.0), Points(frame.height / 100.0)};
 }
 
+std::string PdfRefusal(int rows, int columns) {
+    const PageSize page = PdfPageSize(rows, columns, ReferenceDevice{});
+    if (page.width <= PdfPageLimit && page.height <= PdfPageLimit) return {};
+    return "the page of a " + SizeText(rows, columns) + " maze would be more than " +
+           std::to_string(static_cast<int>(PdfPageLimit)) + " points (200 inches) a side";
+}
+
+namespace {
+
+class PreparedPdf : public PreparedPicture {
+public:
+    explicit PreparedPdf(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+
+    void WriteTo(Sink& sink) override {
+        for (std::size_t at = 0; at < bytes_.size(); at += WriteBlockSize)
+            sink.Write(bytes_.data() + at, std::min(WriteBlockSize, bytes_.size() - at));
+    }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace
+
 std::vector<std::uint8_t> EncodeMazePdf(const MazePicture& picture) {
     const TMaze& grid = picture.grid;
+    if (const std::string why = PdfRefusal(grid.Rows(), grid.Columns()); !why.empty())
+        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
     const PageSize page = PdfPageSize(grid.Rows(), grid.Columns(), picture.device);
     const PictureSize size = MazePictureSize(grid);
     std::vector<std::uint8_t> bytes;
-    Sink sink;
-    sink.memory = &bytes;
-    const Surface surface(cairo_pdf_surface_create_for_stream(Sink::Write, &sink, page.width, page.height));
+    WriteCallback sink;
+    sink.write = [&bytes](const unsigned char* data, unsigned int length) { bytes.insert(bytes.end(), data, data + length); };
+    const Surface surface(cairo_pdf_surface_create_for_stream(WriteCallback::Write, &sink, page.width, page.height));
     sink.Check(cairo_surface_status(surface.get()));
     {
         const Context cr(cairo_create(surface.get()));
         cairo_scale(cr.get(), page.width / size.width, page.height / size.height);
-        DrawPicture(cr.get(), picture);
+        cairo::DrawPicture(cr.get(), grid, picture.style, picture.answer);
         sink.Check(cairo_status(cr.get()));
     }
     cairo_surface_finish(surface.get());
@@ -169,11 +116,12 @@ std::vector<std::uint8_t> EncodeMazePdf(const MazePicture& picture) {
     return bytes;
 }
 
+std::unique_ptr<PreparedPicture> PrepareMazePdf(const MazePicture& picture) {
+    return std::make_unique<PreparedPdf>(EncodeMazePdf(picture));
+}
+
 void SaveMazePdf(const MazePicture& picture, const std::string& fileName) {
-    OutputFile file(fileName);
-    const std::vector<std::uint8_t> bytes = EncodeMazePdf(picture);
-    file.Write(bytes.data(), bytes.size());
-    file.Close();
+    SavePrepared(*PrepareMazePdf(picture), OpenFile, fileName);
 }
 
 // ---------------------------------------------------------------- booklet
@@ -181,7 +129,7 @@ void SaveMazePdf(const MazePicture& picture, const std::string& fileName) {
 std::string BookletCaption(int number, const std::string& stamp) { return "No. " + std::to_string(number) + "  " + stamp; }
 
 int BookletPages(int count, const BookletSettings& settings) {
-    const int perPage = settings.grid.perPage;
+    const int perPage = settings.layout.grid.perPage;
     const int mazePages = count <= 0 ? 0 : (count + perPage - 1) / perPage;
     return settings.answers ? 2 * mazePages : mazePages;
 }
@@ -190,47 +138,87 @@ namespace {
 
 class Booklet : public RunDocument {
 public:
-    Booklet(const BookletSettings& settings, const std::string& fileName)
-        : settings_(settings), file_(fileName) {
-        sink_.file = &file_;
-        surface_.reset(
-            cairo_pdf_surface_create_for_stream(Sink::Write, &sink_, settings.paper.width, settings.paper.height));
-        sink_.Check(cairo_surface_status(surface_.get()));
+    Booklet(const BookletSettings& settings, const Opener& open, const std::string& fileName)
+        : settings_(settings), open_(open), fileName_(fileName) {
+        // Until the file is opened, what cairo writes waits here.
+        output_.write = [this](const unsigned char* data, unsigned int length) {
+            if (sink_) {
+                sink_->Write(data, length);
+            } else {
+                waiting_.insert(waiting_.end(), data, data + length);
+            }
+        };
+        const Paper& paper = settings.layout.paper;
+        surface_.reset(cairo_pdf_surface_create_for_stream(WriteCallback::Write, &output_, paper.width, paper.height));
+        output_.Check(cairo_surface_status(surface_.get()));
         cr_.reset(cairo_create(surface_.get()));
-        sink_.Check(cairo_status(cr_.get()));
+        output_.Check(cairo_status(cr_.get()));
     }
 
-    void AddMaze(const TMaze& grid, int number) override {
-        DrawSlot(grid, nullptr, number);
-        // The answers follow all the mazes, so the mazes wait for them.
-        if (settings_.answers) kept_.push_back(grid);
+    // An unfinished booklet (an error ended the run) writes nothing more.
+    ~Booklet() override {
+        output_.write = [](const unsigned char*, unsigned int) {};
+        cr_.reset();
+        surface_.reset();
+    }
+    Booklet(const Booklet&) = delete;
+    Booklet& operator=(const Booklet&) = delete;
+
+    void AddMaze(const TMaze& grid, int number, const TRandom& carvedFrom) override {
+        if (settings_.answers && kept_.empty()) {
+            // What the answer pages need, had before the file is opened: a
+            // grid to carve each maze again in, and a path held while a page
+            // is drawn, as an answer page holds its own.
+            again_.Resize(grid.Rows(), grid.Columns());
+            const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
+            DrawSlot(grid, nullptr, number);
+        } else {
+            DrawSlot(grid, nullptr, number);
+        }
+        // The answers follow all the mazes: the generator's state is all
+        // that is kept of each.
+        if (settings_.answers) kept_.push_back({carvedFrom, grid.Rows(), grid.Columns()});
+        if (!sink_) Open();
     }
 
     void Finish() override {
         EndPage();
         for (std::size_t i = 0; i < kept_.size(); ++i) {
-            const TMaze& grid = kept_[i];
-            const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
-            DrawSlot(grid, &answer, static_cast<int>(i) + 1);
-            kept_[i].Clear();  // drawn: its memory can go
+            TRandom source = kept_[i].carvedFrom;
+            MakeMazeWith(again_, kept_[i].rows, kept_[i].columns, source);
+            const std::vector<PicturePoint> answer = AnswerPolyline(again_, FindAnswerPath(again_));
+            DrawSlot(again_, &answer, static_cast<int>(i) + 1);
         }
         EndPage();
         cr_.reset();
         cairo_surface_finish(surface_.get());
-        sink_.Check(cairo_surface_status(surface_.get()));
-        file_.Close();
+        output_.Check(cairo_surface_status(surface_.get()));
+        if (!sink_) Open();
+        sink_->Close();
     }
 
 private:
-    // Draws the maze into the next slot, starting a page where needed.
+    struct Kept {
+        TRandom carvedFrom;
+        int rows = 0;
+        int columns = 0;
+    };
+
+    void Open() {
+        sink_ = open_(fileName_);
+        sink_->Write(waiting_.data(), waiting_.size());
+        waiting_ = {};
+    }
+
+    // Draws the maze into the next slot, ending the page when it is full.
     void DrawSlot(const TMaze& grid, const std::vector<PicturePoint>* answer, int number) {
         cairo_t* cr = cr_.get();
-        const SlotPlacement place =
-            PlaceInSlot(settings_.paper, settings_.grid, slot_, grid.Rows(), grid.Columns(), settings_.style.wallWidth);
+        const SlotPlacement place = PlaceInSlot(settings_.layout.paper, settings_.layout.grid, slot_, grid.Rows(),
+                                                grid.Columns(), settings_.style.wallWidth);
         cairo_save(cr);
         cairo_translate(cr, place.originX, place.originY);
         cairo_scale(cr, place.scale, place.scale);
-        DrawPicture(cr, grid, settings_.style, answer);
+        cairo::DrawPicture(cr, grid, settings_.style, answer);
         cairo_restore(cr);
 
         const std::string caption = BookletCaption(number, settings_.stamp);
@@ -241,32 +229,59 @@ private:
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_move_to(cr, place.captionCentreX - extents.x_advance / 2, place.captionBaseline);
         cairo_show_text(cr, caption.c_str());
-        sink_.Check(cairo_status(cr));
+        output_.Check(cairo_status(cr));
 
-        if (++slot_ == settings_.grid.perPage) EndPage();
+        if (++slot_ == settings_.layout.grid.perPage) EndPage();
     }
 
-    // Ends a page that has a maze on it.
+    // Ends a page that has a maze on it; cairo writes it out.
     void EndPage() {
         if (slot_ == 0) return;
         cairo_show_page(cr_.get());
-        sink_.Check(cairo_status(cr_.get()));
+        output_.Check(cairo_status(cr_.get()));
         slot_ = 0;
     }
 
     BookletSettings settings_;
-    OutputFile file_;
-    Sink sink_;
+    Opener open_;
+    std::string fileName_;
+    WriteCallback output_;
+    std::vector<unsigned char> waiting_;
+    std::unique_ptr<Sink> sink_;
+    // Destroyed before the callback they write through.
     Surface surface_;
     Context cr_;
     int slot_ = 0;  // the next slot on the current page
-    std::vector<TMaze> kept_;
+    std::vector<Kept> kept_;
+    TMaze again_;
 };
 
 }  // namespace
 
-std::unique_ptr<RunDocument> MakeBooklet(const BookletSettings& settings, const std::string& fileName) {
-    return std::make_unique<Booklet>(settings, fileName);
+std::unique_ptr<RunDocument> MakeBooklet(const BookletSettings& settings, const Opener& open,
+                                         const std::string& fileName) {
+    return std::make_unique<Booklet>(settings, open, fileName);
 }
+
+// ---------------------------------------------------------------- the table
+
+namespace {
+
+// pdf, then png: after the core's wmf and svg, in the order --format lists them.
+const bool Registered = [] {
+    RegisterFormat({"pdf", ".pdf", false,
+                    [](int rows, int columns, const FormatOptions&) { return PdfRefusal(rows, columns); },
+                    "lower the size or print it with --paper",
+                    [](const MazePicture& picture, const FormatOptions&) { return PrepareMazePdf(picture); },
+                    MakeBooklet});
+    RegisterFormat({"png", ".png", true, PngRefusal, "lower --dpi or the size",
+                    [](const MazePicture& picture, const FormatOptions& options) {
+                        return PrepareMazePng(picture, options);
+                    },
+                    nullptr});
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace maze

@@ -42,6 +42,12 @@ std::span<const SlotGrid> SlotGrids();
 // The grid of perPage mazes a page, or nothing when none holds that many.
 std::optional<SlotGrid> FindSlotGrid(int perPage);
 
+// The paper of a booklet and its grid of slots.
+struct BookletLayout {
+    Paper paper = Papers().front();
+    SlotGrid grid;
+};
+
 // A rectangle on the page, in points from its top left.
 struct PageRect {
     double left = 0;

@@ -92,6 +92,8 @@ std::vector<DrawOp> DrawMaze(const TMaze& grid);
 template <class State, class Run>
 State ForEachWallRun(const TMaze& grid, State state, Run&& run);
 
+// WallRuns (wall_runs.inl): the same walk with its memory had beforehand.
+
 // The most runs ForEachWallRun can give for a grid of this size.
 std::size_t MaxWallRuns(const TMaze& grid);
 

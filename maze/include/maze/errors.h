@@ -42,10 +42,13 @@ private:
     std::runtime_error reason_;
 };
 
-// A maze too large for the 16-bit coordinates of the file format.
+// A maze too large for the file format: by default for the metafile's
+// 16-bit coordinates, else for the reason given ("a 3000 × 3000 maze is more
+// than 2184 cells a side").
 class EMazeTooLarge : public std::length_error {
 public:
     EMazeTooLarge(int rows, int columns);
+    EMazeTooLarge(int rows, int columns, const std::string& reason);
 };
 
 // The memory for a maze of this size could not be had.

@@ -5,10 +5,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "maze/drawing.h"
+#include "maze/formats.h"
 #include "maze/grid.h"
 
 namespace maze {
@@ -25,6 +27,14 @@ std::size_t MetafileBodyWords(const TMaze& grid);
 // The same for the picture: the maze, and the answer's pen and polyline
 // when it has one.
 std::size_t MetafileBodyWords(const MazePicture& picture);
+
+// The most cells a side whose picture fits the format's signed 16-bit
+// coordinates.
+inline constexpr int MetafileMaxSide = 32767 / CellSize;
+
+// Why a maze of rows x columns cannot be a metafile on the default device;
+// empty when it fits.
+std::string MetafileRefusal(int rows, int columns);
 
 // Throws EMazeTooLarge when the maze's picture does not fit the format's
 // signed 16-bit fields on this device.
@@ -51,6 +61,11 @@ void SaveMazeMetafile(const TMaze& grid, const std::string& fileName, std::uint3
 // over them. With the default style and no answer these are the bytes of
 // the function above.
 std::vector<std::uint8_t> EncodeMazeMetafile(const MazePicture& picture);
+// Through the file layer (save_file.cpp).
 void SaveMazeMetafile(const MazePicture& picture, const std::string& fileName);
+
+// The picture with its one block's buffer had, to be streamed in blocks of
+// at most WriteBlockSize bytes. Throws EMazeTooLarge, std::bad_alloc.
+std::unique_ptr<PreparedPicture> PrepareMazeMetafile(const MazePicture& picture);
 
 }  // namespace maze

@@ -59,6 +59,11 @@ std::string AsOutputFolder(const std::string& folder);
 // Whether a file already at the name is replaced or refused.
 enum class Replace { No, Yes };
 
+// Throws EFCreateError naming the file, with the reason "already exists",
+// when anything stands at the name: a file, a folder, a link (even one that
+// leads nowhere).
+void CheckNameFree(const std::string& name);
+
 // Keeps every other run from taking a file after its OutputFile is closed:
 // the file's lock on POSIX, its share mode on Windows, held by a handle of
 // its own until this object is destroyed. Empty when default-made or moved

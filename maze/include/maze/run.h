@@ -4,11 +4,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "maze/formats.h"
 #include "maze/metafile.h"
 #include "maze/moment.h"
+#include "maze/sink.h"
+#include "maze/platform.h"
 
 namespace maze {
 
@@ -47,27 +51,9 @@ struct RunEnvironment {
     // The reference device, read anew for every maze; by default 96 pixels
     // per inch.
     std::function<ReferenceDevice()> referenceDevice;
-};
-
-// One file format: the ending of its file names and the writer that saves a
-// picture into a file, raising EFCreateError and EWriteError as the
-// metafile writer does.
-struct PictureFormat {
-    std::string suffix = ".wmf";
-    std::function<void(const MazePicture&, const std::string& fileName)> save = [](const MazePicture& picture,
-                                                                                  const std::string& fileName) {
-        SaveMazeMetafile(picture, fileName);
-    };
-};
-
-// A file that takes a whole run, such as a print booklet: the run hands it
-// each maze as soon as it is carved, then finishes it.
-class RunDocument {
-public:
-    virtual ~RunDocument() = default;
-    virtual void AddMaze(const TMaze& grid, int number) = 0;
-    // Writes what is left and closes the file.
-    virtual void Finish() = 0;
+    // Gives the sink of each file the run writes; by default the file itself
+    // (OpenFile). A page without files keeps each file's bytes in memory.
+    Opener open;
 };
 
 // Everything a run is asked to make.
@@ -78,23 +64,42 @@ struct RunSettings {
     PictureStyle style;
     // For every maze also the file of its answer, named with AnswerInfix.
     bool answers = false;
-    PictureFormat format;
-    // When set, the whole run goes into the one document it returns for the
-    // file named by the base name and the format's suffix, instead of a file
-    // per maze; the document draws the answers itself. A run of no maze
-    // makes none.
-    std::function<std::unique_ptr<RunDocument>(const std::string& fileName)> document;
+    // An entry of the format table (or a format of the caller's own, which
+    // must outlive the run).
+    const PictureFormat* format = &MetafileFormat();
+    FormatOptions formatOptions;
+    // When set, the whole run goes into one booklet of the format, the file
+    // named by the base name and the format's suffix, instead of a file per
+    // maze; the booklet draws the answers itself. A run of no maze makes none.
+    std::optional<BookletLayout> booklet;
+    // With Replace::No a run whose files are already there, any one of them,
+    // fails with the create error before it writes anything.
+    Replace replace = Replace::Yes;
+    // The files' base name in place of the moment's stamp, when not empty.
+    std::string baseName;
 };
 
 // The run with the settings: carves settings.count mazes, saves each (and
 // its answer) into the output folder, which ends with its separator, under
-// the moment's stamp and its number, then shows the completion message. The
-// generator is seeded once, before the first maze. An error ends the run at
-// the maze where it arose and passes to the caller; files already written
-// stay. Memory that cannot be had raises EMazeOutOfMemory, for a metafile
-// before that maze's file is created.
+// the moment's stamp (or the settings' base name) and its number, then shows the completion message. The
+// generator is seeded once, before the first maze. The run holds its first
+// file (_01, or the booklet) until it ends, its message seen, so that another
+// run of the same names fails there, before it has written anything. An error
+// ends the run at the maze where it arose and passes to the caller; files
+// already written stay. Memory that cannot be had raises EMazeOutOfMemory,
+// before that maze's file is opened.
 void RunMazes(const RunSettings& settings, const std::string& outputFolder, const Moment& moment,
               const RunEnvironment& environment = {});
+
+// The run as RunMazes makes it, every file opened through files and no name
+// checked beforehand; RunMazes adds the file system's defaults. A build
+// without files (the web page) runs this with sinks of its own.
+void RunMazesThrough(const Opener& files, const RunSettings& settings, const std::string& outputFolder,
+                     const Moment& moment, const RunEnvironment& environment = {});
+
+// The run's base name: the output folder and the moment's stamp, or the
+// settings' base name in its place.
+std::string RunBaseName(const RunSettings& settings, const std::string& outputFolder, const Moment& moment);
 
 // Carves count mazes of height rows and width columns and saves each as a
 // metafile with the wall colour: RunMazes with these settings and every

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace maze {
 namespace detail {
@@ -78,12 +79,30 @@ State ForEachRunInRow(const std::uint64_t* words, std::size_t count, State state
 
 }  // namespace detail
 
+// ForEachWallRun with its memory had beforehand, for a writer that must hold
+// all it needs before its file is opened: the grid's wall bits (two bits a
+// cell) and a row's run starts. The grid must not change meanwhile; each
+// ForEach walks all the runs again.
+class WallRuns {
+public:
+    explicit WallRuns(const TMaze& grid);
+    template <class State, class Run>
+    State ForEach(State state, Run&& run);
+
+private:
+    detail::WallBits bits_;
+    std::vector<int> runStart_;
+};
+
+inline WallRuns::WallRuns(const TMaze& grid)
+    : bits_(grid), runStart_(64 * bits_.words, 0) {}
+
 template <class State, class Run>
-State ForEachWallRun(const TMaze& grid, State state, Run&& run) {
-    const detail::WallBits bits(grid);
-    const int rows = grid.Rows();
+State WallRuns::ForEach(State state, Run&& run) {
+    const detail::WallBits& bits = bits_;
+    const int rows = bits.rows;
     const std::size_t words = bits.words;
-    std::vector<int> runStart(64 * words, 0);  // per column, the first row of its open vertical run
+    std::vector<int>& runStart = runStart_;  // per column, the first row of its open vertical run
     for (int r = 1; r <= rows - 1; ++r) {
         state = detail::ForEachRunInRow(&bits.top[bits.Index(r, 0)], words, state,
                                         [&run, r](State s, int first, int last) { return run(s, first, r, last + 1, r); });
@@ -100,6 +119,11 @@ State ForEachWallRun(const TMaze& grid, State state, Run&& run) {
         }
     }
     return state;
+}
+
+template <class State, class Run>
+State ForEachWallRun(const TMaze& grid, State state, Run&& run) {
+    return WallRuns(grid).ForEach(state, std::forward<Run>(run));
 }
 
 }  // namespace maze

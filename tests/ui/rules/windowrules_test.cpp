@@ -5,7 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +27,7 @@
 #include "maze/errors.h"
 #include "maze/platform.h"
 #include "maze/run.h"
+#include "temp_dir.h"
 #include "unknown_executable.h"
 
 namespace {
@@ -250,5 +260,95 @@ TEST(RunFromFormTest, UnknownExecutableFolderIsAnErrorAndNothingIsReadOrWritten)
     EXPECT_FALSE(read);
     EXPECT_FALSE(shown);
 }
+
+#ifndef _WIN32
+// One window's run in a process of its own, the test program started again
+// by the test below under a fixed clock: MAZE_WINDOW_RUN names the folder of
+// its signals and MAZE_WINDOW_ROLE whether it is the first or the second
+// window. The first keeps its completion box open until the test closes it.
+// It runs before any test, and the process ends with it.
+bool RunAsAWindowWhenAsked() {
+    const char* signals = std::getenv("MAZE_WINDOW_RUN");
+    const char* role = std::getenv("MAZE_WINDOW_ROLE");
+    if (!signals || !role) return false;
+    const std::filesystem::path folder(signals);
+    const std::string name(role);
+    maze::RunEnvironment environment;
+    environment.seed = [&name] { return name == "first" ? std::uint64_t{111} : std::uint64_t{222}; };
+    environment.showMessage = [&](const std::string&) {
+        std::ofstream(folder / (name + ".shown")).close();
+        for (int i = 0; i < 2000 && !std::filesystem::exists(folder / "close"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    try {
+        RunFromForm([] { return FormSettings{30, 20, 5, 0}; }, environment);
+        std::ofstream(folder / (name + ".done")).close();
+    } catch (const maze::EFCreateError& error) {
+        std::ofstream(folder / (name + ".error")) << error.what() << " (" << error.Reason() << ")";
+    }
+    std::exit(0);
+}
+
+const bool RanAsAWindow = RunAsAWindowWhenAsked();
+
+// Two windows pressed in the same second form the same names: the second
+// run, started while the first's box is still open, fails at its first file
+// before it writes anything, and every file is the first run's own. Both
+// processes have a time limit of their own: a lock that waited would end
+// them in seconds.
+TEST(RunFromFormTest, WindowRunsOfOneMomentInTwoProcessesStayWhole) {
+    namespace fs = std::filesystem;
+    // A copy of this program in a folder of its own, where its runs write,
+    // so that no other test's files meet them.
+    test::TempDir place;
+    const fs::path folder = place.Path();
+    const std::string executable = (folder / "windowrules_test").string();
+    fs::copy_file(fs::u8path(maze::ExecutablePath()), executable);
+    const std::string stamp = "20240203160506";
+    const auto ours = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with(stamp)) found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    test::TempDir signals;
+    const auto command = [&](const std::string& role) {
+        return "MAZE_WINDOW_RUN='" + signals.Folder() + "' MAZE_WINDOW_ROLE=" + role +
+               " TZ=UTC ASAN_OPTIONS=verify_asan_link_order=0 timeout 20 faketime '2024-02-03 16:05:06' '" + executable +
+               "' >'" + signals.Folder() + role + ".log' 2>&1";
+    };
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        execl("/bin/sh", "sh", "-c", command("first").c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    for (int i = 0; i < 2000 && !fs::exists(signals.Path() / "first.shown"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(fs::exists(signals.Path() / "first.shown"))
+        << "the first window's run did not end: " << test::ReadText(signals.Path() / "first.log");
+    EXPECT_EQ(std::system(command("second").c_str()), 0);
+    std::ofstream(signals.Path() / "close").close();
+    int status = -1;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(fs::exists(signals.Path() / "first.done"));
+    EXPECT_FALSE(fs::exists(signals.Path() / "second.done"));
+    EXPECT_EQ(test::ReadText(signals.Path() / "second.error"),
+              "ファイル " + (folder / (stamp + "_01.wmf")).string() + " を作成できません (in use by another program)");
+
+    // The same run alone, elsewhere.
+    test::TempDir alone;
+    maze::RunEnvironment environment;
+    environment.seed = [] { return std::uint64_t{111}; };
+    maze::CreateMazes(30, 20, 5, 0, alone.Folder(), maze::Moment{2024, 2, 3, 16, 5, 6}, environment);
+    const auto written = ours();
+    ASSERT_EQ(written.size(), 5u);
+    for (const fs::path& file : written)
+        EXPECT_TRUE(test::ReadBytes(file) == test::ReadBytes(alone.Path() / file.filename())) << file;
+}
+
+#endif  // _WIN32: the other window runs under faketime, a program of POSIX systems
 
 }  // namespace

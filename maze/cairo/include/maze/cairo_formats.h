@@ -1,5 +1,6 @@
-// PDF and PNG through cairo, and the print booklet: a library of its own,
-// which only builds where cairo is found.
+// PDF and PNG through cairo (PNG's file through libpng), and the print
+// booklet: a library of its own, which only builds where cairo is found.
+// Linking it adds pdf and png to the format table.
 #pragma once
 
 #include <cstdint>
@@ -7,36 +8,37 @@
 #include <string>
 #include <vector>
 
-#include "maze/booklet_layout.h"
 #include "maze/drawing.h"
-#include "maze/run.h"
+#include "maze/formats.h"
 
 namespace maze {
 
 // ---------------------------------------------------------------- PNG
 
-// Pixels per picture unit at the reference resolution.
-inline constexpr int ReferenceDpi = 96;
-// The largest image written: more would take gigabytes while drawing.
+// The largest image written, in pixels.
 inline constexpr long long PngPixelLimit = 100'000'000;
 // cairo's image surfaces take at most this many pixels a side.
 inline constexpr int PngSideLimit = 32767;
-
-struct PngOptions {
-    int dpi = ReferenceDpi;    // the picture's units scaled by dpi / 96
-    bool transparent = false;  // else a white background
-};
 
 // The image's size in pixels: the picture scaled by dpi / 96, rounded up.
 PictureSize PngPixelSize(const TMaze& grid, int dpi);
 PictureSize PngPixelSize(int rows, int columns, int dpi);
 
-// Throws std::length_error for an image beyond the limits above, which
-// mazegen refuses before anything is written.
-std::vector<std::uint8_t> EncodeMazePng(const MazePicture& picture, const PngOptions& options);
-// Throws EFCreateError when the file cannot be created, EWriteError when a
-// write or the close fails.
-void SaveMazePng(const MazePicture& picture, const PngOptions& options, const std::string& fileName);
+// Why a maze of rows x columns cannot be a PNG at the options' dpi: its
+// pixels beyond the limits above. Empty when it fits.
+std::string PngRefusal(int rows, int columns, const FormatOptions& options);
+
+// The image drawn by cairo a band of rows at a time and written by libpng
+// band by band, with a pHYs chunk giving its dpi: its memory does not grow
+// with the image. Prepared, it holds its band, the first band drawn and
+// encoded. bandRows, when above 0, sets the band's height (else about
+// 4 MiB of pixels). Throws EMazeTooLarge, std::bad_alloc.
+std::unique_ptr<PreparedPicture> PrepareMazePng(const MazePicture& picture, const FormatOptions& options,
+                                                int bandRows = 0);
+std::vector<std::uint8_t> EncodeMazePng(const MazePicture& picture, const FormatOptions& options, int bandRows = 0);
+// Through the file layer: throws EFCreateError when the file cannot be
+// created, EWriteError when a write or the close fails.
+void SaveMazePng(const MazePicture& picture, const FormatOptions& options, const std::string& fileName);
 
 // ---------------------------------------------------------------- PDF
 
@@ -51,19 +53,17 @@ struct PageSize {
 };
 PageSize PdfPageSize(int rows, int columns, const ReferenceDevice& device);
 
-// One page of vector lines, the size of the picture.
+// Why a maze of rows x columns cannot be a PDF page of its own: a page side
+// beyond the limit. Empty when it fits.
+std::string PdfRefusal(int rows, int columns);
+
+// One page of vector lines, the size of the picture, encoded whole before
+// its file is opened. Throws EMazeTooLarge, std::bad_alloc.
+std::unique_ptr<PreparedPicture> PrepareMazePdf(const MazePicture& picture);
 std::vector<std::uint8_t> EncodeMazePdf(const MazePicture& picture);
 void SaveMazePdf(const MazePicture& picture, const std::string& fileName);
 
 // ---------------------------------------------------------------- booklet
-
-struct BookletSettings {
-    Paper paper = Papers().front();
-    SlotGrid grid;  // the mazes a page and their grid
-    bool answers = false;
-    PictureStyle style;
-    std::string stamp;  // the run's, in every caption
-};
 
 // The caption of maze number: "No. 1  20240203160506".
 std::string BookletCaption(int number, const std::string& stamp);
@@ -71,12 +71,15 @@ std::string BookletCaption(int number, const std::string& stamp);
 // Pages a run of count mazes takes, the answer pages included.
 int BookletPages(int count, const BookletSettings& settings);
 
-// A run's whole booklet in one PDF file: the mazes in order, per-page to a
-// page, each scaled to fill its share of the printable area inside the
-// margins, keeping its proportions, with its caption under it (as
-// PlaceInSlot lays them out); then, with
-// answers, the answer pages in the same order and layout. The file is
-// created before the first maze is drawn and written page by page.
-std::unique_ptr<RunDocument> MakeBooklet(const BookletSettings& settings, const std::string& fileName);
+// A run's whole booklet in one PDF file: the mazes in order, per page as the
+// layout says, each scaled to fill its slot, keeping its proportions, with
+// its caption under it (PlaceInSlot); then, with answers, the answer pages
+// in the same order and layout, each maze carved again from the generator's
+// state rather than kept. Pages go to the sink as cairo makes them; the file
+// is opened once the first page is drawn, so that a maze whose memory
+// cannot be had leaves no file. The pdf entry of the format table makes
+// booklets with it.
+std::unique_ptr<RunDocument> MakeBooklet(const BookletSettings& settings, const Opener& open,
+                                         const std::string& fileName);
 
 }  // namespace maze

@@ -1,0 +1,57 @@
+#include "maze/formats.h"
+
+#include <deque>
+
+#include "maze/errors.h"
+#include "maze/metafile.h"
+#include "maze/svg.h"
+
+namespace maze {
+
+namespace {
+
+// Entries never move, so that a run can hold a pointer to its format.
+std::deque<PictureFormat>& Table() {
+    static std::deque<PictureFormat> table = {
+        {"wmf", ".wmf", false, [](int rows, int columns, const FormatOptions&) { return MetafileRefusal(rows, columns); },
+         "lower the size", [](const MazePicture& picture, const FormatOptions&) { return PrepareMazeMetafile(picture); },
+         nullptr},
+        {"svg", ".svg", false, [](int rows, int columns, const FormatOptions&) { return SvgRefusal(rows, columns); },
+         "lower the size", [](const MazePicture& picture, const FormatOptions&) { return PrepareMazeSvg(picture); },
+         nullptr},
+    };
+    return table;
+}
+
+}  // namespace
+
+void SavePrepared(PreparedPicture& picture, const Opener& open, const std::string& fileName) {
+    const std::unique_ptr<Sink> sink = open(fileName);
+    picture.WriteTo(*sink);
+    sink->Close();
+}
+
+void RegisterFormat(const PictureFormat& format) { Table().push_back(format); }
+
+std::vector<const PictureFormat*> Formats() {
+    std::vector<const PictureFormat*> formats;
+    for (const PictureFormat& format : Table()) formats.push_back(&format);
+    return formats;
+}
+
+const PictureFormat* FindFormat(std::string_view name) {
+    for (const PictureFormat& format : Table()) {
+        if (format.name == name) return &format;
+    }
+    return nullptr;
+}
+
+const PictureFormat& MetafileFormat() { return Table().front(); }
+
+void SavePicture(const PictureFormat& format, const MazePicture& picture, const FormatOptions& options,
+                 const Opener& open, const std::string& fileName) {
+    const std::unique_ptr<PreparedPicture> prepared = format.prepare(picture, options);
+    SavePrepared(*prepared, open, fileName);
+}
+
+}  // namespace maze

@@ -1,0 +1,75 @@
+// The save path into files: the one place where the writers meet the file
+// layer. A build without files leaves this out and opens sinks of its own.
+#include "maze/formats.h"
+#include "maze/metafile.h"
+#include "maze/platform.h"
+#include "maze/run.h"
+#include "maze/sink.h"
+#include "maze/svg.h"
+
+namespace maze {
+
+namespace {
+
+class FileSink : public Sink {
+public:
+    FileSink(const std::string& fileName, Replace replace) : file_(fileName, replace) {}
+
+    void Write(const void* data, std::size_t size) override { file_.Write(data, size); }
+    void Close() override { file_.Close(); }
+    void KeepLock() override { lock_ = file_.KeepLock(); }
+
+private:
+    OutputFile file_;
+    FileLock lock_;  // released after the file is closed, with the sink
+};
+
+// Refuses the run, before any file is opened, when something already stands
+// at one of the names it would write.
+void CheckNamesFree(const RunSettings& settings, const std::string& baseName, const std::string& answerEnding) {
+    if (settings.count < 1) return;
+    const std::string suffix(settings.format->suffix);
+    if (settings.booklet) return CheckNameFree(baseName + suffix);
+    ForEachNumber(1, settings.count, [&](int i) {
+        CheckNameFree(MazeFileName(baseName, i, suffix));
+        if (settings.answers) CheckNameFree(MazeFileName(baseName, i, answerEnding));
+    });
+}
+
+}  // namespace
+
+std::unique_ptr<Sink> OpenFile(const std::string& fileName) {
+    return std::make_unique<FileSink>(fileName, Replace::Yes);
+}
+
+Opener FileOpener(Replace replace) {
+    return [replace](const std::string& fileName) -> std::unique_ptr<Sink> {
+        return std::make_unique<FileSink>(fileName, replace);
+    };
+}
+
+void SaveMazeMetafile(const TMaze& grid, const std::string& fileName, std::uint32_t wallColour,
+                      const ReferenceDevice& device) {
+    SaveMazeMetafile(MazePicture{grid, {wallColour}, nullptr, device}, fileName);
+}
+
+void SaveMazeMetafile(const MazePicture& picture, const std::string& fileName) {
+    SavePrepared(*PrepareMazeMetafile(picture), OpenFile, fileName);
+}
+
+void SaveMazeSvg(const MazePicture& picture, const std::string& fileName) {
+    SavePrepared(*PrepareMazeSvg(picture), OpenFile, fileName);
+}
+
+void RunMazes(const RunSettings& settings, const std::string& outputFolder, const Moment& moment,
+              const RunEnvironment& environment) {
+    if (environment.open) return RunMazesThrough(environment.open, settings, outputFolder, moment, environment);
+    // The names are the file system's only where the run writes files.
+    if (settings.replace == Replace::No) {
+        CheckNamesFree(settings, RunBaseName(settings, outputFolder, moment),
+                       std::string(AnswerInfix) + std::string(settings.format->suffix));
+    }
+    RunMazesThrough(FileOpener(settings.replace), settings, outputFolder, moment, environment);
+}
+
+}  // namespace maze

@@ -1,0 +1,47 @@
+#include "maze/sink.h"
+
+#include <algorithm>
+
+namespace maze {
+
+namespace {
+
+class MemorySink : public Sink {
+public:
+    MemorySink(std::vector<MemoryFiles::File>& files, std::size_t index) : files_(files), index_(index) {}
+
+    void Write(const void* data, std::size_t size) override {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        std::vector<std::uint8_t>& out = files_[index_].bytes;
+        out.insert(out.end(), bytes, bytes + size);
+    }
+    void Close() override { files_[index_].closed = true; }
+
+private:
+    // By index: the list grows as other files are opened.
+    std::vector<MemoryFiles::File>& files_;
+    std::size_t index_;
+};
+
+}  // namespace
+
+Opener MemoryFiles::Open() {
+    return [this](const std::string& name) -> std::unique_ptr<Sink> {
+        auto it = std::find_if(files_.begin(), files_.end(), [&](const File& f) { return f.name == name; });
+        if (it == files_.end()) {
+            files_.push_back({name, {}, false});
+            it = files_.end() - 1;
+        } else {
+            it->bytes.clear();
+            it->closed = false;
+        }
+        return std::make_unique<MemorySink>(files_, static_cast<std::size_t>(it - files_.begin()));
+    };
+}
+
+const MemoryFiles::File* MemoryFiles::Find(const std::string& name) const {
+    const auto it = std::find_if(files_.begin(), files_.end(), [&](const File& f) { return f.name == name; });
+    return it == files_.end() ? nullptr : &*it;
+}
+
+}  // namespace maze

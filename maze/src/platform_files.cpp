@@ -73,6 +73,26 @@ std::optional<std::string> FindExecutablePath() {
 
 namespace {
 
+// The name as the system's wide calls take it. A full path of MAX_PATH
+// characters or more goes in the \\?\ form, which the calls take up to
+// 32,767 characters long whether or not the system has long paths enabled;
+// that form is taken as it stands, so the path is made full and its
+// separators the system's own first.
+std::wstring SystemName(const std::string& name) {
+    std::wstring wide = Widen(name);
+    if (wide.starts_with(L"\\\\?\\")) return wide;
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return wide;  // the call that uses it reports the error
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return wide;
+    full.resize(length);
+    // Shorter names, devices ("\\.\NUL") among them, go as they were given.
+    if (full.size() < MAX_PATH || full.starts_with(L"\\\\.\\")) return wide;
+    if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);  // \\server\share\...
+    return L"\\\\?\\" + full;
+}
+
 // The reason of a failed create, in the words the file layer uses for the
 // cases a run meets: a name taken, a file another program holds.
 std::string CreateReason(DWORD error) {
@@ -105,7 +125,7 @@ OutputFile::OutputFile(const std::string& name, Replace replace)
     // the name can be checked before anything of it changes, and a reparse
     // point (a link) is opened itself, not followed.
     : name_(name),
-      handle_(CreateFileW(Widen(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+      handle_(CreateFileW(SystemName(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                           replace == Replace::Yes ? OPEN_ALWAYS : CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)) {
     if (handle_ == INVALID_HANDLE_VALUE) throw EFCreateError(name, CreateReason(GetLastError()));
@@ -159,7 +179,7 @@ void OutputFile::Close() {
     if (!seams::CloseHandleCall(handle)) throw EWriteError(name_, SystemReason(GetLastError()));
     // No access rights and full sharing: the name can be looked at while a
     // kept lock still holds the file with share mode 0.
-    HANDLE found = CreateFileW(Widen(name_).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE found = CreateFileW(SystemName(name_).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (found == INVALID_HANDLE_VALUE) throw EWriteError(name_, SystemReason(GetLastError()));
     BY_HANDLE_FILE_INFORMATION information{};
@@ -172,7 +192,7 @@ void OutputFile::Close() {
 
 void CheckNameFree(const std::string& name) {
     // The attributes of what stands at the name, a link's own included.
-    if (GetFileAttributesW(Widen(name).c_str()) != INVALID_FILE_ATTRIBUTES) throw EFCreateError(name, AlreadyExists);
+    if (GetFileAttributesW(SystemName(name).c_str()) != INVALID_FILE_ATTRIBUTES) throw EFCreateError(name, AlreadyExists);
 }
 
 FileLock OutputFile::KeepLock() {

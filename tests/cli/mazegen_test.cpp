@@ -610,9 +610,10 @@ TEST(MazegenTest, TakenNameEndsTheRunBeforeAnythingIsWrittenUnlessOverwriteIsGiv
 // fails on the first's file, unless it names its files or overwrites.
 TEST(MazegenTest, RunsInOneSecondNeedANameOrOverwrite) {
     TempDir cwd;
-    // The sanitizer's run-time would otherwise refuse the clock's library
-    // loaded ahead of it.
-    const Start sameSecond{.before = "ASAN_OPTIONS=verify_asan_link_order=0 TZ=UTC faketime '2024-02-03 16:05:06' ",
+    // The clock stands still at that second (-f: a frozen time, not one that
+    // starts there). The sanitizer's run-time would otherwise refuse the
+    // clock's library loaded ahead of it.
+    const Start sameSecond{.before = "ASAN_OPTIONS=verify_asan_link_order=0 TZ=UTC faketime -f '2024-02-03 16:05:06' ",
                            .stdoutTo = ""};
     const Result first = RunMazegen(cwd, {"--seed", "1"}, sameSecond);
     EXPECT_EQ(first.status, 0) << first.err;

@@ -450,6 +450,70 @@ TEST(OutputFileTest, NameThatNoLongerLeadsToTheFileWrittenIsAWriteError) {
 
 #endif
 
+// A name longer than the system's old limit of 260 characters is written
+// and read back like any other.
+TEST(OutputFileTest, NameOfThreeHundredCharactersIsWritten) {
+    TempDir dir;
+    fs::path folder = dir.Path();
+    while (folder.string().size() < 240) folder /= std::string(40, 'f');
+    fs::create_directories(folder);
+    std::string name = (folder / "").string();
+    name += std::string(300 - name.size() - 4, 'm') + ".wmf";
+    ASSERT_EQ(name.size(), 300u);
+    EXPECT_EQ(WriteOutcome(name, maze::Replace::No), "written");
+    EXPECT_EQ(ReadText(fs::u8path(name)), "new");
+    EXPECT_EQ(WriteOutcome(name, maze::Replace::No), CreateErrorText(name, "already exists"));
+}
+
+#ifdef _WIN32
+
+// What another program meets when it opens the file with full sharing for
+// reading, for writing or for deleting: ERROR_SHARING_VIOLATION, or "opened".
+std::vector<std::string> OpenedByAnother(const fs::path& file) {
+    std::vector<std::string> outcomes;
+    for (const DWORD access : std::initializer_list<DWORD>{GENERIC_READ, GENERIC_WRITE, DELETE}) {
+        const HANDLE other = CreateFileW(file.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const DWORD error = GetLastError();
+        if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
+        outcomes.push_back(other != INVALID_HANDLE_VALUE      ? "opened"
+                           : error == ERROR_SHARING_VIOLATION ? "sharing violation"
+                                                              : "error " + std::to_string(error));
+    }
+    return outcomes;
+}
+
+fs::path openedDuringTheSave;
+std::vector<std::string> duringTheSave;
+
+BOOL WINAPI WriteFileOpenedByAnother(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped) {
+    if (duringTheSave.empty()) duringTheSave = OpenedByAnother(openedDuringTheSave);
+    return WriteFile(file, data, size, written, overlapped);
+}
+
+// Share mode 0: while the file is written, and after it is closed while its
+// lock is kept, another program's open fails however much it shares itself.
+TEST(OutputFileTest, AnotherProgramMeetsASharingViolationDuringTheSave) {
+    TempDir dir;
+    openedDuringTheSave = dir.Path() / "maze.wmf";
+    duringTheSave.clear();
+    const std::vector<std::string> refused(3, "sharing violation");
+    maze::FileLock lock;
+    {
+        maze::seams::Replaced opening(maze::seams::WriteFileCall, &WriteFileOpenedByAnother);
+        maze::OutputFile file(openedDuringTheSave.string());
+        file.Write("maze", 4);
+        lock = file.KeepLock();
+        file.Close();
+    }
+    EXPECT_EQ(duringTheSave, refused);
+    EXPECT_EQ(OpenedByAnother(openedDuringTheSave), refused);
+    lock = maze::FileLock();
+    EXPECT_EQ(OpenedByAnother(openedDuringTheSave), std::vector<std::string>(3, "opened"));
+}
+
+#endif
+
 // ---------------------------------------------------------------- blocks
 
 std::vector<std::size_t> writeSizes;

@@ -536,4 +536,59 @@ TEST(RunMazesTest, DocumentTakesEveryMazeThenFinishes) {
     EXPECT_EQ(none.file, "") << "a run of no maze makes no document";
 }
 
+// Without replacing, every name the run would write is looked at before the
+// first file is opened: one taken, whichever, ends the run with the create
+// error naming it, and nothing is written.
+TEST(RunMazesTest, WithoutReplacingATakenNameEndsTheRunBeforeAnyFileIsOpened) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* taken;
+        bool folder;
+        int count;
+        bool answers;
+    } cases[] = {
+        {"sheet_03.wmf", false, 3, false},
+        {"sheet_02_answer.wmf", false, 2, true},
+        {"sheet_01.wmf", true, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taken);
+        TempDir dir;
+        if (c.folder)
+            fs::create_directory(dir.Path() / c.taken);
+        else
+            std::ofstream(dir.Path() / c.taken) << "earlier";
+        maze::RunSettings settings;
+        settings.count = c.count;
+        settings.answers = c.answers;
+        settings.replace = maze::Replace::No;
+        settings.baseName = "sheet";
+        RecordingEnvironment env;
+        try {
+            maze::RunMazes(settings, dir.Folder(), kMoment, env.Get());
+            ADD_FAILURE() << "no error raised";
+        } catch (const maze::EFCreateError& error) {
+            EXPECT_EQ(std::string(error.what()) + " (" + error.Reason() + ")",
+                      "ファイル " + dir.Folder() + c.taken + " を作成できません (already exists)");
+        }
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{c.taken});
+        if (!c.folder) {
+            EXPECT_EQ(test::ReadText(dir.Path() / c.taken), "earlier");
+        }
+        EXPECT_TRUE(env.messages.empty());
+    }
+    // Names that are free are written as ever, under the base name.
+    TempDir dir;
+    maze::RunSettings settings;
+    settings.count = 2;
+    settings.answers = true;
+    settings.replace = maze::Replace::No;
+    settings.baseName = "sheet";
+    RecordingEnvironment env;
+    maze::RunMazes(settings, dir.Folder(), kMoment, env.Get());
+    EXPECT_EQ(dir.Entries(),
+              (std::vector<std::string>{"sheet_01.wmf", "sheet_01_answer.wmf", "sheet_02.wmf", "sheet_02_answer.wmf"}));
+    EXPECT_EQ(env.messages, std::vector<std::string>{"作成しました。"});
+}
+
 }  // namespace

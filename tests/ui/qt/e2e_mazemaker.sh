@@ -4,7 +4,8 @@
 # presses the create button from the keyboard, closes the completion box with
 # Enter, finds the maze file beside the copied executable, closes the window
 # with Alt+F4 and expects exit status 0. On the way it resizes and maximises
-# the window through the window manager and checks its outer size.
+# the window through the window manager and checks its outer size. Then, for
+# a copy, it runs the window once more under a file-size limit.
 # Usage: e2e_mazemaker.sh [--in-place] PATH/TO/mazemaker
 # With --in-place the executable runs where it is, in a folder that must hold
 # no maze files yet (an unpacked release, say), instead of a copy.
@@ -144,4 +145,33 @@ wait_for 10 none_named '^mazemaker$' || fail "Enter did not close the completion
 
 check_one_maze "$folder" "$work/elsewhere"
 close_with_alt_f4 "$form"
-echo "PASS: $(basename "$maze_file") written, window closed with status 0"
+written=$(basename "$maze_file")
+
+# Started under a file-size limit of 1 KiB by a shell that leaves SIGXFSZ
+# at its default: the window ignores the signal, so the write fails and the
+# error box shows while the window stays; the file keeps what got through.
+# Only for a copy, whose folder is the test's own.
+if ! $in_place; then
+  rm -f "$maze_file"
+  (ulimit -f 1 && exec "$exe") </dev/null >"$work/app.log" 2>&1 &
+  app=$!
+  wait_for 30 shown '^Form1$' || fail "the window did not appear under a file-size limit"
+  form=$(visible_named '^Form1$')
+  wait_for 10 active_is "$form" || xdotool windowactivate "$form"
+  wait_for 10 active_is "$form" || fail "the window did not get the focus under a file-size limit"
+  xdotool key space
+  # A window killed by the signal ends the wait at once.
+  box_or_end() { shown '^mazemaker$' || ended "$app"; }
+  wait_for 30 box_or_end || fail "no error box under a file-size limit"
+  alive "$app" || fail "the window ended under a file-size limit"
+  box=$(visible_named '^mazemaker$')
+  wait_for 10 active_is "$box" || fail "the error box did not get the focus"
+  xdotool key Return
+  wait_for 10 none_named '^mazemaker$' || fail "Enter did not close the error box"
+  shopt -s nullglob
+  cut=("$folder"/*.wmf)
+  [ ${#cut[@]} -eq 1 ] && [ "$(stat -c %s "${cut[0]}")" -eq 1024 ] ||
+    fail "expected one maze file cut at 1024 bytes, found ${cut[*]:-none}"
+  close_with_alt_f4 "$form"
+fi
+echo "PASS: $written written, window closed with status 0"

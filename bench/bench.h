@@ -23,6 +23,11 @@ struct Folders {
 void CheckBaselineMatches();
 
 void RegisterCarveBenchmarks();
+// Throws when a carving or its textbook version makes no perfect maze.
+void CheckTextbookCarvings();
+void RegisterCarvingBenchmarks();
+// The carvings set against a textbook version, by their console names.
+std::vector<std::string> CarvingNames();
 void RegisterWriterBenchmarks(const Folders& folders);
 void RegisterRunBenchmarks(const Folders& folders);
 void RegisterPairedBenchmarks(const Folders& folders);

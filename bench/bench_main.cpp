@@ -247,6 +247,36 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
                     row.median.c_str(), row.against.c_str(), row.itsMedian.c_str(), row.ratio, kind, row.paired,
                     row.atLeast ? "≥" : "≤", tenths ? 1 : 2, row.target, meets(row.ratio) && meets(row.paired) ? "yes" : "**no**");
     }
+    // Each carving against its textbook version, throughputs in interior
+    // cells per second; beside it the published 100 x 100 times of knossos,
+    // measured on another machine.
+    const std::map<std::string, std::string> knossos = {{"backtracker", "1.20 ms"}, {"sidewinder", "0.25 ms"},
+                                                        {"eller", "2.9 ms"},        {"prim", "6.0 ms"},
+                                                        {"kruskal", "38.6 ms"},     {"aldous-broder", "25.1 ms"}};
+    std::printf("\n| Carving | 100 × 100 | textbook | ratio | 1000 × 1000 | textbook | ratio | Target | Met | knossos "
+                "100 × 100 (its README, another machine) |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+    std::vector<std::string> carvings{"backtracker"};
+    for (const std::string& name : bench::CarvingNames()) carvings.push_back(name);
+    for (const std::string& name : carvings) {
+        std::string cells;
+        bool met = true;
+        bool ran = true;
+        for (const int side : {100, 1000}) {
+            const std::string size = std::to_string(side) + "x" + std::to_string(side);
+            const bool backtracker = name == "backtracker";
+            const double ours = r.Median(backtracker ? "Carve/MakeMaze/" + size : "Carvings/" + name + "/ours/" + size);
+            const double book = r.Median(backtracker ? "Carve/baseline/" + size : "Carvings/" + name + "/textbook/" + size);
+            if (ours <= 0 || book <= 0) ran = false;
+            const double ratio = book / ours;
+            met = met && ratio >= 2.0;
+            cells += " " + Duration(ours) + " | " + Duration(book) + " | " + Number("%.2f×", ratio) + " |";
+        }
+        if (!ran) continue;
+        const auto published = knossos.find(name);
+        std::printf("| %s |%s ≥ 2.0× | %s | %s |\n", name.c_str(), cells.c_str(), met ? "yes" : "**no**",
+                    published == knossos.end() ? "—" : published->second.c_str());
+    }
     std::printf("\nEncoding a 100 × 100 metafile in memory alone (EncodeMazeMetafile): %s.\n",
                 Duration(r.Median("Write/encode/100x100")).c_str());
     // Rewriting one file, as the single saves above do, finds its page-cache
@@ -292,12 +322,14 @@ int main(int argc, char** argv) {
 
     try {
         bench::CheckBaselineMatches();
+        bench::CheckTextbookCarvings();
         bench::CheckPlainMatches(folders.tmpfs);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "maze_bench: %s\n", error.what());
         return 1;
     }
     bench::RegisterCarveBenchmarks();
+    bench::RegisterCarvingBenchmarks();
     bench::RegisterWriterBenchmarks(folders);
     bench::RegisterRunBenchmarks(folders);
     bench::RegisterPairedBenchmarks(folders);

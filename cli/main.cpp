@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "maze/booklet_layout.h"
+#include "maze/carvings.h"
 #include "maze/drawing.h"
 #include "maze/errors.h"
+#include "maze/measures.h"
 #include "maze/metafile.h"
 #include "maze/platform.h"
 #include "maze/run.h"
@@ -57,6 +59,9 @@ struct Options {
     std::optional<maze::Paper> paper;
     std::optional<maze::SlotGrid> perPage;
     bool overwrite = false;
+    std::optional<maze::Algorithm> algorithm;
+    int difficulty = 0;
+    bool stats = false;
     std::string name;  // empty: the moment's stamp
     std::optional<std::string_view> language;
     bool help = false;
@@ -266,6 +271,19 @@ std::vector<ConsoleOption> OptionTable() {
          }},
         {"--overwrite", "", Text("同じ名前のファイルを置き換える。付けないと、ファイルがすでにある実行は何も書かない"),
          [](Options& o, std::string_view, std::string_view) { o.overwrite = true; }},
+        {"--algorithm", "NAME",
+         Text("迷路の掘り方: backtracker（既定）、prim、kruskal、wilson、aldous-broder、hunt-and-kill、"
+              "growing-tree、sidewinder、binary-tree または eller"),
+         [](Options& o, std::string_view n, std::string_view v) {
+             o.algorithm = maze::Algorithms[ParseChoice(n, v, maze::AlgorithmNames(), Text("掘り方"))];
+         }},
+        {"--difficulty", "N",
+         Text("どの迷路も難しさ N、1（易しい）～5（難しい）。掘り方はそれに合わせて選ぶ（10 × 10 から。1 はどの大きさでも）"),
+         [](Options& o, std::string_view n, std::string_view v) {
+             o.difficulty = ParseNumber<int>(n, v, maze::MinRating, maze::MaxRating);
+         }},
+        {"--stats", "", Text("迷路ごとの測定値と難しさも yyyymmddhhnnss.csv に書く（--name では BASE.csv）"),
+         [](Options& o, std::string_view, std::string_view) { o.stats = true; }},
         {"--lang", "LANG", Text("メッセージの言語、%1$s（既定: ロケールから）", ListOf(mazegen::LanguageNames())),
          [](Options& o, std::string_view n, std::string_view v) {
              const std::vector<std::string_view> names = mazegen::LanguageNames();
@@ -326,6 +344,13 @@ void CheckCombinations(const Options& o) {
     if (o.transparent && !o.format->raster) throw UsageError(OnlyWithFormat("--background", RasterNames()));
     if (o.paper && !o.format->booklet) throw UsageError(OnlyWithFormat("--paper", BookletNames()));
     if (o.perPage && !o.paper) throw UsageError(OnlyWith("--per-page", "--paper"));
+    if (o.algorithm && o.difficulty != 0)
+        throw UsageError(Text("--algorithm: --difficulty とは使えません。掘り方は --difficulty が選びます"));
+    if (o.difficulty != 0 && !maze::RatingPossible(o.difficulty, o.height, o.width))
+        throw UsageError(Text("--difficulty %1$s: %2$s × %3$s の迷路は難しさ %1$s にできません。どの難しさも %4$s × %4$s "
+                              "から作れます",
+                              std::to_string(o.difficulty), std::to_string(o.width), std::to_string(o.height),
+                              std::to_string(maze::RatedSide)));
     // A booklet scales every maze to its page.
     if (o.paper) return;
     // The format's own reason and remedy, which the format table gives in English.
@@ -399,6 +424,9 @@ maze::RunSettings MakeRunSettings(const Options& o) {
     if (o.paper) settings.booklet = maze::BookletLayout{*o.paper, o.perPage.value_or(maze::SlotGrid{})};
     settings.replace = o.overwrite ? maze::Replace::Yes : maze::Replace::No;
     settings.baseName = o.name;
+    if (o.algorithm) settings.carving.algorithm = *o.algorithm;
+    settings.difficulty = o.difficulty;
+    settings.stats = o.stats;
     return settings;
 }
 

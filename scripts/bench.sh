@@ -91,3 +91,22 @@ echo "| \`--format svg\`, $side × $side | $(mib "$svgPeak") | grid + carving st
 echo "| \`--format png\`, 666 × 666 at 96 dpi (9990 × 9990 pixels) | $(mib "$pngPeak") | 64 MiB | $(verdict "$pngPeak" "$pngTarget") | $(time_of "$png") |"
 echo "| booklet of 5 mazes of 400 × 400 with answers, A4 | $(mib "$fivePeak") | — | — | $(time_of "$five") |"
 echo "| booklet of 50 mazes of 400 × 400 with answers, A4 | $(mib "$fiftyPeak") ($(awk -v a="$fiftyPeak" -v b="$fivePeak" 'BEGIN { printf "%.2f", a / b }')× the 5) | 1.3 × the 5: $(mib $(( fivePeak * 13 / 10 ))) | $(verdict "$fiftyPeak" $(( fivePeak * 13 / 10 ))) | $(time_of "$fifty") |"
+
+# Each carving at the same size: the peak against the grid with its
+# stack (which every carving may use, one 4-byte entry a cell), 8 bytes a
+# cell more, and the same 8 MiB for the program and the writer.
+cellsAll=$(( side * side ))
+carveTarget=$(( grid + 4 * cellsAll + 8 * cellsAll + allowance ))
+echo
+echo "Memory of \`mazegen --width $side --height $side --algorithm NAME\`, against the grid ($(mib "$grid")), its stack of one 4-byte entry a cell ($(mib $((4 * cellsAll)))), 8 bytes a cell ($(mib $((8 * cellsAll)))) and 8 MiB: $(mib "$carveTarget"):"
+echo
+echo "| Carving | Peak resident set | Within | Run took (m:ss) |"
+echo "|---|---|---|---|"
+for a in backtracker prim kruskal wilson aldous-broder hunt-and-kill growing-tree sidewinder binary-tree eller; do
+  report=$(measure --width $side --height $side --algorithm "$a" --name "carve-$a" --overwrite)
+  peak=$(( $(sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$report") * 1024 ))
+  took=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' <<<"$report")
+  within=yes
+  [ "$peak" -le "$carveTarget" ] || within="**no**"
+  echo "| $a | $(mib "$peak") | $within | $took |"
+done

@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev time
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev libxcb1-dev
   fonts-ipafont-gothic
-  libwmf-bin faketime
+  libwmf-bin faketime gnuplot-nox
   git zip unzip groff-base desktop-file-utils gettext
   libcairo2-dev libpng-dev librsvg2-bin poppler-utils faketime
   xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick

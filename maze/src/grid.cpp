@@ -14,8 +14,10 @@ InvalidMazeSize::InvalidMazeSize(int rows, int columns)
 
 void TMaze::Resize(int rows, int columns) {
     const std::size_t cells = static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns);
-    // The carving's path never holds more cells than the interior has.
-    const std::size_t path = static_cast<std::size_t>(rows - 2) * static_cast<std::size_t>(columns - 2);
+    // The depth-first path never holds more cells than the interior has; the
+    // other carvings index it by cell, border included. Pages beyond what a
+    // carving touches are never mapped in.
+    const std::size_t path = cells;
     // Both blocks are had before anything changes, so that a failure leaves
     // the grid as it was; the resizes below then cannot fail.
     cells_.reserve(cells);
@@ -31,6 +33,7 @@ void TMaze::Clear() {
     columns_ = 0;
     cells_ = {};
     stack_ = {};
+    work_ = {};
 }
 
 namespace detail {

@@ -1,7 +1,9 @@
 #include "maze/run.h"
 
+#include <charconv>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "maze/errors.h"
@@ -40,7 +42,47 @@ private:
     Sink& sink_;
 };
 
+// A field as RFC 4180 has it: in quotes, quotes doubled, where it holds a
+// separator, a quote or a line break.
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// Four decimals, whatever the locale.
+std::string Decimal(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
+    return {text, result.ptr};
+}
+
+std::string FileNameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
+
 }  // namespace
+
+std::string StatsHeader() {
+    return "file,number,algorithm,width,height,seed,cells,answer_length,answer_share,dead_ends,dead_end_share,"
+           "decision_points,turns,longest_dead_end,score,rating\r\n";
+}
+
+std::string StatsRow(const std::string& fileName, int number, std::string_view algorithm, int rows, int columns,
+                     std::uint64_t seed, const MazeMeasures& m) {
+    const double score = DifficultyScore(m, rows, columns);
+    std::string row = CsvField(fileName);
+    for (const std::string& field :
+         {std::to_string(number), CsvField(algorithm), std::to_string(columns), std::to_string(rows),
+          std::to_string(seed), std::to_string(m.cells), std::to_string(m.answerLength), Decimal(m.answerShare),
+          std::to_string(m.deadEnds), Decimal(m.deadEndShare), std::to_string(m.decisionPoints),
+          std::to_string(m.turns), std::to_string(m.longestDeadEnd), Decimal(score),
+          std::to_string(RateScore(score))})
+        row += "," + field;
+    return row + "\r\n";
+}
 
 std::string RunBaseName(const RunSettings& settings, const std::string& outputFolder, const Moment& moment) {
     return outputFolder + (settings.baseName.empty() ? FormatTimeStamp(moment) : settings.baseName);
@@ -60,7 +102,8 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
         return std::make_unique<BorrowedSink>(*firstFile);
     };
     const auto outOfMemory = [&] { return EMazeOutOfMemory(settings.height, settings.width); };
-    ProcessRandom().Seed(environment.seed ? environment.seed() : UtcMillisecondsOfDay());
+    const std::uint64_t seed = environment.seed ? environment.seed() : UtcMillisecondsOfDay();
+    ProcessRandom().Seed(seed);
     {
         std::unique_ptr<RunDocument> document;
         if (settings.booklet && settings.count >= 1) {
@@ -72,23 +115,53 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
                 throw outOfMemory();
             }
         }
+        // The table is opened once the first maze's files are written, so
+        // that the run's first file stays that maze's, and gets each maze's
+        // row as soon as its files are.
+        std::unique_ptr<Sink> table;
+        const auto writeRow = [&](const std::string& fileName, int i, const Carving& carving,
+                                  const MazeMeasures& measures) {
+            if (!table) {
+                table = open(baseName + std::string(StatsSuffix));
+                const std::string header = StatsHeader();
+                table->Write(header.data(), header.size());
+            }
+            const std::string row = StatsRow(FileNameOf(fileName), i, AlgorithmName(carving.algorithm),
+                                             settings.height, settings.width, seed, measures);
+            table->Write(row.data(), row.size());
+        };
         TMaze grid;
         ForEachNumber(1, settings.count, [&](int i) {
             try {
-                const TRandom carvedFrom = ProcessRandom();
-                MakeMaze(grid, settings.height, settings.width);
+                CarvedMaze carved{ProcessRandom(), settings.carving, 0};
+                std::optional<MazeMeasures> measures;
+                if (settings.difficulty != 0) {
+                    const RatedMaze rated =
+                        MakeRatedMaze(grid, settings.height, settings.width, settings.difficulty, ProcessRandom());
+                    carved = {rated.carvedFrom, rated.carving, rated.rating};
+                    measures = rated.measures;
+                } else {
+                    MakeMaze(grid, settings.height, settings.width, carved.carving);
+                    if (settings.stats) {
+                        measures = MeasureMaze(grid);
+                        carved.rating = RateMaze(*measures, settings.height, settings.width);
+                    }
+                }
                 if (document) {
-                    document->AddMaze(grid, i, carvedFrom);
+                    document->AddMaze(grid, i, carved);
+                    if (settings.stats) writeRow(baseName + std::string(format.suffix), i, carved.carving, *measures);
                     return;
                 }
+                const std::string fileName = MazeFileName(baseName, i, format.suffix);
                 MazePicture picture{grid, settings.style, nullptr,
                                     environment.referenceDevice ? environment.referenceDevice() : ReferenceDevice{}};
-                SavePicture(format, picture, settings.formatOptions, open, MazeFileName(baseName, i, format.suffix));
+                SavePicture(format, picture, settings.formatOptions, open, fileName);
                 if (settings.answers) {
                     const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
                     picture.answer = &answer;
                     SavePicture(format, picture, settings.formatOptions, open, MazeFileName(baseName, i, answerEnding));
                 }
+                if (settings.stats) writeRow(fileName, i, carved.carving, *measures);
             } catch (const std::bad_alloc&) {
                 // Every writer has its memory before it opens its file, so
                 // no empty file is left behind.
@@ -102,6 +175,7 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
         } catch (const std::bad_alloc&) {
             throw outOfMemory();
         }
+        if (table) table->Close();
     }  // the grid is released before the message, and on any error
     // The run ends when its message is seen; its first file stays held until
     // then, so that no other run takes its names meanwhile.

@@ -29,6 +29,7 @@ private:
 void CheckNamesFree(const RunSettings& settings, const std::string& baseName, const std::string& answerEnding) {
     if (settings.count < 1) return;
     const std::string suffix(settings.format->suffix);
+    if (settings.stats) CheckNameFree(baseName + std::string(StatsSuffix));
     if (settings.booklet) return CheckNameFree(baseName + suffix);
     ForEachNumber(1, settings.count, [&](int i) {
         CheckNameFree(MazeFileName(baseName, i, suffix));

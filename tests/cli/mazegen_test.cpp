@@ -288,6 +288,22 @@ TEST(MazegenTest, UsageErrorsPrintTheirMessageAndUsageExitTwoAndWriteNothing) {
          "size or print it with --paper",
          "--format pdf: the page of a 1281 × 10 maze would be more than 14400 points (200 inches) a side; lower the "
          "size or print it with --paper"},
+        {{"--algorithm", "depth-first"},
+         "--algorithm: 'depth-first' は掘り方ではありません（backtracker, prim, kruskal, wilson, aldous-broder, "
+         "hunt-and-kill, growing-tree, sidewinder, binary-tree, eller）",
+         "--algorithm: 'depth-first' is not an algorithm (backtracker, prim, kruskal, wilson, aldous-broder, "
+         "hunt-and-kill, growing-tree, sidewinder, binary-tree, eller)"},
+        {{"--difficulty", "0"}, "--difficulty: 0 は範囲外です（1～5）", "--difficulty: 0 is out of range (1 to 5)"},
+        {{"--difficulty", "6"}, "--difficulty: 6 は範囲外です（1～5）", "--difficulty: 6 is out of range (1 to 5)"},
+        {{"--stats=yes"}, "--stats: 値は取りません", "--stats: takes no value"},
+        {{"--algorithm", "prim", "--difficulty", "3"}, "--algorithm: --difficulty とは使えません。掘り方は --difficulty が選びます",
+         "--algorithm: not with --difficulty, which chooses the carving"},
+        {{"--difficulty", "2", "--width", "9"},
+         "--difficulty 2: 9 × 10 の迷路は難しさ 2 にできません。どの難しさも 10 × 10 から作れます",
+         "--difficulty 2: a 9 × 10 maze cannot be rated 2; every rating can be had from 10 × 10 up"},
+        {{"--difficulty", "5", "--width", "300", "--height", "5"},
+         "--difficulty 5: 300 × 5 の迷路は難しさ 5 にできません。どの難しさも 10 × 10 から作れます",
+         "--difficulty 5: a 300 × 5 maze cannot be rated 5; every rating can be had from 10 × 10 up"},
     };
     for (const auto& c : cases) ExpectUsageError(c.args, c.ja, c.en);
 }
@@ -543,9 +559,150 @@ TEST(MazegenTest, HelpListsEveryOption) {
     const Result help = RunMazegen(cwd, {"--help"});
     for (const char* option : {"--width N", "--height N", "--count N", "--color RRGGBB", "--output DIR", "--seed N",
                                "--format FORMAT", "--answer ", "--answer-color RRGGBB", "--wall-width N", "--dpi N",
-                               "--background KIND", "--paper SIZE", "--per-page N", "--name BASE", "--overwrite", "--help",
-                               "--version"}) {
+                               "--background KIND", "--paper SIZE", "--per-page N", "--name BASE", "--overwrite",
+                               "--algorithm NAME", "--difficulty N", "--stats", "--help", "--version"}) {
         EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
+    }
+}
+
+// The lines of a table, each ended by CR LF, split into fields (no field
+// of ours needs quoting).
+std::vector<std::vector<std::string>> CsvLines(const std::string& text) {
+    std::vector<std::vector<std::string>> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "line not ended by CR LF: " << text.substr(start);
+            break;
+        }
+        const std::string line = text.substr(start, end - start);
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        std::vector<std::string> fields{""};
+        for (const char c : line) {
+            if (c == ',')
+                fields.emplace_back();
+            else
+                fields.back() += c;
+        }
+        lines.push_back(fields);
+        start = end + 2;
+    }
+    return lines;
+}
+
+const std::string StatsHeader =
+    "file,number,algorithm,width,height,seed,cells,answer_length,answer_share,dead_ends,dead_end_share,"
+    "decision_points,turns,longest_dead_end,score,rating";
+
+std::string CsvIn(const TempDir& dir) {
+    for (const auto& name : dir.Entries())
+        if (name.ends_with(".csv")) return ReadText(dir.Path() / name);
+    ADD_FAILURE() << "no table written";
+    return {};
+}
+
+TEST(MazegenTest, StatsWriteOneRowAMazeBesideItsFiles) {
+    TempDir cwd;
+    const Result r = RunMazegen(cwd, {"--stats", "--count", "3", "--format", "svg", "--seed", "7", "--algorithm",
+                                      "kruskal", "--width", "20", "--height", "12", "--answer"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto names = cwd.Entries();
+    ASSERT_EQ(names.size(), 7u);  // three mazes, three answers, the table
+    const std::string stamp = names.front().substr(0, 14);
+    EXPECT_EQ(names.back(), stamp + "_03_answer.svg");
+    EXPECT_EQ(names.front(), stamp + ".csv");
+    const auto lines = CsvLines(CsvIn(cwd));
+    ASSERT_EQ(lines.size(), 4u);
+    std::string header;
+    for (const auto& field : lines[0]) header += (header.empty() ? "" : ",") + field;
+    EXPECT_EQ(header, StatsHeader);
+    for (int i = 1; i <= 3; ++i) {
+        const auto& row = lines[static_cast<std::size_t>(i)];
+        ASSERT_EQ(row.size(), 16u);
+        EXPECT_EQ(row[0], stamp + "_0" + std::to_string(i) + ".svg");
+        EXPECT_EQ(row[1], std::to_string(i));
+        EXPECT_EQ(row[2], "kruskal");
+        EXPECT_EQ(row[3], "20");
+        EXPECT_EQ(row[4], "12");
+        EXPECT_EQ(row[5], "7");
+        EXPECT_EQ(row[6], "180");
+        // Shares to four decimals, whole counts, a rating from 1 to 5.
+        EXPECT_EQ(row[8].size(), 6u) << row[8];
+        EXPECT_GE(std::stoi(row[15]), 1);
+        EXPECT_LE(std::stoi(row[15]), 5);
+    }
+    // The same seed without the table: the same pictures.
+    TempDir plain;
+    ASSERT_EQ(RunMazegen(plain, {"--count", "3", "--format", "svg", "--seed", "7", "--algorithm", "kruskal", "--width",
+                                 "20", "--height", "12", "--answer"})
+                  .status,
+              0);
+    const auto plainNames = plain.Entries();
+    ASSERT_EQ(plainNames.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(ReadBytes(plain.Path() / plainNames[i]), ReadBytes(cwd.Path() / names[i + 1])) << plainNames[i];
+}
+
+// The table is opened after the first maze's files, which the run holds:
+// a folder at its name ends the run there, the first maze written.
+TEST(MazegenTest, StatsTableThatCannotBeCreatedEndsTheRunAfterTheFirstMaze) {
+    TempDir cwd;
+    std::filesystem::create_directory(cwd.Path() / "t.csv");
+    const Result r = RunMazegen(cwd, {"--stats", "--name", "t", "--count", "3", "--seed", "1", "--overwrite"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "mazegen: ファイル " + (cwd.Path() / "t.csv").string() + " を作成できません (Is a directory)\n");
+    EXPECT_EQ(cwd.Entries(), (std::vector<std::string>{"t.csv", "t_01.wmf"}));
+}
+
+// Without --overwrite a table already at the name, as any of the run's
+// names, ends the run before anything is written.
+TEST(MazegenTest, StatsTableAlreadyThereEndsTheRunBeforeAnyFile) {
+    TempDir cwd;
+    std::ofstream(cwd.Path() / "t.csv") << "kept";
+    const Result r = RunMazegen(cwd, {"--stats", "--name", "t", "--seed", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "mazegen: ファイル " + (cwd.Path() / "t.csv").string() + " を作成できません (already exists)\n");
+    EXPECT_EQ(cwd.Entries(), std::vector<std::string>{"t.csv"});
+    EXPECT_EQ(ReadText(cwd.Path() / "t.csv"), "kept");
+}
+
+// Every maze of a --difficulty run rates as asked, and the same seed gives
+// the same files.
+TEST(MazegenTest, DifficultyRatesEveryMazeAsAskedAndRepeatsWithItsSeed) {
+    for (const int rating : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(rating);
+        TempDir a, b;
+        const std::vector<std::string> args = {"--difficulty", std::to_string(rating), "--stats", "--count", "4",
+                                               "--width", "30", "--height", "30", "--seed", "11"};
+        ASSERT_EQ(RunMazegen(a, args).status, 0);
+        ASSERT_EQ(RunMazegen(b, args).status, 0);
+        const auto lines = CsvLines(CsvIn(a));
+        ASSERT_EQ(lines.size(), 5u);
+        for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i].at(15), std::to_string(rating));
+        const auto namesA = a.Entries();
+        const auto namesB = b.Entries();
+        ASSERT_EQ(namesA.size(), 5u);
+        ASSERT_EQ(namesB.size(), 5u);
+        for (std::size_t i = 1; i < namesA.size(); ++i)
+            EXPECT_EQ(ReadBytes(a.Path() / namesA[i]), ReadBytes(b.Path() / namesB[i])) << namesA[i];
+    }
+}
+
+// Each carving repeats with its seed; the backtracker named is the default.
+TEST(MazegenTest, EveryAlgorithmRepeatsWithItsSeedAndTheDefaultIsTheBacktracker) {
+    TempDir byDefault;
+    ASSERT_EQ(RunMazegen(byDefault, {"--seed", "3", "--width", "16", "--height", "11"}).status, 0);
+    const auto defaultFile = OnlyFile(byDefault);
+    for (const char* name : {"backtracker", "prim", "kruskal", "wilson", "aldous-broder", "hunt-and-kill",
+                             "growing-tree", "sidewinder", "binary-tree", "eller"}) {
+        SCOPED_TRACE(name);
+        TempDir a, b;
+        const std::vector<std::string> args = {"--algorithm", name, "--seed", "3", "--width", "16", "--height", "11"};
+        ASSERT_EQ(RunMazegen(a, args).status, 0);
+        ASSERT_EQ(RunMazegen(b, args).status, 0);
+        EXPECT_EQ(OnlyFile(a), OnlyFile(b));
+        EXPECT_EQ(OnlyFile(a) == defaultFile, std::string(name) == "backtracker");
     }
 }
 

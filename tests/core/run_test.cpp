@@ -495,12 +495,12 @@ TEST(RunMazesTest, DocumentTakesEveryMazeThenFinishes) {
     struct Document : maze::RunDocument {
         Log& log;
         explicit Document(Log& l) : log(l) {}
-        void AddMaze(const maze::TMaze& grid, int number, const maze::TRandom& carvedFrom) override {
+        void AddMaze(const maze::TMaze& grid, int number, const maze::CarvedMaze& carved) override {
             log.numbers.push_back(number);
             // The generator's state before the maze carves it again.
-            maze::TRandom again = carvedFrom;
+            maze::TRandom again = carved.carvedFrom;
             maze::TMaze copy;
-            maze::MakeMazeWith(copy, grid.Rows(), grid.Columns(), again);
+            maze::MakeMazeWith(copy, grid.Rows(), grid.Columns(), carved.carving, again);
             EXPECT_TRUE(std::equal(copy.Cells().begin(), copy.Cells().end(), grid.Cells().begin())) << number;
         }
         void Finish() override { log.finished = true; }
@@ -534,6 +534,61 @@ TEST(RunMazesTest, DocumentTakesEveryMazeThenFinishes) {
     into = &none;
     maze::RunMazes(settings, "out/", kMoment, env.Get());
     EXPECT_EQ(none.file, "") << "a run of no maze makes no document";
+}
+
+// How each maze was carved reaches the document, which carves it again from
+// that alone, whatever the carving, a rated one too; with a table or a
+// difficulty it also learns the maze's rating, the one its measures give.
+TEST(RunMazesTest, DocumentCarvesEachMazeAgainAndLearnsItsRating) {
+    struct Document : maze::RunDocument {
+        std::vector<int>& ratings;
+        explicit Document(std::vector<int>& r) : ratings(r) {}
+        void AddMaze(const maze::TMaze& grid, int number, const maze::CarvedMaze& carved) override {
+            maze::TRandom again = carved.carvedFrom;
+            maze::TMaze copy;
+            maze::MakeMazeWith(copy, grid.Rows(), grid.Columns(), carved.carving, again);
+            EXPECT_TRUE(std::equal(copy.Cells().begin(), copy.Cells().end(), grid.Cells().begin())) << number;
+            if (carved.rating != 0) {
+                EXPECT_EQ(maze::RateMaze(maze::MeasureMaze(grid), grid.Rows(), grid.Columns()), carved.rating);
+            }
+            ratings.push_back(carved.rating);
+        }
+        void Finish() override {}
+    };
+    const struct {
+        const char* name;
+        bool stats;
+        int difficulty;
+    } cases[] = {{"plain", false, 0}, {"table", true, 0}, {"difficulty", false, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::vector<int> ratings;
+        maze::PictureFormat format{"book", ".pdf", false, nullptr, "", nullptr, nullptr};
+        format.booklet = [&ratings](const maze::BookletSettings&, const maze::Opener&, const std::string&) {
+            return std::make_unique<Document>(ratings);
+        };
+        maze::RunSettings settings;
+        settings.count = 3;
+        settings.width = 20;
+        settings.height = 20;
+        settings.format = &format;
+        settings.booklet = maze::BookletLayout{maze::Papers().front(), *maze::FindSlotGrid(1)};
+        settings.stats = c.stats;
+        settings.difficulty = c.difficulty;
+        if (c.difficulty == 0) settings.carving.algorithm = maze::Algorithm::Wilson;
+        RecordingEnvironment env;
+        maze::RunMazes(settings, dir.Folder(), kMoment, env.Get());
+        ASSERT_EQ(ratings.size(), 3u);
+        for (const int r : ratings) {
+            if (c.difficulty != 0)
+                EXPECT_EQ(r, c.difficulty);
+            else if (c.stats)
+                EXPECT_GE(r, 1);
+            else
+                EXPECT_EQ(r, 0);
+        }
+    }
 }
 
 // Without replacing, every name the run would write is looked at before the

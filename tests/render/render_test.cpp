@@ -450,6 +450,33 @@ TEST(BookletTest, CaptionsNameEachMazeAndTheStampAnswersInTheSameOrder) {
     EXPECT_EQ(maze::BookletCaption(7, kStamp), "No. 7  " + kStamp);
 }
 
+// With a difficulty the captions carry each maze's rating as stars, on the
+// answer pages as on their mazes; pdftotext reads them back from the font.
+TEST(BookletTest, RatedRunCaptionsShowTheRatingAsStars) {
+    test::TempDir dir;
+    maze::RunSettings settings;
+    settings.width = 20;
+    settings.height = 20;
+    settings.count = 3;
+    settings.difficulty = 3;
+    settings.answers = true;
+    settings.format = maze::FindFormat("pdf");
+    settings.booklet = maze::BookletLayout{*maze::FindPaper("a4"), *maze::FindSlotGrid(1)};
+    maze::RunEnvironment environment;
+    environment.seed = [] { return std::uint64_t{5}; };
+    maze::RunMazes(settings, dir.Folder(), kMoment, environment);
+    const std::vector<std::string> pages = PageTexts(dir.Path() / (kStamp + ".pdf"));
+    ASSERT_EQ(pages.size(), 6u);
+    for (std::size_t page = 0; page < 6; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        // pdftotext breaks the caption at its wide gaps: read it without them.
+        std::string text;
+        for (const char c : pages[page])
+            if (c != ' ' && c != '\n') text += c;
+        EXPECT_EQ(Occurrences(text, "No." + std::to_string(page % 3 + 1) + "★★★☆☆" + kStamp), 1) << pages[page];
+    }
+}
+
 TEST(BookletTest, CaptionFontIsEmbeddedAndShowsJapanese) {
     test::TempDir dir;
     const fs::path pdf = RunBooklet(dir, 2, "letter", 1, false);
@@ -527,7 +554,7 @@ TEST(CairoWriteErrorTest, EachFormatRaisesTheFileLayersErrors) {
              maze::BookletSettings settings;
              settings.answers = true;
              const auto booklet = maze::MakeBooklet(settings, maze::OpenFile, name);
-             for (int i = 1; i <= 3; ++i) booklet->AddMaze(s.grid, i, maze::TRandom(7));
+             for (int i = 1; i <= 3; ++i) booklet->AddMaze(s.grid, i, maze::CarvedMaze{maze::TRandom(7), {}, 0});
              booklet->Finish();
          }},
     };

@@ -164,30 +164,32 @@ public:
     Booklet(const Booklet&) = delete;
     Booklet& operator=(const Booklet&) = delete;
 
-    void AddMaze(const TMaze& grid, int number, const TRandom& carvedFrom) override {
+    void AddMaze(const TMaze& grid, int number, const CarvedMaze& carved) override {
+        const std::string caption = carved.rating != 0 ? RatedCaption(number, carved.rating, settings_.stamp)
+                                                       : BookletCaption(number, settings_.stamp);
         if (settings_.answers && kept_.empty()) {
             // What the answer pages need, had before the file is opened: a
             // grid to carve each maze again in, and a path held while a page
             // is drawn, as an answer page holds its own.
             again_.Resize(grid.Rows(), grid.Columns());
             const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
-            DrawSlot(grid, nullptr, number);
+            DrawSlot(grid, nullptr, caption);
         } else {
-            DrawSlot(grid, nullptr, number);
+            DrawSlot(grid, nullptr, caption);
         }
-        // The answers follow all the mazes: the generator's state is all
-        // that is kept of each.
-        if (settings_.answers) kept_.push_back({carvedFrom, grid.Rows(), grid.Columns()});
+        // The answers follow all the mazes: how each was carved, and its
+        // caption, is all that is kept of it.
+        if (settings_.answers) kept_.push_back({carved, grid.Rows(), grid.Columns(), caption});
         if (!sink_) Open();
     }
 
     void Finish() override {
         EndPage();
         for (std::size_t i = 0; i < kept_.size(); ++i) {
-            TRandom source = kept_[i].carvedFrom;
-            MakeMazeWith(again_, kept_[i].rows, kept_[i].columns, source);
+            TRandom source = kept_[i].carved.carvedFrom;
+            MakeMazeWith(again_, kept_[i].rows, kept_[i].columns, kept_[i].carved.carving, source);
             const std::vector<PicturePoint> answer = AnswerPolyline(again_, FindAnswerPath(again_));
-            DrawSlot(again_, &answer, static_cast<int>(i) + 1);
+            DrawSlot(again_, &answer, kept_[i].caption);
         }
         EndPage();
         cr_.reset();
@@ -199,9 +201,10 @@ public:
 
 private:
     struct Kept {
-        TRandom carvedFrom;
+        CarvedMaze carved;
         int rows = 0;
         int columns = 0;
+        std::string caption;
     };
 
     void Open() {
@@ -211,7 +214,7 @@ private:
     }
 
     // Draws the maze into the next slot, ending the page when it is full.
-    void DrawSlot(const TMaze& grid, const std::vector<PicturePoint>* answer, int number) {
+    void DrawSlot(const TMaze& grid, const std::vector<PicturePoint>* answer, const std::string& caption) {
         cairo_t* cr = cr_.get();
         const SlotPlacement place = PlaceInSlot(settings_.layout.paper, settings_.layout.grid, slot_, grid.Rows(),
                                                 grid.Columns(), settings_.style.wallWidth);
@@ -221,7 +224,6 @@ private:
         cairo::DrawPicture(cr, grid, settings_.style, answer);
         cairo_restore(cr);
 
-        const std::string caption = BookletCaption(number, settings_.stamp);
         cairo_select_font_face(cr, CaptionFontFamily().c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_font_size(cr, CaptionPoints);
         cairo_text_extents_t extents;

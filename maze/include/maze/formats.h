@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "maze/booklet_layout.h"
+#include "maze/carvings.h"
+#include "maze/measures.h"
 #include "maze/drawing.h"
 #include "maze/grid.h"
 #include "maze/random.h"
@@ -41,6 +43,15 @@ public:
 // leaves no file behind, and an earlier file of that name as it was.
 void SavePrepared(PreparedPicture& picture, const Opener& open, const std::string& fileName);
 
+// How a maze of a run was made: the generator as it was just before the
+// maze was carved from it and the carving, which carve it again, and its
+// rating when the run rates its mazes (else 0).
+struct CarvedMaze {
+    TRandom carvedFrom;
+    Carving carving;
+    int rating = 0;
+};
+
 // What a booklet of a run is made with.
 struct BookletSettings {
     BookletLayout layout;
@@ -54,10 +65,9 @@ struct BookletSettings {
 class RunDocument {
 public:
     virtual ~RunDocument() = default;
-    // The maze numbered number, and the generator as it was just before the
-    // maze was carved from it, so that the document can carve it again
-    // rather than keep it.
-    virtual void AddMaze(const TMaze& grid, int number, const TRandom& carvedFrom) = 0;
+    // The maze numbered number, and how it was carved, so that the document
+    // can carve it again rather than keep it.
+    virtual void AddMaze(const TMaze& grid, int number, const CarvedMaze& carved) = 0;
     // Writes what is left and closes the file.
     virtual void Finish() = 0;
 };

@@ -37,8 +37,9 @@ public:
 
     // Gives the grid rows x columns cells, reusing storage where it can. The
     // cells' contents are unspecified until written. Also sizes the carving's
-    // stack, so that carving never allocates. When the memory cannot be had
-    // (std::bad_alloc) the grid stays as it was.
+    // stack, so that the depth-first walk never allocates (the other carvings'
+    // bookkeeping grows on their first use of a grid). When the memory cannot
+    // be had (std::bad_alloc) the grid stays as it was.
     void Resize(int rows, int columns);
 
     // Releases all storage; the grid is empty afterwards.
@@ -47,6 +48,7 @@ public:
 private:
     template <class Source>
     friend void MakeMazeWith(TMaze& grid, int rows, int columns, Source& source);
+    friend class RectGrid;
 
     std::size_t Offset(int row) const { return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_); }
     std::size_t CellCount() const { return static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_); }
@@ -54,7 +56,8 @@ private:
     int rows_ = 0;
     int columns_ = 0;
     std::vector<std::uint8_t> cells_;
-    std::vector<std::uint32_t> stack_;  // cell indices of the carving's open path
+    std::vector<std::uint32_t> stack_;  // cell indices of the carving's open path, one entry a cell
+    std::vector<std::uint32_t> work_;   // the other carvings' bookkeeping, sized by each as it needs
 };
 
 // A source of draws: Draw() returns 0, 1, 2 or 3, each equally likely.

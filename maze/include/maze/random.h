@@ -66,6 +66,19 @@ public:
         }
     }
 
+    // A whole number from 0 to n - 1, each equally likely, for n of at least
+    // 1: the high half of a 64-bit output scaled by n, the few outputs that
+    // would favour some values drawn again. It takes whole outputs, apart
+    // from the buffered word of 2-bit draws.
+    std::uint32_t Below(std::uint32_t n) {
+        std::uint64_t product = (Next64() >> 32) * n;
+        if (static_cast<std::uint32_t>(product) < n) {
+            const std::uint32_t threshold = static_cast<std::uint32_t>(0u - n) % n;
+            while (static_cast<std::uint32_t>(product) < threshold) product = (Next64() >> 32) * n;
+        }
+        return static_cast<std::uint32_t>(product >> 32);
+    }
+
 private:
     static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "maze/carvings.h"
 #include "maze/formats.h"
+#include "maze/measures.h"
 #include "maze/metafile.h"
 #include "maze/moment.h"
 #include "maze/sink.h"
@@ -77,7 +79,25 @@ struct RunSettings {
     Replace replace = Replace::Yes;
     // The files' base name in place of the moment's stamp, when not empty.
     std::string baseName;
+    // How every maze is carved.
+    Carving carving;
+    // From 1 to 5: every maze is carved again until it rates this, the
+    // carving chosen for it (MakeRatedMaze); 0 carves each once as above.
+    int difficulty = 0;
+    // Also write the measures and rating of every maze into one table, the
+    // base name with StatsSuffix, one row a maze (StatsHeader, StatsRow),
+    // opened after the first maze's files.
+    bool stats = false;
 };
+
+inline constexpr std::string_view StatsSuffix = ".csv";
+
+// The table's first line, and its line for one maze: comma-separated
+// fields (quoted where they hold a comma, a quote or a line break), each
+// line ended by CR LF.
+std::string StatsHeader();
+std::string StatsRow(const std::string& fileName, int number, std::string_view algorithm, int rows, int columns,
+                     std::uint64_t seed, const MazeMeasures& measures);
 
 // The run with the settings: carves settings.count mazes, saves each (and
 // its answer) into the output folder, which ends with its separator, under

@@ -1,0 +1,276 @@
+// The carvings written against a grid description (RectGrid is the first);
+// included by carvings.h. None recurses; each takes its draws from the
+// source alone. A grid description G offers Slots, LaterSlots (the slots
+// whose neighbour comes later in the cells' order), CellLimit(), CellCount(),
+// IsCell(c), Start(), Neighbour(c, slot), the slot masks NeighbourSlots,
+// UnvisitedSlots, VisitedSlots and FreshSlots, Visited(c), Visit(c),
+// Queue(c), Open(c, slot), OpenIf(c, slot, open), CellScratch() (one entry a
+// cell index) and Scratch(n).
+#pragma once
+
+#include <bit>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+namespace maze {
+namespace carve {
+
+// One of the slots in the non-empty mask, each equally likely. With four
+// slots this is the depth-first walk's own draw among directions.
+template <class G>
+unsigned PickSlot(TRandom& source, unsigned mask) {
+    if constexpr (G::Slots == 4) {
+        return DrawAmong(source, mask);
+    } else {
+        for (;;) {
+            const unsigned s = source.Below(G::Slots);
+            if ((mask >> s) & 1u) return s;
+        }
+    }
+}
+
+inline bool Coin(TRandom& source) { return (source.Draw() & 1u) != 0; }
+
+// The randomised depth-first walk, with its open path on an explicit stack.
+template <class G>
+void Backtracker(G& g, TRandom& source) {
+    std::uint32_t* const stack = g.CellScratch();
+    std::uint32_t* top = stack;
+    const CellId start = g.Start();
+    g.Visit(start);
+    *top = start;
+    for (;;) {
+        const unsigned open = g.UnvisitedSlots(*top);
+        if (open == 0) {
+            if (top == stack) return;
+            --top;
+            continue;
+        }
+        const unsigned s = PickSlot<G>(source, open);
+        g.Open(*top, s);
+        const CellId next = g.Neighbour(*top, s);
+        g.Visit(next);
+        *++top = next;
+    }
+}
+
+// Prim's, as commonly simplified: a random cell of the frontier (the cells
+// beside the carved part) joins a random carved neighbour, and its fresh
+// neighbours join the frontier. Order within the frontier does not matter,
+// so a taken cell's place is filled by the last one.
+template <class G>
+void Prim(G& g, TRandom& source) {
+    std::uint32_t* const frontier = g.CellScratch();
+    std::uint32_t size = 0;
+    const auto grow = [&](CellId c) {
+        for (unsigned fresh = g.FreshSlots(c); fresh != 0; fresh &= fresh - 1) {
+            const CellId n = g.Neighbour(c, static_cast<unsigned>(std::countr_zero(fresh)));
+            g.Queue(n);
+            frontier[size++] = n;
+        }
+    };
+    g.Visit(g.Start());
+    grow(g.Start());
+    while (size != 0) {
+        const std::uint32_t i = source.Below(size);
+        const CellId c = frontier[i];
+        frontier[i] = frontier[--size];
+        g.Open(c, PickSlot<G>(source, g.VisitedSlots(c)));
+        g.Visit(c);
+        grow(c);
+    }
+}
+
+// Kruskal's: every wall between two cells in random order, opened where
+// the cells lie in two different sets, whose union is then one set. The
+// sets are a forest of parent links in the cell scratch, every link to a
+// later cell, joined and searched at once by Rem's method with splicing:
+// both cells climb, the one with the earlier parent first, hanging each
+// cell passed under the other's parent, until the two meet (one set) or
+// one reaches its root, which then hangs under the other. The walls, as
+// cell x Slots + slot, are in the other scratch.
+template <class G>
+void Kruskal(G& g, TRandom& source) {
+    const CellId limit = g.CellLimit();
+    if (static_cast<std::uint64_t>(limit) * G::Slots > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("grid too large for the wall list");
+    std::uint32_t* const parent = g.CellScratch();
+    // Each wall once, from the cell before it in the cells' order.
+    std::uint32_t* const wall = g.Scratch(static_cast<std::size_t>(limit) * std::popcount(G::LaterSlots));
+    std::uint32_t walls = 0;
+    for (CellId c = 0; c < limit; ++c) {
+        if (!g.IsCell(c)) continue;
+        parent[c] = c;
+        for (unsigned m = g.NeighbourSlots(c) & G::LaterSlots; m != 0; m &= m - 1)
+            wall[walls++] = c * G::Slots + static_cast<unsigned>(std::countr_zero(m));
+    }
+    const auto unite = [parent](std::uint32_t x, std::uint32_t y) {
+        while (parent[x] != parent[y]) {
+            if (parent[x] < parent[y]) {
+                if (x == parent[x]) {
+                    parent[x] = parent[y];
+                    return true;
+                }
+                const std::uint32_t up = parent[x];
+                parent[x] = parent[y];
+                x = up;
+            } else {
+                if (y == parent[y]) {
+                    parent[y] = parent[x];
+                    return true;
+                }
+                const std::uint32_t up = parent[y];
+                parent[y] = parent[x];
+                y = up;
+            }
+        }
+        return false;
+    };
+    // The walls shuffled first, the last place first, so that the loop
+    // below reads them in order and can fetch the sets of walls ahead of
+    // the one it joins: on a large grid they are random accesses all over
+    // it, and fetching them early lets them overlap.
+    for (std::uint32_t left = walls; left > 1; --left) {
+        const std::uint32_t i = source.Below(left);
+        std::swap(wall[i], wall[left - 1]);
+    }
+    constexpr std::uint32_t Ahead = 16;
+    const bool fetchAhead = limit >= (1u << 17);  // below, the sets stay in the cache anyway
+    std::uint32_t joins = g.CellCount() - 1;
+    for (std::uint32_t j = walls; j != 0 && joins != 0;) {
+        --j;  // from the last place down, as the shuffle drew them
+        if (fetchAhead && j >= Ahead) {
+            const std::uint32_t soon = wall[j - Ahead];
+            __builtin_prefetch(parent + soon / G::Slots);
+            __builtin_prefetch(parent + g.Neighbour(soon / G::Slots, soon % G::Slots));
+        }
+        const std::uint32_t w = wall[j];
+        const CellId c = w / G::Slots;
+        const unsigned s = w % G::Slots;
+        const bool join = unite(c, g.Neighbour(c, s));
+        // Whether the two sets differed is random: no branch on it.
+        g.OpenIf(c, s, join);
+        joins -= join;
+    }
+    for (CellId c = 0; c < limit; ++c)
+        if (g.IsCell(c)) g.Visit(c);
+}
+
+// Wilson's: from each cell not yet in the maze, a random walk until it meets
+// the maze; each cell remembers the slot it last left by, so a loop the walk
+// closes is forgotten when the walk passes on. The walk is then carved
+// along those slots. Every spanning tree comes out equally often.
+template <class G>
+void Wilson(G& g, TRandom& source) {
+    const CellId limit = g.CellLimit();
+    std::uint32_t* const leftBy = g.Scratch(limit);
+    g.Visit(g.Start());
+    for (CellId first = 0; first < limit; ++first) {
+        if (!g.IsCell(first) || g.Visited(first)) continue;
+        for (CellId c = first; !g.Visited(c);) {
+            const unsigned s = PickSlot<G>(source, g.NeighbourSlots(c));
+            leftBy[c] = s;
+            c = g.Neighbour(c, s);
+        }
+        for (CellId c = first; !g.Visited(c);) {
+            const unsigned s = leftBy[c];
+            g.Visit(c);
+            g.Open(c, s);
+            c = g.Neighbour(c, s);
+        }
+    }
+}
+
+// Aldous-Broder: one random walk over the whole grid; each step into a cell
+// not visited before opens the wall it crossed. Every spanning tree comes
+// out equally often.
+template <class G>
+void AldousBroder(G& g, TRandom& source) {
+    CellId c = g.Start();
+    g.Visit(c);
+    for (std::uint32_t left = g.CellCount() - 1; left != 0;) {
+        const unsigned s = PickSlot<G>(source, g.NeighbourSlots(c));
+        const CellId next = g.Neighbour(c, s);
+        if (!g.Visited(next)) {
+            g.Open(c, s);
+            g.Visit(next);
+            --left;
+        }
+        c = next;
+    }
+}
+
+// Hunt-and-kill: a random walk into unvisited cells until it is boxed in,
+// then a hunt in cell order for an unvisited cell beside the carved part,
+// which joins a random visited neighbour and walks on. Cells before the
+// first unvisited one are never scanned again.
+template <class G>
+void HuntAndKill(G& g, TRandom& source) {
+    CellId c = g.Start();
+    g.Visit(c);
+    CellId firstUnvisited = 0;
+    for (std::uint32_t left = g.CellCount() - 1; left != 0; --left) {
+        if (const unsigned open = g.UnvisitedSlots(c); open != 0) {
+            const unsigned s = PickSlot<G>(source, open);
+            g.Open(c, s);
+            c = g.Neighbour(c, s);
+            g.Visit(c);
+            continue;
+        }
+        while (!g.IsCell(firstUnvisited) || g.Visited(firstUnvisited)) ++firstUnvisited;
+        CellId h = firstUnvisited;
+        while (!g.IsCell(h) || g.Visited(h) || g.VisitedSlots(h) == 0) ++h;
+        g.Open(h, PickSlot<G>(source, g.VisitedSlots(h)));
+        g.Visit(h);
+        c = h;
+    }
+}
+
+// The growing tree: a list of cells with unvisited neighbours; each step
+// takes the newest (newestIn64 times out of 64) or a random one of the list,
+// carves from it into a random unvisited neighbour, which joins the list,
+// or takes it off the list when it has none. A cell taken off leaves a hole,
+// so the list keeps its order; holes are skipped and, when they are half
+// the list, squeezed out.
+template <class G>
+void GrowingTree(G& g, TRandom& source, unsigned newestIn64) {
+    constexpr std::uint32_t Hole = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t* const list = g.CellScratch();
+    std::uint32_t size = 0;  // entries, holes included
+    std::uint32_t live = 0;
+    const CellId start = g.Start();
+    g.Visit(start);
+    list[size++] = start;
+    live = 1;
+    while (live != 0) {
+        std::uint32_t i = size - 1;
+        const bool newest = newestIn64 >= 64 || (newestIn64 != 0 && source.Below(64) < newestIn64);
+        if (!newest) {
+            do i = source.Below(size);
+            while (list[i] == Hole);
+        }
+        const CellId c = list[i];
+        if (const unsigned open = g.UnvisitedSlots(c); open != 0) {
+            const unsigned s = PickSlot<G>(source, open);
+            g.Open(c, s);
+            const CellId next = g.Neighbour(c, s);
+            g.Visit(next);
+            list[size++] = next;
+            ++live;
+            continue;
+        }
+        list[i] = Hole;
+        --live;
+        while (size != 0 && list[size - 1] == Hole) --size;  // the newest entry is always a cell
+        if (live * 2 < size) {
+            std::uint32_t kept = 0;
+            for (std::uint32_t j = 0; j < size; ++j)
+                if (list[j] != Hole) list[kept++] = list[j];
+            size = kept;
+        }
+    }
+}
+
+}  // namespace carve
+}  // namespace maze

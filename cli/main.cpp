@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,8 @@
 #include "maze/carvings.h"
 #include "maze/drawing.h"
 #include "maze/errors.h"
+#include "maze/language.h"
+#include "maze/maze_code.h"
 #include "maze/measures.h"
 #include "maze/metafile.h"
 #include "maze/platform.h"
@@ -58,12 +61,23 @@ struct Options {
     std::optional<bool> transparent;
     std::optional<maze::Paper> paper;
     std::optional<maze::SlotGrid> perPage;
+    bool landscape = false;
+    std::optional<std::string> title;
+    bool nameLine = false;
+    std::optional<maze::SlotGrid> answersPerPage;
+    bool marks = false;
+    std::optional<double> cellMm;
+    std::optional<double> wallMm;
+    std::optional<maze::MazeCode> code;
+    // The options given, by name, for those that a code or another option
+    // rules out.
+    std::vector<std::string_view> given;
     bool overwrite = false;
     std::optional<maze::Algorithm> algorithm;
     int difficulty = 0;
     bool stats = false;
     std::string name;  // empty: the moment's stamp
-    std::optional<std::string_view> language;
+    std::optional<std::string_view> language;  // of the messages and the printed words
     bool help = false;
     bool version = false;
 };
@@ -104,6 +118,39 @@ std::uint32_t ParseColour(std::string_view option, std::string_view text) {
     return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
 }
 
+constexpr double MaxCellMm = 100;
+constexpr double MinWallMm = 0.05;
+constexpr double MaxWallMm = 20;
+
+// A number as the usage and the messages show it: 1, 0.05, 2.5.
+std::string Decimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// A length in millimetres, a decimal number such as 4 or 2.5.
+double ParseMillimetres(std::string_view option, std::string_view text, double low, double high) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        throw UsageError(Text("%1$s: '%2$s' はミリメートルの長さではありません", option, text));
+    if (value < low || value > high)
+        throw UsageError(Text("%1$s: %2$s は範囲外です（%3$s～%4$s）", option, text, Decimal(low), Decimal(high)));
+    return value;
+}
+
+// A length in millimetres for a message: two decimals at most, rounded down
+// so that the size named is one that is accepted.
+std::string MillimetreText(double mm) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", std::floor(mm * 100 + 1e-6) / 100);
+    std::string t = text;
+    while (t.back() == '0') t.pop_back();
+    if (t.back() == '.') t.pop_back();
+    return t + " mm";
+}
+
 // The one of the words that the text names, by its index; what is the kind
 // of word, in the current language ("形式").
 std::size_t ParseChoice(std::string_view option, std::string_view text, std::span<const std::string_view> words,
@@ -131,6 +178,17 @@ std::vector<std::string> PerPageTexts() {
 
 std::vector<std::string_view> PerPageNames() {
     static const std::vector<std::string> texts = PerPageTexts();
+    return {texts.begin(), texts.end()};
+}
+
+std::vector<std::string> AnswersPerPageTexts() {
+    std::vector<std::string> texts;
+    for (const maze::SlotGrid& grid : maze::AnswerSlotGrids()) texts.push_back(std::to_string(grid.perPage));
+    return texts;
+}
+
+std::vector<std::string_view> AnswersPerPageNames() {
+    static const std::vector<std::string> texts = AnswersPerPageTexts();
     return {texts.begin(), texts.end()};
 }
 
@@ -261,6 +319,42 @@ std::vector<ConsoleOption> OptionTable() {
              const std::vector<std::string_view> views(names.begin(), names.end());
              o.perPage = maze::SlotGrids()[ParseChoice(n, v, views, Text("ページあたりの数"))];
          }},
+        {"--landscape", "", Text("--paper と使う: 用紙を横向きにする"),
+         [](Options& o, std::string_view, std::string_view) { o.landscape = true; }},
+        {"--title", "TEXT", Text("--paper と使う: 各ページの上に出す題名。PDF の題名にもなる"),
+         [](Options& o, std::string_view n, std::string_view v) {
+             if (v.empty()) throw UsageError(Text("%1$s: 値がありません", n));
+             o.title = std::string(v);
+         }},
+        {"--name-line", "", Text("--paper と使う: 迷路の各ページに名前と日付を書く線を引く"),
+         [](Options& o, std::string_view, std::string_view) { o.nameLine = true; }},
+        {"--answers-per-page", "N",
+         Text("--paper と --answer と使う: 1 ページの答えの数、%1$s（既定: --per-page と同じ）",
+              ListOf(AnswersPerPageNames())),
+         [](Options& o, std::string_view n, std::string_view v) {
+             const std::vector<std::string_view> names = AnswersPerPageNames();
+             o.answersPerPage = maze::AnswerSlotGrids()[ParseChoice(n, v, names, Text("ページあたりの数"))];
+         }},
+        {"--cell-mm", "X",
+         Text("--paper と使う: ページ上のセルの幅を X mm にし、迷路を枠の中央に置く（%1$s～%2$s。既定: 迷路が枠いっぱい）",
+              Decimal(maze::MinCellMm), Decimal(MaxCellMm)),
+         [](Options& o, std::string_view n, std::string_view v) {
+             o.cellMm = ParseMillimetres(n, v, maze::MinCellMm, MaxCellMm);
+         }},
+        {"--wall-mm", "X",
+         Text("--paper と使う: ページ上の壁の幅を X mm にする（%1$s～%2$s。既定: --wall-width）", Decimal(MinWallMm),
+              Decimal(MaxWallMm)),
+         [](Options& o, std::string_view n, std::string_view v) {
+             o.wallMm = ParseMillimetres(n, v, MinWallMm, MaxWallMm);
+         }},
+        {"--marks", "", Text("入口と出口に矢印を付ける"),
+         [](Options& o, std::string_view, std::string_view) { o.marks = true; }},
+        {"--code", "CODE", Text("冊子で迷路の下に印刷されたコードの迷路 1 つを作り直す: 大きさ、掘り方、シード"),
+         [](Options& o, std::string_view n, std::string_view v) {
+             o.code = maze::DecodeMazeCode(v);
+             if (!o.code)
+                 throw UsageError(Text("%1$s: '%2$s' は迷路のコードではありません（文字の誤り、不足、余分）", n, v));
+         }},
         {"--name", "BASE", Text("時刻の代わりに使うファイルの基本名: BASE_01.wmf, ..."),
          [](Options& o, std::string_view n, std::string_view v) {
              if (v.empty()) throw UsageError(Text("%1$s: 値がありません", n));
@@ -284,7 +378,7 @@ std::vector<ConsoleOption> OptionTable() {
          }},
         {"--stats", "", Text("迷路ごとの測定値と難しさも yyyymmddhhnnss.csv に書く（--name では BASE.csv）"),
          [](Options& o, std::string_view, std::string_view) { o.stats = true; }},
-        {"--lang", "LANG", Text("メッセージの言語、%1$s（既定: ロケールから）", ListOf(mazegen::LanguageNames())),
+        {"--lang", "LANG", Text("メッセージと冊子のページに印刷する言葉の言語、%1$s（既定: ロケールから）", ListOf(mazegen::LanguageNames())),
          [](Options& o, std::string_view n, std::string_view v) {
              const std::vector<std::string_view> names = mazegen::LanguageNames();
              o.language = names[ParseChoice(n, v, names, Text("言語"))];
@@ -337,6 +431,73 @@ void PrintUsage(std::FILE* out) {
     std::fputs(text.c_str(), out);
 }
 
+bool Given(const Options& o, std::string_view option) {
+    return std::find(o.given.begin(), o.given.end(), option) != o.given.end();
+}
+
+maze::Paper BookletPaper(const Options& o) { return o.landscape ? maze::Landscape(*o.paper) : *o.paper; }
+
+// "a4（1 ページ 4 個）", "b5 横向き（1 ページ 9 個）", and of answer pages.
+std::string LayoutText(const Options& o, const maze::SlotGrid& grid, bool answers) {
+    const std::string count = std::to_string(grid.perPage);
+    if (answers)
+        return o.landscape ? Text("%1$s 横向き（1 ページ答え %2$s 個）", o.paper->name, count)
+                           : Text("%1$s（1 ページ答え %2$s 個）", o.paper->name, count);
+    return o.landscape ? Text("%1$s 横向き（1 ページ %2$s 個）", o.paper->name, count)
+                       : Text("%1$s（1 ページ %2$s 個）", o.paper->name, count);
+}
+
+constexpr double PointsPerMm = 72 / 25.4;
+
+// The booklet's mazes at the size asked, or filling their places with cells
+// of 1 mm at least, on the maze pages and on the answer pages; walls no
+// wider than half a cell.
+void CheckBookletSizes(const Options& o) {
+    const maze::Paper paper = BookletPaper(o);
+    const std::string size = std::to_string(o.width) + " × " + std::to_string(o.height);
+    struct Layout {
+        maze::SlotGrid grid;
+        bool answers = false;
+        maze::SlotOptions options;
+    };
+    std::vector<Layout> layouts{{o.perPage.value_or(maze::SlotGrid{}), false, {}}};
+    if (o.answer) layouts.push_back({o.answersPerPage.value_or(layouts.front().grid), true, {}});
+    for (Layout& layout : layouts) {
+        layout.options.headingPoints = maze::HeadingPoints(o.title.has_value(), o.nameLine && !layout.answers);
+        layout.options.wallPoints = o.wallMm.value_or(0) * PointsPerMm;
+        layout.options.marks = o.marks;
+    }
+    // The largest maze with cells of 1 mm on every page of the booklet.
+    const auto largestMaze = [&] {
+        maze::MazeSide side{maze::MaxCodeSide, maze::MaxCodeSide};
+        for (const Layout& layout : layouts) {
+            const maze::MazeSide fits = maze::LargestMazeWithCells(paper, layout.grid, maze::MinCellMm * PointsPerMm,
+                                                                   o.wallWidth, layout.options);
+            side = {std::min(side.columns, fits.columns), std::min(side.rows, fits.rows)};
+        }
+        return std::to_string(side.columns) + " × " + std::to_string(side.rows);
+    };
+    for (const Layout& layout : layouts) {
+        const double largest =
+            maze::LargestCellPoints(paper, layout.grid, o.height, o.width, o.wallWidth, layout.options) / PointsPerMm;
+        const std::string where = LayoutText(o, layout.grid, layout.answers);
+        if (o.cellMm) {
+            if (*o.cellMm > largest + 1e-9)
+                throw UsageError(Text("--cell-mm: セルが %2$s の %1$s の迷路は %3$sに収まりません。収まる最大のセルは "
+                                      "%4$s です",
+                                      size, MillimetreText(*o.cellMm), where, MillimetreText(largest)));
+        } else if (largest < maze::MinCellMm - 1e-9) {
+            throw UsageError(Text("--paper: %2$sでは %1$s の迷路のセルが %3$s になり、1 mm に足りません。このページで"
+                                  "セルが 1 mm の最大の迷路は %4$s です",
+                                  size, where, MillimetreText(largest), largestMaze()));
+        }
+        const double cell = o.cellMm.value_or(largest);
+        if (o.wallMm && *o.wallMm > cell / 2 + 1e-9)
+            throw UsageError(Text("--wall-mm: %1$s の壁は %2$s のセルの半分より太く、通路をふさぎます",
+                                  MillimetreText(*o.wallMm), MillimetreText(cell)));
+    }
+}
+
 // Options that only mean something with others, and sizes a format cannot hold.
 void CheckCombinations(const Options& o) {
     if (o.answerColour && !o.answer) throw UsageError(OnlyWith("--answer-color", "--answer"));
@@ -344,6 +505,17 @@ void CheckCombinations(const Options& o) {
     if (o.transparent && !o.format->raster) throw UsageError(OnlyWithFormat("--background", RasterNames()));
     if (o.paper && !o.format->booklet) throw UsageError(OnlyWithFormat("--paper", BookletNames()));
     if (o.perPage && !o.paper) throw UsageError(OnlyWith("--per-page", "--paper"));
+    for (const std::string_view option :
+         {"--landscape", "--title", "--name-line", "--answers-per-page", "--cell-mm", "--wall-mm"}) {
+        if (!o.paper && Given(o, option)) throw UsageError(OnlyWith(option, "--paper"));
+    }
+    if (o.answersPerPage && !o.answer) throw UsageError(OnlyWith("--answers-per-page", "--answer"));
+    if (o.code) {
+        for (const std::string_view option : {"--width", "--height", "--seed", "--count", "--algorithm", "--difficulty"}) {
+            if (Given(o, option))
+                throw UsageError(Text("--code: %1$s とは使えません。それはコードが持っています", option));
+        }
+    }
     if (o.algorithm && o.difficulty != 0)
         throw UsageError(Text("--algorithm: --difficulty とは使えません。掘り方は --difficulty が選びます"));
     if (o.difficulty != 0 && !maze::RatingPossible(o.difficulty, o.height, o.width))
@@ -351,6 +523,7 @@ void CheckCombinations(const Options& o) {
                               "から作れます",
                               std::to_string(o.difficulty), std::to_string(o.width), std::to_string(o.height),
                               std::to_string(maze::RatedSide)));
+    if (o.paper) CheckBookletSizes(o);
     // A booklet scales every maze to its page.
     if (o.paper) return;
     // The format's own reason and remedy, which the format table gives in English.
@@ -381,7 +554,21 @@ Options ParseArguments(int argc, char** argv) {
             value = argv[++i];
         }
         entry->parse(options, name, value.value_or(std::string_view()));
+        options.given.push_back(entry->name);
         if (options.help || options.version) return options;
+    }
+    if (options.code) {
+        // A carving or a rating this version does not know.
+        if (options.code->algorithm >= static_cast<int>(std::size(maze::Algorithms)) ||
+            options.code->difficulty > maze::MaxRating)
+            throw UsageError(Text("--code: コードの掘り方はこの版の mazegen にありません"));
+        options.width = options.code->width;
+        options.height = options.code->height;
+        options.seed = options.code->seed;
+        options.count = options.code->number;
+        options.difficulty = options.code->difficulty;
+        // With a rating the run chooses the carving itself.
+        if (options.difficulty == 0) options.algorithm = maze::Algorithms[options.code->algorithm];
     }
     CheckCombinations(options);
     return options;
@@ -410,11 +597,23 @@ int ExitStatus(int status) {
     return status;
 }
 
+// The words printed on a booklet's pages in the language of the messages,
+// so that one choice (--lang, else the locale) sets both; a catalogue
+// without printed words of its own gets the English ones.
+maze::Language PrintedLanguage(std::string_view messages) {
+    return maze::LanguageByName(messages).value_or(maze::Language::English);
+}
+
 maze::RunSettings MakeRunSettings(const Options& o) {
     maze::RunSettings settings;
     settings.width = o.width;
     settings.height = o.height;
     settings.count = o.count;
+    // A code remakes its maze alone, the mazes before it carved and passed over.
+    if (o.code) settings.firstSaved = o.code->number;
+    settings.marks = o.marks;
+    settings.creator = std::string("mazegen ") + Version;
+
     settings.style.wallColour = o.colour;
     settings.style.wallWidth = o.wallWidth;
     if (o.answerColour) settings.style.answerColour = *o.answerColour;
@@ -427,6 +626,21 @@ maze::RunSettings MakeRunSettings(const Options& o) {
     if (o.algorithm) settings.carving.algorithm = *o.algorithm;
     settings.difficulty = o.difficulty;
     settings.stats = o.stats;
+    if (o.code) settings.carving.newestIn64 = static_cast<unsigned>(o.code->newestIn64);
+    // A code remakes its maze alone, the mazes before it carved and passed over.
+    if (o.code) settings.firstSaved = o.code->number;
+    settings.marks = o.marks;
+    settings.creator = std::string("mazegen ") + Version;
+    if (o.paper) {
+        maze::BookletLayout& layout = *settings.booklet;
+        layout.paper = BookletPaper(o);
+        layout.answerGrid = o.answersPerPage;
+        layout.title = o.title.value_or("");
+        layout.nameLine = o.nameLine;
+        layout.language = PrintedLanguage(mazegen::CurrentLanguage());
+        layout.cellPoints = o.cellMm.value_or(0) * PointsPerMm;
+        layout.wallPoints = o.wallMm.value_or(0) * PointsPerMm;
+    }
     return settings;
 }
 

@@ -295,4 +295,18 @@ std::vector<PicturePoint> AnswerPolyline(const TMaze& grid, const std::vector<Gr
     return points;
 }
 
+std::array<MarkPolygon, 2> EntranceExitMarks(const TMaze& grid) {
+    // In a cell's own units: a shaft three units high from x 2 to 8, a head
+    // from 8 to a tip two units wide at 13, symmetric about the middle 7.5,
+    // clear of the walls' square caps at the cell's side even at 7 units.
+    static constexpr PicturePoint Arrow[8] = {{2, 6}, {8, 6}, {8, 3}, {13, 7}, {13, 8}, {8, 12}, {8, 9}, {2, 9}};
+    const auto at = [](int column, int row) {
+        MarkPolygon mark;
+        for (std::size_t i = 0; i < mark.size(); ++i)
+            mark[i] = {column * CellSize + Arrow[i].x, row * CellSize + Arrow[i].y};
+        return mark;
+    };
+    return {at(0, 1), at(grid.Columns() - 1, grid.Rows() - 2)};
+}
+
 }  // namespace maze

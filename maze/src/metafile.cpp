@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 
 #include "maze/buffer.h"
 #include "maze/errors.h"
@@ -36,11 +37,15 @@ constexpr unsigned META_SETWINDOWEXT = 0x020C;
 constexpr unsigned META_LINETO = 0x0213;
 constexpr unsigned META_MOVETO = 0x0214;
 constexpr unsigned META_CREATEPENINDIRECT = 0x02FA;
+constexpr unsigned META_CREATEBRUSHINDIRECT = 0x02FC;
+constexpr unsigned META_POLYGON = 0x0324;
 constexpr unsigned META_EOF = 0x0000;
 
 constexpr unsigned MM_ANISOTROPIC = 8;
 constexpr unsigned R2_COPYPEN = 13;
 constexpr unsigned PS_SOLID = 0;
+constexpr unsigned PS_NULL = 5;
+constexpr unsigned BS_SOLID = 0;
 // Wider pens end their lines square, so that walls meeting at a corner close it.
 constexpr unsigned PS_ENDCAP_SQUARE = 0x0100;
 
@@ -65,6 +70,12 @@ constexpr std::size_t LongestRecordWords = std::max({SetMapModeWords, SetWindowO
                                                      PointRecordWords, EofWords});
 // An answer's pen and its selection; its points follow, a record each.
 constexpr std::size_t AnswerPenWords = CreatePenWords + SelectObjectWords;
+// The marks: a brush of the wall colour and a pen that draws nothing, each
+// selected, then the two arrows, a polygon each.
+constexpr std::size_t CreateBrushWords = 7;
+constexpr std::size_t MarkPolygonWords = 3 + 1 + 2 * std::tuple_size_v<MarkPolygon>;
+constexpr std::size_t MarkWords =
+    CreateBrushWords + SelectObjectWords + CreatePenWords + SelectObjectWords + 2 * MarkPolygonWords;
 
 constexpr int Int16Max = std::numeric_limits<std::int16_t>::max();
 
@@ -193,8 +204,8 @@ std::uint8_t* PutBodyStart(const MazePicture& picture, std::uint8_t* p) {
     p = put16(p, HeaderWords);                       // HeaderSize
     p = put16(p, 0x0300);                            // Version
     p = put32(p, static_cast<std::uint32_t>(words));  // SizeLow, SizeHigh
-    p = put16(p, picture.answer ? 2 : 1);            // NumberOfObjects: the pens
-    p = put32(p, LongestRecordWords);                // MaxRecord
+    p = put16(p, 1u + (picture.answer ? 1u : 0u) + (picture.marks ? 2u : 0u));  // NumberOfObjects: pens, brush
+    p = put32(p, picture.marks ? MarkPolygonWords : LongestRecordWords);  // MaxRecord
     p = put16(p, 0);                                 // NumberOfMembers
 
     p = PutSetMapMode(p);
@@ -220,6 +231,28 @@ std::uint8_t* PutOuterWalls(const TMaze& grid, std::uint8_t* p) {
     p = PutPointRecord(p, META_LINETO, static_cast<unsigned>((rows - 1) * CellSize), CellSize);
     p = PutPointRecord(p, META_LINETO, static_cast<unsigned>((rows - 1) * CellSize),
                        static_cast<unsigned>((cols - 1) * CellSize));
+    return p;
+}
+
+// The marks, filled with the wall colour and not outlined. Their objects
+// come after the walls' pen and the answer's.
+std::uint8_t* PutMarks(const MazePicture& picture, std::uint8_t* p) {
+    const unsigned first = picture.answer ? 2 : 1;
+    p = PutRecordPrefix(p, CreateBrushWords, META_CREATEBRUSHINDIRECT);
+    p = put16(p, BS_SOLID);                                // BrushStyle
+    p = put32(p, picture.style.wallColour & 0x00FFFFFFu);  // ColorRef
+    p = put16(p, 0);                                       // BrushHatch
+    p = PutSelectObject(p, first);  // the brush
+    p = PutPen(p, PS_NULL, 0, 0);
+    p = PutSelectObject(p, first + 1);  // the pen that draws nothing
+    for (const MarkPolygon& mark : EntranceExitMarks(picture.grid)) {
+        p = PutRecordPrefix(p, MarkPolygonWords, META_POLYGON);
+        p = put16(p, static_cast<unsigned>(mark.size()));  // NumberOfPoints
+        for (const PicturePoint& point : mark) {
+            p = put16(p, static_cast<unsigned>(point.x));  // x
+            p = put16(p, static_cast<unsigned>(point.y));  // y
+        }
+    }
     return p;
 }
 
@@ -274,6 +307,10 @@ void EncodeFileInBlocks(const MazePicture& picture, std::uint8_t* buffer, std::s
             first = false;
         }
     }
+    if (picture.marks) {
+        makeRoom(2 * MarkWords);
+        p = PutMarks(picture, p);
+    }
     makeRoom(EndRecordBytes);
     p = PutEof(p);
 
@@ -310,8 +347,9 @@ std::size_t MetafileBodyWords(const TMaze& grid) {
 }
 
 std::size_t MetafileBodyWords(const MazePicture& picture) {
-    const std::size_t words = MetafileBodyWords(picture.grid);
-    return picture.answer ? words + AnswerPenWords + PointRecordWords * picture.answer->size() : words;
+    std::size_t words = MetafileBodyWords(picture.grid);
+    if (picture.answer) words += AnswerPenWords + PointRecordWords * picture.answer->size();
+    return picture.marks ? words + MarkWords : words;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "maze/run.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cstdio>
 #include <new>
@@ -65,6 +67,31 @@ std::string FileNameOf(const std::string& path) { return path.substr(FolderOf(pa
 
 }  // namespace
 
+std::string FormatIsoMoment(const Moment& m) {
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", m.year, m.month, m.day,
+                                     m.hour, m.minute, m.second);
+    return {text, static_cast<std::size_t>(length)};
+}
+
+MazeCode RunMazeCode(const RunSettings& settings, std::uint64_t seed, int number) {
+    MazeCode code;
+    code.width = settings.width;
+    code.height = settings.height;
+    // The carving's place in the table of carvings.
+    code.algorithm = static_cast<int>(std::find(std::begin(Algorithms), std::end(Algorithms), settings.carving.algorithm) -
+                                      std::begin(Algorithms));
+    code.newestIn64 = static_cast<int>(settings.carving.newestIn64);
+    code.difficulty = settings.difficulty;
+    code.seed = seed;
+    code.number = number;
+    return code;
+}
+
+std::string MazeTitle(const RunSettings& settings, std::uint64_t seed, int number, bool answer) {
+    return (answer ? "Answer " : "Maze ") + EncodeMazeCode(RunMazeCode(settings, seed, number));
+}
+
 std::string StatsHeader() {
     return "file,number,algorithm,width,height,seed,cells,answer_length,answer_share,dead_ends,dead_end_share,"
            "decision_points,turns,longest_dead_end,score,rating\r\n";
@@ -108,7 +135,12 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
         std::unique_ptr<RunDocument> document;
         if (settings.booklet && settings.count >= 1) {
             if (!format.booklet) throw std::invalid_argument(std::string(format.name) + " makes no booklet");
-            const BookletSettings booklet{*settings.booklet, settings.answers, settings.style, FormatTimeStamp(moment)};
+            BookletSettings booklet{*settings.booklet, settings.answers, settings.style, FormatTimeStamp(moment)};
+            booklet.count = settings.count - std::max(settings.firstSaved, 1) + 1;
+            booklet.code = [settings, seed](int number) { return EncodeMazeCode(RunMazeCode(settings, seed, number)); };
+            booklet.marks = settings.marks;
+            booklet.creator = settings.creator;
+            booklet.created = FormatIsoMoment(moment);
             try {
                 document = format.booklet(booklet, open, baseName + std::string(format.suffix));
             } catch (const std::bad_alloc&) {
@@ -147,6 +179,7 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
                         carved.rating = RateMaze(*measures, settings.height, settings.width);
                     }
                 }
+                if (i < settings.firstSaved) return;
                 if (document) {
                     document->AddMaze(grid, i, carved);
                     if (settings.stats) writeRow(baseName + std::string(format.suffix), i, carved.carving, *measures);
@@ -155,10 +188,15 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
                 const std::string fileName = MazeFileName(baseName, i, format.suffix);
                 MazePicture picture{grid, settings.style, nullptr,
                                     environment.referenceDevice ? environment.referenceDevice() : ReferenceDevice{}};
+                picture.marks = settings.marks;
+                picture.creator = settings.creator;
+                picture.created = FormatIsoMoment(moment);
+                picture.title = MazeTitle(settings, seed, i, false);
                 SavePicture(format, picture, settings.formatOptions, open, fileName);
                 if (settings.answers) {
                     const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
                     picture.answer = &answer;
+                    picture.title = MazeTitle(settings, seed, i, true);
                     SavePicture(format, picture, settings.formatOptions, open, MazeFileName(baseName, i, answerEnding));
                 }
                 if (settings.stats) writeRow(fileName, i, carved.carving, *measures);

@@ -72,6 +72,54 @@ std::string Millimetres(int hundredths) {
     return text;
 }
 
+// A coordinate on a whole or a half unit, as the marks' points are.
+void AppendHalfUnits(std::string& out, double value) {
+    const long twice = static_cast<long>(value * 2);
+    out += std::to_string(twice / 2);
+    if (twice % 2 != 0) out += ".5";
+}
+
+constexpr std::string_view InkscapeNamespace = "http://www.inkscape.org/namespaces/inkscape";
+
+// A group that Inkscape shows as a layer of that name; its id lets a
+// renderer pick it alone.
+std::string Layer(std::string_view name) {
+    const std::string n(name);
+    return "<g id=\"" + n + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" + n + "\">\n";
+}
+
+std::string EscapeXml(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+// The arrows of the marks, filled in the wall colour, in a layer of their own.
+std::string MarksText(const MazePicture& picture) {
+    std::string text = Layer("marks");
+    text += "<path fill=\"" + Colour(picture.style.wallColour) + "\" stroke=\"none\" d=\"";
+    for (const MarkPolygon& mark : EntranceExitMarks(picture.grid)) {
+        char command = 'M';
+        for (const PicturePoint& point : mark) {
+            text += command;
+            AppendHalfUnits(text, point.x);
+            text += ' ';
+            AppendHalfUnits(text, point.y);
+            command = 'L';
+        }
+        text += 'Z';
+    }
+    return text + "\"/>\n</g>\n";
+}
+
 inline char* PutCoordinate(char* p, const CoordinateTable& table, int k) {
     // The field read once, before the store that could alias it.
     const CoordinateText t = table[static_cast<std::size_t>(k)];
@@ -114,13 +162,20 @@ public:
         const Frame frame = PictureFrame(size.width, size.height, picture.device);
         const std::string width = std::to_string(picture.style.wallWidth);
         head_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-        head_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + Millimetres(frame.width) +
-                 "\" height=\"" + Millimetres(frame.height) + "\" viewBox=\"0 0 " + std::to_string(size.width) + " " +
+        head_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:inkscape=\"" + std::string(InkscapeNamespace) +
+                 "\" version=\"1.1\" width=\"" + Millimetres(frame.width) + "\" height=\"" +
+                 Millimetres(frame.height) + "\" viewBox=\"0 0 " + std::to_string(size.width) + " " +
                  std::to_string(size.height) + "\">\n";
+        if (!picture.title.empty()) head_ += "<title>" + EscapeXml(picture.title) + "</title>\n";
+        head_ += Layer("walls");
         head_ += "<path fill=\"none\" stroke=\"" + Colour(picture.style.wallColour) + "\" stroke-width=\"" + width +
                  "\" stroke-linecap=\"square\" d=\"";
-        answerHead_ = "\"/>\n";
+        // The walls' path and layer end; the marks and the answer follow in
+        // layers of their own.
+        answerHead_ = "\"/>\n</g>\n";
+        if (picture.marks) answerHead_ += MarksText(picture);
         if (picture.answer) {
+            answerHead_ += Layer("answer");
             answerHead_ += "<polyline fill=\"none\" stroke=\"" + Colour(picture.style.answerColour) +
                            "\" stroke-width=\"" + width +
                            "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" points=\"";
@@ -129,7 +184,7 @@ public:
         // written a block at a time.
         const std::size_t points = picture.answer ? picture.answer->size() : 0;
         const std::size_t longest = head_.size() + 2 * LongestCommand * MaxWallRuns(grid) + answerHead_.size() +
-                                    LongestPoint * points + EndText.size();
+                                    LongestPoint * points + AnswerEnd.size() + EndText.size();
         capacity_ = std::min(longest, WriteBlockSize);
         whole_ = capacity_ == longest;
         buffer_ = MakeUnsetArray<char>(capacity_);
@@ -177,13 +232,14 @@ public:
                 *p++ = ',';
                 p = PutHalfUnits(p, point.y);
             }
-            p = put(p, "\"/>\n");
+            p = put(p, AnswerEnd);
         }
         p = put(p, EndText);
         flush(p);
     }
 
 private:
+    static constexpr std::string_view AnswerEnd = "\"/>\n</g>\n";
     static constexpr std::string_view EndText = "</svg>\n";
 
     const MazePicture& picture_;

@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <tuple>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "maze/maze_code.h"
 #include "temp_dir.h"
 
 namespace {
@@ -268,8 +271,8 @@ TEST(MazegenTest, UsageErrorsPrintTheirMessageAndUsageExitTwoAndWriteNothing) {
          "--dpi: 9 is out of range (10 to 2400)"},
         {{"--format", "png", "--background", "black"}, "--background: 'black' は背景ではありません（white, transparent）",
          "--background: 'black' is not a background (white, transparent)"},
-        {{"--format", "pdf", "--paper", "a5"}, "--paper: 'a5' は用紙の大きさではありません（a4, letter）",
-         "--paper: 'a5' is not a paper size (a4, letter)"},
+        {{"--format", "pdf", "--paper", "a6"}, "--paper: 'a6' は用紙の大きさではありません（a4, a3, a5, b4, b5, letter, legal）",
+         "--paper: 'a6' is not a paper size (a4, a3, a5, b4, b5, letter, legal)"},
         {{"--format", "pdf", "--paper", "a4", "--per-page", "3"}, "--per-page: '3' はページあたりの数ではありません（1, 2, 4, 6）",
          "--per-page: '3' is not a count a page (1, 2, 4, 6)"},
         {{"--format", "png", "--width", "2184", "--height", "2184"},
@@ -283,6 +286,58 @@ TEST(MazegenTest, UsageErrorsPrintTheirMessageAndUsageExitTwoAndWriteNothing) {
          "and 100000000 in all; lower --dpi or the size",
          "--format png: a 500 × 10 maze at 2400 dpi is 187500 × 3750 pixels, beyond the limit of 32767 pixels a side "
          "and 100000000 in all; lower --dpi or the size"},
+        {{"--landscape"}, "--landscape: --paper を指定したときだけ使えます", "--landscape: only with --paper"},
+        {{"--format", "pdf", "--title", "x"}, "--title: --paper を指定したときだけ使えます", "--title: only with --paper"},
+        {{"--name-line"}, "--name-line: --paper を指定したときだけ使えます", "--name-line: only with --paper"},
+        {{"--cell-mm", "3"}, "--cell-mm: --paper を指定したときだけ使えます", "--cell-mm: only with --paper"},
+        {{"--wall-mm", "0.3"}, "--wall-mm: --paper を指定したときだけ使えます", "--wall-mm: only with --paper"},
+        {{"--format", "pdf", "--paper", "a4", "--answers-per-page", "9"},
+         "--answers-per-page: --answer を指定したときだけ使えます", "--answers-per-page: only with --answer"},
+        {{"--answers-per-page", "4"}, "--answers-per-page: --paper を指定したときだけ使えます",
+         "--answers-per-page: only with --paper"},
+        {{"--format", "pdf", "--paper", "a4", "--answer", "--answers-per-page", "3"},
+         "--answers-per-page: '3' はページあたりの数ではありません（1, 2, 4, 6, 9）",
+         "--answers-per-page: '3' is not a count a page (1, 2, 4, 6, 9)"},
+        {{"--format", "pdf", "--paper", "a4", "--per-page", "9"}, "--per-page: '9' はページあたりの数ではありません（1, 2, 4, 6）",
+         "--per-page: '9' is not a count a page (1, 2, 4, 6)"},
+        {{"--format", "pdf", "--paper", "a4", "--lang", "de"}, "--lang: 'de' は言語ではありません（ja, en）",
+         "--lang: 'de' is not a language (ja, en)"},
+        {{"--format", "pdf", "--paper", "a4", "--title", ""}, "--title: 値がありません", "--title: missing value"},
+        {{"--format", "pdf", "--paper", "a4", "--cell-mm", "0.9"}, "--cell-mm: 0.9 は範囲外です（1～100）",
+         "--cell-mm: 0.9 is out of range (1 to 100)"},
+        {{"--format", "pdf", "--paper", "a4", "--cell-mm", "5mm"}, "--cell-mm: '5mm' はミリメートルの長さではありません",
+         "--cell-mm: '5mm' is not a length in millimetres"},
+        {{"--format", "pdf", "--paper", "a4", "--wall-mm", "0"}, "--wall-mm: 0 は範囲外です（0.05～20）",
+         "--wall-mm: 0 is out of range (0.05 to 20)"},
+        {{"--format", "pdf", "--paper", "a4", "--cell-mm", "4", "--wall-mm", "2.5"},
+         "--wall-mm: 2.5 mm の壁は 4 mm のセルの半分より太く、通路をふさぎます",
+         "--wall-mm: walls of 2.5 mm are wider than half a cell of 4 mm and would close the corridors"},
+        {{"--format", "pdf", "--paper", "a5", "--width", "40", "--height", "30", "--cell-mm", "5"},
+         "--cell-mm: セルが 5 mm の 40 × 30 の迷路は a5（1 ページ 1 個）に収まりません。収まる最大のセルは 3.09 mm です",
+         "--cell-mm: a 40 × 30 maze of 5 mm cells does not fit a5 at 1 a page; the largest cells that fit are 3.09 mm"},
+        {{"--format", "pdf", "--paper", "a4", "--per-page", "2", "--answer", "--answers-per-page", "9", "--width", "30",
+          "--cell-mm", "6"},
+         "--cell-mm: セルが 6 mm の 30 × 10 の迷路は a4（1 ページ答え 9 個）に収まりません。収まる最大のセルは 1.94 mm "
+         "です",
+         "--cell-mm: a 30 × 10 maze of 6 mm cells does not fit a4 at 9 answers a page; the largest cells that fit are "
+         "1.94 mm"},
+        {{"--format", "pdf", "--paper", "a4", "--width", "1000", "--height", "1000"},
+         "--paper: a4（1 ページ 1 個）では 1000 × 1000 の迷路のセルが 0.18 mm になり、1 mm に足りません。このページで"
+         "セルが 1 mm の最大の迷路は 181 × 262 です",
+         "--paper: the cells of a 1000 × 1000 maze on a4 at 1 a page would be 0.18 mm, less than 1 mm; the largest "
+         "maze with cells of 1 mm on these pages is 181 × 262"},
+        {{"--code", "0000-0000-0000"}, "--code: '0000-0000-0000' は迷路のコードではありません（文字の誤り、不足、余分）",
+         "--code: '0000-0000-0000' is not a maze code (a character is wrong, missing or extra)"},
+        {{"--code", maze::EncodeMazeCode({10, 10, 0, 32, 0, 5, 1}), "--width", "12"}, "--code: --width とは使えません。それはコードが持っています",
+         "--code: not with --width, which the code holds"},
+        {{"--seed", "3", "--code", maze::EncodeMazeCode({10, 10, 0, 32, 0, 5, 1})}, "--code: --seed とは使えません。それはコードが持っています",
+         "--code: not with --seed, which the code holds"},
+        {{"--algorithm", "prim", "--code", maze::EncodeMazeCode({10, 10, 0, 32, 0, 5, 1})}, "--code: --algorithm とは使えません。それはコードが持っています",
+         "--code: not with --algorithm, which the code holds"},
+        {{"--code", maze::EncodeMazeCode({10, 10, 31, 32, 0, 5, 1})}, "--code: コードの掘り方はこの版の mazegen にありません",
+         "--code: the code's carving is not in this version of mazegen"},
+        {{"--code", maze::EncodeMazeCode({10, 10, 0, 32, 7, 5, 1})}, "--code: コードの掘り方はこの版の mazegen にありません",
+         "--code: the code's carving is not in this version of mazegen"},
         {{"--format", "pdf", "--width", "1281"},
          "--format pdf: the page of a 1281 × 10 maze would be more than 14400 points (200 inches) a side; lower the "
          "size or print it with --paper",
@@ -400,8 +455,9 @@ TEST(MazegenTest, OutOfMemoryInEveryFormatLeavesAnEarlierFileAsItWas) {
         {{"--format", "svg", "--width", "2184", "--height", "2184"}, "30000", "m_01.svg", "2184 行 × 2184 列"},
         {{"--format", "png", "--width", "600", "--height", "600"}, "20000", "m_01.png", "600 行 × 600 列"},
         {{"--format", "pdf", "--width", "1000", "--height", "1000"}, "35000", "m_01.pdf", "1000 行 × 1000 列"},
-        {{"--format", "pdf", "--paper", "a4", "--answer", "--width", "1000", "--height", "1000"}, "35000", "m.pdf",
-         "1000 行 × 1000 列"},
+        // The largest booklet on A3 whose cells are 1 mm.
+        {{"--format", "pdf", "--paper", "a3", "--answer", "--width", "268", "--height", "385"}, "20000", "m.pdf",
+         "385 行 × 268 列"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + std::string(" ") + c.args[1]);
@@ -453,7 +509,7 @@ TEST(MazegenTest, FailedRunPrintsTheErrorAndExitsOne) {
 TEST(MazegenTest, SizesAtTheFormatsLimitsAreAccepted) {
     for (const std::vector<std::string>& args : {
              std::vector<std::string>{"--format", "pdf", "--width", "1280", "--height", "1280"},
-             std::vector<std::string>{"--format", "pdf", "--paper", "letter", "--width", "2184", "--height", "2184"},
+             std::vector<std::string>{"--format", "pdf", "--paper", "a3", "--width", "268", "--height", "385"},
              std::vector<std::string>{"--format", "png", "--width", "666", "--height", "666", "--dpi", "96"},
              std::vector<std::string>{"--format", "svg", "--width", "2184", "--height", "2184"},
          }) {
@@ -559,9 +615,133 @@ TEST(MazegenTest, HelpListsEveryOption) {
     const Result help = RunMazegen(cwd, {"--help"});
     for (const char* option : {"--width N", "--height N", "--count N", "--color RRGGBB", "--output DIR", "--seed N",
                                "--format FORMAT", "--answer ", "--answer-color RRGGBB", "--wall-width N", "--dpi N",
-                               "--background KIND", "--paper SIZE", "--per-page N", "--name BASE", "--overwrite",
-                               "--algorithm NAME", "--difficulty N", "--stats", "--help", "--version"}) {
+                               "--background KIND", "--paper SIZE", "--per-page N", "--landscape", "--title TEXT",
+                               "--name-line", "--answers-per-page N", "--cell-mm X", "--wall-mm X", "--marks",
+                               "--lang LANG", "--code CODE", "--name BASE", "--overwrite", "--algorithm NAME",
+                               "--difficulty N", "--stats", "--help", "--version"}) {
         EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
+    }
+}
+
+// The 1 mm floor: the largest maze the message names is accepted, one
+// column or one row more is refused, for layouts of maze and answer pages.
+TEST(MazegenTest, SmallestCellsAreOneMillimetreAndTheLargestMazeNamedFits) {
+    const std::vector<std::vector<std::string>> layouts = {
+        {"--paper", "a4"},
+        {"--paper", "b5", "--landscape", "--per-page", "6", "--marks"},
+        {"--paper", "letter", "--answer", "--answers-per-page", "9", "--title", "t", "--name-line"},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout[1] + " " + std::to_string(layout.size()));
+        TempDir cwd;
+        // In English, to read the size that the refusal names.
+        std::vector<std::string> args = {"--format", "pdf", "--width", "2184", "--height", "2184", "--count", "0"};
+        args.insert(args.end(), layout.begin(), layout.end());
+        args.insert(args.end(), {"--lang", "en"});
+        const Result refused = RunMazegen(cwd, args);
+        ASSERT_EQ(refused.status, 2);
+        const std::string lead = "on these pages is ";
+        const std::size_t at = refused.err.find(lead);
+        ASSERT_NE(at, std::string::npos) << refused.err;
+        int columns = 0, rows = 0;
+        ASSERT_EQ(std::sscanf(refused.err.c_str() + at + lead.size(), "%d × %d", &columns, &rows), 2) << refused.err;
+        for (const auto& [w, h, status] : {std::tuple{columns, rows, 0}, std::tuple{columns + 1, rows, 2},
+                                           std::tuple{columns, rows + 1, 2}}) {
+            SCOPED_TRACE(std::to_string(w) + " × " + std::to_string(h));
+            args[3] = std::to_string(w);
+            args[5] = std::to_string(h);
+            args[7] = "1";
+            TempDir dir;
+            const Result r = RunMazegen(dir, args);
+            EXPECT_EQ(r.status, status) << r.err;
+            EXPECT_EQ(dir.Entries().size(), status == 0 ? 1u : 0u);
+        }
+    }
+}
+
+// The largest cells named by --cell-mm's refusal are accepted, a hundredth
+// of a millimetre more is not.
+TEST(MazegenTest, LargestCellsNamedFit) {
+    TempDir cwd;
+    // In English, to read the size that the refusal names.
+    const std::vector<std::string> base = {"--lang", "en", "--format", "pdf", "--paper", "b4", "--width", "37",
+                                           "--height", "51", "--title", "めいろ", "--cell-mm"};
+    std::vector<std::string> args = base;
+    args.push_back("50");
+    const Result refused = RunMazegen(cwd, args);
+    ASSERT_EQ(refused.status, 2);
+    const std::string lead = "the largest cells that fit are ";
+    const std::size_t at = refused.err.find(lead);
+    ASSERT_NE(at, std::string::npos) << refused.err;
+    const double largest = std::stod(refused.err.substr(at + lead.size()));
+    char more[32];
+    std::snprintf(more, sizeof more, "%.2f", largest + 0.01);
+    for (const auto& [cell, status] : {std::pair{refused.err.substr(at + lead.size(), refused.err.find(" mm", at) - at - lead.size()), 0},
+                                       std::pair{std::string(more), 2}}) {
+        SCOPED_TRACE(cell);
+        args.back() = cell;
+        TempDir dir;
+        EXPECT_EQ(RunMazegen(dir, args).status, status);
+    }
+}
+
+// The code of every maze of a run remakes that maze alone, with its answer,
+// into the same bytes; the file numbered as in the run. Runs of several
+// sizes, seeds and numbers, in every format.
+TEST(MazegenTest, CodeRemakesItsMazeByteForByte) {
+    const struct {
+        int width, height;
+        std::uint64_t seed;
+        int count;
+        const char* format;
+        std::vector<std::string> carving;  // its options
+        int algorithm;                     // its place in the table of carvings
+        int difficulty;
+    } runs[] = {
+        {10, 10, 1, 3, "wmf", {}, 0, 0},
+        {37, 21, 86'399'999, 4, "svg", {"--algorithm", "prim"}, 1, 0},
+        {3, 3, 0, 2, "wmf", {"--algorithm", "eller"}, 9, 0},
+        {60, 12, 18446744073709551615u, 2, "png", {"--algorithm", "wilson"}, 3, 0},
+        {25, 35, 777, 3, "pdf", {"--difficulty", "2"}, 0, 2},
+        {30, 30, 12, 3, "wmf", {"--difficulty", "4"}, 0, 4},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(std::string(run.format) + " " + std::to_string(run.width) + " × " + std::to_string(run.height));
+        TempDir all;
+        std::vector<std::string> args = {"--width", std::to_string(run.width), "--height", std::to_string(run.height),
+                                         "--seed", std::to_string(run.seed), "--count", std::to_string(run.count),
+                                         "--format", run.format, "--answer", "--marks"};
+        args.insert(args.end(), run.carving.begin(), run.carving.end());
+        ASSERT_EQ(RunMazegen(all, args).status, 0);
+        const auto names = all.Entries();
+        ASSERT_EQ(names.size(), 2u * static_cast<std::size_t>(run.count));
+        for (int number = 1; number <= run.count; ++number) {
+            SCOPED_TRACE(number);
+            const std::string code = maze::EncodeMazeCode(
+                {run.width, run.height, run.algorithm, 32, run.difficulty, run.seed, number});
+            TempDir one;
+            const Result r = RunMazegen(one, {"--code", code, "--format", run.format, "--answer", "--marks"});
+            ASSERT_EQ(r.status, 0) << r.err;
+            const auto remade = one.Entries();
+            ASSERT_EQ(remade.size(), 2u);
+            for (std::size_t k = 0; k < 2; ++k) {
+                const std::string& original = names[2 * static_cast<std::size_t>(number - 1) + k];
+                EXPECT_EQ(remade[k].substr(14), original.substr(14)) << "named as in the run";
+                std::vector<unsigned char> a = ReadBytes(all.Path() / original);
+                std::vector<unsigned char> b = ReadBytes(one.Path() / remade[k]);
+                if (std::string(run.format) == "pdf") {
+                    // The PDF keeps the moment it was made, the one thing that differs.
+                    for (auto* bytes : {&a, &b}) {
+                        const std::string text(bytes->begin(), bytes->end());
+                        const std::size_t at = text.find("/CreationDate (");
+                        ASSERT_NE(at, std::string::npos);
+                        std::fill(bytes->begin() + static_cast<std::ptrdiff_t>(at),
+                                  bytes->begin() + static_cast<std::ptrdiff_t>(at + 30), '-');
+                    }
+                }
+                EXPECT_TRUE(a == b) << original << " and " << remade[k] << " differ";
+            }
+        }
     }
 }
 
@@ -763,6 +943,18 @@ TEST(MazegenTest, TakenNameEndsTheRunBeforeAnythingIsWrittenUnlessOverwriteIsGiv
     }
 }
 
+// The PDF names its maker with the version.
+TEST(MazegenTest, PdfCreatorIsMazegenAndItsVersion) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--format", "pdf"}, std::vector<std::string>{"--format", "pdf", "--paper", "a5"}}) {
+        TempDir cwd;
+        ASSERT_EQ(RunMazegen(cwd, args).status, 0);
+        const auto bytes = OnlyFile(cwd);
+        const std::string text(bytes.begin(), bytes.end());
+        EXPECT_NE(text.find("/Creator (mazegen " MAZEGEN_VERSION ")"), std::string::npos);
+    }
+}
+
 // A script's runs in one second form the same stamped names: the second
 // fails on the first's file, unless it names its files or overwrites.
 TEST(MazegenTest, RunsInOneSecondNeedANameOrOverwrite) {
@@ -877,7 +1069,7 @@ TEST(MazegenTest, FileSizeLimitIsAWriteErrorNamingTheFile) {
         {{"--format", "svg"}, "m_01.svg"},
         {{"--format", "png"}, "m_01.png"},
         {{"--format", "pdf"}, "m_01.pdf"},
-        {{"--format", "pdf", "--paper", "a4", "--count", "3"}, "m.pdf"},
+        {{"--format", "pdf", "--paper", "a3", "--count", "3"}, "m.pdf"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

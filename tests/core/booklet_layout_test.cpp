@@ -1,5 +1,7 @@
 #include "maze/booklet_layout.h"
 
+#include "maze/drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,15 +34,27 @@ std::size_t DistinctCount(std::vector<double> values) {
 }
 
 TEST(BookletLayoutTest, PapersAndGridsByName) {
-    ASSERT_TRUE(maze::FindPaper("a4"));
-    EXPECT_NEAR(maze::FindPaper("a4")->width, 210 * PointsPerMm, Tolerance);
-    EXPECT_NEAR(maze::FindPaper("a4")->height, 297 * PointsPerMm, Tolerance);
-    ASSERT_TRUE(maze::FindPaper("letter"));
-    EXPECT_EQ(maze::FindPaper("letter")->width, 612);
-    EXPECT_EQ(maze::FindPaper("letter")->height, 792);
+    const struct {
+        const char* name;
+        double widthMm;
+        double heightMm;
+    } papers[] = {{"a4", 210, 297},         {"a3", 297, 420},        {"a5", 148, 210},          {"b4", 257, 364},
+                  {"b5", 182, 257},         {"letter", 215.9, 279.4}, {"legal", 215.9, 355.6}};
+    ASSERT_EQ(maze::Papers().size(), std::size(papers));
+    for (const auto& expected : papers) {
+        SCOPED_TRACE(expected.name);
+        const auto paper = maze::FindPaper(expected.name);
+        ASSERT_TRUE(paper);
+        EXPECT_NEAR(paper->width, expected.widthMm * PointsPerMm, Tolerance);
+        EXPECT_NEAR(paper->height, expected.heightMm * PointsPerMm, Tolerance);
+        const maze::Paper side = maze::Landscape(*paper);
+        EXPECT_EQ(side.name, paper->name);
+        EXPECT_EQ(side.width, paper->height);
+        EXPECT_EQ(side.height, paper->width);
+    }
     EXPECT_EQ(maze::Papers().front().name, "a4") << "the default paper";
     EXPECT_FALSE(maze::FindPaper("A4"));
-    EXPECT_FALSE(maze::FindPaper("legal"));
+    EXPECT_FALSE(maze::FindPaper("b6"));
 
     const struct {
         int perPage;
@@ -55,7 +69,14 @@ TEST(BookletLayoutTest, PapersAndGridsByName) {
         EXPECT_EQ(grid->columns, expected.columns);
         EXPECT_EQ(grid->rows, expected.rows);
     }
-    for (const int none : {0, 3, 5, 8}) EXPECT_FALSE(maze::FindSlotGrid(none)) << none;
+    for (const int none : {0, 3, 5, 8, 9}) EXPECT_FALSE(maze::FindSlotGrid(none)) << none;
+    // Answer pages take the same grids and 3 x 3 besides.
+    ASSERT_EQ(maze::AnswerSlotGrids().size(), std::size(grids) + 1);
+    for (const auto& expected : grids) EXPECT_EQ(maze::FindAnswerSlotGrid(expected.perPage)->rows, expected.rows);
+    ASSERT_TRUE(maze::FindAnswerSlotGrid(9));
+    EXPECT_EQ(maze::FindAnswerSlotGrid(9)->columns, 3);
+    EXPECT_EQ(maze::FindAnswerSlotGrid(9)->rows, 3);
+    EXPECT_FALSE(maze::FindAnswerSlotGrid(3));
 }
 
 // The captions of a full page stand in columns x rows, numbered across and
@@ -63,7 +84,7 @@ TEST(BookletLayoutTest, PapersAndGridsByName) {
 // not overlap.
 TEST(BookletLayoutTest, CaptionsFormTheGridOfEachLayout) {
     for (const maze::Paper& paper : maze::Papers()) {
-        for (const maze::SlotGrid& grid : maze::SlotGrids()) {
+        for (const maze::SlotGrid& grid : maze::AnswerSlotGrids()) {
             SCOPED_TRACE(std::string(paper.name) + ", " + std::to_string(grid.perPage) + " a page");
             std::vector<double> xs, ys;
             std::vector<maze::SlotPlacement> placed;
@@ -133,6 +154,96 @@ TEST(BookletLayoutTest, MazeScaledToFillItsSlotKeepingItsProportions) {
         EXPECT_NEAR(p.captionBaseline, p.maze.top + p.maze.height + maze::CaptionGapPoints + maze::CaptionPoints,
                     Tolerance);
     }
+}
+
+// The heading takes its height off the top of the printable area; the
+// bottom margin stays.
+TEST(BookletLayoutTest, HeadingMovesTheSlotsDown) {
+    EXPECT_EQ(maze::HeadingPoints(false, false), 0);
+    EXPECT_NEAR(maze::HeadingPoints(true, false), maze::TitlePoints + maze::HeadingGapPoints, Tolerance);
+    EXPECT_NEAR(maze::HeadingPoints(true, true),
+                maze::TitlePoints + maze::NameLinePoints + 2 * maze::HeadingGapPoints, Tolerance);
+    const maze::Paper b4 = maze::Landscape(*maze::FindPaper("b4"));
+    const maze::SlotGrid grid = *maze::FindSlotGrid(4);
+    maze::SlotOptions options;
+    options.headingPoints = maze::HeadingPoints(true, true);
+    const double margin = maze::BookletMarginMm * PointsPerMm;
+    const maze::SlotPlacement first = maze::PlaceInSlot(b4, grid, 0, 20, 20, 1, options);
+    const maze::SlotPlacement last = maze::PlaceInSlot(b4, grid, 3, 20, 20, 1, options);
+    EXPECT_NEAR(first.slot.top, margin + options.headingPoints, Tolerance);
+    EXPECT_NEAR(last.slot.top + last.slot.height, b4.height - margin, Tolerance);
+    EXPECT_LT(first.slot.height, maze::PlaceInSlot(b4, grid, 0, 20, 20, 1).slot.height);
+}
+
+// Fixed cells and walls: the maze is centred in its slot at that size, and
+// it fits exactly up to the largest cells the layout names.
+TEST(BookletLayoutTest, FixedCellsAndWallsInPoints) {
+    const maze::Paper a4 = *maze::FindPaper("a4");
+    const struct {
+        int rows;
+        int columns;
+        int perPage;
+        double cellMm;
+        double wallMm;
+    } cases[] = {{12, 22, 1, 5, 0.5}, {30, 20, 4, 3, 0}, {52, 10, 6, 1.5, 0.3}, {10, 10, 2, 10, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns));
+        const maze::SlotGrid grid = *maze::FindSlotGrid(c.perPage);
+        maze::SlotOptions options;
+        options.cellPoints = c.cellMm * PointsPerMm;
+        options.wallPoints = c.wallMm * PointsPerMm;
+        const maze::SlotPlacement p = maze::PlaceInSlot(a4, grid, 0, c.rows, c.columns, 2, options);
+        EXPECT_TRUE(p.fits);
+        EXPECT_NEAR(p.scale * maze::CellSize, options.cellPoints, Tolerance);
+        const double wall = c.wallMm > 0 ? options.wallPoints : p.scale * 2;
+        EXPECT_NEAR(p.scale * p.wallUnits, wall, Tolerance);
+        EXPECT_NEAR(p.maze.width, (c.columns - 2) * options.cellPoints + wall, Tolerance);
+        EXPECT_NEAR(p.maze.left + p.maze.width / 2, p.slot.left + p.slot.width / 2, Tolerance);
+        const double roomHigh = p.slot.height - maze::CaptionGapPoints - maze::CaptionPoints;
+        EXPECT_NEAR(p.maze.top + p.maze.height / 2, p.slot.top + roomHigh / 2, Tolerance);
+
+        // The largest cells fit, a hundredth of a millimetre more does not.
+        options.cellPoints = 0;
+        const double largest = maze::LargestCellPoints(a4, grid, c.rows, c.columns, 2, options);
+        EXPECT_NEAR(largest, maze::PlaceInSlot(a4, grid, 0, c.rows, c.columns, 2, options).scale * maze::CellSize,
+                    Tolerance);
+        options.cellPoints = largest;
+        EXPECT_TRUE(maze::PlaceInSlot(a4, grid, 0, c.rows, c.columns, 2, options).fits);
+        options.cellPoints = largest + 0.01 * PointsPerMm;
+        EXPECT_FALSE(maze::PlaceInSlot(a4, grid, 0, c.rows, c.columns, 2, options).fits);
+    }
+}
+
+// The largest maze with cells of at least 1 mm: its cells are 1 mm or more,
+// one more column or row brings them below.
+TEST(BookletLayoutTest, LargestMazeWithMillimetreCells) {
+    const double mm = maze::MinCellMm * PointsPerMm;
+    for (const maze::Paper& paper : {*maze::FindPaper("a4"), maze::Landscape(*maze::FindPaper("b5"))}) {
+        for (const maze::SlotGrid& grid : maze::AnswerSlotGrids()) {
+            for (const double wallPoints : {0.0, 0.5}) {
+                SCOPED_TRACE(std::string(paper.name) + " " + std::to_string(grid.perPage) + " " +
+                             std::to_string(wallPoints));
+                maze::SlotOptions options;
+                options.wallPoints = wallPoints;
+                // The arrows' cells beside the maze take room too.
+                options.marks = wallPoints > 0;
+                const maze::MazeSide side = maze::LargestMazeWithCells(paper, grid, mm, 3, options);
+                EXPECT_GE(maze::LargestCellPoints(paper, grid, side.rows, side.columns, 3, options), mm - 1e-9);
+                EXPECT_LT(maze::LargestCellPoints(paper, grid, side.rows, side.columns + 1, 3, options), mm - 1e-9);
+                EXPECT_LT(maze::LargestCellPoints(paper, grid, side.rows + 1, side.columns, 3, options), mm - 1e-9);
+            }
+        }
+    }
+    // A4 at one a page: 180 mm by 267 mm less the caption, cells and half a
+    // wall of 3 units at each side.
+    const maze::MazeSide a4 = maze::LargestMazeWithCells(*maze::FindPaper("a4"), *maze::FindSlotGrid(1), mm, 3);
+    EXPECT_EQ(a4.columns, 179 + 2);
+    maze::SlotOptions marks;
+    marks.marks = true;
+    EXPECT_EQ(maze::LargestMazeWithCells(*maze::FindPaper("a4"), *maze::FindSlotGrid(1), mm, 3, marks).columns,
+              177 + 2);
+    const maze::SlotPlacement p = maze::PlaceInSlot(*maze::FindPaper("a4"), *maze::FindSlotGrid(1), 0, 12, 12, 1, marks);
+    EXPECT_NEAR(p.maze.left - p.scale * 15, p.slot.left, Tolerance) << "the entrance's arrow at the slot's edge";
 }
 
 }  // namespace

@@ -299,4 +299,50 @@ TEST(WallRunsTest, EveryWallOnceInStraightRuns) {
     }
 }
 
+// The arrows: whole units, pointing right, each inside its blank border
+// cell (left of the entrance, right of the exit), the same shape in both,
+// and clear of the ink of the widest walls (7 units): the square caps of
+// the walls that meet at the corners of the cell's side on the maze.
+TEST(MarksTest, ArrowsLieInTheBlankCellsBesideTheEntranceAndTheExit) {
+    constexpr int S = maze::CellSize;
+    constexpr double HalfWidestWall = 3.5;
+    for (const auto& [rows, cols] : {std::pair{3, 3}, std::pair{10, 10}, std::pair{7, 40}, std::pair{2184, 5}}) {
+        SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(cols));
+        const TMaze grid = RandomMaze(rows, cols, 2);
+        const auto marks = maze::EntranceExitMarks(grid);
+        const std::pair<int, int> cells[] = {{1, 0}, {rows - 2, cols - 1}};  // row, column
+        for (std::size_t m = 0; m < 2; ++m) {
+            SCOPED_TRACE(m == 0 ? "entrance" : "exit");
+            const double left = cells[m].second * S;
+            const double top = cells[m].first * S;
+            // The maze's side of the cell: right of the entrance's, left of the exit's.
+            const double side = m == 0 ? left + S : left;
+            const auto inked = [&](double x, double y) {
+                return std::abs(x - side) <= HalfWidestWall &&
+                       (std::abs(y - top) <= HalfWidestWall || std::abs(y - top - S) <= HalfWidestWall);
+            };
+            const std::size_t n = marks[m].size();
+            for (std::size_t i = 0; i < n; ++i) {
+                const PicturePoint p = marks[m][i];
+                EXPECT_EQ(p.x, std::floor(p.x));
+                EXPECT_EQ(p.y, std::floor(p.y));
+                EXPECT_EQ(p.x - left, marks[0][i].x) << "the same arrow";
+                EXPECT_EQ(p.y - top, marks[0][i].y - S) << "the same arrow";
+                const PicturePoint q = marks[m][(i + 1) % n];
+                for (int k = 0; k <= 20; ++k) {
+                    const double x = p.x + (q.x - p.x) * k / 20;
+                    const double y = p.y + (q.y - p.y) * k / 20;
+                    EXPECT_TRUE(x > left && x < left + S && y > top && y < top + S) << x << ", " << y;
+                    EXPECT_FALSE(inked(x, y)) << x << ", " << y;
+                }
+            }
+            // The tip on the right: the two points furthest right, symmetric
+            // about the cell's middle.
+            for (const PicturePoint& p : marks[m]) EXPECT_LE(p.x, marks[m][3].x);
+            EXPECT_EQ(marks[m][4].x, marks[m][3].x);
+            EXPECT_EQ(marks[m][3].y + marks[m][4].y, 2 * top + S);
+        }
+    }
+}
+
 }  // namespace

@@ -40,10 +40,16 @@ struct SvgLine {
     std::string stroke;
 };
 
+struct SvgPolygon {
+    std::vector<std::pair<double, double>> points;
+    std::string style;
+};
+
 struct Svg {
     std::string width;
     std::string height;
     std::vector<SvgLine> lines;
+    std::vector<SvgPolygon> polygons;
     std::vector<std::string> otherShapes;  // names of drawing elements other than <line>
 };
 
@@ -92,6 +98,14 @@ Svg ParseSvg(const std::string& text) {
             line.y2 = std::stod(Attribute(tag, "y2"));
             line.stroke = Stroke(Attribute(tag, "style"));
             svg.lines.push_back(line);
+        } else if (name == "polygon") {
+            SvgPolygon polygon;
+            std::istringstream points(Attribute(tag, "points"));
+            double x = 0, y = 0;
+            char comma = 0;
+            while (points >> x >> comma >> y) polygon.points.push_back({x, y});
+            polygon.style = Attribute(tag, "style");
+            svg.polygons.push_back(polygon);
         } else if (shapes.count(name) != 0) {
             svg.otherShapes.push_back(name);
         }
@@ -265,6 +279,72 @@ TEST(LibwmfAnswerTest, DrawsTheWallsAndTheAnswerWithTheSecondPen) {
         ASSERT_TRUE(Normalise(walls, c.rows, c.cols, drawn));
         EXPECT_TRUE(drawn == WallsOfGrid(grid));
         EXPECT_EQ(answer.size(), points.size() - 1);
+    }
+}
+
+// With marks the file plays back as the walls, as before, and two filled
+// polygons in the wall colour with no outline: mapped as the walls are, they
+// are the arrows in the blank cells before the entrance and after the exit.
+TEST(LibwmfMarksTest, ArrowsAreFilledPolygonsInTheBlankCells) {
+    const fs::path program = MAZE_WMF2SVG;
+    ASSERT_TRUE(fs::is_regular_file(program)) << "wmf2svg not found (" << program << ")";
+    const struct {
+        int rows, cols, wallWidth;
+        bool answer;
+        std::uint32_t wall;
+        const char* fill;
+    } cases[] = {{5, 5, 1, false, 0x000000, "black"}, {12, 30, 3, true, 0x800000, "navy"}, {41, 9, 7, false, 0x0000FF, "red"}};
+    test::TempDir temp;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.cols));
+        TMaze grid;
+        maze::TRandom random(4);
+        maze::MakeMazeWith(grid, c.rows, c.cols, random);
+        const std::vector<maze::PicturePoint> points = maze::AnswerPolyline(grid, maze::FindAnswerPath(grid));
+        maze::MazePicture picture{grid, {c.wall, c.wallWidth, 0x00FF00}, c.answer ? &points : nullptr, At96Dpi};
+        picture.marks = true;
+        const fs::path wmf = temp.Path() / "marks.wmf";
+        const fs::path svgFile = temp.Path() / "marks.svg";
+        const fs::path errors = temp.Path() / "errors.txt";
+        maze::SaveMazeMetafile(picture, wmf.string());
+        const std::string command = "'" + program.string() + "' --maxwidth=4096 --maxheight=4096 -o '" +
+                                    svgFile.string() + "' '" + wmf.string() + "' 2>'" + errors.string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << ReadText(errors);
+        EXPECT_EQ(ReadText(errors), "") << "wmf2svg complained";
+
+        const Svg svg = ParseSvg(ReadText(svgFile));
+        EXPECT_TRUE(svg.otherShapes.empty());
+        std::vector<SvgLine> walls;
+        for (const SvgLine& line : svg.lines)
+            if (line.stroke == c.fill) walls.push_back(line);
+        std::set<Edge> drawn;
+        ASSERT_TRUE(Normalise(walls, c.rows, c.cols, drawn));
+        EXPECT_TRUE(drawn == WallsOfGrid(grid));
+
+        // The walls' own mapping, from their bounding box onto the outline.
+        double minX = walls[0].x1, maxX = minX, minY = walls[0].y1, maxY = minY;
+        for (const SvgLine& l : walls) {
+            minX = std::min({minX, l.x1, l.x2});
+            maxX = std::max({maxX, l.x1, l.x2});
+            minY = std::min({minY, l.y1, l.y2});
+            maxY = std::max({maxY, l.y1, l.y2});
+        }
+        const double s = maze::CellSize;
+        const double scaleX = (c.cols - 2) * s / (maxX - minX);
+        const double scaleY = (c.rows - 2) * s / (maxY - minY);
+        const auto marks = maze::EntranceExitMarks(grid);
+        ASSERT_EQ(svg.polygons.size(), marks.size());
+        for (std::size_t m = 0; m < marks.size(); ++m) {
+            SCOPED_TRACE(m == 0 ? "entrance" : "exit");
+            const SvgPolygon& polygon = svg.polygons[m];
+            EXPECT_NE(polygon.style.find("fill:" + std::string(c.fill)), std::string::npos) << polygon.style;
+            EXPECT_NE(polygon.style.find("stroke:none"), std::string::npos) << polygon.style;
+            ASSERT_EQ(polygon.points.size(), marks[m].size());
+            for (std::size_t i = 0; i < marks[m].size(); ++i) {
+                EXPECT_NEAR(s + (polygon.points[i].first - minX) * scaleX, marks[m][i].x, 1.0) << i;
+                EXPECT_NEAR(s + (polygon.points[i].second - minY) * scaleY, marks[m][i].y, 1.0) << i;
+            }
+        }
     }
 }
 

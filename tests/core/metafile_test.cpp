@@ -636,6 +636,54 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MetafileAnswerTest,
                                          AnswerCase{12, 15, 3, At120Dpi}, AnswerCase{37, 23, 1, Mixed},
                                          AnswerCase{100, 100, 7, At96Dpi}));
 
+// With marks, after everything else: a solid brush of the wall colour and a
+// pen that draws nothing, each selected as the next objects, then the two
+// arrows as polygons of whole units; the header counts them; the rest of
+// the file is as without marks. The same in blocks as in one piece.
+TEST_P(MetafileAnswerTest, MarksComeLastAsFilledPolygons) {
+    const AnswerCase& c = GetParam();
+    constexpr std::uint32_t wallColour = 0x00332211;
+    const TMaze grid = RandomMaze(c.rows, c.cols, 3);
+    const std::vector<maze::PicturePoint> points = maze::AnswerPolyline(grid, maze::FindAnswerPath(grid));
+    for (const bool withAnswer : {false, true}) {
+        SCOPED_TRACE(withAnswer ? "with the answer" : "alone");
+        maze::MazePicture picture{grid, {wallColour, c.wallWidth, 0x0000FF}, withAnswer ? &points : nullptr, c.device};
+        const Bytes plain = maze::EncodeMazeMetafile(picture);
+        picture.marks = true;
+        const Bytes file = maze::EncodeMazeMetafile(picture);
+        const auto read = ReadWmf(file);
+        const unsigned first = withAnswer ? 2 : 1;
+        EXPECT_EQ(read.header.numberOfObjects, first + 2);
+        EXPECT_EQ(read.header.maxRecord, 20u);
+        EXPECT_EQ(file.size(), plain.size() + 2 * (7 + 4 + 8 + 4 + 2 * 20));
+        // Up to the end-of-file record, the file without marks but for the
+        // header's size, object count and largest record.
+        for (std::size_t i = 22 + 18; i < plain.size() - 6; ++i) ASSERT_EQ(file[i], plain[i]) << "offset " << i;
+
+        const std::size_t at = read.records.size() - 1 - 6;
+        const auto& brush = read.records[at];
+        EXPECT_EQ(brush.function, test::fn::CreateBrushIndirect);
+        EXPECT_EQ(brush.params, (std::vector<std::uint16_t>{0, 0x2211, 0x0033, 0}));
+        EXPECT_EQ(read.records[at + 1].params, std::vector<std::uint16_t>{static_cast<std::uint16_t>(first)});
+        EXPECT_EQ(read.records[at + 2].function, test::fn::CreatePenIndirect);
+        EXPECT_EQ(read.records[at + 2].params[0], 5) << "PS_NULL";
+        EXPECT_EQ(read.records[at + 3].params, std::vector<std::uint16_t>{static_cast<std::uint16_t>(first + 1)});
+
+        const auto marks = maze::EntranceExitMarks(grid);
+        ASSERT_EQ(read.playback.polygons.size(), 2u);
+        for (std::size_t m = 0; m < 2; ++m) {
+            const test::Polygon& polygon = read.playback.polygons[m];
+            EXPECT_EQ(polygon.brush, wallColour);
+            EXPECT_FALSE(polygon.outlined);
+            ASSERT_EQ(polygon.points.size(), marks[m].size());
+            for (std::size_t i = 0; i < marks[m].size(); ++i) {
+                EXPECT_EQ(polygon.points[i], (Point{static_cast<int>(marks[m][i].x), static_cast<int>(marks[m][i].y)}));
+            }
+        }
+        EXPECT_EQ(read.playback.segments.size(), ReadWmf(plain).playback.segments.size()) << "no line more";
+    }
+}
+
 TEST_F(SaveMazeMetafileTest, AnswerFileIsWrittenAsEncoded) {
     const TMaze grid = RandomMaze(12, 15, 6);
     const std::vector<maze::PicturePoint> points = maze::AnswerPolyline(grid, maze::FindAnswerPath(grid));

@@ -536,6 +536,96 @@ TEST(RunMazesTest, DocumentTakesEveryMazeThenFinishes) {
     EXPECT_EQ(none.file, "") << "a run of no maze makes no document";
 }
 
+// A run from a later first saved maze passes over the ones before it: the
+// mazes it saves, numbered as in the whole run, are the whole run's, for
+// files and for a booklet alike; each picture carries its code as title,
+// the run's moment and its maker, and the booklet the count it gets.
+TEST(RunMazesTest, FirstSavedMazeIsTheWholeRunsMazeOfThatNumber) {
+    struct Saved {
+        std::vector<std::uint8_t> cells;
+        std::string title;
+    };
+    struct Prepared : maze::PreparedPicture {
+        void WriteTo(maze::Sink& sink) override { sink.Write("x", 1); }
+    };
+    const auto run = [](int firstSaved, std::vector<std::string>& names) {
+        std::vector<Saved> saved;
+        maze::PictureFormat format{"xyz", ".xyz", false, nullptr, "", nullptr, nullptr};
+        format.prepare = [&saved](const maze::MazePicture& picture, const maze::FormatOptions&) {
+            EXPECT_EQ(picture.created, "2024-02-03T16:05:06");
+            EXPECT_EQ(picture.creator, "mazegen 0.1");
+            std::vector<std::uint8_t> cells;
+            for (int r = 0; r < picture.grid.Rows(); ++r)
+                for (int c = 0; c < picture.grid.Columns(); ++c) cells.push_back(picture.grid[r][c]);
+            saved.push_back({cells, picture.title});
+            return std::make_unique<Prepared>();
+        };
+        maze::RunSettings settings;
+        settings.width = 14;
+        settings.height = 11;
+        settings.count = 5;
+        settings.answers = true;
+        settings.firstSaved = firstSaved;
+        settings.creator = "mazegen 0.1";
+        settings.format = &format;
+        RecordingEnvironment env;
+        maze::MemoryFiles files;
+        maze::RunEnvironment environment = env.Get();
+        environment.open = files.Open();
+        maze::RunMazes(settings, "out/", kMoment, environment);
+        for (const maze::MemoryFiles::File& file : files.Files()) names.push_back(file.name);
+        return saved;
+    };
+    std::vector<std::string> wholeNames;
+    const std::vector<Saved> whole = run(1, wholeNames);
+    ASSERT_EQ(whole.size(), 10u);
+    for (const int first : {1, 2, 5}) {
+        SCOPED_TRACE(first);
+        std::vector<std::string> names;
+        const std::vector<Saved> part = run(first, names);
+        ASSERT_EQ(part.size(), 2u * static_cast<std::size_t>(6 - first));
+        ASSERT_EQ(names.size(), part.size());
+        for (std::size_t i = 0; i < part.size(); ++i) {
+            const std::size_t at = 2 * static_cast<std::size_t>(first - 1) + i;
+            EXPECT_EQ(names[i], wholeNames[at]);
+            EXPECT_EQ(part[i].cells, whole[at].cells);
+            EXPECT_EQ(part[i].title, whole[at].title);
+        }
+    }
+    // The titles: "Maze " and "Answer " and the code of the maze's number.
+    for (int number = 1; number <= 5; ++number) {
+        const std::string code = maze::EncodeMazeCode({14, 11, 0, 32, 0, 42, number});
+        EXPECT_EQ(whole[2 * static_cast<std::size_t>(number - 1)].title, "Maze " + code);
+        EXPECT_EQ(whole[2 * static_cast<std::size_t>(number - 1) + 1].title, "Answer " + code);
+    }
+
+    struct Document : maze::RunDocument {
+        std::vector<int>& numbers;
+        explicit Document(std::vector<int>& n) : numbers(n) {}
+        void AddMaze(const maze::TMaze&, int number, const maze::CarvedMaze&) override { numbers.push_back(number); }
+        void Finish() override {}
+    };
+    std::vector<int> numbers;
+    maze::PictureFormat format{"book", ".pdf", false, nullptr, "", nullptr, nullptr};
+    format.booklet = [&numbers](const maze::BookletSettings& booklet, const maze::Opener&, const std::string&) {
+        EXPECT_EQ(booklet.count, 3) << "the mazes it gets";
+        EXPECT_EQ(booklet.code(4), maze::EncodeMazeCode({10, 10, 0, 32, 0, 42, 4}));
+        EXPECT_EQ(booklet.created, "2024-02-03T16:05:06");
+        return std::make_unique<Document>(numbers);
+    };
+    maze::RunSettings settings;
+    settings.count = 6;
+    settings.firstSaved = 4;
+    settings.format = &format;
+    settings.booklet = maze::BookletLayout{};
+    RecordingEnvironment env;
+    maze::MemoryFiles files;
+    maze::RunEnvironment environment = env.Get();
+    environment.open = files.Open();
+    maze::RunMazes(settings, "out/", kMoment, environment);
+    EXPECT_EQ(numbers, (std::vector<int>{4, 5, 6}));
+}
+
 // How each maze was carved reaches the document, which carves it again from
 // that alone, whatever the carving, a rated one too; with a table or a
 // difficulty it also learns the maze's rating, the one its measures give.

@@ -231,7 +231,7 @@ TEST(SvgTest, LargeFileIsStreamedInBoundedBlocks) {
     const auto lines = Elements(svg, "polyline");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(Attribute(lines[0], "points"), PointsText(points));
-    EXPECT_TRUE(svg.ends_with("\"/>\n</svg>\n"));
+    EXPECT_TRUE(svg.ends_with("\"/>\n</g>\n</svg>\n"));
 }
 
 // The writer refuses what its tables do not cover, at any size a grid takes.

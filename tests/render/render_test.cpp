@@ -415,17 +415,49 @@ TEST(BookletTest, PagesForEachLayoutWithAndWithoutAnswers) {
     }
 }
 
-TEST(BookletTest, PaperSizes) {
-    for (const auto& [paper, width, height] : {std::tuple{"a4", 595.276, 841.89},
-                                               std::tuple{"letter", 612.0, 792.0}}) {
-        SCOPED_TRACE(width);
-        test::TempDir dir;
-        const fs::path pdf = RunBooklet(dir, 3, paper, 2, true);
-        const auto sizes = PageSizes(pdf, 4);
-        ASSERT_EQ(sizes.size(), 4u);
-        for (const auto& size : sizes) {
-            EXPECT_NEAR(size.first, width, 0.01);
-            EXPECT_NEAR(size.second, height, 0.01);
+// A run of count mazes into a booklet of these settings.
+// The booklet given each maze as a run gives it, the generator's state
+// before it with it.
+fs::path RunBookletWith(const test::TempDir& dir, int count, const maze::BookletSettings& booklet, int rows = 10,
+                        int columns = 10) {
+    const fs::path pdf = dir.Path() / (kStamp + ".pdf");
+    const auto document = maze::MakeBooklet(booklet, maze::OpenFile, pdf.string());
+    maze::TRandom random(11);
+    TMaze grid;
+    for (int number = 1; number <= count; ++number) {
+        const maze::TRandom before = random;
+        maze::MakeMazeWith(grid, rows, columns, random);
+        document->AddMaze(grid, number, maze::CarvedMaze{before, maze::Carving{}, 0});
+    }
+    document->Finish();
+    return pdf;
+}
+
+TEST(BookletTest, PaperSizesUprightAndOnTheirSide) {
+    const struct {
+        const char* name;
+        double width;  // points
+        double height;
+    } papers[] = {{"a3", 841.89, 1190.55}, {"a4", 595.276, 841.89}, {"a5", 419.528, 595.276}, {"b4", 728.504, 1031.81},
+                  {"b5", 515.906, 728.504}, {"letter", 612, 792},    {"legal", 612, 1008}};
+    ASSERT_EQ(std::size(papers), maze::Papers().size());
+    for (const auto& paper : papers) {
+        for (const bool landscape : {false, true}) {
+            SCOPED_TRACE(std::string(paper.name) + (landscape ? " on its side" : ""));
+            test::TempDir dir;
+            maze::BookletSettings settings;
+            settings.layout.paper = *maze::FindPaper(paper.name);
+            if (landscape) settings.layout.paper = maze::Landscape(settings.layout.paper);
+            settings.layout.grid = *maze::FindSlotGrid(2);
+            settings.answers = true;
+            settings.stamp = kStamp;
+            const fs::path pdf = RunBookletWith(dir, 3, settings);
+            const auto sizes = PageSizes(pdf, 4);
+            ASSERT_EQ(sizes.size(), 4u);
+            for (const auto& size : sizes) {
+                EXPECT_NEAR(size.first, landscape ? paper.height : paper.width, 0.01);
+                EXPECT_NEAR(size.second, landscape ? paper.width : paper.height, 0.01);
+            }
         }
     }
 }
@@ -473,7 +505,9 @@ TEST(BookletTest, RatedRunCaptionsShowTheRatingAsStars) {
         std::string text;
         for (const char c : pages[page])
             if (c != ' ' && c != '\n') text += c;
-        EXPECT_EQ(Occurrences(text, "No." + std::to_string(page % 3 + 1) + "★★★☆☆" + kStamp), 1) << pages[page];
+        const std::string answer = page >= 3 ? "こたえ" : "";
+        EXPECT_EQ(Occurrences(text, "No." + std::to_string(page % 3 + 1) + answer + "★★★☆☆" + kStamp), 1)
+            << pages[page];
     }
 }
 
@@ -492,9 +526,193 @@ TEST(BookletTest, CaptionFontIsEmbeddedAndShowsJapanese) {
         }
 }
 
+// Every font of the file embedded, as pdffonts lists them.
+void ExpectFontsEmbedded(const fs::path& pdf) {
+    const fs::path out = pdf.parent_path() / "fonts.txt";
+    ASSERT_TRUE(RunTool(MAZE_PDFFONTS, Quote(pdf.string()), out));
+    std::istringstream lines(ReadText(out));
+    int fonts = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("name") || line.starts_with("---")) continue;
+        ++fonts;
+        // Name, type, encoding, then "yes" for embedded.
+        EXPECT_NE(line.find("IPAGothic"), std::string::npos) << line;
+        EXPECT_NE(line.find(" yes "), std::string::npos) << line;
+    }
+    EXPECT_GT(fonts, 0);
+}
+
+// The words of a worksheet in both languages: the title on every page, the
+// name line on maze pages alone, the page numbers at every foot, the
+// answers captioned as answers with their mazes' numbers and codes.
+TEST(BookletTest, WorksheetWordsInBothLanguages) {
+    const struct {
+        maze::Language language;
+        const char* name;
+        const char* date;
+        const char* answer;
+        const char* pages;  // after "1 / 5"
+    } languages[] = {{maze::Language::Japanese, "なまえ", "月", "こたえ", " ページ"},
+                     {maze::Language::English, "Name", "Date", "Answer", ""}};
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.name);
+        test::TempDir dir;
+        maze::BookletSettings settings;
+        settings.layout.grid = *maze::FindSlotGrid(2);
+        settings.layout.answerGrid = *maze::FindAnswerSlotGrid(4);
+        settings.answers = true;
+        settings.stamp = kStamp;
+        settings.count = 5;
+        settings.layout.title = "めいろ　3ねん2くみ";
+        settings.layout.nameLine = true;
+        settings.layout.language = l.language;
+        settings.code = [](int number) { return "CODE-" + std::to_string(number); };
+        const fs::path pdf = RunBookletWith(dir, 5, settings);
+        const std::vector<std::string> pages = PageTexts(pdf);
+        // 5 mazes two a page, then their answers four a page.
+        ASSERT_EQ(pages.size(), 5u);
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            const std::string& text = pages[page];
+            const bool answers = page >= 3;
+            EXPECT_EQ(Occurrences(text, "めいろ"), 1) << text;
+            EXPECT_EQ(Occurrences(text, "3ねん2くみ"), 1) << text;
+            EXPECT_EQ(Occurrences(text, l.name), answers ? 0 : 1) << text;
+            EXPECT_EQ(Occurrences(text, l.date), answers ? 0 : 1) << text;
+            if (l.language == maze::Language::Japanese) {
+                EXPECT_EQ(Occurrences(text, "日"), answers ? 0 : 1) << text;
+            }
+            EXPECT_EQ(Occurrences(text, std::to_string(page + 1) + " / 5" + l.pages), 1) << text;
+            const int first = answers ? static_cast<int>(page - 3) * 4 + 1 : static_cast<int>(page) * 2 + 1;
+            const int last = std::min(5, first + (answers ? 4 : 2) - 1);
+            EXPECT_EQ(Occurrences(text, l.answer), answers ? last - first + 1 : 0) << text;
+            for (int number = first; number <= last; ++number) {
+                const std::string caption = "No. " + std::to_string(number) + (answers ? " " + std::string(l.answer) : "");
+                EXPECT_EQ(Occurrences(text, caption), 1) << caption << "\n" << text;
+                EXPECT_EQ(Occurrences(text, "CODE-" + std::to_string(number)), 1) << text;
+            }
+        }
+        ExpectFontsEmbedded(pdf);
+    }
+    EXPECT_EQ(maze::BookletAnswerCaption(7, kStamp, "K7QF", maze::Language::Japanese), "No. 7 こたえ  " + kStamp + "  K7QF");
+    EXPECT_EQ(maze::BookletAnswerCaption(7, kStamp, "", maze::Language::English), "No. 7 Answer  " + kStamp);
+    EXPECT_EQ(maze::BookletPageNumber(3, 10, maze::Language::Japanese), "3 / 10 ページ");
+    EXPECT_EQ(maze::BookletPageNumber(3, 10, maze::Language::English), "3 / 10");
+}
+
+// Answer pages in their own grid: the booklet's pages for 1 to 50 mazes,
+// counted by pdfinfo, and the answers in the order of the mazes.
+TEST(BookletTest, AnswersPerPageGiveTheirOwnPageCountsInOrder) {
+    test::TempDir dir;
+    for (const maze::SlotGrid& answerGrid : maze::AnswerSlotGrids()) {
+        for (int count = 1; count <= 50; ++count) {
+            SCOPED_TRACE(std::to_string(answerGrid.perPage) + " answers a page, " + std::to_string(count) + " mazes");
+            maze::BookletSettings settings;
+            settings.layout.grid = *maze::FindSlotGrid(6);
+            settings.layout.answerGrid = answerGrid;
+            settings.answers = true;
+            settings.stamp = kStamp;
+            settings.count = count;
+            const int expected = (count + 5) / 6 + (count + answerGrid.perPage - 1) / answerGrid.perPage;
+            EXPECT_EQ(maze::BookletPages(count, settings), expected);
+            EXPECT_EQ(PageCount(RunBookletWith(dir, count, settings, 4, 4)), expected);
+        }
+    }
+    maze::BookletSettings settings;
+    settings.layout.grid = *maze::FindSlotGrid(1);
+    settings.layout.answerGrid = *maze::FindAnswerSlotGrid(9);
+    settings.answers = true;
+    settings.stamp = kStamp;
+    settings.count = 50;
+    settings.layout.language = maze::Language::English;
+    const std::vector<std::string> pages = PageTexts(RunBookletWith(dir, 50, settings, 4, 4));
+    ASSERT_EQ(pages.size(), 50u + 6);
+    // Answer page k holds the answers 9k + 1 to 9k + 9, each once.
+    for (std::size_t page = 50; page < pages.size(); ++page) {
+        const int first = static_cast<int>(page - 50) * 9 + 1;
+        for (int number = 1; number <= 50; ++number) {
+            const bool here = number >= first && number < first + 9;
+            EXPECT_EQ(Occurrences(pages[page], "No. " + std::to_string(number) + " Answer"), here ? 1 : 0)
+                << "answer " << number << " on page " << page + 1;
+        }
+    }
+}
+
+// Fixed cells and walls measured on the page rendered at 508 dpi, twenty
+// pixels a millimetre (poppler puts thin lines on whole pixels, so a pixel
+// must be well under 0.1 mm): the outline is the cells' width and a wall
+// wide, the outer walls as wide as asked, each within 0.1 mm.
+TEST(BookletTest, CellsAndWallsInMillimetresMeasuredOnThePage) {
+    const struct {
+        int rows, columns;
+        double cellMm, wallMm;  // 0: the wall width in units, scaled
+        int perPage;
+    } cases[] = {{12, 16, 5, 0.5, 1}, {22, 22, 3.3, 0.3, 2}, {10, 10, 8, 0, 1}, {30, 14, 1.5, 0.2, 4}};
+    const double pxPerMm = 20;
+    const double pxPerPoint = pxPerMm * 25.4 / 72;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns) + " at " + std::to_string(c.cellMm));
+        test::TempDir dir;
+        maze::BookletSettings settings;
+        settings.layout.paper = *maze::FindPaper("a5");
+        settings.layout.grid = *maze::FindSlotGrid(c.perPage);
+        settings.stamp = kStamp;
+        settings.style.wallWidth = 2;
+        settings.layout.cellPoints = c.cellMm * 72 / 25.4;
+        settings.layout.wallPoints = c.wallMm * 72 / 25.4;
+        const fs::path pdf = RunBookletWith(dir, 1, settings, c.rows, c.columns);
+        // Where to look: the maze's place from the layout and 3 mm around it,
+        // cut from the page; the measuring from the pixels.
+        const maze::SlotPlacement place = maze::BookletPlacement(settings, false, 0, c.rows, c.columns);
+        const int cropLeft = static_cast<int>((place.maze.left - 3 * 72 / 25.4) * pxPerPoint);
+        const int cropTop = static_cast<int>((place.maze.top - 3 * 72 / 25.4) * pxPerPoint);
+        const int cropWidth = static_cast<int>((place.maze.width + 6 * 72 / 25.4) * pxPerPoint);
+        const int cropHeight = static_cast<int>((place.maze.height + 6 * 72 / 25.4) * pxPerPoint);
+        const fs::path png = dir.Path() / "page.png";
+        ASSERT_TRUE(RunTool(MAZE_PDFTOPPM,
+                            "-r 508 -gray -png -singlefile -x " + std::to_string(cropLeft) + " -y " +
+                                std::to_string(cropTop) + " -W " + std::to_string(cropWidth) + " -H " +
+                                std::to_string(cropHeight) + " " + Quote(pdf.string()),
+                            png));
+        const Image image = DecodePng(png);
+        const int lastRow = image.height - 1;
+        // Ink from 0 to 1; an edge's pixel is partly covered, so edges are
+        // placed to a fraction of a pixel: the first inked pixel less its cover.
+        const auto ink = [&](int x, int y) { return 1 - image.At(x, y).r / 255.0; };
+        constexpr double Faint = 0.05;
+        int left = -1, top = -1;
+        for (int y = 0; y < lastRow && top < 0; ++y)
+            for (int x = 0; x < image.width && top < 0; ++x)
+                if (ink(x, y) > Faint) top = y;
+        ASSERT_GE(top, 0);
+        // A row through the middle of the maze, a column through its first cell.
+        const int row = top + static_cast<int>(c.rows / 2 * c.cellMm * pxPerMm);
+        for (int x = 0; x < image.width && left < 0; ++x)
+            if (ink(x, row) > Faint) left = x;
+        int right = image.width - 1;
+        while (right > left && ink(right, row) <= Faint) --right;
+        const int column = left + static_cast<int>(c.cellMm * pxPerMm / 2);
+        int bottom = lastRow;
+        while (bottom > top && ink(column, bottom) <= Faint) --bottom;
+        const double width = (right + ink(right, row)) - (left + 1 - ink(left, row));
+        const double height = (bottom + ink(column, bottom)) - (top + 1 - ink(column, top));
+        const double wallMm = c.wallMm > 0 ? c.wallMm : c.cellMm * 2 / maze::CellSize;
+        EXPECT_NEAR(width / pxPerMm, (c.columns - 2) * c.cellMm + wallMm, 0.1);
+        EXPECT_NEAR(height / pxPerMm, (c.rows - 2) * c.cellMm + wallMm, 0.1);
+        // The top outer wall across the first cell: its ink summed.
+        double thickness = 0;
+        for (int y = top; y < image.height && ink(column, y) > Faint; ++y) thickness += ink(column, y);
+        EXPECT_NEAR(thickness / pxPerMm, wallMm, 0.1);
+        // Centred across its slot.
+        EXPECT_NEAR((cropLeft + (left + right + 1) / 2.0) / pxPerPoint, place.slot.left + place.slot.width / 2,
+                    0.1 * 72 / 25.4);
+    }
+}
+
 // Rendered at 72 dpi, a pixel a point: the maze of a one-a-page booklet
-// fills the printable width inside the margins, and answer pages alone show
-// the answer colour.
+// fills the printable width inside the margins, the bottom margin holds the
+// page number alone, centred, and answer pages alone show the answer
+// colour.
 TEST(BookletTest, MazeFillsThePrintableAreaAndAnswersFollow) {
     test::TempDir dir;
     const fs::path pdf = RunBooklet(dir, 2, "a4", 1, true, 30);
@@ -510,12 +728,19 @@ TEST(BookletTest, MazeFillsThePrintableAreaAndAnswersFollow) {
         SCOPED_TRACE("page " + std::to_string(page));
         const Image image = render(page);
         ASSERT_NEAR(image.width, 595.276, 1);
+        const int footTop = image.height - static_cast<int>(margin) + 1;
         int left = image.width, right = -1, top = image.height, bottom = -1, red = 0;
+        int footLeft = image.width, footRight = -1;
         for (int y = 0; y < image.height; ++y) {
             for (int x = 0; x < image.width; ++x) {
                 const Rgba p = image.At(x, y);
                 if (p.r > 200 && p.g < 80 && p.b < 80) ++red;
                 if (p.r + p.g + p.b > 600) continue;
+                if (y > footTop) {
+                    footLeft = std::min(footLeft, x);
+                    footRight = std::max(footRight, x);
+                    continue;
+                }
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -525,7 +750,9 @@ TEST(BookletTest, MazeFillsThePrintableAreaAndAnswersFollow) {
         EXPECT_GE(left, static_cast<int>(margin) - 1);
         EXPECT_LE(right, image.width - static_cast<int>(margin) + 1);
         EXPECT_GE(top, static_cast<int>(margin) - 1);
-        EXPECT_LE(bottom, image.height - static_cast<int>(margin) + 1);
+        ASSERT_GE(footRight, 0) << "a page number";
+        EXPECT_NEAR((footLeft + footRight) / 2.0, image.width / 2.0, 3);
+        EXPECT_LT(footRight - footLeft, 60);
         // A square maze on portrait paper takes the whole printable width.
         EXPECT_NEAR(right - left, image.width - 2 * margin, 3);
         if (page <= 2) {
@@ -534,6 +761,243 @@ TEST(BookletTest, MazeFillsThePrintableAreaAndAnswersFollow) {
             EXPECT_GT(red, 100);
         }
     }
+}
+
+// ---------------------------------------------------------------- marks
+
+// A picture rendered by the program that reads its format, two pixels a
+// unit: SVG by rsvg-convert, PDF by pdftoppm, PNG by cairo's reader.
+struct Renderer {
+    const char* name;
+    std::function<Image(const MazePicture&, const fs::path& folder)> render;
+};
+
+const Renderer Renderers[] = {
+    {"svg",
+     [](const MazePicture& picture, const fs::path& folder) {
+         const fs::path svg = folder / "maze.svg";
+         maze::SaveMazeSvg(picture, svg.string());
+         const fs::path png = folder / "svg.png";
+         const maze::PictureSize size = maze::MazePictureSize(picture.grid);
+         EXPECT_TRUE(RunTool(MAZE_RSVG_CONVERT, "-b white -w " + std::to_string(2 * size.width) + " -h " +
+                                                std::to_string(2 * size.height) + " " + Quote(svg.string()),
+                             png));
+         return DecodePng(png);
+     }},
+    {"pdf",
+     [](const MazePicture& picture, const fs::path& folder) {
+         const fs::path pdf = folder / "maze.pdf";
+         maze::SaveMazePdf(picture, pdf.string());
+         const fs::path png = folder / "pdf.png";
+         EXPECT_TRUE(RunTool(MAZE_PDFTOPPM, "-r 192 -png -singlefile " + Quote(pdf.string()), png));
+         return DecodePng(png);
+     }},
+    {"png",
+     [](const MazePicture& picture, const fs::path& folder) {
+         const fs::path png = folder / "maze.png";
+         maze::SaveMazePng(picture, {192, false}, png.string());
+         return DecodePng(png);
+     }},
+};
+
+// The arrows change the picture in the two blank cells beside the entrance
+// and the exit and nowhere else, and there they are filled in the wall
+// colour: the renderings with and without marks compared pixel by pixel.
+TEST(MarksTest, EachFormatDrawsTheArrowsInTheTwoBlankCellsAlone) {
+    test::TempDir temp;
+    for (const Renderer& renderer : Renderers) {
+        for (const auto& [rows, cols, wallWidth] : {std::tuple{10, 10, 1}, std::tuple{12, 21, 3}, std::tuple{3, 3, 7}}) {
+            SCOPED_TRACE(std::string(renderer.name) + " " + std::to_string(rows) + " x " + std::to_string(cols));
+            const Sample s = MakeSample(rows, cols, 5);
+            MazePicture picture{s.grid, {Blue, wallWidth, Orange}, &s.points, At96Dpi};
+            const Image plain = renderer.render(picture, temp.Path());
+            picture.marks = true;
+            const Image marked = renderer.render(picture, temp.Path());
+            ASSERT_EQ(marked.width, plain.width);
+            ASSERT_EQ(marked.height, plain.height);
+            ASSERT_GE(marked.width, 2 * cols * S - 1);
+            // The blank cells in pixels: left of the entrance, right of the exit.
+            const auto inCell = [&](int x, int y, int row, int column) {
+                return x >= 2 * column * S && x < 2 * (column + 1) * S && y >= 2 * row * S && y < 2 * (row + 1) * S;
+            };
+            int changed[2] = {0, 0};
+            for (int y = 0; y < marked.height; ++y) {
+                for (int x = 0; x < marked.width; ++x) {
+                    const Rgba a = plain.At(x, y);
+                    const Rgba b = marked.At(x, y);
+                    if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 60) continue;
+                    const bool entrance = inCell(x, y, 1, 0);
+                    const bool exit = inCell(x, y, rows - 2, cols - 1);
+                    ASSERT_TRUE(entrance || exit) << "changed at (" << x << ", " << y << ")";
+                    ++changed[entrance ? 0 : 1];
+                }
+            }
+            for (const auto& [m, row, column] : {std::tuple{0, 1, 0}, std::tuple{1, rows - 2, cols - 1}}) {
+                // The arrow's shaft and head cover some 60 units, 240 pixels.
+                EXPECT_GT(changed[m], 150) << (m == 0 ? "entrance" : "exit");
+                // The middle of the shaft, at 5 and 7.5 units into the cell.
+                EXPECT_TRUE(Near(marked.At(2 * column * S + 10, 2 * row * S + 15), FromBgr(Blue)))
+                    << Text(marked.At(2 * column * S + 10, 2 * row * S + 15));
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- what files call themselves
+
+// The SVG's title and its three layers, each rendered alone by rsvg-convert:
+// the walls without answer or arrows, the answer without walls, the arrows
+// in the blank cells alone.
+TEST(SvgLayersTest, TitleAndEachLayerRenderedAlone) {
+    test::TempDir temp;
+    const int rows = 12, cols = 16;
+    const Sample s = MakeSample(rows, cols, 8);
+    MazePicture picture{s.grid, {Blue, 1, Orange}, &s.points, At96Dpi};
+    picture.marks = true;
+    picture.title = "めいろ <1> & \"2\"";
+    const fs::path svg = temp.Path() / "maze.svg";
+    maze::SaveMazeSvg(picture, svg.string());
+    const std::string text = ReadText(svg);
+    EXPECT_NE(text.find("<title>めいろ &lt;1&gt; &amp; &quot;2&quot;</title>"), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find("xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\""), std::string::npos);
+    for (const char* layer : {"walls", "answer", "marks"}) {
+        SCOPED_TRACE(layer);
+        EXPECT_EQ(Occurrences(text, "<g id=\"" + std::string(layer) + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" +
+                                        layer + "\">"),
+                  1);
+    }
+    // rsvg-convert renders a group alone, here at two pixels a unit, the
+    // image cut to the group's extent.
+    const auto render = [&](const char* id) {
+        const fs::path png = temp.Path() / (std::string(id) + ".png");
+        EXPECT_TRUE(RunTool(MAZE_RSVG_CONVERT, "-b white -z 2 -i " + std::string(id) + " " + Quote(svg.string()), png));
+        return DecodePng(png);
+    };
+    const auto count = [](const Image& image, const Rgba& colour) {
+        int n = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (Near(image.At(x, y), colour)) ++n;
+        return n;
+    };
+
+    const Image walls = render("walls");
+    EXPECT_GE(walls.width, 2 * (cols - 2) * S);
+    EXPECT_GT(count(walls, FromBgr(Blue)), 4 * (cols + rows - 4) * S) << "at least the outline";
+    EXPECT_EQ(count(walls, FromBgr(Orange)), 0) << "no answer";
+
+    // The answer's extent: its points, and half its line's width about them.
+    const Image answer = render("answer");
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const PicturePoint& p : s.points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    EXPECT_NEAR(answer.width, 2 * (maxX - minX + 1), 2);
+    EXPECT_NEAR(answer.height, 2 * (maxY - minY + 1), 2);
+    EXPECT_GT(count(answer, FromBgr(Orange)), 2 * (cols - 2) * S);
+    EXPECT_EQ(count(answer, FromBgr(Blue)), 0) << "no walls";
+
+    // The arrows' extent: from the entrance's tail to the exit's tip.
+    const Image marks = render("marks");
+    const auto arrows = maze::EntranceExitMarks(s.grid);
+    EXPECT_NEAR(marks.width, 2 * (arrows[1][3].x - arrows[0][0].x), 1);
+    EXPECT_NEAR(marks.height, 2 * (arrows[1][5].y - arrows[0][2].y), 1);
+    EXPECT_GT(count(marks, FromBgr(Blue)), 2 * 120);
+    EXPECT_EQ(count(marks, FromBgr(Orange)), 0);
+}
+
+// pdfinfo's line for a field: "Title:           ..." gives "...".
+std::string PdfInfoField(const fs::path& pdf, const std::string& field) {
+    const fs::path out = pdf.parent_path() / "pdfinfo.txt";
+    EXPECT_TRUE(RunTool(MAZE_PDFINFO, "-isodates " + Quote(pdf.string()), out));
+    std::istringstream lines(ReadText(out));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(field + ":")) {
+            const std::size_t at = line.find_first_not_of(' ', field.size() + 1);
+            return at == std::string::npos ? std::string() : line.substr(at);
+        }
+    }
+    return "(no " + field + ")";
+}
+
+const maze::Moment kMetadataMoment{2024, 2, 3, 16, 5, 6};
+
+TEST(PdfMetadataTest, TitleCreatorAndTheRunsMoment) {
+    test::TempDir temp;
+    const Sample s = MakeSample(10, 10, 1);
+    MazePicture picture{s.grid, {}, nullptr, At96Dpi};
+    picture.title = "迷路 No. 1";
+    picture.creator = "mazegen 9.8.7";
+    picture.created = maze::FormatIsoMoment(kMetadataMoment);
+    EXPECT_EQ(picture.created, "2024-02-03T16:05:06");
+    const fs::path pdf = temp.Path() / "maze.pdf";
+    maze::SaveMazePdf(picture, pdf.string());
+    EXPECT_EQ(PdfInfoField(pdf, "Title"), "迷路 No. 1");
+    EXPECT_EQ(PdfInfoField(pdf, "Creator"), "mazegen 9.8.7");
+    EXPECT_EQ(PdfInfoField(pdf, "CreationDate"), "2024-02-03T16:05:06Z");
+
+    // A booklet's title is its own, else the run's stamp.
+    for (const std::string title : {"めいろ　2ねん", ""}) {
+        maze::BookletSettings settings;
+        settings.layout.title = title;
+        settings.stamp = "20240203160506";
+        settings.creator = "mazegen 9.8.7";
+        settings.created = picture.created;
+        const fs::path booklet = temp.Path() / "booklet.pdf";
+        const auto document = maze::MakeBooklet(settings, maze::OpenFile, booklet.string());
+        document->AddMaze(s.grid, 1, maze::CarvedMaze{maze::TRandom(1), maze::Carving{}, 0});
+        document->Finish();
+        EXPECT_EQ(PdfInfoField(booklet, "Title"), title.empty() ? settings.stamp : title);
+        EXPECT_EQ(PdfInfoField(booklet, "Creator"), "mazegen 9.8.7");
+        EXPECT_EQ(PdfInfoField(booklet, "CreationDate"), "2024-02-03T16:05:06Z");
+    }
+}
+
+// The PNG's chunks walked with their checks: the title in one iTXt chunk
+// before the image data, and the image still decodes.
+TEST(PngTitleTest, TitleIsAnInternationalTextChunkAfterTheHeader) {
+    test::TempDir temp;
+    const Sample s = MakeSample(10, 12, 1);
+    MazePicture picture{s.grid, {}, nullptr, At96Dpi};
+    picture.title = "めいろ No. 3";
+    const fs::path png = temp.Path() / "maze.png";
+    maze::SaveMazePng(picture, {}, png.string());
+    const std::vector<unsigned char> bytes = test::ReadBytes(png);
+    const auto be32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(bytes.at(at)) << 24 | static_cast<std::uint32_t>(bytes.at(at + 1)) << 16 |
+               static_cast<std::uint32_t>(bytes.at(at + 2)) << 8 | bytes.at(at + 3);
+    };
+    std::vector<std::string> types;
+    std::string titleData;
+    for (std::size_t at = 8; at + 12 <= bytes.size();) {
+        const std::uint32_t length = be32(at);
+        const std::string type(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                               bytes.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        types.push_back(type);
+        // CRC-32 of the type and the data, as PNG has it.
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (std::size_t i = at + 4; i < at + 8 + length; ++i) {
+            crc ^= bytes[i];
+            for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+        }
+        EXPECT_EQ(crc ^ 0xFFFFFFFFu, be32(at + 8 + length)) << type;
+        if (type == "iTXt")
+            titleData.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                             bytes.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+        at += 12 + length;
+    }
+    ASSERT_GE(types.size(), 3u);
+    EXPECT_EQ(types[0], "IHDR");
+    const auto text = std::find(types.begin(), types.end(), "iTXt");
+    const auto data = std::find(types.begin(), types.end(), "IDAT");
+    EXPECT_TRUE(text < data) << "the title before the image data";
+    EXPECT_EQ(std::count(types.begin(), types.end(), "iTXt"), 1);
+    EXPECT_EQ(types.back(), "IEND");
+    EXPECT_EQ(titleData, std::string("Title\0\0\0\0\0", 10) + "めいろ No. 3");
+    EXPECT_EQ(DecodePng(png).width, 12 * S);
 }
 
 // ---------------------------------------------------------------- write errors

@@ -49,7 +49,10 @@ void Play(WmfFile& file) {
     Playback& play = file.playback;
     // The object table: a created object takes the lowest free slot.
     std::vector<long long> objects(file.header.numberOfObjects, -2);  // -2: free
+    std::vector<int> kinds(file.header.numberOfObjects, 0);  // 0 a pen, 1 a pen that draws nothing, 2 a brush
     long long pen = -1;
+    long long brush = -1;
+    bool penDraws = true;
     Point current;
     const auto param = [](const Record& r, std::size_t i) -> std::uint16_t {
         if (i >= r.params.size()) {
@@ -86,14 +89,23 @@ void Play(WmfFile& file) {
                 ++play.lines;
                 break;
             }
-            case fn::CreatePenIndirect: {
+            case fn::CreatePenIndirect:
+            case fn::CreateBrushIndirect: {
                 const auto slot = std::find(objects.begin(), objects.end(), -2);
                 if (slot == objects.end()) {
                     throw WmfFormatError("object created at offset " + std::to_string(r.offset) +
                                          " beyond NumberOfObjects");
                 }
-                // PenStyle, Width.x, Width.y, then the colour's low and high words.
-                *slot = param(r, 3) | (static_cast<long long>(param(r, 4)) << 16);
+                const auto index = static_cast<std::size_t>(slot - objects.begin());
+                if (r.function == fn::CreatePenIndirect) {
+                    // PenStyle, Width.x, Width.y, then the colour's low and high words.
+                    *slot = param(r, 3) | (static_cast<long long>(param(r, 4)) << 16);
+                    kinds[index] = param(r, 0) == 5 ? 1 : 0;  // PS_NULL
+                } else {
+                    // BrushStyle, then the colour's low and high words.
+                    *slot = param(r, 1) | (static_cast<long long>(param(r, 2)) << 16);
+                    kinds[index] = 2;
+                }
                 break;
             }
             case fn::SelectObject: {
@@ -101,7 +113,23 @@ void Play(WmfFile& file) {
                 if (index >= objects.size() || objects[index] == -2) {
                     throw WmfFormatError("selection of a missing object at offset " + std::to_string(r.offset));
                 }
-                pen = objects[index];
+                if (kinds[index] == 2) {
+                    brush = objects[index];
+                } else {
+                    pen = objects[index];
+                    penDraws = kinds[index] == 0;
+                }
+                break;
+            }
+            case fn::Polygon: {
+                Polygon polygon{{}, brush, penDraws};
+                const std::size_t count = param(r, 0);
+                for (std::size_t i = 0; i < count; ++i) {
+                    // Points are stored x first here.
+                    polygon.points.push_back({static_cast<std::int16_t>(param(r, 1 + 2 * i)),
+                                              static_cast<std::int16_t>(param(r, 2 + 2 * i))});
+                }
+                play.polygons.push_back(std::move(polygon));
                 break;
             }
             case fn::DeleteObject: {

@@ -68,6 +68,14 @@ struct Segment {
     }
 };
 
+// A filled polygon drawn on playback, with the colour of the brush then
+// selected (-1 for none) and whether the pen then selected draws at all.
+struct Polygon {
+    std::vector<Point> points;
+    long long brush = -1;
+    bool outlined = true;
+};
+
 struct Playback {
     int mapMode = -1;
     bool windowOrgSet = false;
@@ -78,6 +86,7 @@ struct Playback {
     std::size_t moves = 0;
     std::size_t lines = 0;
     std::vector<Segment> segments;
+    std::vector<Polygon> polygons;
     // Records that playback does not know; a drawing of ours has none.
     std::vector<std::uint16_t> unknownFunctions;
 };
@@ -101,6 +110,8 @@ inline constexpr std::uint16_t SetWindowExt = 0x020C;
 inline constexpr std::uint16_t LineTo = 0x0213;
 inline constexpr std::uint16_t MoveTo = 0x0214;
 inline constexpr std::uint16_t CreatePenIndirect = 0x02FA;
+inline constexpr std::uint16_t CreateBrushIndirect = 0x02FC;
+inline constexpr std::uint16_t Polygon = 0x0324;
 inline constexpr std::uint16_t DeleteObject = 0x01F0;
 }  // namespace fn
 

@@ -331,8 +331,9 @@
   let bookletUrls = [];
 
   // The print booklet: pages of the paper's size, each maze where the
-  // core's layout puts it with its caption "No. N  stamp" under it, the
-  // answer pages after.
+  // core's layout puts it with its caption "No. N  stamp  code" under it,
+  // the answer pages after, captioned as answers in the page's language;
+  // the page number at every foot.
   function buildBooklet(result) {
     const booklet = $('booklet');
     for (const url of bookletUrls) URL.revokeObjectURL(url);
@@ -344,7 +345,7 @@
       document.body.classList.remove('has-booklet');
       return;
     }
-    const {layout, mazes, answers} = result.booklet;
+    const {layout, words, mazes, answers} = result.booklet;
     const settings = result.settings;
     // The page's size for the print dialog, through the style sheet's
     // object model, which the page's policy allows.
@@ -367,6 +368,13 @@
         captions.setAttribute('class', 'captions');
         captions.setAttribute('viewBox', `0 0 ${layout.width} ${layout.height}`);
         page.append(captions);
+        const foot = document.createElementNS(svgNamespace, 'text');
+        foot.setAttribute('x', layout.width / 2);
+        foot.setAttribute('y', layout.pageNumberBaseline);
+        foot.setAttribute('font-size', layout.pageNumberPoints);
+        foot.setAttribute('text-anchor', 'middle');
+        foot.textContent = words.pageNumbers[language][booklet.children.length];
+        captions.append(foot);
         booklet.append(page);
       }
       const slot = layout.slots[slotIndex];
@@ -387,11 +395,19 @@
       caption.setAttribute('y', slot.captionBaseline);
       caption.setAttribute('font-size', layout.captionPoints);
       caption.setAttribute('text-anchor', 'middle');
-      caption.textContent = `No. ${number}  ${result.stamp}`;
+      caption.textContent = index < answerStart ? words.mazes[number - 1] : words.answers[language][number - 1];
+      caption.dataset.room = slot.slot.width;
       captions.append(caption);
     });
     booklet.hidden = false;
     document.body.classList.add('has-booklet');
+    // A caption wider than its slot gets a smaller font, as in mazegen's
+    // booklet, rather than running into its neighbour.
+    for (const caption of booklet.querySelectorAll('text[data-room]')) {
+      const length = caption.getComputedTextLength();
+      const room = Number(caption.dataset.room);
+      if (length > room) caption.setAttribute('font-size', layout.captionPoints * room / length);
+    }
   }
 
   function saveBlob(blob, name) {

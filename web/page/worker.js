@@ -131,13 +131,18 @@ async function preview(settings) {
 async function bookletPictures(settings) {
   const mazes = [];
   const answers = [];
-  await runCore({...settings, format: 'svg'}, (file) => {
+  const stamp = await runCore({...settings, format: 'svg'}, (file) => {
     (file.name.includes('_answer.') ? answers : mazes).push(file.bytes);
   });
   const module = await modulePromise;
   const layout = module.bookletLayout(settings.paper, settings.perPage, settings.height, settings.width,
                                       settings.wallWidth);
-  return {layout, mazes, answers: settings.answer ? answers : []};
+  if (!layout) return {layout, mazes, answers: []};
+  // The captions with their codes and the page numbers, as mazegen's booklet prints them.
+  const perPage = layout.slots.length;
+  const mazePages = Math.ceil(settings.count / perPage);
+  const words = module.bookletWords(settings, stamp, settings.answer ? 2 * mazePages : mazePages);
+  return {layout, words, mazes, answers: settings.answer ? answers : []};
 }
 
 async function run(message) {

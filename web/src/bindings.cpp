@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "maze/booklet_layout.h"
 #include "maze/run.h"
@@ -97,6 +98,8 @@ val BookletLayout(const std::string& paperName, int perPage, int rows, int colum
     out.set("width", paper->width);
     out.set("height", paper->height);
     out.set("captionPoints", maze::CaptionPoints);
+    out.set("pageNumberPoints", maze::PageNumberPoints);
+    out.set("pageNumberBaseline", maze::PageNumberBaseline(*paper));
     val slots = val::array();
     for (int slot = 0; slot < grid->perPage; ++slot) {
         const maze::SlotPlacement p = maze::PlaceInSlot(*paper, *grid, slot, rows, columns, wallWidth);
@@ -114,9 +117,40 @@ val BookletLayout(const std::string& paperName, int perPage, int rows, int colum
     return out;
 }
 
+// The booklet's words for a run of these settings with its stamp, in
+// Japanese and in English: the mazes' captions with their codes, the
+// answers' captions, and the number at the foot of each of pages pages.
+val BookletWords(val settingsValue, const std::string& stamp, int pages) {
+    const WebSettings settings = SettingsOf(settingsValue);
+    maze::RunSettings run;
+    run.width = settings.width;
+    run.height = settings.height;
+    val mazes = val::array();
+    val answers = val::object();
+    val numbers = val::object();
+    for (const auto& [name, language] : {std::pair{"ja", maze::Language::Japanese}, std::pair{"en", maze::Language::English}}) {
+        val captions = val::array();
+        val feet = val::array();
+        for (int number = 1; number <= settings.count; ++number) {
+            const std::string code = maze::EncodeMazeCode(maze::RunMazeCode(run, settings.seed, number));
+            if (language == maze::Language::Japanese) mazes.call<void>("push", maze::BookletCaption(number, stamp, code));
+            captions.call<void>("push", maze::BookletAnswerCaption(number, stamp, code, language));
+        }
+        for (int page = 1; page <= pages; ++page) feet.call<void>("push", maze::BookletPageNumber(page, pages, language));
+        answers.set(name, captions);
+        numbers.set(name, feet);
+    }
+    val out = val::object();
+    out.set("mazes", mazes);
+    out.set("answers", answers);
+    out.set("pageNumbers", numbers);
+    return out;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(mazemaker) {
     emscripten::function("run", &Run);
     emscripten::function("bookletLayout", &BookletLayout);
+    emscripten::function("bookletWords", &BookletWords);
 }

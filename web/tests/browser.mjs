@@ -215,7 +215,7 @@ export function runMazegen(settings, folder) {
   const args = ['--output', folder];
   const option = {width: '--width', height: '--height', count: '--count', color: '--color', seed: '--seed',
                   format: '--format', answerColor: '--answer-color', wallWidth: '--wall-width', dpi: '--dpi',
-                  background: '--background', paper: '--paper', perPage: '--per-page'};
+                  background: '--background', paper: '--paper', perPage: '--per-page', lang: '--lang'};
   for (const [name, value] of Object.entries(settings)) {
     if (name === 'answer') {
       if (value) args.push('--answer');

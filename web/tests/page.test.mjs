@@ -249,7 +249,7 @@ describe('the print booklet', () => {
   for (const c of cases) {
     test(JSON.stringify(c), {timeout: 60000}, async () => {
       const settings = {width: 10, height: 12, seed: '11', count: c.count, paper: c.paper, perPage: c.perPage,
-                        answer: c.answer, wallWidth: 2};
+                        answer: c.answer, wallWidth: 2, lang: 'ja'};
       const page = await browser.newPage();
       const query = new URLSearchParams({...settings, answer: c.answer ? '1' : '0', auto: ''});
       await page.open(`${server.url}?${query}`);
@@ -258,7 +258,8 @@ describe('the print booklet', () => {
       const placements = await page.evaluate(`[...document.querySelectorAll('#booklet .sheet')].map((sheet) =>
         [...sheet.querySelectorAll('img')].map((i) => ({left: parseFloat(i.style.left), top: parseFloat(i.style.top),
                                                      width: parseFloat(i.style.width)})))`);
-      const stamp = await page.evaluate("document.querySelector('#booklet text').textContent.slice(-14)");
+      const stamp = await page.evaluate(
+        "[...document.querySelectorAll('#booklet text')].map((t) => t.textContent).join(' ').match(/\\d{14}/)[0]");
       const {data} = await page.send('Page.printToPDF', {preferCSSPageSize: true, printBackground: true});
       const dir = folder('maze-web-print-');
       const printed = join(dir, 'page.pdf');
@@ -275,8 +276,10 @@ describe('the print booklet', () => {
         const [, width, height] = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info);
         assert.ok(Math.abs(width - c.size[0]) < 0.5 && Math.abs(height - c.size[1]) < 0.5, `${pdf}: ${width} x ${height}`);
       }
-      // The captions, in order, page by page: "No. N" and the run's stamp.
-      const captions = (pdf) => [...tool('pdftotext', ['-layout', pdf, '-']).matchAll(/No\. (\d+)\s+(\d{14})/g)];
+      // The captions, in order, page by page: "No. N", on answer pages
+      // "No. N こたえ" (a word that is not a number), and the run's stamp.
+      const captions = (pdf) => [...tool('pdftotext', ['-layout', pdf, '-'])
+        .matchAll(/No\. (\d+)(?:\s+[^\s\d]\S*)?\s+(\d{14})/g)];
       const printedCaptions = captions(printed);
       assert.deepEqual(printedCaptions.map((m) => m[1]), captions(booklet).map((m) => m[1]));
       assert.ok(printedCaptions.every((m) => m[2] === stamp), `stamp ${stamp}`);

@@ -60,11 +60,16 @@ struct WriteCallback {
 void SetColour(cairo_t* cr, std::uint32_t bgr);
 
 // The picture's walls in picture units on the context's current
-// transformation, in straight runs with square caps so that corners close;
-// the answer as one polyline over them.
-void DrawPicture(cairo_t* cr, const TMaze& grid, const PictureStyle& style, const std::vector<PicturePoint>* answer);
+// transformation, in straight runs with square caps so that corners close,
+// wallUnits wide; with marks the arrows at the entrance and the exit, filled
+// in the wall colour; the answer as one polyline over them.
+void DrawPicture(cairo_t* cr, const TMaze& grid, const PictureStyle& style, const std::vector<PicturePoint>* answer,
+                 double wallUnits, bool marks);
 
-// The answer's polyline alone, round caps and joins.
-void DrawAnswer(cairo_t* cr, const PictureStyle& style, const std::vector<PicturePoint>& answer);
+// The arrows alone, filled in the current source.
+void DrawMarks(cairo_t* cr, const TMaze& grid);
+
+// The answer's polyline alone, round caps and joins, wallUnits wide.
+void DrawAnswer(cairo_t* cr, const PictureStyle& style, const std::vector<PicturePoint>& answer, double wallUnits);
 
 }  // namespace maze::cairo

@@ -20,31 +20,43 @@ void SetColour(cairo_t* cr, std::uint32_t bgr) {
     cairo_set_source_rgb(cr, (bgr & 0xFFu) / 255.0, ((bgr >> 8) & 0xFFu) / 255.0, ((bgr >> 16) & 0xFFu) / 255.0);
 }
 
-void DrawAnswer(cairo_t* cr, const PictureStyle& style, const std::vector<PicturePoint>& answer) {
+void DrawAnswer(cairo_t* cr, const PictureStyle& style, const std::vector<PicturePoint>& answer, double wallUnits) {
     if (answer.empty()) return;
     cairo_new_path(cr);
     cairo_move_to(cr, answer.front().x, answer.front().y);
     for (const PicturePoint& p : answer) cairo_line_to(cr, p.x, p.y);
-    cairo_set_line_width(cr, style.wallWidth);
+    cairo_set_line_width(cr, wallUnits);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     SetColour(cr, style.answerColour);
     cairo_stroke(cr);
 }
 
-void DrawPicture(cairo_t* cr, const TMaze& grid, const PictureStyle& style, const std::vector<PicturePoint>* answer) {
+void DrawMarks(cairo_t* cr, const TMaze& grid) {
+    cairo_new_path(cr);
+    for (const MarkPolygon& mark : EntranceExitMarks(grid)) {
+        cairo_move_to(cr, mark.front().x, mark.front().y);
+        for (const PicturePoint& p : mark) cairo_line_to(cr, p.x, p.y);
+        cairo_close_path(cr);
+    }
+    cairo_fill(cr);
+}
+
+void DrawPicture(cairo_t* cr, const TMaze& grid, const PictureStyle& style, const std::vector<PicturePoint>* answer,
+                 double wallUnits, bool marks) {
     cairo_new_path(cr);
     ForEachWallRun(grid, cr, [](cairo_t* c, int x0, int y0, int x1, int y1) {
         cairo_move_to(c, x0 * CellSize, y0 * CellSize);
         cairo_line_to(c, x1 * CellSize, y1 * CellSize);
         return c;
     });
-    cairo_set_line_width(cr, style.wallWidth);
+    cairo_set_line_width(cr, wallUnits);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     SetColour(cr, style.wallColour);
     cairo_stroke(cr);
-    if (answer) DrawAnswer(cr, style, *answer);
+    if (marks) DrawMarks(cr, grid);
+    if (answer) DrawAnswer(cr, style, *answer, wallUnits);
 }
 
 }  // namespace cairo
@@ -60,6 +72,15 @@ constexpr double MmPerInch = 25.4;
 double Points(double mm) { return mm / MmPerInch * PointsPerInch; }
 
 std::string SizeText(int rows, int columns) { return std::to_string(columns) + " × " + std::to_string(rows); }
+
+// The PDF's Title, Creator and CreationDate, where given; without a
+// CreationDate cairo would write the time of writing.
+void SetPdfMetadata(cairo_surface_t* surface, const std::string& title, const std::string& creator,
+                    const std::string& created) {
+    if (!title.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    if (!creator.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
+    if (!created.empty()) cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, created.c_str());
+}
 
 }  // namespace
 
@@ -105,10 +126,11 @@ std::vector<std::uint8_t> EncodeMazePdf(const MazePicture& picture) {
     sink.write = [&bytes](const unsigned char* data, unsigned int length) { bytes.insert(bytes.end(), data, data + length); };
     const Surface surface(cairo_pdf_surface_create_for_stream(WriteCallback::Write, &sink, page.width, page.height));
     sink.Check(cairo_surface_status(surface.get()));
+    SetPdfMetadata(surface.get(), picture.title, picture.creator, picture.created);
     {
         const Context cr(cairo_create(surface.get()));
         cairo_scale(cr.get(), page.width / size.width, page.height / size.height);
-        cairo::DrawPicture(cr.get(), grid, picture.style, picture.answer);
+        cairo::DrawPicture(cr.get(), grid, picture.style, picture.answer, picture.style.wallWidth, picture.marks);
         sink.Check(cairo_status(cr.get()));
     }
     cairo_surface_finish(surface.get());
@@ -126,15 +148,36 @@ void SaveMazePdf(const MazePicture& picture, const std::string& fileName) {
 
 // ---------------------------------------------------------------- booklet
 
-std::string BookletCaption(int number, const std::string& stamp) { return "No. " + std::to_string(number) + "  " + stamp; }
+namespace {
+
+const SlotGrid& AnswerGrid(const BookletSettings& settings) {
+    return settings.layout.answerGrid ? *settings.layout.answerGrid : settings.layout.grid;
+}
+
+int PagesOf(int count, int perPage) { return count <= 0 ? 0 : (count + perPage - 1) / perPage; }
+
+}  // namespace
 
 int BookletPages(int count, const BookletSettings& settings) {
-    const int perPage = settings.layout.grid.perPage;
-    const int mazePages = count <= 0 ? 0 : (count + perPage - 1) / perPage;
-    return settings.answers ? 2 * mazePages : mazePages;
+    const int mazePages = PagesOf(count, settings.layout.grid.perPage);
+    return settings.answers ? mazePages + PagesOf(count, AnswerGrid(settings).perPage) : mazePages;
+}
+
+SlotPlacement BookletPlacement(const BookletSettings& settings, bool answerPage, int slot, int rows, int columns) {
+    const BookletLayout& layout = settings.layout;
+    SlotOptions options;
+    options.headingPoints = HeadingPoints(!layout.title.empty(), layout.nameLine && !answerPage);
+    options.cellPoints = layout.cellPoints;
+    options.wallPoints = layout.wallPoints;
+    options.marks = settings.marks;
+    return PlaceInSlot(layout.paper, answerPage ? AnswerGrid(settings) : layout.grid, slot, rows, columns,
+                       settings.style.wallWidth, options);
 }
 
 namespace {
+
+// The name line's rules' width.
+constexpr double RuleWidthPoints = 0.6;
 
 class Booklet : public RunDocument {
 public:
@@ -151,8 +194,11 @@ public:
         const Paper& paper = settings.layout.paper;
         surface_.reset(cairo_pdf_surface_create_for_stream(WriteCallback::Write, &output_, paper.width, paper.height));
         output_.Check(cairo_surface_status(surface_.get()));
+        SetPdfMetadata(surface_.get(), settings.layout.title.empty() ? settings.stamp : settings.layout.title,
+                       settings.creator, settings.created);
         cr_.reset(cairo_create(surface_.get()));
         output_.Check(cairo_status(cr_.get()));
+        pages_ = BookletPages(settings.count, settings);
     }
 
     // An unfinished booklet (an error ended the run) writes nothing more.
@@ -165,21 +211,19 @@ public:
     Booklet& operator=(const Booklet&) = delete;
 
     void AddMaze(const TMaze& grid, int number, const CarvedMaze& carved) override {
-        const std::string caption = carved.rating != 0 ? RatedCaption(number, carved.rating, settings_.stamp)
-                                                       : BookletCaption(number, settings_.stamp);
         if (settings_.answers && kept_.empty()) {
             // What the answer pages need, had before the file is opened: a
             // grid to carve each maze again in, and a path held while a page
             // is drawn, as an answer page holds its own.
             again_.Resize(grid.Rows(), grid.Columns());
             const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
-            DrawSlot(grid, nullptr, caption);
+            DrawSlot(grid, nullptr, number, false, carved.rating);
         } else {
-            DrawSlot(grid, nullptr, caption);
+            DrawSlot(grid, nullptr, number, false, carved.rating);
         }
         // The answers follow all the mazes: how each was carved, and its
-        // caption, is all that is kept of it.
-        if (settings_.answers) kept_.push_back({carved, grid.Rows(), grid.Columns(), caption});
+        // number, is all that is kept of it.
+        if (settings_.answers) kept_.push_back({carved, grid.Rows(), grid.Columns(), number});
         if (!sink_) Open();
     }
 
@@ -189,7 +233,7 @@ public:
             TRandom source = kept_[i].carved.carvedFrom;
             MakeMazeWith(again_, kept_[i].rows, kept_[i].columns, kept_[i].carved.carving, source);
             const std::vector<PicturePoint> answer = AnswerPolyline(again_, FindAnswerPath(again_));
-            DrawSlot(again_, &answer, kept_[i].caption);
+            DrawSlot(again_, &answer, kept_[i].number, true, kept_[i].carved.rating);
         }
         EndPage();
         cr_.reset();
@@ -204,7 +248,7 @@ private:
         CarvedMaze carved;
         int rows = 0;
         int columns = 0;
-        std::string caption;
+        int number = 0;
     };
 
     void Open() {
@@ -213,27 +257,129 @@ private:
         waiting_ = {};
     }
 
-    // Draws the maze into the next slot, ending the page when it is full.
-    void DrawSlot(const TMaze& grid, const std::vector<PicturePoint>* answer, const std::string& caption) {
+    // Draws the maze into the next slot, starting a page with its heading
+    // and page number where needed, ending it when it is full. A rated
+    // maze's caption shows its rating.
+    void DrawSlot(const TMaze& grid, const std::vector<PicturePoint>* answer, int number, bool answerPage,
+                  int rating) {
         cairo_t* cr = cr_.get();
-        const SlotPlacement place = PlaceInSlot(settings_.layout.paper, settings_.layout.grid, slot_, grid.Rows(),
-                                                grid.Columns(), settings_.style.wallWidth);
+        if (slot_ == 0) StartPage(answerPage);
+        const SlotPlacement place = BookletPlacement(settings_, answerPage, slot_, grid.Rows(), grid.Columns());
         cairo_save(cr);
         cairo_translate(cr, place.originX, place.originY);
         cairo_scale(cr, place.scale, place.scale);
-        cairo::DrawPicture(cr, grid, settings_.style, answer);
+        cairo::DrawPicture(cr, grid, settings_.style, answer, place.wallUnits, settings_.marks);
         cairo_restore(cr);
 
-        cairo_select_font_face(cr, CaptionFontFamily().c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr, CaptionPoints);
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, caption.c_str(), &extents);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_move_to(cr, place.captionCentreX - extents.x_advance / 2, place.captionBaseline);
-        cairo_show_text(cr, caption.c_str());
-        output_.Check(cairo_status(cr));
+        const BookletLayout& layout = settings_.layout;
+        const std::string code = settings_.code ? settings_.code(number) : std::string();
+        std::string caption = answerPage ? BookletAnswerCaption(number, settings_.stamp, code, layout.language)
+                                         : BookletCaption(number, settings_.stamp, code);
+        // A rated maze's stars follow its number, on its answer page too.
+        if (rating != 0) {
+            const std::string head = answerPage ? BookletAnswerCaption(number, "", "", layout.language) : "";
+            caption = (answerPage ? head.substr(0, head.size() - 2) + "  " + RatingStars(rating) + "  " + settings_.stamp
+                                  : RatedCaption(number, rating, settings_.stamp)) +
+                      (code.empty() ? "" : "  " + code);
+        }
+        // A long caption in a narrow slot gets a smaller font rather than
+        // running into its neighbour.
+        ShowCentred(caption, CaptionPoints, place.captionCentreX, place.captionBaseline, place.slot.width);
 
-        if (++slot_ == settings_.layout.grid.perPage) EndPage();
+        const SlotGrid& pageGrid = answerPage ? AnswerGrid(settings_) : layout.grid;
+        if (++slot_ == pageGrid.perPage) EndPage();
+    }
+
+    void SelectFont(double points) {
+        cairo_select_font_face(cr_.get(), CaptionFontFamily().c_str(), CAIRO_FONT_SLANT_NORMAL,
+                               CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr_.get(), points);
+    }
+
+    double Advance(const std::string& text) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr_.get(), text.c_str(), &extents);
+        return extents.x_advance;
+    }
+
+    void ShowAt(const std::string& text, double x, double baseline) {
+        cairo_set_source_rgb(cr_.get(), 0, 0, 0);
+        cairo_move_to(cr_.get(), x, baseline);
+        cairo_show_text(cr_.get(), text.c_str());
+        output_.Check(cairo_status(cr_.get()));
+    }
+
+    // The text centred on x, its font made smaller where it is wider than
+    // the room.
+    void ShowCentred(const std::string& text, double points, double x, double baseline, double room) {
+        SelectFont(points);
+        double advance = Advance(text);
+        if (advance > room && advance > 0) {
+            SelectFont(points * room / advance);
+            advance = Advance(text);
+        }
+        ShowAt(text, x - advance / 2, baseline);
+    }
+
+    void Rule(double x0, double x1, double y) {
+        cairo_t* cr = cr_.get();
+        cairo_new_path(cr);
+        cairo_move_to(cr, x0, y);
+        cairo_line_to(cr, x1, y);
+        cairo_set_line_width(cr, RuleWidthPoints);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_stroke(cr);
+    }
+
+    // The heading over the slots and the page number in the bottom margin.
+    void StartPage(bool answerPage) {
+        ++page_;
+        const BookletLayout& layout = settings_.layout;
+        const double margin = Points(BookletMarginMm);
+        const double width = layout.paper.width;
+        double baseline = margin;
+        if (!layout.title.empty()) {
+            baseline += TitlePoints;
+            ShowCentred(layout.title, TitlePoints, width / 2, baseline, width - 2 * margin);
+            baseline += HeadingGapPoints;
+        }
+        if (layout.nameLine && !answerPage) {
+            baseline += NameLinePoints;
+            DrawNameLine(baseline);
+            baseline += HeadingGapPoints;
+        }
+        SelectFont(PageNumberPoints);
+        const std::string number = BookletPageNumber(page_, pages_, layout.language);
+        ShowAt(number, width / 2 - Advance(number) / 2, PageNumberBaseline(layout.paper));
+    }
+
+    // なまえ ____________   __ 月 __ 日, or Name ________  Date ______, across
+    // the printable width.
+    void DrawNameLine(double baseline) {
+        const NameLineWords words = BookletNameLineWords(settings_.layout.language);
+        const double margin = Points(BookletMarginMm);
+        const double right = settings_.layout.paper.width - margin;
+        const double space = NameLinePoints / 2;
+        const double under = baseline + NameLinePoints / 4;
+        SelectFont(NameLinePoints);
+        ShowAt(words.name, margin, baseline);
+        const double nameEnd = margin + Advance(words.name) + space;
+        // The date takes the last third of the line.
+        const double dateStart = margin + (right - margin) * 2 / 3;
+        Rule(nameEnd, dateStart - 3 * space, under);
+        if (words.day.empty()) {
+            ShowAt(words.month, dateStart, baseline);
+            Rule(dateStart + Advance(words.month) + space, right, under);
+        } else {
+            const double blank = (right - dateStart - Advance(words.month) - Advance(words.day) - 2 * space) / 2;
+            Rule(dateStart, dateStart + blank, under);
+            double x = dateStart + blank + space / 2;
+            ShowAt(words.month, x, baseline);
+            x += Advance(words.month) + space / 2;
+            Rule(x, x + blank, under);
+            ShowAt(words.day, x + blank + space / 2, baseline);
+        }
     }
 
     // Ends a page that has a maze on it; cairo writes it out.
@@ -254,6 +400,8 @@ private:
     Surface surface_;
     Context cr_;
     int slot_ = 0;  // the next slot on the current page
+    int page_ = 0;  // the current page's number
+    int pages_ = 0;  // all of them, 0 when not known
     std::vector<Kept> kept_;
     TMaze again_;
 };

@@ -88,6 +88,20 @@ public:
                          transparent_ ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                          PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
             png_set_pHYs(png_, info_, ppm, ppm, PNG_RESOLUTION_METER);
+            if (!picture_.title.empty()) {
+                // The title in UTF-8, uncompressed, in an iTXt chunk; libpng
+                // copies the texts.
+                char key[] = "Title";
+                char empty[] = "";
+                png_text text{};
+                text.compression = PNG_ITXT_COMPRESSION_NONE;
+                text.key = key;
+                text.text = const_cast<char*>(picture_.title.c_str());
+                text.itxt_length = picture_.title.size();
+                text.lang = empty;
+                text.lang_key = empty;
+                png_set_text(png_, info_, &text, 1);
+            }
             // Rows of flat colour: the previous row predicts best, and a
             // quick compression loses little on them.
             png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
@@ -183,6 +197,8 @@ private:
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
         cairo::SetColour(cr, picture_.style.wallColour);
         cairo_stroke(cr);
+        // The arrows are small: cairo clips what lies outside the band.
+        if (picture_.marks) cairo::DrawMarks(cr, picture_.grid);
         if (picture_.answer) DrawAnswer(cr, low, high);
         cairo_restore(cr);
         cairo_surface_flush(surface_.get());

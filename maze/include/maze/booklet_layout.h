@@ -6,7 +6,10 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+
+#include "maze/language.h"
 
 namespace maze {
 
@@ -21,6 +24,8 @@ struct Paper {
 std::span<const Paper> Papers();
 // The paper of that name, or nothing.
 std::optional<Paper> FindPaper(std::string_view name);
+// The paper turned on its side: its width and height swapped.
+Paper Landscape(const Paper& paper);
 
 inline constexpr double BookletMarginMm = 15;
 // Between the slots of a page, and between a maze and its caption.
@@ -28,6 +33,15 @@ inline constexpr double SlotGapMm = 8;
 inline constexpr double CaptionGapPoints = 6;
 // The captions' font size in points.
 inline constexpr double CaptionPoints = 11;
+// The title's and the name line's, over the mazes.
+inline constexpr double TitlePoints = 18;
+inline constexpr double NameLinePoints = 12;
+// Between the lines over the mazes, and between them and the mazes.
+inline constexpr double HeadingGapPoints = 8;
+// The page number's, centred in the bottom margin.
+inline constexpr double PageNumberPoints = 10;
+// Cells drawn smaller than this are too small to trace with a pencil.
+inline constexpr double MinCellMm = 1;
 
 // How many mazes a page holds, and in what grid.
 struct SlotGrid {
@@ -41,11 +55,44 @@ struct SlotGrid {
 std::span<const SlotGrid> SlotGrids();
 // The grid of perPage mazes a page, or nothing when none holds that many.
 std::optional<SlotGrid> FindSlotGrid(int perPage);
+// The grids of answer pages: the same and 9 a page in 3 x 3, answers
+// being looked up rather than solved.
+std::span<const SlotGrid> AnswerSlotGrids();
+std::optional<SlotGrid> FindAnswerSlotGrid(int perPage);
+
+// The height the heading takes over the mazes: a title line, a name line,
+// either or both, with their gaps; 0 for none.
+double HeadingPoints(bool title, bool nameLine);
+
+// How a maze is sized in its slot, beyond the defaults.
+struct SlotOptions {
+    // Taken off the top of the printable area, for the heading.
+    double headingPoints = 0;
+    // Each cell this wide; 0 scales the maze to fill its slot.
+    double cellPoints = 0;
+    // The walls this wide on the page; 0 draws them wallWidth units wide,
+    // scaled with the maze.
+    double wallPoints = 0;
+    // Room beside the maze for the arrows in the blank cells left of the
+    // entrance and right of the exit.
+    bool marks = false;
+};
 
 // The paper of a booklet and its grid of slots.
 struct BookletLayout {
     Paper paper = Papers().front();
     SlotGrid grid;
+    // The answer pages' grid, when it differs from the mazes'.
+    std::optional<SlotGrid> answerGrid = {};
+    // Printed at the top of every page when not empty.
+    std::string title = {};
+    // A line for the name and the date under the title, on maze pages.
+    bool nameLine = false;
+    // The language of the printed words.
+    Language language = Language::Japanese;
+    // Cells and walls of a fixed width in points; 0 for the defaults.
+    double cellPoints = 0;
+    double wallPoints = 0;
 };
 
 // A rectangle on the page, in points from its top left.
@@ -68,12 +115,57 @@ struct SlotPlacement {
     // The caption's baseline, and the middle of the slot it is centred on.
     double captionCentreX = 0;
     double captionBaseline = 0;
+    // The walls' width to draw with, in picture units.
+    double wallUnits = 1;
+    // Whether the maze fits its slot; only cells of a fixed size can fail to.
+    bool fits = true;
 };
 
 // Where the maze of rows x columns cells (border ring included), drawn with
 // walls wallWidth units wide, goes in slot number slot (0 at the top left,
 // across, then down) of a page of paper laid out in grid: scaled to fill
 // the slot above its caption, keeping its proportions, and centred in it.
-SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, int rows, int columns, int wallWidth);
+// With options, the slots start below the heading, and a maze of fixed
+// cells is centred in its slot at that size.
+SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, int rows, int columns, double wallWidth,
+                          const SlotOptions& options = {});
+
+// The widest cells, in points, with which the maze fits its slot: the cells
+// of the maze scaled to fill it.
+double LargestCellPoints(const Paper& paper, const SlotGrid& grid, int rows, int columns, double wallWidth,
+                         const SlotOptions& options = {});
+
+// A maze's size in columns and rows, border ring included.
+struct MazeSide {
+    int columns = 0;
+    int rows = 0;
+};
+
+// The largest maze whose cells, scaled to fill the slot, are at least
+// cellPoints wide: the most columns with that many rows ever fitting, and
+// the most rows likewise.
+MazeSide LargestMazeWithCells(const Paper& paper, const SlotGrid& grid, double cellPoints, double wallWidth,
+                              const SlotOptions& options = {});
+
+// The page number's baseline, in the middle of the bottom margin; it is
+// centred across the page.
+double PageNumberBaseline(const Paper& paper);
+
+// The words a booklet prints, for any drawing code.
+// The caption of maze number: "No. 1  20240203160506", and the code after
+// the stamp when given.
+std::string BookletCaption(int number, const std::string& stamp, const std::string& code = {});
+// The caption of its answer: "No. 1 こたえ  ..." or "No. 1 Answer  ...".
+std::string BookletAnswerCaption(int number, const std::string& stamp, const std::string& code, Language language);
+// The page number at the foot of page of pages: "3 / 10", in Japanese
+// "3 / 10 ページ"; without the total when it is not known (0).
+std::string BookletPageNumber(int page, int pages, Language language);
+// The name line's words: なまえ and 月 日, or Name and Date.
+struct NameLineWords {
+    std::string name;
+    std::string month;  // empty where the date is one blank
+    std::string day;
+};
+NameLineWords BookletNameLineWords(Language language);
 
 }  // namespace maze

@@ -3,8 +3,10 @@
 // cells. Every format's writer draws from here.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "maze/grid.h"
@@ -125,6 +127,15 @@ struct PicturePoint {
 // corners are kept: a point in line with both its neighbours is left out.
 std::vector<PicturePoint> AnswerPolyline(const TMaze& grid, const std::vector<GridCell>& path);
 
+// An arrow pointing right, a polygon of whole units closed from its last
+// point back to its first.
+using MarkPolygon = std::array<PicturePoint, 8>;
+
+// The arrows into the entrance and out of the exit, each in the blank border
+// cell beside the open side: left of the first cell, right of the last.
+// Every format draws these, filled in the wall colour, with no outline.
+std::array<MarkPolygon, 2> EntranceExitMarks(const TMaze& grid);
+
 // How a picture is drawn. Colours are 0x00BBGGRR.
 struct PictureStyle {
     std::uint32_t wallColour = 0;
@@ -138,6 +149,14 @@ struct MazePicture {
     PictureStyle style;
     const std::vector<PicturePoint>* answer = nullptr;
     ReferenceDevice device;
+    // The arrows at the entrance and the exit.
+    bool marks = false;
+    // What the file calls itself where it can, e.g. "20240203160506_01".
+    std::string title = {};
+    // The program that made it ("mazegen 1.2.0") and the run's moment as
+    // "2024-02-03T16:05:06", for the formats that keep them.
+    std::string creator = {};
+    std::string created = {};
 };
 
 }  // namespace maze

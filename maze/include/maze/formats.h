@@ -58,6 +58,17 @@ struct BookletSettings {
     bool answers = false;  // the answer pages after the mazes
     PictureStyle style;
     std::string stamp;     // the run's, in every caption
+    // The mazes the booklet gets, for the total in the page numbers; 0 when
+    // not known.
+    int count = 0;
+    // The code of maze number, printed in its captions; none when empty.
+    std::function<std::string(int number)> code = {};
+    // Arrows at the entrance and the exit.
+    bool marks = false;
+    // The file's Creator and CreationDate (MazePicture's); its Title is the
+    // layout's title, else the stamp.
+    std::string creator = {};
+    std::string created = {};
 };
 
 // A file that takes a whole run, such as a print booklet: the run hands it

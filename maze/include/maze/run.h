@@ -10,6 +10,7 @@
 
 #include "maze/carvings.h"
 #include "maze/formats.h"
+#include "maze/maze_code.h"
 #include "maze/measures.h"
 #include "maze/metafile.h"
 #include "maze/moment.h"
@@ -22,6 +23,9 @@ inline constexpr const char* CompletionMessage = "作成しました。";
 
 // The 14-digit stamp yyyymmddhhnnss of the moment.
 std::string FormatTimeStamp(const Moment& moment);
+
+// The moment as ISO 8601 without a zone, "2024-02-03T16:05:06".
+std::string FormatIsoMoment(const Moment& moment);
 
 // The i-th file of a run: the base name, "_", i in at least two digits, ".wmf".
 std::string MazeFileName(const std::string& baseName, int number);
@@ -79,6 +83,14 @@ struct RunSettings {
     Replace replace = Replace::Yes;
     // The files' base name in place of the moment's stamp, when not empty.
     std::string baseName;
+    // Mazes numbered below this are carved, so that the generator takes
+    // the draws it takes in the whole run, but not saved: a run from 1 to
+    // count remakes maze count alone.
+    int firstSaved = 1;
+    // The arrows at the entrance and the exit.
+    bool marks = false;
+    // What made the files, for the formats that keep it.
+    std::string creator;
     // How every maze is carved.
     Carving carving;
     // From 1 to 5: every maze is carved again until it rates this, the
@@ -89,6 +101,14 @@ struct RunSettings {
     // opened after the first maze's files.
     bool stats = false;
 };
+
+// The code of maze number of a run with these settings and seed.
+MazeCode RunMazeCode(const RunSettings& settings, std::uint64_t seed, int number);
+
+// The title of maze number's file, or of its answer's, for the formats that
+// keep one: "Maze " or "Answer " and the maze's code, so that a maze made
+// again from its code has the same bytes whenever it is made.
+std::string MazeTitle(const RunSettings& settings, std::uint64_t seed, int number, bool answer);
 
 inline constexpr std::string_view StatsSuffix = ".csv";
 

@@ -65,11 +65,14 @@ void SaveMazePdf(const MazePicture& picture, const std::string& fileName);
 
 // ---------------------------------------------------------------- booklet
 
-// The caption of maze number: "No. 1  20240203160506".
-std::string BookletCaption(int number, const std::string& stamp);
+// The captions' and the page numbers' words are booklet_layout.h's.
 
 // Pages a run of count mazes takes, the answer pages included.
 int BookletPages(int count, const BookletSettings& settings);
+
+// Where maze number goes and how it is drawn, on its maze page and on its
+// answer page: the slot grid of its pages, the heading, the cells and walls.
+SlotPlacement BookletPlacement(const BookletSettings& settings, bool answerPage, int slot, int rows, int columns);
 
 // A run's whole booklet in one PDF file: the mazes in order, per page as the
 // layout says, each scaled to fill its slot, keeping its proportions, with

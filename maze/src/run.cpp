@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -56,11 +56,14 @@ std::string CsvField(std::string_view text) {
     return quoted + '"';
 }
 
-// Four decimals, whatever the locale.
+// Four decimals, whatever the locale: from whole ten-thousandths, since not
+// every standard library (emscripten's) formats a double with to_chars.
 std::string Decimal(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
-    return {text, result.ptr};
+    const long long units = std::llround(std::fabs(value) * 10000);
+    char text[40];
+    const int length = std::snprintf(text, sizeof text, "%s%lld.%04lld", value < 0 && units != 0 ? "-" : "",
+                                     units / 10000, units % 10000);
+    return {text, static_cast<std::size_t>(length)};
 }
 
 std::string FileNameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }

@@ -988,7 +988,9 @@ TEST(MazegenTest, RunsInOneSecondNeedANameOrOverwrite) {
 // lock it waited on would end it by the time limit in seconds.
 TEST(MazegenTest, RunStartedDuringAnotherOfTheSameNamesFailsAtItsFirstFile) {
     namespace fs = std::filesystem;
-    const std::string clock = "ASAN_OPTIONS=verify_asan_link_order=0 TZ=UTC faketime '2024-02-03 16:05:06' ";
+    // The clock stands still at that second, so that both runs take its
+    // stamp however slowly they start.
+    const std::string clock = "ASAN_OPTIONS=verify_asan_link_order=0 TZ=UTC faketime -f '2024-02-03 16:05:06' ";
     const struct {
         std::vector<std::string> args;
         const char* first;  // the run's first file
@@ -1014,12 +1016,18 @@ TEST(MazegenTest, RunStartedDuringAnotherOfTheSameNamesFailsAtItsFirstFile) {
         TempDir cwd;
         const fs::path log = alone.Path().parent_path() / (alone.Path().filename().string() + ".log");
         const std::string environment = "ASAN_OPTIONS=verify_asan_link_order=0 TZ=UTC ";
-        const std::string program = "faketime '2024-02-03 16:05:06' " + Quote(MAZEGEN_PATH) + args;
-        const std::string script =
-            "cd " + Quote(cwd.Folder()) + " && { " + environment + program + " --seed 111 >/dev/null 2>" + Quote(log.string() + "1") +
-            " & } && while [ ! -e " + Quote(c.first) + " ]; do sleep 0.002; done; " + environment + "timeout 20 " + program +
-            " --seed 222 >" + Quote(log.string() + "out") + " 2>" + Quote(log.string() + "2") + "; echo $? >" +
-            Quote(log.string() + "status") + "; wait $!; echo $? >>" + Quote(log.string() + "status");
+        // Every wait has a limit of its own: the first run's file appearing,
+        // the second run, then the first.
+        const std::string program = "faketime -f '2024-02-03 16:05:06' " + Quote(MAZEGEN_PATH) + args;
+        const std::string first = environment + "timeout 60 " + program + " --seed 111 >/dev/null 2>" +
+                                  Quote(log.string() + "1");
+        const std::string started =
+            "timeout 20 bash -c " + Quote("while [ ! -e " + Quote(c.first) + " ]; do sleep 0.002; done");
+        const std::string second = environment + "timeout 20 " + program + " --seed 222 >" +
+                                   Quote(log.string() + "out") + " 2>" + Quote(log.string() + "2");
+        const std::string status = Quote(log.string() + "status");
+        const std::string script = "cd " + Quote(cwd.Folder()) + " && { " + first + " & } && " + started + "; " +
+                                   second + "; echo $? >" + status + "; wait $!; echo $? >>" + status;
         ASSERT_EQ(std::system(("bash -c " + Quote(script)).c_str()), 0);
         EXPECT_EQ(ReadText(log.string() + "status"), "1\n0\n") << "the second run, then the first";
         EXPECT_EQ(ReadText(log.string() + "2"),
@@ -1076,8 +1084,14 @@ TEST(MazegenTest, FileSizeLimitIsAWriteErrorNamingTheFile) {
         TempDir cwd;
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--width", "200", "--height", "200", "--name", "m"});
+        // Fonts are looked up through fontconfig, which writes its cache where
+        // it finds none: a cache of the test's own, made by a run without the
+        // limit, keeps those writes from meeting the limit.
+        TempDir cache, warm;
+        const std::string fonts = "XDG_CACHE_HOME=" + Quote(cache.Folder()) + " ";
+        ASSERT_EQ(RunMazegen(warm, args, {.before = fonts, .stdoutTo = ""}).status, 0);
         // 8 blocks of 512 bytes.
-        const Result r = RunMazegen(cwd, args, {.before = "ulimit -f 8 && ", .stdoutTo = ""});
+        const Result r = RunMazegen(cwd, args, {.before = "ulimit -f 8 && " + fonts, .stdoutTo = ""});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "mazegen: ファイル " + cwd.Folder() + c.name + " に書き込めません (File too large)\n");

@@ -132,8 +132,8 @@ private:
     // Bit s set when the neighbour in slot s holds any of the bits.
     unsigned Gather(CellId c, unsigned bits) const {
         const std::uint8_t* cell = cells_ + c;
-        return ((cell[1] & bits) != 0) | (((cell[columns_] & bits) != 0) << 1) | (((cell[-1] & bits) != 0) << 2) |
-               (((cell[-static_cast<std::ptrdiff_t>(columns_)] & bits) != 0) << 3);
+        const auto has = [bits](std::uint8_t neighbour) { return static_cast<unsigned>((neighbour & bits) != 0); };
+        return has(cell[1]) | has(cell[columns_]) << 1 | has(cell[-1]) << 2 | has(cell[-columns_]) << 3;
     }
 
     std::uint8_t* cells_;

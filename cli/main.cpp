@@ -31,8 +31,11 @@
 #include "maze/formats.h"
 
 #include "mazegen.h"
+#include "messages.h"
 
 namespace {
+
+using mazegen::Text;
 
 constexpr int MinSide = 3;
 // The metafile's coordinates are signed 16-bit.
@@ -66,7 +69,6 @@ struct Options {
     std::optional<double> cellMm;
     std::optional<double> wallMm;
     std::optional<maze::MazeCode> code;
-    std::optional<maze::Language> language;
     // The options given, by name, for those that a code or another option
     // rules out.
     std::vector<std::string_view> given;
@@ -75,6 +77,7 @@ struct Options {
     int difficulty = 0;
     bool stats = false;
     std::string name;  // empty: the moment's stamp
+    std::optional<std::string_view> language;  // of the messages and the printed words
     bool help = false;
     bool version = false;
 };
@@ -97,10 +100,10 @@ T ParseNumber(std::string_view option, std::string_view text, T low, T high) {
     const bool negative = std::is_unsigned_v<T> && text.size() > 1 && text.front() == '-' &&
                           text.find_first_not_of("0123456789", 1) == std::string_view::npos;
     if (!negative && (text.empty() || error == std::errc::invalid_argument || end != text.data() + text.size()))
-        throw UsageError(std::string(option) + ": '" + std::string(text) + "' is not a whole number");
+        throw UsageError(Text("%1$s: '%2$s' は整数ではありません", option, text));
     if (negative || error == std::errc::result_out_of_range || value < low || value > high)
-        throw UsageError(std::string(option) + ": " + std::string(text) + " is out of range (" +
-                         std::to_string(low) + " to " + std::to_string(high) + ")");
+        throw UsageError(Text("%1$s: %2$s は範囲外です（%3$s～%4$s）", option, text, std::to_string(low),
+                              std::to_string(high)));
     return value;
 }
 
@@ -108,7 +111,7 @@ std::uint32_t ParseColour(std::string_view option, std::string_view text) {
     std::string_view digits = text;
     if (!digits.empty() && digits.front() == '#') digits.remove_prefix(1);
     const bool hex = digits.size() == 6 && digits.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
-    if (!hex) throw UsageError(std::string(option) + ": '" + std::string(text) + "' is not a colour RRGGBB in hex");
+    if (!hex) throw UsageError(Text("%1$s: '%2$s' は 16 進の色 RRGGBB ではありません", option, text));
     std::uint32_t rgb = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), rgb, 16);
     // RRGGBB as typed; the files want 0x00BBGGRR.
@@ -131,10 +134,9 @@ double ParseMillimetres(std::string_view option, std::string_view text, double l
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        throw UsageError(std::string(option) + ": '" + std::string(text) + "' is not a length in millimetres");
+        throw UsageError(Text("%1$s: '%2$s' はミリメートルの長さではありません", option, text));
     if (value < low || value > high)
-        throw UsageError(std::string(option) + ": " + std::string(text) + " is out of range (" + Decimal(low) + " to " +
-                         Decimal(high) + ")");
+        throw UsageError(Text("%1$s: %2$s は範囲外です（%3$s～%4$s）", option, text, Decimal(low), Decimal(high)));
     return value;
 }
 
@@ -149,7 +151,8 @@ std::string MillimetreText(double mm) {
     return t + " mm";
 }
 
-// The one of the words that the text names, by its index.
+// The one of the words that the text names, by its index; what is the kind
+// of word, in the current language ("形式").
 std::size_t ParseChoice(std::string_view option, std::string_view text, std::span<const std::string_view> words,
                         std::string_view what) {
     std::string list;
@@ -157,8 +160,7 @@ std::size_t ParseChoice(std::string_view option, std::string_view text, std::spa
         if (words[i] == text) return i;
         list += (i == 0 ? "" : ", ") + std::string(words[i]);
     }
-    throw UsageError(std::string(option) + ": '" + std::string(text) + "' is not " + std::string(what) + " (" + list +
-                     ")");
+    throw UsageError(Text("%1$s: '%2$s' は%3$sではありません（%4$s）", option, text, what, list));
 }
 
 // The names of the booklet's papers, and its counts a page as text.
@@ -214,29 +216,34 @@ std::string BookletSuffix() {
     return names.empty() ? std::string() : std::string(maze::FindFormat(names.front())->suffix);
 }
 
-// "a, b or c".
+// "a, b or c", in the current language.
 template <class Words>
-std::string ListOf(const Words& words, std::string_view last) {
+std::string ListOf(const Words& words) {
     std::string text;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i > 0) text += i + 1 == words.size() ? " " + std::string(last) + " " : ", ";
+        if (i > 0) text += i + 1 == words.size() ? Text(" または ") : Text("、");
         text += std::string(words[i]);
     }
     return text;
 }
 
-// "png only", "pdf or ps only"; or, where no format of this build reads an
-// option, that it has no such format.
+// "png のみ", "pdf または ps のみ"; or, where no format of this build reads
+// an option, that it has no such format.
 std::string OnlyFor(const std::vector<std::string_view>& names) {
-    return names.empty() ? "no format of this build" : ListOf(names, "or") + " only";
+    return names.empty() ? std::string(Text("このビルドのどの形式でもない")) : Text("%1$s のみ", ListOf(names));
+}
+
+// An option that means something only with another.
+std::string OnlyWith(std::string_view option, std::string_view other) {
+    return Text("%1$s: %2$s を指定したときだけ使えます", option, other);
 }
 
 // The option's combination with the formats that read it.
-std::string OnlyWith(std::string_view option, const std::vector<std::string_view>& names) {
-    if (names.empty()) return std::string(option) + ": no format of this build takes it";
+std::string OnlyWithFormat(std::string_view option, const std::vector<std::string_view>& names) {
+    if (names.empty()) return Text("%1$s: このビルドには、これを使う形式がありません", option);
     std::string formats;
-    for (std::size_t i = 0; i < names.size(); ++i) formats += (i == 0 ? "" : " or ") + std::string(names[i]);
-    return std::string(option) + ": only with --format " + formats;
+    for (std::size_t i = 0; i < names.size(); ++i) formats += (i == 0 ? "" : Text(" または ")) + std::string(names[i]);
+    return OnlyWith(option, "--format " + formats);
 }
 
 maze::FormatOptions FormatOptionsOf(const Options& o) {
@@ -252,145 +259,164 @@ struct ConsoleOption {
     std::function<void(Options&, std::string_view name, std::string_view value)> parse;
 };
 
-const std::vector<ConsoleOption>& OptionTable() {
-    static const std::vector<ConsoleOption> table = {
+// Made at each use, so that the help is in the language of the moment.
+std::vector<ConsoleOption> OptionTable() {
+    return {
         {"--width", "N",
-         "columns per maze, border ring included (" + std::to_string(MinSide) + " to " + std::to_string(MaxSide) +
-             "; default 10)",
+         Text("迷路の列数、外周を含む（%1$s～%2$s、既定 10）", std::to_string(MinSide), std::to_string(MaxSide)),
          [](Options& o, std::string_view n, std::string_view v) { o.width = ParseNumber<int>(n, v, MinSide, MaxSide); }},
         {"--height", "N",
-         "rows per maze, border ring included (" + std::to_string(MinSide) + " to " + std::to_string(MaxSide) +
-             "; default 10)",
+         Text("迷路の行数、外周を含む（%1$s～%2$s、既定 10）", std::to_string(MinSide), std::to_string(MaxSide)),
          [](Options& o, std::string_view n, std::string_view v) { o.height = ParseNumber<int>(n, v, MinSide, MaxSide); }},
-        {"--count", "N", "number of mazes (0 or more; default 1)",
+        {"--count", "N", Text("迷路の数（0 以上、既定 1）"),
          [](Options& o, std::string_view n, std::string_view v) {
              o.count = ParseNumber<int>(n, v, 0, std::numeric_limits<int>::max());
          }},
-        {"--color", "RRGGBB", "wall colour in hex, red first, '#' allowed (default 000000)",
+        {"--color", "RRGGBB", Text("壁の色、16 進で赤から、'#' を付けてもよい（既定 000000）"),
          [](Options& o, std::string_view n, std::string_view v) { o.colour = ParseColour(n, v); }},
-        {"--output", "DIR", "folder for the files (default: the current directory)",
+        {"--output", "DIR", Text("ファイルを書くフォルダー（既定: 現在のフォルダー）"),
          [](Options& o, std::string_view n, std::string_view v) {
-             if (v.empty()) throw UsageError(std::string(n) + ": missing value");
+             if (v.empty()) throw UsageError(Text("%1$s: 値がありません", n));
              o.output = std::string(v);
          }},
-        {"--seed", "N", "seed the generator with N instead of the clock",
+        {"--seed", "N", Text("時計の代わりに N を乱数の種にする"),
          [](Options& o, std::string_view n, std::string_view v) {
              o.seed = ParseNumber<std::uint64_t>(n, v, 0, std::numeric_limits<std::uint64_t>::max());
          }},
         {"--format", "FORMAT",
-         "file format: " + ListOf(FormatNames(), "or") + " (default " + std::string(maze::MetafileFormat().name) + ")",
+         Text("ファイルの形式: %1$s（既定 %2$s）", ListOf(FormatNames()), maze::MetafileFormat().name),
          [](Options& o, std::string_view n, std::string_view v) {
              const std::vector<std::string_view> names = FormatNames();
-             o.format = maze::FindFormat(names[ParseChoice(n, v, names, "a format")]);
+             o.format = maze::FindFormat(names[ParseChoice(n, v, names, Text("形式"))]);
          }},
-        {"--answer", "", "also write each maze's answer key, yyyymmddhhnnss_01_answer.<ext>, ...",
+        {"--answer", "", Text("迷路ごとの答えも書く: yyyymmddhhnnss_01_answer.<ext>, ..."),
          [](Options& o, std::string_view, std::string_view) { o.answer = true; }},
-        {"--answer-color", "RRGGBB", "colour of the answer path (default ff0000)",
+        {"--answer-color", "RRGGBB", Text("答えの道の色（既定 ff0000）"),
          [](Options& o, std::string_view n, std::string_view v) { o.answerColour = ParseColour(n, v); }},
         {"--wall-width", "N",
-         "width of the walls and the answer path in picture units, 15 a cell (1 to " + std::to_string(MaxWallWidth) +
-             "; default 1)",
+         Text("壁と答えの道の太さ、1 マス 15 の絵の単位で（1～%1$s、既定 1）", std::to_string(MaxWallWidth)),
          [](Options& o, std::string_view n, std::string_view v) { o.wallWidth = ParseNumber<int>(n, v, 1, MaxWallWidth); }},
         {"--dpi", "N",
-         OnlyFor(RasterNames()) + ": pixels per inch, the picture's 96 scaled to it (" + std::to_string(MinDpi) + " to " +
-             std::to_string(MaxDpi) + "; default 96)",
+         Text("%1$s: 1 インチあたりの画素数、絵の 96 をこれに拡大縮小（%2$s～%3$s、既定 96）", OnlyFor(RasterNames()),
+              std::to_string(MinDpi), std::to_string(MaxDpi)),
          [](Options& o, std::string_view n, std::string_view v) { o.dpi = ParseNumber<int>(n, v, MinDpi, MaxDpi); }},
-        {"--background", "KIND", OnlyFor(RasterNames()) + ": white or transparent (default white)",
+        {"--background", "KIND",
+         Text("%1$s: white（白）または transparent（透明）（既定 white）", OnlyFor(RasterNames())),
          [](Options& o, std::string_view n, std::string_view v) {
              static constexpr std::string_view kinds[] = {"white", "transparent"};
-             o.transparent = ParseChoice(n, v, kinds, "a background") == 1;
+             o.transparent = ParseChoice(n, v, kinds, Text("背景")) == 1;
          }},
         {"--paper", "SIZE",
-         OnlyFor(BookletNames()) + ": " + ListOf(PaperNames(), "or") +
-             "; the whole run goes into one booklet, yyyymmddhhnnss" + BookletSuffix(),
+         Text("%1$s: %2$s。1 回の実行の全部を 1 冊の冊子 yyyymmddhhnnss%3$s にする", OnlyFor(BookletNames()),
+              ListOf(PaperNames()), BookletSuffix()),
          [](Options& o, std::string_view n, std::string_view v) {
              const std::vector<std::string_view> names = PaperNames();
-             o.paper = *maze::FindPaper(names[ParseChoice(n, v, names, "a paper size")]);
+             o.paper = *maze::FindPaper(names[ParseChoice(n, v, names, Text("用紙の大きさ"))]);
          }},
-        {"--per-page", "N", "with --paper: mazes a page, " + ListOf(PerPageNames(), "or") + " (default 1)",
+        {"--per-page", "N", Text("--paper と使う: 1 ページの迷路の数、%1$s（既定 1）", ListOf(PerPageNames())),
          [](Options& o, std::string_view n, std::string_view v) {
              const std::vector<std::string> names = PerPageTexts();
              const std::vector<std::string_view> views(names.begin(), names.end());
-             o.perPage = maze::SlotGrids()[ParseChoice(n, v, views, "a count a page")];
+             o.perPage = maze::SlotGrids()[ParseChoice(n, v, views, Text("ページあたりの数"))];
          }},
-        {"--landscape", "", "with --paper: the paper on its side",
+        {"--landscape", "", Text("--paper と使う: 用紙を横向きにする"),
          [](Options& o, std::string_view, std::string_view) { o.landscape = true; }},
-        {"--title", "TEXT", "with --paper: a title at the top of every page, and the PDF's title",
+        {"--title", "TEXT", Text("--paper と使う: 各ページの上に出す題名。PDF の題名にもなる"),
          [](Options& o, std::string_view n, std::string_view v) {
-             if (v.empty()) throw UsageError(std::string(n) + ": missing value");
+             if (v.empty()) throw UsageError(Text("%1$s: 値がありません", n));
              o.title = std::string(v);
          }},
-        {"--name-line", "", "with --paper: a line for the name and the date on every maze page",
+        {"--name-line", "", Text("--paper と使う: 迷路の各ページに名前と日付を書く線を引く"),
          [](Options& o, std::string_view, std::string_view) { o.nameLine = true; }},
         {"--answers-per-page", "N",
-         "with --paper and --answer: answers a page, " + ListOf(AnswersPerPageNames(), "or") +
-             " (default: as --per-page)",
+         Text("--paper と --answer と使う: 1 ページの答えの数、%1$s（既定: --per-page と同じ）",
+              ListOf(AnswersPerPageNames())),
          [](Options& o, std::string_view n, std::string_view v) {
              const std::vector<std::string_view> names = AnswersPerPageNames();
-             o.answersPerPage = maze::AnswerSlotGrids()[ParseChoice(n, v, names, "a count a page")];
+             o.answersPerPage = maze::AnswerSlotGrids()[ParseChoice(n, v, names, Text("ページあたりの数"))];
          }},
         {"--cell-mm", "X",
-         "with --paper: each cell X mm wide on the page, the maze centred in its place (" +
-             Decimal(maze::MinCellMm) + " to " + Decimal(MaxCellMm) + "; default: the maze fills its place)",
+         Text("--paper と使う: ページ上のセルの幅を X mm にし、迷路を枠の中央に置く（%1$s～%2$s。既定: 迷路が枠いっぱい）",
+              Decimal(maze::MinCellMm), Decimal(MaxCellMm)),
          [](Options& o, std::string_view n, std::string_view v) {
              o.cellMm = ParseMillimetres(n, v, maze::MinCellMm, MaxCellMm);
          }},
         {"--wall-mm", "X",
-         "with --paper: the walls X mm wide on the page (" + Decimal(MinWallMm) + " to " + Decimal(MaxWallMm) +
-             "; default: --wall-width)",
+         Text("--paper と使う: ページ上の壁の幅を X mm にする（%1$s～%2$s。既定: --wall-width）", Decimal(MinWallMm),
+              Decimal(MaxWallMm)),
          [](Options& o, std::string_view n, std::string_view v) {
              o.wallMm = ParseMillimetres(n, v, MinWallMm, MaxWallMm);
          }},
-        {"--marks", "", "an arrow at the entrance and at the exit",
+        {"--marks", "", Text("入口と出口に矢印を付ける"),
          [](Options& o, std::string_view, std::string_view) { o.marks = true; }},
-        {"--lang", "LANG", "language of the words printed on a booklet's pages, ja or en (default: from the locale)",
-         [](Options& o, std::string_view n, std::string_view v) {
-             static constexpr std::string_view languages[] = {"ja", "en"};
-             o.language = *maze::LanguageByName(languages[ParseChoice(n, v, languages, "a language")]);
-         }},
-        {"--code", "CODE",
-         "make again the one maze of this code, as printed under it in a booklet: size, carving and seed",
+        {"--code", "CODE", Text("冊子で迷路の下に印刷されたコードの迷路 1 つを作り直す: 大きさ、掘り方、シード"),
          [](Options& o, std::string_view n, std::string_view v) {
              o.code = maze::DecodeMazeCode(v);
              if (!o.code)
-                 throw UsageError(std::string(n) + ": '" + std::string(v) +
-                                  "' is not a maze code (a character is wrong, missing or extra)");
+                 throw UsageError(Text("%1$s: '%2$s' は迷路のコードではありません（文字の誤り、不足、余分）", n, v));
          }},
-        {"--name", "BASE", "base name of the files in place of the time stamp: BASE_01.wmf, ...",
+        {"--name", "BASE", Text("時刻の代わりに使うファイルの基本名: BASE_01.wmf, ..."),
          [](Options& o, std::string_view n, std::string_view v) {
-             if (v.empty()) throw UsageError(std::string(n) + ": missing value");
+             if (v.empty()) throw UsageError(Text("%1$s: 値がありません", n));
              // The files go into the output folder, never into one the name leads to.
              if (v.find_first_of("/\\") != std::string_view::npos || v == "." || v == "..")
-                 throw UsageError(std::string(n) + ": '" + std::string(v) + "' is not a file name");
+                 throw UsageError(Text("%1$s: '%2$s' はファイル名ではありません", n, v));
              o.name = std::string(v);
          }},
-        {"--overwrite", "", "replace files of the same names; without it a run whose files exist writes nothing",
+        {"--overwrite", "", Text("同じ名前のファイルを置き換える。付けないと、ファイルがすでにある実行は何も書かない"),
          [](Options& o, std::string_view, std::string_view) { o.overwrite = true; }},
         {"--algorithm", "NAME",
-         "how the mazes are carved: backtracker (default), prim, kruskal, wilson, aldous-broder, hunt-and-kill, "
-         "growing-tree, sidewinder, binary-tree or eller",
+         Text("迷路の掘り方: backtracker（既定）、prim、kruskal、wilson、aldous-broder、hunt-and-kill、"
+              "growing-tree、sidewinder、binary-tree または eller"),
          [](Options& o, std::string_view n, std::string_view v) {
-             o.algorithm = maze::Algorithms[ParseChoice(n, v, maze::AlgorithmNames(), "an algorithm")];
+             o.algorithm = maze::Algorithms[ParseChoice(n, v, maze::AlgorithmNames(), Text("掘り方"))];
          }},
         {"--difficulty", "N",
-         "every maze rated N, from 1 (easy) to 5 (hard), the carving chosen for it (from 10 x 10 up; 1 at any size)",
+         Text("どの迷路も難しさ N、1（易しい）～5（難しい）。掘り方はそれに合わせて選ぶ（10 × 10 から。1 はどの大きさでも）"),
          [](Options& o, std::string_view n, std::string_view v) {
              o.difficulty = ParseNumber<int>(n, v, maze::MinRating, maze::MaxRating);
          }},
-        {"--stats", "", "also write each maze's measures and rating into yyyymmddhhnnss.csv (BASE.csv with --name)",
+        {"--stats", "", Text("迷路ごとの測定値と難しさも yyyymmddhhnnss.csv に書く（--name では BASE.csv）"),
          [](Options& o, std::string_view, std::string_view) { o.stats = true; }},
-        {"--help", "", "show this help", [](Options& o, std::string_view, std::string_view) { o.help = true; }},
-        {"--version", "", "show the version",
+        {"--lang", "LANG", Text("メッセージと冊子のページに印刷する言葉の言語、%1$s（既定: ロケールから）", ListOf(mazegen::LanguageNames())),
+         [](Options& o, std::string_view n, std::string_view v) {
+             const std::vector<std::string_view> names = mazegen::LanguageNames();
+             o.language = names[ParseChoice(n, v, names, Text("言語"))];
+         }},
+        {"--help", "", Text("このヘルプを表示する"), [](Options& o, std::string_view, std::string_view) { o.help = true; }},
+        {"--version", "", Text("版を表示する"),
          [](Options& o, std::string_view, std::string_view) { o.version = true; }},
     };
-    return table;
+}
+
+// The language that --lang names, read before the other arguments so that
+// every message is in it; nothing when --lang is not given or names no
+// language mazegen speaks (its parsing then tells so).
+std::optional<std::string_view> LanguageArgument(int argc, char** argv) {
+    const std::vector<ConsoleOption> table = OptionTable();
+    const std::vector<std::string_view> names = mazegen::LanguageNames();
+    std::optional<std::string_view> language;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const std::size_t eq = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, eq);
+        const auto entry = std::find_if(table.begin(), table.end(), [name](const ConsoleOption& o) { return o.name == name; });
+        if (entry == table.end() || entry->value.empty()) continue;
+        std::string_view value;
+        if (eq != std::string_view::npos)
+            value = arg.substr(eq + 1);
+        else if (i + 1 < argc)
+            value = argv[++i];
+        if (name == "--lang" && std::find(names.begin(), names.end(), value) != names.end()) language = value;
+    }
+    return language;
 }
 
 void PrintUsage(std::FILE* out) {
-    std::string text =
-        "Usage: mazegen [options]\n"
-        "Makes random perfect mazes, one picture file each: a placeable Windows Metafile (.wmf) by default.\n"
-        "\n";
+    std::string text = std::string(Text("使い方: mazegen [オプション]\n")) +
+                       Text("ランダムな完全迷路を作り、1 つずつ絵のファイルに保存します。既定は位置情報付き "
+                            "Windows メタファイル（.wmf）です。\n") +
+                       "\n";
     std::size_t column = 0;
     for (const ConsoleOption& option : OptionTable())
         column = std::max(column, option.name.size() + (option.value.empty() ? 0 : option.value.size() + 1));
@@ -399,11 +425,9 @@ void PrintUsage(std::FILE* out) {
         left.resize(column + 2, ' ');
         text += "  " + left + option.help + "\n";
     }
-    text +=
-        "\n"
-        "Files are named after the local time and a running number: yyyymmddhhnnss_01.wmf, ...\n"
-        "A run does not replace a file that is already there unless --overwrite is given: it fails before it\n"
-        "writes anything.\n";
+    text += "\n";
+    text += Text("ファイル名は現地時刻と通し番号です: yyyymmddhhnnss_01.wmf, ...\n");
+    text += Text("すでにあるファイルは --overwrite を付けないかぎり置き換えず、何も書く前に失敗します。\n");
     std::fputs(text.c_str(), out);
 }
 
@@ -413,10 +437,14 @@ bool Given(const Options& o, std::string_view option) {
 
 maze::Paper BookletPaper(const Options& o) { return o.landscape ? maze::Landscape(*o.paper) : *o.paper; }
 
-// "a4 at 4 a page", "b5 on its side at 9 a page", and of answer pages.
+// "a4（1 ページ 4 個）", "b5 横向き（1 ページ 9 個）", and of answer pages.
 std::string LayoutText(const Options& o, const maze::SlotGrid& grid, bool answers) {
-    return std::string(o.paper->name) + (o.landscape ? " on its side" : "") + " at " + std::to_string(grid.perPage) +
-           (answers ? " answers a page" : " a page");
+    const std::string count = std::to_string(grid.perPage);
+    if (answers)
+        return o.landscape ? Text("%1$s 横向き（1 ページ答え %2$s 個）", o.paper->name, count)
+                           : Text("%1$s（1 ページ答え %2$s 個）", o.paper->name, count);
+    return o.landscape ? Text("%1$s 横向き（1 ページ %2$s 個）", o.paper->name, count)
+                       : Text("%1$s（1 ページ %2$s 個）", o.paper->name, count);
 }
 
 constexpr double PointsPerMm = 72 / 25.4;
@@ -455,47 +483,50 @@ void CheckBookletSizes(const Options& o) {
         const std::string where = LayoutText(o, layout.grid, layout.answers);
         if (o.cellMm) {
             if (*o.cellMm > largest + 1e-9)
-                throw UsageError("--cell-mm: a " + size + " maze of " + MillimetreText(*o.cellMm) +
-                                 " cells does not fit " + where + "; the largest cells that fit are " +
-                                 MillimetreText(largest));
+                throw UsageError(Text("--cell-mm: セルが %2$s の %1$s の迷路は %3$sに収まりません。収まる最大のセルは "
+                                      "%4$s です",
+                                      size, MillimetreText(*o.cellMm), where, MillimetreText(largest)));
         } else if (largest < maze::MinCellMm - 1e-9) {
-            throw UsageError("--paper: the cells of a " + size + " maze on " + where + " would be " +
-                             MillimetreText(largest) + ", less than 1 mm; the largest maze with cells of 1 mm on " +
-                             "these pages is " + largestMaze());
+            throw UsageError(Text("--paper: %2$sでは %1$s の迷路のセルが %3$s になり、1 mm に足りません。このページで"
+                                  "セルが 1 mm の最大の迷路は %4$s です",
+                                  size, where, MillimetreText(largest), largestMaze()));
         }
         const double cell = o.cellMm.value_or(largest);
         if (o.wallMm && *o.wallMm > cell / 2 + 1e-9)
-            throw UsageError("--wall-mm: walls of " + MillimetreText(*o.wallMm) + " are wider than half a cell of " +
-                             MillimetreText(cell) + " and would close the corridors");
+            throw UsageError(Text("--wall-mm: %1$s の壁は %2$s のセルの半分より太く、通路をふさぎます",
+                                  MillimetreText(*o.wallMm), MillimetreText(cell)));
     }
 }
 
 // Options that only mean something with others, and sizes a format cannot hold.
 void CheckCombinations(const Options& o) {
-    if (o.answerColour && !o.answer) throw UsageError("--answer-color: only with --answer");
-    if (o.dpi && !o.format->raster) throw UsageError(OnlyWith("--dpi", RasterNames()));
-    if (o.transparent && !o.format->raster) throw UsageError(OnlyWith("--background", RasterNames()));
-    if (o.paper && !o.format->booklet) throw UsageError(OnlyWith("--paper", BookletNames()));
-    if (o.perPage && !o.paper) throw UsageError("--per-page: only with --paper");
+    if (o.answerColour && !o.answer) throw UsageError(OnlyWith("--answer-color", "--answer"));
+    if (o.dpi && !o.format->raster) throw UsageError(OnlyWithFormat("--dpi", RasterNames()));
+    if (o.transparent && !o.format->raster) throw UsageError(OnlyWithFormat("--background", RasterNames()));
+    if (o.paper && !o.format->booklet) throw UsageError(OnlyWithFormat("--paper", BookletNames()));
+    if (o.perPage && !o.paper) throw UsageError(OnlyWith("--per-page", "--paper"));
     for (const std::string_view option :
          {"--landscape", "--title", "--name-line", "--answers-per-page", "--cell-mm", "--wall-mm"}) {
-        if (!o.paper && Given(o, option)) throw UsageError(std::string(option) + ": only with --paper");
+        if (!o.paper && Given(o, option)) throw UsageError(OnlyWith(option, "--paper"));
     }
-    if (o.answersPerPage && !o.answer) throw UsageError("--answers-per-page: only with --answer");
+    if (o.answersPerPage && !o.answer) throw UsageError(OnlyWith("--answers-per-page", "--answer"));
     if (o.code) {
         for (const std::string_view option : {"--width", "--height", "--seed", "--count", "--algorithm", "--difficulty"}) {
-            if (Given(o, option)) throw UsageError("--code: not with " + std::string(option) + ", which the code holds");
+            if (Given(o, option))
+                throw UsageError(Text("--code: %1$s とは使えません。それはコードが持っています", option));
         }
     }
-    if (o.algorithm && o.difficulty != 0) throw UsageError("--algorithm: not with --difficulty, which chooses the carving");
+    if (o.algorithm && o.difficulty != 0)
+        throw UsageError(Text("--algorithm: --difficulty とは使えません。掘り方は --difficulty が選びます"));
     if (o.difficulty != 0 && !maze::RatingPossible(o.difficulty, o.height, o.width))
-        throw UsageError("--difficulty " + std::to_string(o.difficulty) + ": a " + std::to_string(o.width) + " × " +
-                         std::to_string(o.height) + " maze cannot be rated " + std::to_string(o.difficulty) +
-                         "; every rating can be had from " + std::to_string(maze::RatedSide) + " × " +
-                         std::to_string(maze::RatedSide) + " up");
+        throw UsageError(Text("--difficulty %1$s: %2$s × %3$s の迷路は難しさ %1$s にできません。どの難しさも %4$s × %4$s "
+                              "から作れます",
+                              std::to_string(o.difficulty), std::to_string(o.width), std::to_string(o.height),
+                              std::to_string(maze::RatedSide)));
     if (o.paper) CheckBookletSizes(o);
     // A booklet scales every maze to its page.
     if (o.paper) return;
+    // The format's own reason and remedy, which the format table gives in English.
     const std::string why = o.format->refusal(o.height, o.width, FormatOptionsOf(o));
     if (!why.empty())
         throw UsageError("--format " + std::string(o.format->name) + ": " + why + "; " + std::string(o.format->remedy));
@@ -513,13 +544,13 @@ Options ParseArguments(int argc, char** argv) {
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
-        const auto& table = OptionTable();
+        const std::vector<ConsoleOption> table = OptionTable();
         const auto entry = std::find_if(table.begin(), table.end(), [name](const ConsoleOption& o) { return o.name == name; });
-        if (entry == table.end()) throw UsageError("unknown option '" + std::string(arg) + "'");
+        if (entry == table.end()) throw UsageError(Text("不明なオプション '%1$s'", arg));
         if (entry->value.empty()) {
-            if (value) throw UsageError(std::string(name) + ": takes no value");
+            if (value) throw UsageError(Text("%1$s: 値は取りません", name));
         } else if (!value) {
-            if (i + 1 >= argc) throw UsageError(std::string(name) + ": missing value");
+            if (i + 1 >= argc) throw UsageError(Text("%1$s: 値がありません", name));
             value = argv[++i];
         }
         entry->parse(options, name, value.value_or(std::string_view()));
@@ -530,7 +561,7 @@ Options ParseArguments(int argc, char** argv) {
         // A carving or a rating this version does not know.
         if (options.code->algorithm >= static_cast<int>(std::size(maze::Algorithms)) ||
             options.code->difficulty > maze::MaxRating)
-            throw UsageError("--code: the code's carving is not in this version of mazegen");
+            throw UsageError(Text("--code: コードの掘り方はこの版の mazegen にありません"));
         options.width = options.code->width;
         options.height = options.code->height;
         options.seed = options.code->seed;
@@ -557,13 +588,20 @@ int ExitStatus(int status) {
     const int error = errno;
     if (!flushed || std::ferror(stdout)) {
         if (flushed)
-            std::fprintf(stderr, "mazegen: cannot write to standard output\n");
+            std::fprintf(stderr, "mazegen: %s\n", Text("標準出力に書き込めません"));
         else
-            std::fprintf(stderr, "mazegen: cannot write to standard output (%s)\n", std::strerror(error));
+            std::fprintf(stderr, "mazegen: %s\n", Text("標準出力に書き込めません (%1$s)", std::strerror(error)).c_str());
         if (status == 0) status = 1;
     }
     if ((std::fflush(stderr) != 0 || std::ferror(stderr)) && status == 0) status = 1;
     return status;
+}
+
+// The words printed on a booklet's pages in the language of the messages,
+// so that one choice (--lang, else the locale) sets both; a catalogue
+// without printed words of its own gets the English ones.
+maze::Language PrintedLanguage(std::string_view messages) {
+    return maze::LanguageByName(messages).value_or(maze::Language::English);
 }
 
 maze::RunSettings MakeRunSettings(const Options& o) {
@@ -599,7 +637,7 @@ maze::RunSettings MakeRunSettings(const Options& o) {
         layout.answerGrid = o.answersPerPage;
         layout.title = o.title.value_or("");
         layout.nameLine = o.nameLine;
-        layout.language = o.language ? *o.language : maze::LanguageFromEnvironment();
+        layout.language = PrintedLanguage(mazegen::CurrentLanguage());
         layout.cellPoints = o.cellMm.value_or(0) * PointsPerMm;
         layout.wallPoints = o.wallMm.value_or(0) * PointsPerMm;
     }
@@ -609,6 +647,7 @@ maze::RunSettings MakeRunSettings(const Options& o) {
 }  // namespace
 
 int MazegenMain(int argc, char** argv) {
+    mazegen::SetLanguage(LanguageArgument(argc, argv).value_or(mazegen::LanguageFromEnvironment()));
     Options options;
     try {
         options = ParseArguments(argc, argv);
@@ -629,22 +668,33 @@ int MazegenMain(int argc, char** argv) {
     try {
         maze::RunEnvironment environment;
         if (options.seed) environment.seed = [seed = *options.seed] { return seed; };
-        environment.showMessage = [](const std::string& text) { std::printf("%s\n", text.c_str()); };
+        // The run's one message, which the windows share.
+        environment.showMessage = [](const std::string& text) {
+            std::printf("%s\n", text == maze::CompletionMessage ? Text("作成しました。") : text.c_str());
+        };
         const maze::Moment moment = maze::CurrentLocalMoment();
         maze::RunMazes(MakeRunSettings(options), OutputFolder(options.output), moment, environment);
     } catch (const maze::EFCreateError& error) {
         // The run's own text, then why the system refused.
+        const std::string text = Text("ファイル %1$s を作成できません", error.FileName());
         if (*error.Reason() != '\0')
-            std::fprintf(stderr, "mazegen: %s (%s)\n", error.what(), error.Reason());
+            std::fprintf(stderr, "mazegen: %s (%s)\n", text.c_str(), error.Reason());
         else
-            std::fprintf(stderr, "mazegen: %s\n", error.what());
+            std::fprintf(stderr, "mazegen: %s\n", text.c_str());
+        return ExitStatus(1);
+    } catch (const maze::EMazeOutOfMemory& error) {
+        std::fprintf(stderr, "mazegen: %s\n",
+                     Text("メモリが足りないため %1$s 行 × %2$s 列の迷路を作成できません", std::to_string(error.Rows()),
+                          std::to_string(error.Columns()))
+                         .c_str());
         return ExitStatus(1);
     } catch (const maze::EWriteError& error) {
         // Which file, then why the system refused, as for a create error.
         if (*error.FileName() != '\0')
-            std::fprintf(stderr, "mazegen: ファイル %s に書き込めません (%s)\n", error.FileName(), error.Reason());
+            std::fprintf(stderr, "mazegen: %s (%s)\n", Text("ファイル %1$s に書き込めません", error.FileName()).c_str(),
+                         error.Reason());
         else
-            std::fprintf(stderr, "mazegen: %s\n", error.what());
+            std::fprintf(stderr, "mazegen: %s\n", Text("ストリームへの書き込みエラー"));
         return ExitStatus(1);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "mazegen: %s\n", error.what());

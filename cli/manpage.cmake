@@ -1,11 +1,12 @@
-# Writes the manual page mazegen.1 from mazegen's own --help, so that the
-# options are described in one place, the program's option table:
+# Writes the manual page mazegen.1, in English, from mazegen's own --help in
+# English, so that the options are described in one place, the program's
+# option table:
 # cmake -DMAZEGEN=... -DVERSION=... -DOUT=.../mazegen.1 -P manpage.cmake
 # The help's layout: a usage line, a description, a blank line, one line per
 # option ("  --name VALUE   what it does", further lines of a description
 # indented deeper), a blank line and closing notes.
 cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND "${MAZEGEN}" --help RESULT_VARIABLE status OUTPUT_VARIABLE help ERROR_VARIABLE err)
+execute_process(COMMAND "${MAZEGEN}" --lang en --help RESULT_VARIABLE status OUTPUT_VARIABLE help ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "mazegen --help exited with ${status}: ${err}")
 endif()

@@ -1,7 +1,7 @@
 # Writes the read-me from its template, with the version and mazegen's own
-# --help in place of @VERSION@ and @MAZEGEN_HELP@, so that the options are
-# described in one place, and each archive's read-me gives the options of
-# the mazegen beside it. Lines marked @WINDOWS@ or @LINUX@ belong to the
+# --help in Japanese and in English in place of @VERSION@, @MAZEGEN_HELP_JA@
+# and @MAZEGEN_HELP_EN@, so that the options are described in one place, and
+# each archive's read-me gives the options of the mazegen beside it. Lines marked @WINDOWS@ or @LINUX@ belong to the
 # read-me of that system's archive only:
 # cmake [-DEMULATOR=wine] -DMAZEGEN=... -DVERSION=... -DPLATFORM=windows|linux -DIN=README.txt.in -DOUT=README.txt
 #       -P readme.cmake
@@ -15,18 +15,25 @@ elseif(PLATFORM STREQUAL "linux")
 else()
   message(FATAL_ERROR "PLATFORM must be windows or linux, not '${PLATFORM}'")
 endif()
-execute_process(COMMAND ${EMULATOR} "${MAZEGEN}" --help RESULT_VARIABLE status OUTPUT_VARIABLE help ERROR_VARIABLE err)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "mazegen --help exited with ${status}: ${err}")
-endif()
-string(REPLACE "\r" "" help "${help}")
-# Indented under its heading.
-string(REGEX REPLACE "\n$" "" help "${help}")
-string(REPLACE "\n" "\n    " help "    ${help}")
-string(REPLACE "\n    \n" "\n\n" help "${help}")
+# mazegen's help in one of its languages, indented under its heading.
+function(mazegen_help language variable)
+  execute_process(COMMAND ${EMULATOR} "${MAZEGEN}" --lang ${language} --help
+                  RESULT_VARIABLE status OUTPUT_VARIABLE help ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "mazegen --lang ${language} --help exited with ${status}: ${err}")
+  endif()
+  string(REPLACE "\r" "" help "${help}")
+  string(REGEX REPLACE "\n$" "" help "${help}")
+  string(REPLACE "\n" "\n    " help "    ${help}")
+  string(REPLACE "\n    \n" "\n\n" help "${help}")
+  set(${variable} "${help}" PARENT_SCOPE)
+endfunction()
+mazegen_help(ja help_ja)
+mazegen_help(en help_en)
 file(READ "${IN}" text)
 string(REGEX REPLACE "@${other}@[^\n]*\n" "" text "${text}")
 string(REPLACE "@${own}@" "" text "${text}")
 string(REPLACE "@VERSION@" "${VERSION}" text "${text}")
-string(REPLACE "@MAZEGEN_HELP@" "${help}" text "${text}")
+string(REPLACE "@MAZEGEN_HELP_JA@" "${help_ja}" text "${text}")
+string(REPLACE "@MAZEGEN_HELP_EN@" "${help_en}" text "${text}")
 file(WRITE "${OUT}" "${text}")

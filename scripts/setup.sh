@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev libxcb1-dev
   fonts-ipafont-gothic
   libwmf-bin faketime gnuplot-nox
-  git zip unzip groff-base desktop-file-utils
+  git zip unzip groff-base desktop-file-utils gettext
   libcairo2-dev libpng-dev librsvg2-bin poppler-utils faketime
   xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick
   emscripten binaryen nodejs node-acorn chromium
@@ -22,7 +22,7 @@ packages=(
 windows=false
 if [ "${1:-}" = windows ]; then
   windows=true
-  packages=(cmake g++ googletest g++-mingw-w64-i686 wine wine32:i386 xvfb xauth xdotool openbox x11-utils
+  packages=(cmake g++ googletest gettext g++-mingw-w64-i686 wine wine32:i386 xvfb xauth xdotool openbox x11-utils
             make patch xz-utils libz-mingw-w64-dev fonts-ipafont-gothic)
 fi
 

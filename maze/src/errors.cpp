@@ -18,7 +18,7 @@ std::string Format(std::string_view pattern, const std::string& argument) {
 }  // namespace
 
 EFCreateError::EFCreateError(const std::string& fileName, const std::string& reason)
-    : std::runtime_error(Format("ファイル %s を作成できません", fileName)), reason_(reason) {}
+    : std::runtime_error(Format("ファイル %s を作成できません", fileName)), fileName_(fileName), reason_(reason) {}
 
 EWriteError::EWriteError(const std::string& fileName, const std::string& reason)
     : std::runtime_error("ストリームへの書き込みエラー"), fileName_(fileName), reason_(reason) {}
@@ -33,7 +33,9 @@ EMazeTooLarge::EMazeTooLarge(int rows, int columns, const std::string& reason)
 
 EMazeOutOfMemory::EMazeOutOfMemory(int rows, int columns)
     : std::runtime_error("メモリが足りないため " + std::to_string(rows) + " 行 × " + std::to_string(columns) +
-                         " 列の迷路を作成できません") {}
+                         " 列の迷路を作成できません"),
+      rows_(rows),
+      columns_(columns) {}
 
 EExecutableFolderUnknown::EExecutableFolderUnknown()
     : std::runtime_error("実行ファイルのフォルダが分からないため、迷路を保存できません") {}

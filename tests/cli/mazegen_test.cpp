@@ -45,7 +45,9 @@ struct Start {
 // Runs mazegen with the arguments in cwd; its output goes to files outside it.
 Result RunMazegen(const TempDir& cwd, const std::vector<std::string>& args, const Start& start = {}) {
     static TempDir outputs;
-    std::string command = "cd " + Quote(cwd.Path().string()) + " && " + start.before + Quote(MAZEGEN_PATH);
+    // No locale: mazegen speaks its own language unless a test says otherwise.
+    std::string command = "cd " + Quote(cwd.Path().string()) + " && unset LANGUAGE LC_ALL LC_MESSAGES LANG && " +
+                          start.before + Quote(MAZEGEN_PATH);
     for (const auto& arg : args) command += " " + Quote(arg);
     const auto out = outputs.Path() / "out";
     const auto err = outputs.Path() / "err";
@@ -72,18 +74,41 @@ int Word(const std::vector<unsigned char>& bytes, std::size_t offset) { return b
 // origin and extent records, then the pen record's prefix, style and width.
 constexpr std::size_t PenColourOffset = 22 + 18 + 8 + 10 + 10 + 6 + 2 + 4;
 
-// A usage error: exit 2, the error's line and the usage on standard error,
-// nothing on standard output and no file written.
-void ExpectUsageError(const std::vector<std::string>& args, const std::string& error, const std::string& usage) {
+// mazegen's two languages: its own, and English from the locale.
+struct Language {
+    const char* name;
+    std::string before;
+};
+const Language Languages[] = {{"ja", ""}, {"en", "LANG=en_US.UTF-8 "}};
+
+// The help in each of the languages.
+const std::string& Usage(const Language& language) {
+    static const std::vector<std::string> usages = [] {
+        std::vector<std::string> texts;
+        for (const Language& l : Languages) {
+            TempDir cwd;
+            texts.push_back(RunMazegen(cwd, {"--help"}, {.before = l.before, .stdoutTo = ""}).out);
+        }
+        return texts;
+    }();
+    return usages[static_cast<std::size_t>(&language - Languages)];
+}
+
+// A usage error in each language: exit 2, the error's line and the usage on
+// standard error, nothing on standard output and no file written.
+void ExpectUsageError(const std::vector<std::string>& args, const std::string& ja, const std::string& en) {
     std::string label;
     for (const auto& a : args) label += a + " ";
     SCOPED_TRACE(label);
-    TempDir cwd;
-    const Result r = RunMazegen(cwd, args);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "mazegen: " + error + "\n\n" + usage);
-    EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(cwd.Entries().empty());
+    for (const Language& language : Languages) {
+        SCOPED_TRACE(language.name);
+        TempDir cwd;
+        const Result r = RunMazegen(cwd, args, {.before = language.before, .stdoutTo = ""});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "mazegen: " + (language.name == std::string("ja") ? ja : en) + "\n\n" + Usage(language));
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(cwd.Entries().empty());
+    }
 }
 
 TEST(MazegenTest, DefaultsMakeOneTenByTenBlackMazeInTheCurrentFolder) {
@@ -151,116 +176,220 @@ TEST(MazegenTest, LimitsOfTheSizeAreAccepted) {
 // Every usage error with its message word for word: the first line of
 // standard error names the option, the usage follows.
 TEST(MazegenTest, UsageErrorsPrintTheirMessageAndUsageExitTwoAndWriteNothing) {
-    TempDir help;
-    const std::string usage = RunMazegen(help, {"--help"}).out;
-    ASSERT_TRUE(usage.starts_with("Usage: mazegen")) << usage;
+    ASSERT_TRUE(Usage(Languages[0]).starts_with("使い方: mazegen [オプション]\n")) << Usage(Languages[0]);
+    ASSERT_TRUE(Usage(Languages[1]).starts_with("Usage: mazegen [options]\n")) << Usage(Languages[1]);
     const struct {
         std::vector<std::string> args;
-        std::string error;
+        std::string ja;
+        std::string en;
     } cases[] = {
-        {{"--bogus"}, "unknown option '--bogus'"},
-        {{"stray"}, "unknown option 'stray'"},
-        {{"--width"}, "--width: missing value"},
-        {{"--width", "2"}, "--width: 2 is out of range (3 to 2184)"},
-        {{"--width", "2185"}, "--width: 2185 is out of range (3 to 2184)"},
-        {{"--width=99999999999"}, "--width: 99999999999 is out of range (3 to 2184)"},
-        {{"--height", "abc"}, "--height: 'abc' is not a whole number"},
-        {{"--height", "10x"}, "--height: '10x' is not a whole number"},
-        {{"--height", ""}, "--height: '' is not a whole number"},
-        {{"--height", "-"}, "--height: '-' is not a whole number"},
-        {{"--count", "-1"}, "--count: -1 is out of range (0 to 2147483647)"},
-        {{"--count", "2147483648"}, "--count: 2147483648 is out of range (0 to 2147483647)"},
-        {{"--color", "12345"}, "--color: '12345' is not a colour RRGGBB in hex"},
-        {{"--color", "zzzzzz"}, "--color: 'zzzzzz' is not a colour RRGGBB in hex"},
-        {{"--color", "#1234567"}, "--color: '#1234567' is not a colour RRGGBB in hex"},
-        {{"--seed", "-1"}, "--seed: -1 is out of range (0 to 18446744073709551615)"},
-        {{"--seed", "18446744073709551616"}, "--seed: 18446744073709551616 is out of range (0 to 18446744073709551615)"},
-        {{"--seed", "-"}, "--seed: '-' is not a whole number"},
-        {{"--seed", "-x1"}, "--seed: '-x1' is not a whole number"},
-        {{"--output", ""}, "--output: missing value"},
-        {{"--name", ""}, "--name: missing value"},
-        {{"--name", "a/b"}, "--name: 'a/b' is not a file name"},
-        {{"--name", "a\\b"}, "--name: 'a\\b' is not a file name"},
-        {{"--name", ".."}, "--name: '..' is not a file name"},
-        {{"--overwrite=yes"}, "--overwrite: takes no value"},
-        {{"--format", "gif"}, "--format: 'gif' is not a format (wmf, svg, pdf, png)"},
-        {{"--format"}, "--format: missing value"},
-        {{"--per-page", "2"}, "--per-page: only with --paper"},
-        {{"--format", "pdf", "--per-page", "2"}, "--per-page: only with --paper"},
-        {{"--dpi", "300"}, "--dpi: only with --format png"},
-        {{"--format", "svg", "--dpi", "300"}, "--dpi: only with --format png"},
-        {{"--background", "transparent"}, "--background: only with --format png"},
-        {{"--background", "white"}, "--background: only with --format png"},
-        {{"--format", "png", "--paper", "a4"}, "--paper: only with --format pdf"},
-        {{"--answer-color", "00ff00"}, "--answer-color: only with --answer"},
-        {{"--answer=yes"}, "--answer: takes no value"},
-        {{"--answer", "--answer-color", "red"}, "--answer-color: 'red' is not a colour RRGGBB in hex"},
-        {{"--wall-width", "0"}, "--wall-width: 0 is out of range (1 to 7)"},
-        {{"--wall-width", "8"}, "--wall-width: 8 is out of range (1 to 7)"},
-        {{"--wall-width", "thick"}, "--wall-width: 'thick' is not a whole number"},
-        {{"--format", "png", "--dpi", "9"}, "--dpi: 9 is out of range (10 to 2400)"},
-        {{"--format", "png", "--background", "black"}, "--background: 'black' is not a background (white, transparent)"},
-        {{"--format", "pdf", "--paper", "a6"}, "--paper: 'a6' is not a paper size (a4, a3, a5, b4, b5, letter, legal)"},
-        {{"--format", "pdf", "--paper", "a4", "--per-page", "3"}, "--per-page: '3' is not a count a page (1, 2, 4, 6)"},
+        {{"--lang", "fr"}, "--lang: 'fr' は言語ではありません（ja, en）",
+         "--lang: 'fr' is not a language (ja, en)"},
+        {{"--lang"}, "--lang: 値がありません",
+         "--lang: missing value"},
+        {{"--bogus"}, "不明なオプション '--bogus'",
+         "unknown option '--bogus'"},
+        {{"stray"}, "不明なオプション 'stray'",
+         "unknown option 'stray'"},
+        {{"--width"}, "--width: 値がありません",
+         "--width: missing value"},
+        {{"--width", "2"}, "--width: 2 は範囲外です（3～2184）",
+         "--width: 2 is out of range (3 to 2184)"},
+        {{"--width", "2185"}, "--width: 2185 は範囲外です（3～2184）",
+         "--width: 2185 is out of range (3 to 2184)"},
+        {{"--width=99999999999"}, "--width: 99999999999 は範囲外です（3～2184）",
+         "--width: 99999999999 is out of range (3 to 2184)"},
+        {{"--height", "abc"}, "--height: 'abc' は整数ではありません",
+         "--height: 'abc' is not a whole number"},
+        {{"--height", "10x"}, "--height: '10x' は整数ではありません",
+         "--height: '10x' is not a whole number"},
+        {{"--height", ""}, "--height: '' は整数ではありません",
+         "--height: '' is not a whole number"},
+        {{"--height", "-"}, "--height: '-' は整数ではありません",
+         "--height: '-' is not a whole number"},
+        {{"--count", "-1"}, "--count: -1 は範囲外です（0～2147483647）",
+         "--count: -1 is out of range (0 to 2147483647)"},
+        {{"--count", "2147483648"}, "--count: 2147483648 は範囲外です（0～2147483647）",
+         "--count: 2147483648 is out of range (0 to 2147483647)"},
+        {{"--color", "12345"}, "--color: '12345' は 16 進の色 RRGGBB ではありません",
+         "--color: '12345' is not a colour RRGGBB in hex"},
+        {{"--color", "zzzzzz"}, "--color: 'zzzzzz' は 16 進の色 RRGGBB ではありません",
+         "--color: 'zzzzzz' is not a colour RRGGBB in hex"},
+        {{"--color", "#1234567"}, "--color: '#1234567' は 16 進の色 RRGGBB ではありません",
+         "--color: '#1234567' is not a colour RRGGBB in hex"},
+        {{"--seed", "-1"}, "--seed: -1 は範囲外です（0～18446744073709551615）",
+         "--seed: -1 is out of range (0 to 18446744073709551615)"},
+        {{"--seed", "18446744073709551616"}, "--seed: 18446744073709551616 は範囲外です（0～18446744073709551615）",
+         "--seed: 18446744073709551616 is out of range (0 to 18446744073709551615)"},
+        {{"--seed", "-"}, "--seed: '-' は整数ではありません",
+         "--seed: '-' is not a whole number"},
+        {{"--seed", "-x1"}, "--seed: '-x1' は整数ではありません",
+         "--seed: '-x1' is not a whole number"},
+        {{"--output", ""}, "--output: 値がありません",
+         "--output: missing value"},
+        {{"--name", ""}, "--name: 値がありません",
+         "--name: missing value"},
+        {{"--name", "a/b"}, "--name: 'a/b' はファイル名ではありません",
+         "--name: 'a/b' is not a file name"},
+        {{"--name", "a\\b"}, "--name: 'a\\b' はファイル名ではありません",
+         "--name: 'a\\b' is not a file name"},
+        {{"--name", ".."}, "--name: '..' はファイル名ではありません",
+         "--name: '..' is not a file name"},
+        {{"--overwrite=yes"}, "--overwrite: 値は取りません",
+         "--overwrite: takes no value"},
+        {{"--format", "gif"}, "--format: 'gif' は形式ではありません（wmf, svg, pdf, png）",
+         "--format: 'gif' is not a format (wmf, svg, pdf, png)"},
+        {{"--format"}, "--format: 値がありません",
+         "--format: missing value"},
+        {{"--per-page", "2"}, "--per-page: --paper を指定したときだけ使えます",
+         "--per-page: only with --paper"},
+        {{"--format", "pdf", "--per-page", "2"}, "--per-page: --paper を指定したときだけ使えます",
+         "--per-page: only with --paper"},
+        {{"--dpi", "300"}, "--dpi: --format png を指定したときだけ使えます",
+         "--dpi: only with --format png"},
+        {{"--format", "svg", "--dpi", "300"}, "--dpi: --format png を指定したときだけ使えます",
+         "--dpi: only with --format png"},
+        {{"--background", "transparent"}, "--background: --format png を指定したときだけ使えます",
+         "--background: only with --format png"},
+        {{"--background", "white"}, "--background: --format png を指定したときだけ使えます",
+         "--background: only with --format png"},
+        {{"--format", "png", "--paper", "a4"}, "--paper: --format pdf を指定したときだけ使えます",
+         "--paper: only with --format pdf"},
+        {{"--answer-color", "00ff00"}, "--answer-color: --answer を指定したときだけ使えます",
+         "--answer-color: only with --answer"},
+        {{"--answer=yes"}, "--answer: 値は取りません",
+         "--answer: takes no value"},
+        {{"--answer", "--answer-color", "red"}, "--answer-color: 'red' は 16 進の色 RRGGBB ではありません",
+         "--answer-color: 'red' is not a colour RRGGBB in hex"},
+        {{"--wall-width", "0"}, "--wall-width: 0 は範囲外です（1～7）",
+         "--wall-width: 0 is out of range (1 to 7)"},
+        {{"--wall-width", "8"}, "--wall-width: 8 は範囲外です（1～7）",
+         "--wall-width: 8 is out of range (1 to 7)"},
+        {{"--wall-width", "thick"}, "--wall-width: 'thick' は整数ではありません",
+         "--wall-width: 'thick' is not a whole number"},
+        {{"--format", "png", "--dpi", "9"}, "--dpi: 9 は範囲外です（10～2400）",
+         "--dpi: 9 is out of range (10 to 2400)"},
+        {{"--format", "png", "--background", "black"}, "--background: 'black' は背景ではありません（white, transparent）",
+         "--background: 'black' is not a background (white, transparent)"},
+        {{"--format", "pdf", "--paper", "a6"}, "--paper: 'a6' は用紙の大きさではありません（a4, a3, a5, b4, b5, letter, legal）",
+         "--paper: 'a6' is not a paper size (a4, a3, a5, b4, b5, letter, legal)"},
+        {{"--format", "pdf", "--paper", "a4", "--per-page", "3"}, "--per-page: '3' はページあたりの数ではありません（1, 2, 4, 6）",
+         "--per-page: '3' is not a count a page (1, 2, 4, 6)"},
         {{"--format", "png", "--width", "2184", "--height", "2184"},
+         // The format table's own reason and remedy, in English in both languages.
+         "--format png: a 2184 × 2184 maze at 96 dpi is 32760 × 32760 pixels, beyond the limit of 32767 pixels a "
+         "side and 100000000 in all; lower --dpi or the size",
          "--format png: a 2184 × 2184 maze at 96 dpi is 32760 × 32760 pixels, beyond the limit of 32767 pixels a "
          "side and 100000000 in all; lower --dpi or the size"},
         {{"--format", "png", "--width", "500", "--dpi", "2400"},
          "--format png: a 500 × 10 maze at 2400 dpi is 187500 × 3750 pixels, beyond the limit of 32767 pixels a side "
+         "and 100000000 in all; lower --dpi or the size",
+         "--format png: a 500 × 10 maze at 2400 dpi is 187500 × 3750 pixels, beyond the limit of 32767 pixels a side "
          "and 100000000 in all; lower --dpi or the size"},
-        {{"--landscape"}, "--landscape: only with --paper"},
-        {{"--format", "pdf", "--title", "x"}, "--title: only with --paper"},
-        {{"--name-line"}, "--name-line: only with --paper"},
-        {{"--cell-mm", "3"}, "--cell-mm: only with --paper"},
-        {{"--wall-mm", "0.3"}, "--wall-mm: only with --paper"},
-        {{"--format", "pdf", "--paper", "a4", "--answers-per-page", "9"}, "--answers-per-page: only with --answer"},
-        {{"--answers-per-page", "4"}, "--answers-per-page: only with --paper"},
+        {{"--landscape"}, "--landscape: --paper を指定したときだけ使えます", "--landscape: only with --paper"},
+        {{"--format", "pdf", "--title", "x"}, "--title: --paper を指定したときだけ使えます", "--title: only with --paper"},
+        {{"--name-line"}, "--name-line: --paper を指定したときだけ使えます", "--name-line: only with --paper"},
+        {{"--cell-mm", "3"}, "--cell-mm: --paper を指定したときだけ使えます", "--cell-mm: only with --paper"},
+        {{"--wall-mm", "0.3"}, "--wall-mm: --paper を指定したときだけ使えます", "--wall-mm: only with --paper"},
+        {{"--format", "pdf", "--paper", "a4", "--answers-per-page", "9"},
+         "--answers-per-page: --answer を指定したときだけ使えます", "--answers-per-page: only with --answer"},
+        {{"--answers-per-page", "4"}, "--answers-per-page: --paper を指定したときだけ使えます",
+         "--answers-per-page: only with --paper"},
         {{"--format", "pdf", "--paper", "a4", "--answer", "--answers-per-page", "3"},
+         "--answers-per-page: '3' はページあたりの数ではありません（1, 2, 4, 6, 9）",
          "--answers-per-page: '3' is not a count a page (1, 2, 4, 6, 9)"},
-        {{"--format", "pdf", "--paper", "a4", "--per-page", "9"}, "--per-page: '9' is not a count a page (1, 2, 4, 6)"},
-        {{"--format", "pdf", "--paper", "a4", "--lang", "de"}, "--lang: 'de' is not a language (ja, en)"},
-        {{"--format", "pdf", "--paper", "a4", "--title", ""}, "--title: missing value"},
-        {{"--format", "pdf", "--paper", "a4", "--cell-mm", "0.9"}, "--cell-mm: 0.9 is out of range (1 to 100)"},
-        {{"--format", "pdf", "--paper", "a4", "--cell-mm", "5mm"}, "--cell-mm: '5mm' is not a length in millimetres"},
-        {{"--format", "pdf", "--paper", "a4", "--wall-mm", "0"}, "--wall-mm: 0 is out of range (0.05 to 20)"},
+        {{"--format", "pdf", "--paper", "a4", "--per-page", "9"}, "--per-page: '9' はページあたりの数ではありません（1, 2, 4, 6）",
+         "--per-page: '9' is not a count a page (1, 2, 4, 6)"},
+        {{"--format", "pdf", "--paper", "a4", "--lang", "de"}, "--lang: 'de' は言語ではありません（ja, en）",
+         "--lang: 'de' is not a language (ja, en)"},
+        {{"--format", "pdf", "--paper", "a4", "--title", ""}, "--title: 値がありません", "--title: missing value"},
+        {{"--format", "pdf", "--paper", "a4", "--cell-mm", "0.9"}, "--cell-mm: 0.9 は範囲外です（1～100）",
+         "--cell-mm: 0.9 is out of range (1 to 100)"},
+        {{"--format", "pdf", "--paper", "a4", "--cell-mm", "5mm"}, "--cell-mm: '5mm' はミリメートルの長さではありません",
+         "--cell-mm: '5mm' is not a length in millimetres"},
+        {{"--format", "pdf", "--paper", "a4", "--wall-mm", "0"}, "--wall-mm: 0 は範囲外です（0.05～20）",
+         "--wall-mm: 0 is out of range (0.05 to 20)"},
         {{"--format", "pdf", "--paper", "a4", "--cell-mm", "4", "--wall-mm", "2.5"},
+         "--wall-mm: 2.5 mm の壁は 4 mm のセルの半分より太く、通路をふさぎます",
          "--wall-mm: walls of 2.5 mm are wider than half a cell of 4 mm and would close the corridors"},
         {{"--format", "pdf", "--paper", "a5", "--width", "40", "--height", "30", "--cell-mm", "5"},
+         "--cell-mm: セルが 5 mm の 40 × 30 の迷路は a5（1 ページ 1 個）に収まりません。収まる最大のセルは 3.09 mm です",
          "--cell-mm: a 40 × 30 maze of 5 mm cells does not fit a5 at 1 a page; the largest cells that fit are 3.09 mm"},
         {{"--format", "pdf", "--paper", "a4", "--per-page", "2", "--answer", "--answers-per-page", "9", "--width", "30",
           "--cell-mm", "6"},
+         "--cell-mm: セルが 6 mm の 30 × 10 の迷路は a4（1 ページ答え 9 個）に収まりません。収まる最大のセルは 1.94 mm "
+         "です",
          "--cell-mm: a 30 × 10 maze of 6 mm cells does not fit a4 at 9 answers a page; the largest cells that fit are "
          "1.94 mm"},
         {{"--format", "pdf", "--paper", "a4", "--width", "1000", "--height", "1000"},
+         "--paper: a4（1 ページ 1 個）では 1000 × 1000 の迷路のセルが 0.18 mm になり、1 mm に足りません。このページで"
+         "セルが 1 mm の最大の迷路は 181 × 262 です",
          "--paper: the cells of a 1000 × 1000 maze on a4 at 1 a page would be 0.18 mm, less than 1 mm; the largest "
          "maze with cells of 1 mm on these pages is 181 × 262"},
-        {{"--code", "0000-0000-0000"}, "--code: '0000-0000-0000' is not a maze code (a character is wrong, missing or extra)"},
-        {{"--code", maze::EncodeMazeCode({10, 10, 0, 32, 0, 5, 1}), "--width", "12"},
+        {{"--code", "0000-0000-0000"}, "--code: '0000-0000-0000' は迷路のコードではありません（文字の誤り、不足、余分）",
+         "--code: '0000-0000-0000' is not a maze code (a character is wrong, missing or extra)"},
+        {{"--code", maze::EncodeMazeCode({10, 10, 0, 32, 0, 5, 1}), "--width", "12"}, "--code: --width とは使えません。それはコードが持っています",
          "--code: not with --width, which the code holds"},
-        {{"--seed", "3", "--code", maze::EncodeMazeCode({10, 10, 0, 32, 0, 5, 1})},
+        {{"--seed", "3", "--code", maze::EncodeMazeCode({10, 10, 0, 32, 0, 5, 1})}, "--code: --seed とは使えません。それはコードが持っています",
          "--code: not with --seed, which the code holds"},
-        {{"--algorithm", "prim", "--code", maze::EncodeMazeCode({10, 10, 0, 32, 0, 5, 1})},
+        {{"--algorithm", "prim", "--code", maze::EncodeMazeCode({10, 10, 0, 32, 0, 5, 1})}, "--code: --algorithm とは使えません。それはコードが持っています",
          "--code: not with --algorithm, which the code holds"},
-        {{"--code", maze::EncodeMazeCode({10, 10, 31, 32, 0, 5, 1})},
+        {{"--code", maze::EncodeMazeCode({10, 10, 31, 32, 0, 5, 1})}, "--code: コードの掘り方はこの版の mazegen にありません",
          "--code: the code's carving is not in this version of mazegen"},
-        {{"--code", maze::EncodeMazeCode({10, 10, 0, 32, 7, 5, 1})},
+        {{"--code", maze::EncodeMazeCode({10, 10, 0, 32, 7, 5, 1})}, "--code: コードの掘り方はこの版の mazegen にありません",
          "--code: the code's carving is not in this version of mazegen"},
         {{"--format", "pdf", "--width", "1281"},
          "--format pdf: the page of a 1281 × 10 maze would be more than 14400 points (200 inches) a side; lower the "
+         "size or print it with --paper",
+         "--format pdf: the page of a 1281 × 10 maze would be more than 14400 points (200 inches) a side; lower the "
          "size or print it with --paper"},
         {{"--algorithm", "depth-first"},
+         "--algorithm: 'depth-first' は掘り方ではありません（backtracker, prim, kruskal, wilson, aldous-broder, "
+         "hunt-and-kill, growing-tree, sidewinder, binary-tree, eller）",
          "--algorithm: 'depth-first' is not an algorithm (backtracker, prim, kruskal, wilson, aldous-broder, "
          "hunt-and-kill, growing-tree, sidewinder, binary-tree, eller)"},
-        {{"--difficulty", "0"}, "--difficulty: 0 is out of range (1 to 5)"},
-        {{"--difficulty", "6"}, "--difficulty: 6 is out of range (1 to 5)"},
-        {{"--stats=yes"}, "--stats: takes no value"},
-        {{"--algorithm", "prim", "--difficulty", "3"}, "--algorithm: not with --difficulty, which chooses the carving"},
+        {{"--difficulty", "0"}, "--difficulty: 0 は範囲外です（1～5）", "--difficulty: 0 is out of range (1 to 5)"},
+        {{"--difficulty", "6"}, "--difficulty: 6 は範囲外です（1～5）", "--difficulty: 6 is out of range (1 to 5)"},
+        {{"--stats=yes"}, "--stats: 値は取りません", "--stats: takes no value"},
+        {{"--algorithm", "prim", "--difficulty", "3"}, "--algorithm: --difficulty とは使えません。掘り方は --difficulty が選びます",
+         "--algorithm: not with --difficulty, which chooses the carving"},
         {{"--difficulty", "2", "--width", "9"},
+         "--difficulty 2: 9 × 10 の迷路は難しさ 2 にできません。どの難しさも 10 × 10 から作れます",
          "--difficulty 2: a 9 × 10 maze cannot be rated 2; every rating can be had from 10 × 10 up"},
         {{"--difficulty", "5", "--width", "300", "--height", "5"},
+         "--difficulty 5: 300 × 5 の迷路は難しさ 5 にできません。どの難しさも 10 × 10 から作れます",
          "--difficulty 5: a 300 × 5 maze cannot be rated 5; every rating can be had from 10 × 10 up"},
     };
-    for (const auto& c : cases) ExpectUsageError(c.args, c.error, usage);
+    for (const auto& c : cases) ExpectUsageError(c.args, c.ja, c.en);
+}
+
+// The run's own messages in each language: the one at the end of the run,
+// and a file that cannot be created, with the system's reason after it.
+TEST(MazegenTest, RunMessagesInEachLanguage) {
+    const struct {
+        Language language;
+        std::string done;
+        std::string createBefore;
+        std::string createAfter;
+    } cases[] = {
+        {Languages[0], "作成しました。\n", "mazegen: ファイル ", " を作成できません (No such file or directory)\n"},
+        {Languages[1], "Done.\n", "mazegen: cannot create the file ", " (No such file or directory)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.name);
+        TempDir cwd;
+        const Result done = RunMazegen(cwd, {"--count", "0"}, {.before = c.language.before, .stdoutTo = ""});
+        EXPECT_EQ(done.status, 0);
+        EXPECT_EQ(done.out, c.done);
+        const std::string missing = (cwd.Path() / "missing").string();
+        const Result failed = RunMazegen(cwd, {"--output", missing}, {.before = c.language.before, .stdoutTo = ""});
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_EQ(failed.out, "");
+        EXPECT_TRUE(failed.err.starts_with(c.createBefore + missing + "/")) << failed.err;
+        EXPECT_TRUE(failed.err.ends_with(c.createAfter)) << failed.err;
+        // The stamp's name, yyyymmddhhnnss_01.wmf, between them.
+        EXPECT_EQ(failed.err.size(), (c.createBefore + missing + "/yyyymmddhhnnss_01.wmf" + c.createAfter).size());
+    }
 }
 
 // Output that cannot be written is an error; the files written stay.
@@ -279,7 +408,7 @@ TEST(MazegenTest, StandardOutputThatCannotBeWrittenIsAnError) {
         TempDir cwd;
         const Result r = RunMazegen(cwd, c.args, {.before = "", .stdoutTo = "/dev/full"});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "mazegen: cannot write to standard output (No space left on device)\n");
+        EXPECT_EQ(r.err, "mazegen: 標準出力に書き込めません (No space left on device)\n");
         EXPECT_EQ(cwd.Entries().size(), c.files);
     }
 }
@@ -289,12 +418,23 @@ TEST(MazegenTest, RunOutOfMemorySaysWhichMazeDidNotFit) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
 #endif
-    TempDir cwd;
-    const Result r = RunMazegen(cwd, {"--width", "2184", "--height", "2000"}, {.before = "ulimit -v 20000 && ", .stdoutTo = ""});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "mazegen: メモリが足りないため 2000 行 × 2184 列の迷路を作成できません\n");
-    EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(cwd.Entries().empty());
+    const struct {
+        Language language;
+        std::string error;
+    } cases[] = {
+        {Languages[0], "mazegen: メモリが足りないため 2000 行 × 2184 列の迷路を作成できません\n"},
+        {Languages[1], "mazegen: not enough memory for a maze of 2000 rows × 2184 columns\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language.name);
+        TempDir cwd;
+        const Result r = RunMazegen(cwd, {"--width", "2184", "--height", "2000"},
+                                    {.before = "ulimit -v 20000 && " + c.language.before, .stdoutTo = ""});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.error);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(cwd.Entries().empty());
+    }
 }
 
 // In every format the memory of the maze is had before its file is opened:
@@ -339,7 +479,7 @@ TEST(MazegenTest, HelpAndVersionGoToStandardOutput) {
     TempDir cwd;
     const Result help = RunMazegen(cwd, {"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("Usage: mazegen"), std::string::npos);
+    EXPECT_TRUE(help.out.starts_with("使い方: mazegen [オプション]\n")) << help.out;
     EXPECT_NE(help.out.find("--seed"), std::string::npos);
     const Result version = RunMazegen(cwd, {"--version"});
     EXPECT_EQ(version.status, 0);
@@ -494,8 +634,10 @@ TEST(MazegenTest, SmallestCellsAreOneMillimetreAndTheLargestMazeNamedFits) {
     for (const auto& layout : layouts) {
         SCOPED_TRACE(layout[1] + " " + std::to_string(layout.size()));
         TempDir cwd;
+        // In English, to read the size that the refusal names.
         std::vector<std::string> args = {"--format", "pdf", "--width", "2184", "--height", "2184", "--count", "0"};
         args.insert(args.end(), layout.begin(), layout.end());
+        args.insert(args.end(), {"--lang", "en"});
         const Result refused = RunMazegen(cwd, args);
         ASSERT_EQ(refused.status, 2);
         const std::string lead = "on these pages is ";
@@ -521,8 +663,9 @@ TEST(MazegenTest, SmallestCellsAreOneMillimetreAndTheLargestMazeNamedFits) {
 // of a millimetre more is not.
 TEST(MazegenTest, LargestCellsNamedFit) {
     TempDir cwd;
-    const std::vector<std::string> base = {"--format", "pdf", "--paper", "b4", "--width", "37", "--height", "51",
-                                           "--title", "めいろ", "--cell-mm"};
+    // In English, to read the size that the refusal names.
+    const std::vector<std::string> base = {"--lang", "en", "--format", "pdf", "--paper", "b4", "--width", "37",
+                                           "--height", "51", "--title", "めいろ", "--cell-mm"};
     std::vector<std::string> args = base;
     args.push_back("50");
     const Result refused = RunMazegen(cwd, args);

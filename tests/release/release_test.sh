@@ -63,10 +63,23 @@ tail -c +4 "$work/windows/README.txt" | tr -d '\r' >"$work/windows-readme.txt"
 iconv -f UTF-8 -t UTF-8 "$work/windows-readme.txt" >/dev/null || fail "the Windows read-me is not UTF-8"
 # The help as the read-me shows it: indented, blank lines left blank.
 indented() { tr -d '\r' | sed 's/^/    /; s/^ *$//'; }
-linux_help=$("$unpacked/mazegen" --help | indented)
-windows_help=$(wine "$work/windows/mazegen.exe" --help | indented)
-[[ $(cat "$readme") == *"$linux_help"* ]] || fail "the Linux read-me does not give mazegen --help"
-[[ $(cat "$work/windows-readme.txt") == *"$windows_help"* ]] || fail "the Windows read-me does not give mazegen.exe --help"
+# Each half of a read-me gives the help in its language and names every
+# option the help has.
+check_halves() {  # read-me, system, command...
+  local text=$1 system=$2
+  shift 2
+  local ja en option
+  ja=$(sed -n '/^\[日本語\]$/,/^\[English\]$/p' "$text")
+  en=$(sed -n '/^\[English\]$/,$p' "$text")
+  [[ $ja == *"$("$@" --lang ja --help | indented)"* ]] || fail "the $system read-me's Japanese half does not give the Japanese help"
+  [[ $en == *"$("$@" --lang en --help | indented)"* ]] || fail "the $system read-me's English half does not give the English help"
+  for option in $("$@" --lang en --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+    grep -qE -- "^ +$option( |\$)" <<<"$ja" || fail "the $system read-me's Japanese half does not describe $option"
+    grep -qE -- "^ +$option( |\$)" <<<"$en" || fail "the $system read-me's English half does not describe $option"
+  done
+}
+check_halves "$readme" Linux "$unpacked/mazegen"
+check_halves "$work/windows-readme.txt" Windows wine "$work/windows/mazegen.exe"
 for text in "$readme" "$work/windows-readme.txt"; do
   for topic in 迷路幅 迷路高 作成数 壁の色 迷路作成 作成しました --format --paper --per-page --answer mazemaker.html; do
     grep -qF -- "$topic" "$text" || fail "a read-me does not mention $topic"

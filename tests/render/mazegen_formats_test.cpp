@@ -39,6 +39,7 @@ std::string Environment(const char* name, const std::string& otherwise) {
 struct Result {
     int status = -1;
     std::string err;
+    std::string out;
 };
 
 // Runs mazegen with the arguments in the folder, where its files go; the
@@ -49,9 +50,10 @@ Result RunMazegen(const TempDir& cwd, const std::vector<std::string>& args, cons
     for (const auto& arg : args) command += " " + Quote(arg);
     static TempDir outputs;
     const fs::path err = outputs.Path() / "err";
-    command += " >/dev/null 2>" + Quote(err.string()) + " </dev/null";
+    const fs::path out = outputs.Path() / "out";
+    command += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
     const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(err)};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(err), ReadText(out)};
 }
 
 // The file of the run whose name ends so, the stamp before it being the run's.
@@ -226,8 +228,10 @@ TEST(BookletTest, TwentyMazesFourAPageWithAnswers) {
     }
 }
 
-// The booklet's printed words in the language of --lang, else of the
-// locale: an answer page's caption and the page numbers.
+// The booklet's printed words in the language of the messages, which
+// --lang chooses, else the locale: an answer page's caption and the page
+// numbers beside the run's last message. A locale that mazegen has no
+// catalogue for gives both in its own language.
 TEST(BookletTest, WordsInTheLanguageOfTheLocaleOrOfLang) {
     if (!Environment("MAZEGEN_EMULATOR", "").empty())
         GTEST_SKIP() << "the emulator sets the locale of the programs it runs";
@@ -242,6 +246,8 @@ TEST(BookletTest, WordsInTheLanguageOfTheLocaleOrOfLang) {
         {"LC_ALL=C.UTF-8 LANGUAGE=en", {}, true},
         {"LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8", {"--lang", "ja"}, true},
         {"LC_ALL=ja_JP.UTF-8", {"--lang", "en"}, false},
+        {"LC_ALL= LC_MESSAGES= LANG=fr_FR.UTF-8", {}, true},
+        {"LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8 LANGUAGE=fr:en", {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.variables) + (c.lang.empty() ? "" : " --lang " + c.lang[1]));
@@ -250,6 +256,7 @@ TEST(BookletTest, WordsInTheLanguageOfTheLocaleOrOfLang) {
         args.insert(args.end(), c.lang.begin(), c.lang.end());
         const Result r = RunMazegen(cwd, args, std::string("env -u LANGUAGE ") + c.variables);
         ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.japanese ? "作成しました。\n" : "Done.\n");
         const std::vector<std::string> pages = test::PageTexts(cwd.Path() / cwd.Entries().front());
         ASSERT_EQ(pages.size(), 2u);
         EXPECT_EQ(test::Occurrences(pages[1], c.japanese ? "No. 1 こたえ" : "No. 1 Answer"), 1) << pages[1];

@@ -13,12 +13,15 @@ class EFCreateError : public std::runtime_error {
 public:
     explicit EFCreateError(const std::string& fileName, const std::string& reason = {});
 
+    // The file that could not be created, for a text of another language.
+    const char* FileName() const noexcept { return fileName_.what(); }
     // Why the system refused, e.g. "No such file or directory"; empty when
     // no reason is known.
     const char* Reason() const noexcept { return reason_.what(); }
 
 private:
-    std::runtime_error reason_;  // copied without throwing, unlike a std::string
+    std::runtime_error fileName_;  // copied without throwing, unlike a std::string
+    std::runtime_error reason_;
 };
 
 // A write to an open file failed (a full disk, say), or the file could not
@@ -52,6 +55,14 @@ public:
 class EMazeOutOfMemory : public std::runtime_error {
 public:
     EMazeOutOfMemory(int rows, int columns);
+
+    // The maze's size, for a text of another language.
+    int Rows() const noexcept { return rows_; }
+    int Columns() const noexcept { return columns_; }
+
+private:
+    int rows_;
+    int columns_;
 };
 
 // The system cannot say where the running executable is, so the folder

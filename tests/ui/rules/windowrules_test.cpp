@@ -295,7 +295,9 @@ const bool RanAsAWindow = RunAsAWindowWhenAsked();
 // run, started while the first's box is still open, fails at its first file
 // before it writes anything, and every file is the first run's own. Both
 // processes have a time limit of their own: a lock that waited would end
-// them in seconds.
+// them in seconds. The faked wall clock stands still at that second, and the
+// system's own timed waits keep the real monotonic clock: a running fake
+// clock now and then held the second process for good.
 TEST(RunFromFormTest, WindowRunsOfOneMomentInTwoProcessesStayWhole) {
     namespace fs = std::filesystem;
     // A copy of this program in a folder of its own, where its runs write,
@@ -315,7 +317,8 @@ TEST(RunFromFormTest, WindowRunsOfOneMomentInTwoProcessesStayWhole) {
     test::TempDir signals;
     const auto command = [&](const std::string& role) {
         return "MAZE_WINDOW_RUN='" + signals.Folder() + "' MAZE_WINDOW_ROLE=" + role +
-               " TZ=UTC ASAN_OPTIONS=verify_asan_link_order=0 timeout 20 faketime '2024-02-03 16:05:06' '" + executable +
+               " TZ=UTC ASAN_OPTIONS=verify_asan_link_order=0 FAKETIME_DONT_FAKE_MONOTONIC=1"
+               " timeout 20 faketime -f '2024-02-03 16:05:06' '" + executable +
                "' >'" + signals.Folder() + role + ".log' 2>&1";
     };
     const pid_t first = fork();

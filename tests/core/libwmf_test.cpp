@@ -165,6 +165,22 @@ testing::AssertionResult Normalise(const std::vector<SvgLine>& lines, int rows, 
     return testing::AssertionSuccess();
 }
 
+// Plays the metafile back with wmf2svg into an SVG beside it, which it must
+// write without a complaint, and reads that SVG. Limits above the largest
+// box here, so that the picture keeps its size.
+void PlayBack(const fs::path& wmf, Svg& svg) {
+    const fs::path program = MAZE_WMF2SVG;
+    fs::path svgFile = wmf;
+    svgFile.replace_extension(".svg");
+    fs::path errors = wmf;
+    errors.replace_extension(".errors");
+    const std::string command = "'" + program.string() + "' --maxwidth=4096 --maxheight=4096 -o '" +
+                                svgFile.string() + "' '" + wmf.string() + "' 2>'" + errors.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << ReadText(errors);
+    EXPECT_EQ(ReadText(errors), "") << "wmf2svg complained";
+    svg = ParseSvg(ReadText(svgFile));
+}
+
 struct PlayerCase {
     const char* name;
     int rows;
@@ -195,17 +211,9 @@ TEST_P(LibwmfTest, DrawsTheMazeWallsInTheWallColour) {
         maze::TRandom random(seed);
         maze::MakeMazeWith(grid, c.rows, c.cols, random);
         const fs::path wmf = temp.Path() / ("maze" + std::to_string(seed) + ".wmf");
-        const fs::path svgFile = temp.Path() / ("maze" + std::to_string(seed) + ".svg");
-        const fs::path errors = temp.Path() / "errors.txt";
         maze::SaveMazeMetafile(grid, wmf.string(), c.colour, c.device);
-
-        // Limits above the largest box here, so that the picture keeps its size.
-        const std::string command = "'" + program.string() + "' --maxwidth=4096 --maxheight=4096 -o '" +
-                                    svgFile.string() + "' '" + wmf.string() + "' 2>'" + errors.string() + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << ReadText(errors);
-        EXPECT_EQ(ReadText(errors), "") << "wmf2svg complained";
-
-        const Svg svg = ParseSvg(ReadText(svgFile));
+        Svg svg;
+        ASSERT_NO_FATAL_FAILURE(PlayBack(wmf, svg));
         EXPECT_TRUE(svg.otherShapes.empty()) << "wmf2svg drew a <" << svg.otherShapes.front() << ">";
         const auto header = maze::EncodePlaceableHeader(c.cols * maze::CellSize, c.rows * maze::CellSize, c.device);
         EXPECT_EQ(svg.width, std::to_string(header[10] | header[11] << 8)) << "the picture's width is the box's";
@@ -260,15 +268,9 @@ TEST(LibwmfAnswerTest, DrawsTheWallsAndTheAnswerWithTheSecondPen) {
         maze::MakeMazeWith(grid, c.rows, c.cols, random);
         const std::vector<maze::PicturePoint> points = maze::AnswerPolyline(grid, maze::FindAnswerPath(grid));
         const fs::path wmf = temp.Path() / "maze_answer.wmf";
-        const fs::path svgFile = temp.Path() / "maze_answer.svg";
-        const fs::path errors = temp.Path() / "errors.txt";
         maze::SaveMazeMetafile(maze::MazePicture{grid, {c.wall, c.wallWidth, c.answer}, &points, At96Dpi}, wmf.string());
-        const std::string command = "'" + program.string() + "' --maxwidth=4096 --maxheight=4096 -o '" +
-                                    svgFile.string() + "' '" + wmf.string() + "' 2>'" + errors.string() + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << ReadText(errors);
-        EXPECT_EQ(ReadText(errors), "") << "wmf2svg complained";
-
-        const Svg svg = ParseSvg(ReadText(svgFile));
+        Svg svg;
+        ASSERT_NO_FATAL_FAILURE(PlayBack(wmf, svg));
         EXPECT_TRUE(svg.otherShapes.empty());
         std::vector<SvgLine> walls, answer;
         for (const SvgLine& line : svg.lines) {
@@ -304,15 +306,9 @@ TEST(LibwmfMarksTest, ArrowsAreFilledPolygonsInTheBlankCells) {
         maze::MazePicture picture{grid, {c.wall, c.wallWidth, 0x00FF00}, c.answer ? &points : nullptr, At96Dpi};
         picture.marks = true;
         const fs::path wmf = temp.Path() / "marks.wmf";
-        const fs::path svgFile = temp.Path() / "marks.svg";
-        const fs::path errors = temp.Path() / "errors.txt";
         maze::SaveMazeMetafile(picture, wmf.string());
-        const std::string command = "'" + program.string() + "' --maxwidth=4096 --maxheight=4096 -o '" +
-                                    svgFile.string() + "' '" + wmf.string() + "' 2>'" + errors.string() + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << ReadText(errors);
-        EXPECT_EQ(ReadText(errors), "") << "wmf2svg complained";
-
-        const Svg svg = ParseSvg(ReadText(svgFile));
+        Svg svg;
+        ASSERT_NO_FATAL_FAILURE(PlayBack(wmf, svg));
         EXPECT_TRUE(svg.otherShapes.empty());
         std::vector<SvgLine> walls;
         for (const SvgLine& line : svg.lines)

@@ -1091,10 +1091,15 @@ TEST(MazegenTest, FileSizeLimitIsAWriteErrorNamingTheFile) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--width", "200", "--height", "200", "--name", "m"});
         // Fonts are looked up through fontconfig, which writes its cache where
-        // it finds none: a cache of the test's own, made by a run without the
-        // limit, keeps those writes from meeting the limit.
+        // it finds none valid, in the system's cache folder when it may (as
+        // root). A configuration of the test's own, with the captions' font
+        // folder alone and one cache folder that a run without the limit
+        // fills, keeps those writes from the limit.
         TempDir cache, warm;
-        const std::string fonts = "XDG_CACHE_HOME=" + Quote(cache.Folder()) + " ";
+        std::ofstream(cache.Path() / "fonts.conf")
+            << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>/usr/share/fonts/opentype/ipafont-gothic</dir>\n  <cachedir>"
+            << cache.Folder() << "fontconfig</cachedir>\n</fontconfig>\n";
+        const std::string fonts = "FONTCONFIG_FILE=" + Quote(cache.Folder() + "fonts.conf") + " ";
         ASSERT_EQ(RunMazegen(warm, args, {.before = fonts, .stdoutTo = ""}).status, 0);
         // 8 blocks of 512 bytes.
         const Result r = RunMazegen(cwd, args, {.before = "ulimit -f 8 && " + fonts, .stdoutTo = ""});

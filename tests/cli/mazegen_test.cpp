@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "frozen_clock.h"
 #include "maze/maze_code.h"
 #include "temp_dir.h"
 
@@ -959,11 +960,8 @@ TEST(MazegenTest, PdfCreatorIsMazegenAndItsVersion) {
 // fails on the first's file, unless it names its files or overwrites.
 TEST(MazegenTest, RunsInOneSecondNeedANameOrOverwrite) {
     TempDir cwd;
-    // The clock stands still at that second (-f: a frozen time, not one that
-    // starts there). The sanitizer's run-time would otherwise refuse the
-    // clock's library loaded ahead of it.
-    const Start sameSecond{.before = "ASAN_OPTIONS=verify_asan_link_order=0 TZ=UTC faketime -f '2024-02-03 16:05:06' ",
-                           .stdoutTo = ""};
+    // The clock stands still at that second.
+    const Start sameSecond{.before = test::FrozenClock("2024-02-03 16:05:06"), .stdoutTo = ""};
     const Result first = RunMazegen(cwd, {"--seed", "1"}, sameSecond);
     EXPECT_EQ(first.status, 0) << first.err;
     const auto written = ReadBytes(cwd.Path() / "20240203160506_01.wmf");
@@ -989,8 +987,8 @@ TEST(MazegenTest, RunsInOneSecondNeedANameOrOverwrite) {
 TEST(MazegenTest, RunStartedDuringAnotherOfTheSameNamesFailsAtItsFirstFile) {
     namespace fs = std::filesystem;
     // The clock stands still at that second, so that both runs take its
-    // stamp however slowly they start.
-    const std::string clock = "ASAN_OPTIONS=verify_asan_link_order=0 TZ=UTC faketime -f '2024-02-03 16:05:06' ";
+    // stamp, in the names and in the booklet, however slowly they start.
+    const std::string clock = test::FrozenClock("2024-02-03 16:05:06");
     const struct {
         std::vector<std::string> args;
         const char* first;  // the run's first file
@@ -1017,23 +1015,22 @@ TEST(MazegenTest, RunStartedDuringAnotherOfTheSameNamesFailsAtItsFirstFile) {
 
         TempDir cwd;
         const fs::path log = alone.Path().parent_path() / (alone.Path().filename().string() + ".log");
-        const std::string environment = "ASAN_OPTIONS=verify_asan_link_order=0 TZ=UTC ";
         // Every wait has a limit of its own: the first run's file appearing,
         // the second run, then the first.
-        const std::string program = "faketime -f '2024-02-03 16:05:06' " + Quote(MAZEGEN_PATH) + args;
-        const std::string first = environment + "timeout 60 " + program + " --seed 111 >/dev/null 2>" +
+        const std::string program = clock + Quote(MAZEGEN_PATH) + args;
+        const std::string first = "timeout 60 env " + program + " --seed 111 >/dev/null 2>" +
                                   Quote(log.string() + "1");
         const std::string started =
             "timeout 20 bash -c " + Quote("while [ ! -e " + Quote(c.past) + " ]; do sleep 0.002; done");
-        const std::string second = environment + "timeout 20 " + program + " --seed 222 >" +
+        const std::string second = "timeout 20 env " + program + " --seed 222 >" +
                                    Quote(log.string() + "out") + " 2>" + Quote(log.string() + "2");
         const std::string status = Quote(log.string() + "status");
         // The first run is stopped once it is past its first file, so that
         // the second meets it mid-run however the two are scheduled; with job
         // control on, the first run has a process group of its own.
-        const std::string script = "set -m; cd " + Quote(cwd.Folder()) + " && { " + first + " & } && " + started +
-                                   "; kill -STOP -$!; " + second + "; echo $? >" + status +
-                                   "; kill -CONT -$!; wait $!; echo $? >>" + status;
+        const std::string script = "set -m; unset LANGUAGE LC_ALL LC_MESSAGES LANG; cd " + Quote(cwd.Folder()) +
+                                   " && { " + first + " & } && " + started + "; kill -STOP -$!; " + second +
+                                   "; echo $? >" + status + "; kill -CONT -$!; wait $!; echo $? >>" + status;
         ASSERT_EQ(std::system(("bash -c " + Quote(script)).c_str()), 0);
         EXPECT_EQ(ReadText(log.string() + "status"), "1\n0\n") << "the second run, then the first";
         EXPECT_EQ(ReadText(log.string() + "2"),

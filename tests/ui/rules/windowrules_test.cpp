@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "formlayout.h"
+#include "frozen_clock.h"
 #include "formrun.h"
 #include "maze/errors.h"
 #include "maze/platform.h"
@@ -317,9 +318,8 @@ TEST(RunFromFormTest, WindowRunsOfOneMomentInTwoProcessesStayWhole) {
     test::TempDir signals;
     const auto command = [&](const std::string& role) {
         return "MAZE_WINDOW_RUN='" + signals.Folder() + "' MAZE_WINDOW_ROLE=" + role +
-               " TZ=UTC ASAN_OPTIONS=verify_asan_link_order=0 FAKETIME_DONT_FAKE_MONOTONIC=1"
-               " timeout 20 faketime -f '2024-02-03 16:05:06' '" + executable +
-               "' >'" + signals.Folder() + role + ".log' 2>&1";
+               " timeout 20 env " + test::FrozenClock("2024-02-03 16:05:06") + "'" + executable + "' >'" +
+               signals.Folder() + role + ".log' 2>&1";
     };
     const pid_t first = fork();
     ASSERT_GE(first, 0);
@@ -352,6 +352,6 @@ TEST(RunFromFormTest, WindowRunsOfOneMomentInTwoProcessesStayWhole) {
         EXPECT_TRUE(test::ReadBytes(file) == test::ReadBytes(alone.Path() / file.filename())) << file;
 }
 
-#endif  // _WIN32: the other window runs under faketime, a program of POSIX systems
+#endif  // _WIN32: the other window runs under libfaketime, a library of POSIX systems
 
 }  // namespace

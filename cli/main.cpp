@@ -526,10 +526,9 @@ void CheckCombinations(const Options& o) {
     if (o.paper) CheckBookletSizes(o);
     // A booklet scales every maze to its page.
     if (o.paper) return;
-    // The format's own reason and remedy, which the format table gives in English.
-    const std::string why = o.format->refusal(o.height, o.width, FormatOptionsOf(o));
-    if (!why.empty())
-        throw UsageError("--format " + std::string(o.format->name) + ": " + why + "; " + std::string(o.format->remedy));
+    // The format's own reason and remedy.
+    if (const maze::Message why = o.format->refusal(o.height, o.width, FormatOptionsOf(o)))
+        throw UsageError(Text("--format %1$s: %2$s。%3$s", o.format->name, Text(why), Text(o.format->remedy)));
 }
 
 // Returns the options; help and version are answered by the caller.

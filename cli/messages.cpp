@@ -171,32 +171,12 @@ const char* Text(const char* original) {
 }
 
 std::string FormatText(const char* original, std::initializer_list<std::string_view> arguments) {
-    const std::string_view pattern = Text(original);
-    std::string text;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != '%' || i + 1 == pattern.size()) {
-            text += pattern[i];
-            continue;
-        }
-        if (pattern[i + 1] == '%') {
-            text += '%';
-            ++i;
-            continue;
-        }
-        // %N$s: the catalogue's compiler has checked that each placeholder
-        // names an argument the original has.
-        std::size_t end = i + 1;
-        std::size_t number = 0;
-        while (end < pattern.size() && pattern[end] >= '0' && pattern[end] <= '9')
-            number = number * 10 + static_cast<std::size_t>(pattern[end++] - '0');
-        if (number >= 1 && number <= arguments.size() && pattern.substr(end, 2) == "$s") {
-            text += arguments.begin()[number - 1];
-            i = end + 1;
-        } else {
-            text += '%';
-        }
-    }
-    return text;
+    // The catalogue's compiler has checked that each placeholder of a
+    // translation names an argument the original has.
+    const std::vector<std::string> values(arguments.begin(), arguments.end());
+    return maze::FillIn(Text(original), values);
 }
+
+std::string Text(const maze::Message& message) { return maze::FillIn(Text(message.Original()), message.Arguments()); }
 
 }  // namespace mazegen

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "maze/message.h"
+
 namespace mazegen {
 
 // The language of the texts written in the code.
@@ -76,6 +78,9 @@ const char* Text(const char* original);
 // The text in the current language with the arguments in place of its
 // positional placeholders: %1$s is the first argument, %% a percent sign.
 std::string FormatText(const char* original, std::initializer_list<std::string_view> arguments);
+
+// A message of the core in the current language.
+std::string Text(const maze::Message& message);
 
 template <class First, class... Rest>
 std::string Text(const char* original, const First& first, const Rest&... rest) {

@@ -24,12 +24,12 @@ EWriteError::EWriteError(const std::string& fileName, const std::string& reason)
     : std::runtime_error("ストリームへの書き込みエラー"), fileName_(fileName), reason_(reason) {}
 
 EMazeTooLarge::EMazeTooLarge(int rows, int columns)
-    : std::length_error("maze of " + std::to_string(rows) + " rows and " + std::to_string(columns) +
-                        " columns is too large for the metafile's 16-bit coordinates") {}
+    : std::length_error(std::to_string(rows) + " 行 × " + std::to_string(columns) +
+                        " 列の迷路はメタファイルの 16 ビットの座標に収まりません") {}
 
 EMazeTooLarge::EMazeTooLarge(int rows, int columns, const std::string& reason)
-    : std::length_error("maze of " + std::to_string(rows) + " rows and " + std::to_string(columns) +
-                        " columns is too large: " + reason) {}
+    : std::length_error(std::to_string(rows) + " 行 × " + std::to_string(columns) + " 列の迷路は大きすぎます: " +
+                        reason) {}
 
 EMazeOutOfMemory::EMazeOutOfMemory(int rows, int columns)
     : std::runtime_error("メモリが足りないため " + std::to_string(rows) + " 行 × " + std::to_string(columns) +

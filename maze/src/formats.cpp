@@ -14,10 +14,12 @@ namespace {
 std::deque<PictureFormat>& Table() {
     static std::deque<PictureFormat> table = {
         {"wmf", ".wmf", false, [](int rows, int columns, const FormatOptions&) { return MetafileRefusal(rows, columns); },
-         "lower the size", [](const MazePicture& picture, const FormatOptions&) { return PrepareMazeMetafile(picture); },
+         Message("大きさを小さくしてください"),
+         [](const MazePicture& picture, const FormatOptions&) { return PrepareMazeMetafile(picture); },
          nullptr},
         {"svg", ".svg", false, [](int rows, int columns, const FormatOptions&) { return SvgRefusal(rows, columns); },
-         "lower the size", [](const MazePicture& picture, const FormatOptions&) { return PrepareMazeSvg(picture); },
+         Message("大きさを小さくしてください"),
+         [](const MazePicture& picture, const FormatOptions&) { return PrepareMazeSvg(picture); },
          nullptr},
     };
     return table;

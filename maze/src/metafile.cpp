@@ -413,10 +413,10 @@ private:
 
 }  // namespace
 
-std::string MetafileRefusal(int rows, int columns) {
+Message MetafileRefusal(int rows, int columns) {
     if (FitsMetafile(rows, columns, ReferenceDevice{})) return {};
-    return "a " + std::to_string(columns) + " × " + std::to_string(rows) + " maze is more than " +
-           std::to_string(MetafileMaxSide) + " cells a side";
+    return Message("%1$s × %2$s の迷路は 1 辺が %3$s セルを超えます",
+                   {std::to_string(columns), std::to_string(rows), std::to_string(MetafileMaxSide)});
 }
 
 std::unique_ptr<PreparedPicture> PrepareMazeMetafile(const MazePicture& picture) {

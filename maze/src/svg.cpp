@@ -264,16 +264,16 @@ private:
 
 }  // namespace
 
-std::string SvgRefusal(int rows, int columns) {
+Message SvgRefusal(int rows, int columns) {
     if (rows <= MetafileMaxSide && columns <= MetafileMaxSide) return {};
-    return "a " + std::to_string(columns) + " × " + std::to_string(rows) + " maze is more than " +
-           std::to_string(MetafileMaxSide) + " cells a side";
+    return Message("%1$s × %2$s の迷路は 1 辺が %3$s セルを超えます",
+                   {std::to_string(columns), std::to_string(rows), std::to_string(MetafileMaxSide)});
 }
 
 std::unique_ptr<PreparedPicture> PrepareMazeSvg(const MazePicture& picture) {
     const TMaze& grid = picture.grid;
-    if (const std::string why = SvgRefusal(grid.Rows(), grid.Columns()); !why.empty())
-        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
+    if (const Message why = SvgRefusal(grid.Rows(), grid.Columns()))
+        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why.Text());
     return std::make_unique<PreparedSvg>(picture);
 }
 

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Every message that mazegen's sources mark with Text is in every catalogue,
-# translated and not fuzzy, and no catalogue holds a message the sources no
-# longer have: catalogue_test.sh SOURCE_DIR (the folder with main.cpp and po/).
+# Every message that mazegen's sources mark with Text, and the core's sources
+# with Message, is in every catalogue, translated and not fuzzy, and no
+# catalogue holds a message the sources no longer have:
+# catalogue_test.sh TOP (the project's folder, with cli/po/).
 set -euo pipefail
-src=$1
+top=$1
+src=$top/cli
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # Its warning about messages that are not ASCII is the point of the tool's
 # own language: shown only when xgettext fails.
 xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=Text --flag=Text:1:c-format \
-  --output="$scratch/messages.pot" "$src"/*.cpp "$src"/*.h 2>"$scratch/xgettext.err" ||
+  --keyword=Message --flag=Message:1:c-format --output="$scratch/messages.pot" \
+  "$src"/*.cpp "$src"/*.h "$top"/maze/src/*.cpp "$top"/maze/cairo/src/*.cpp 2>"$scratch/xgettext.err" ||
   { cat "$scratch/xgettext.err"; exit 1; }
 count=$(grep -c '^msgid ' "$scratch/messages.pot")
 [ "$count" -gt 1 ] || { echo "xgettext found $count messages in $src"; exit 1; }

@@ -277,14 +277,14 @@ TEST(MazegenTest, UsageErrorsPrintTheirMessageAndUsageExitTwoAndWriteNothing) {
         {{"--format", "pdf", "--paper", "a4", "--per-page", "3"}, "--per-page: '3' はページあたりの数ではありません（1, 2, 4, 6）",
          "--per-page: '3' is not a count a page (1, 2, 4, 6)"},
         {{"--format", "png", "--width", "2184", "--height", "2184"},
-         // The format table's own reason and remedy, in English in both languages.
-         "--format png: a 2184 × 2184 maze at 96 dpi is 32760 × 32760 pixels, beyond the limit of 32767 pixels a "
-         "side and 100000000 in all; lower --dpi or the size",
+         // The format table's own reason and remedy.
+         "--format png: 2184 × 2184 の迷路は 96 dpi で 32760 × 32760 画素になり、1 辺 32767 画素、全部で 100000000 "
+         "画素の上限を超えます。--dpi か大きさを小さくしてください",
          "--format png: a 2184 × 2184 maze at 96 dpi is 32760 × 32760 pixels, beyond the limit of 32767 pixels a "
          "side and 100000000 in all; lower --dpi or the size"},
         {{"--format", "png", "--width", "500", "--dpi", "2400"},
-         "--format png: a 500 × 10 maze at 2400 dpi is 187500 × 3750 pixels, beyond the limit of 32767 pixels a side "
-         "and 100000000 in all; lower --dpi or the size",
+         "--format png: 500 × 10 の迷路は 2400 dpi で 187500 × 3750 画素になり、1 辺 32767 画素、全部で 100000000 "
+         "画素の上限を超えます。--dpi か大きさを小さくしてください",
          "--format png: a 500 × 10 maze at 2400 dpi is 187500 × 3750 pixels, beyond the limit of 32767 pixels a side "
          "and 100000000 in all; lower --dpi or the size"},
         {{"--landscape"}, "--landscape: --paper を指定したときだけ使えます", "--landscape: only with --paper"},
@@ -340,8 +340,8 @@ TEST(MazegenTest, UsageErrorsPrintTheirMessageAndUsageExitTwoAndWriteNothing) {
         {{"--code", maze::EncodeMazeCode({10, 10, 0, 32, 7, 5, 1})}, "--code: コードの掘り方はこの版の mazegen にありません",
          "--code: the code's carving is not in this version of mazegen"},
         {{"--format", "pdf", "--width", "1281"},
-         "--format pdf: the page of a 1281 × 10 maze would be more than 14400 points (200 inches) a side; lower the "
-         "size or print it with --paper",
+         "--format pdf: 1281 × 10 の迷路のページは 1 辺が 14400 ポイント（200 インチ）を超えます。大きさを小さくするか、"
+         "--paper で印刷してください",
          "--format pdf: the page of a 1281 × 10 maze would be more than 14400 points (200 inches) a side; lower the "
          "size or print it with --paper"},
         {{"--algorithm", "depth-first"},

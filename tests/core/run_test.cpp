@@ -440,7 +440,7 @@ TEST(RunMazesTest, WriterGetsEachMazeThenItsAnswer) {
         std::uint8_t number;
     };
     std::vector<Saved> saved;
-    maze::PictureFormat format{"xyz", ".xyz", false, nullptr, "", nullptr, nullptr};
+    maze::PictureFormat format{"xyz", ".xyz", false, nullptr, {}, nullptr, nullptr};
     format.prepare = [&saved](const maze::MazePicture& picture, const maze::FormatOptions& options) {
         EXPECT_EQ(picture.grid.Rows(), 9);
         EXPECT_EQ(picture.grid.Columns(), 12);
@@ -505,7 +505,7 @@ TEST(RunMazesTest, DocumentTakesEveryMazeThenFinishes) {
         }
         void Finish() override { log.finished = true; }
     };
-    maze::PictureFormat format{"book", ".pdf", false, nullptr, "", nullptr, nullptr};
+    maze::PictureFormat format{"book", ".pdf", false, nullptr, {}, nullptr, nullptr};
     format.prepare = [](const maze::MazePicture&, const maze::FormatOptions&) -> std::unique_ptr<maze::PreparedPicture> {
         ADD_FAILURE() << "a picture of its own";
         return nullptr;
@@ -550,7 +550,7 @@ TEST(RunMazesTest, FirstSavedMazeIsTheWholeRunsMazeOfThatNumber) {
     };
     const auto run = [](int firstSaved, std::vector<std::string>& names) {
         std::vector<Saved> saved;
-        maze::PictureFormat format{"xyz", ".xyz", false, nullptr, "", nullptr, nullptr};
+        maze::PictureFormat format{"xyz", ".xyz", false, nullptr, {}, nullptr, nullptr};
         format.prepare = [&saved](const maze::MazePicture& picture, const maze::FormatOptions&) {
             EXPECT_EQ(picture.created, "2024-02-03T16:05:06");
             EXPECT_EQ(picture.creator, "mazegen 0.1");
@@ -606,7 +606,7 @@ TEST(RunMazesTest, FirstSavedMazeIsTheWholeRunsMazeOfThatNumber) {
         void Finish() override {}
     };
     std::vector<int> numbers;
-    maze::PictureFormat format{"book", ".pdf", false, nullptr, "", nullptr, nullptr};
+    maze::PictureFormat format{"book", ".pdf", false, nullptr, {}, nullptr, nullptr};
     format.booklet = [&numbers](const maze::BookletSettings& booklet, const maze::Opener&, const std::string&) {
         EXPECT_EQ(booklet.count, 3) << "the mazes it gets";
         EXPECT_EQ(booklet.code(4), maze::EncodeMazeCode({10, 10, 0, 32, 0, 42, 4}));
@@ -654,7 +654,7 @@ TEST(RunMazesTest, DocumentCarvesEachMazeAgainAndLearnsItsRating) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         std::vector<int> ratings;
-        maze::PictureFormat format{"book", ".pdf", false, nullptr, "", nullptr, nullptr};
+        maze::PictureFormat format{"book", ".pdf", false, nullptr, {}, nullptr, nullptr};
         format.booklet = [&ratings](const maze::BookletSettings&, const maze::Opener&, const std::string&) {
             return std::make_unique<Document>(ratings);
         };

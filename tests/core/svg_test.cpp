@@ -241,9 +241,9 @@ TEST(SvgTest, MazeBeyondTheLargestSideIsTooLarge) {
         int cols;
         const char* message;
     } cases[] = {
-        {3, 2185, "maze of 3 rows and 2185 columns is too large: a 2185 × 3 maze is more than 2184 cells a side"},
-        {2185, 3, "maze of 2185 rows and 3 columns is too large: a 3 × 2185 maze is more than 2184 cells a side"},
-        {4, 5000, "maze of 4 rows and 5000 columns is too large: a 5000 × 4 maze is more than 2184 cells a side"},
+        {3, 2185, "3 行 × 2185 列の迷路は大きすぎます: 2185 × 3 の迷路は 1 辺が 2184 セルを超えます"},
+        {2185, 3, "2185 行 × 3 列の迷路は大きすぎます: 3 × 2185 の迷路は 1 辺が 2184 セルを超えます"},
+        {4, 5000, "4 行 × 5000 列の迷路は大きすぎます: 5000 × 4 の迷路は 1 辺が 2184 セルを超えます"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -251,12 +251,13 @@ TEST(SvgTest, MazeBeyondTheLargestSideIsTooLarge) {
         maze::MakeMaze(grid, c.rows, c.cols);
         const MazePicture picture{grid, {}, nullptr, At96Dpi};
         EXPECT_EQ(test::ThrownText<maze::EMazeTooLarge>([&] { maze::EncodeMazeSvg(picture); }), c.message);
-        EXPECT_EQ(maze::SvgRefusal(c.rows, c.cols), std::string(c.message).substr(std::string(c.message).find(": ") + 2));
+        EXPECT_EQ(maze::SvgRefusal(c.rows, c.cols).Text(),
+                  std::string(c.message).substr(std::string(c.message).find(": ") + 2));
     }
     const TMaze widest = RandomMaze(3, 2184, 4);
     const std::string svg = maze::EncodeMazeSvg(MazePicture{widest, {}, nullptr, At96Dpi});
     EXPECT_NE(svg.find("L32745 30"), std::string::npos) << "the bottom wall to the last column's far side";
-    EXPECT_EQ(maze::SvgRefusal(2184, 2184), "");
+    EXPECT_FALSE(maze::SvgRefusal(2184, 2184));
 }
 
 class SaveMazeSvgTest : public testing::Test {

@@ -77,7 +77,7 @@ std::vector<TMaze> Grids(int width, int height, int count, std::uint64_t seed) {
     struct Nothing : maze::PreparedPicture {
         void WriteTo(maze::Sink&) override {}
     };
-    maze::PictureFormat keep{"grids", ".grid", false, nullptr, "", nullptr, nullptr};
+    maze::PictureFormat keep{"grids", ".grid", false, nullptr, {}, nullptr, nullptr};
     keep.prepare = [&grids](const maze::MazePicture& picture, const maze::FormatOptions&) {
         grids.push_back(picture.grid);
         return std::make_unique<Nothing>();

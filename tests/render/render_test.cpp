@@ -311,20 +311,18 @@ TEST(FormatTableTest, EachWriterRaisesTheSizeErrorTheTableGives) {
         const char* message;
         int fitRows, fitCols;  // a size that fits
     } cases[] = {
-        {"wmf", 3, 2185, {}, "maze of 3 rows and 2185 columns is too large for the metafile's 16-bit coordinates", 3, 2184},
-        {"svg", 2185, 3, {}, "maze of 2185 rows and 3 columns is too large: a 3 × 2185 maze is more than 2184 cells a side",
-         2184, 3},
+        {"wmf", 3, 2185, {}, "3 行 × 2185 列の迷路はメタファイルの 16 ビットの座標に収まりません", 3, 2184},
+        {"svg", 2185, 3, {}, "2185 行 × 3 列の迷路は大きすぎます: 3 × 2185 の迷路は 1 辺が 2184 セルを超えます", 2184, 3},
         {"pdf", 10, 1281, {},
-         "maze of 10 rows and 1281 columns is too large: the page of a 1281 × 10 maze would be more than 14400 points "
-         "(200 inches) a side",
+         "10 行 × 1281 列の迷路は大きすぎます: 1281 × 10 の迷路のページは 1 辺が 14400 ポイント（200 インチ）を超えます",
          10, 1280},
         {"png", 10, 500, {2400, false},
-         "maze of 10 rows and 500 columns is too large: a 500 × 10 maze at 2400 dpi is 187500 × 3750 pixels, beyond "
-         "the limit of 32767 pixels a side and 100000000 in all",
+         "10 行 × 500 列の迷路は大きすぎます: 500 × 10 の迷路は 2400 dpi で 187500 × 3750 画素になり、1 辺 32767 "
+         "画素、全部で 100000000 画素の上限を超えます",
          10, 53},
         {"png", 700, 700, {96, true},
-         "maze of 700 rows and 700 columns is too large: a 700 × 700 maze at 96 dpi is 10500 × 10500 pixels, beyond "
-         "the limit of 32767 pixels a side and 100000000 in all",
+         "700 行 × 700 列の迷路は大きすぎます: 700 × 700 の迷路は 96 dpi で 10500 × 10500 画素になり、1 辺 32767 "
+         "画素、全部で 100000000 画素の上限を超えます",
          666, 666},
     };
     for (const auto& c : cases) {
@@ -334,8 +332,8 @@ TEST(FormatTableTest, EachWriterRaisesTheSizeErrorTheTableGives) {
         maze::MakeMaze(grid, c.rows, c.cols);
         const MazePicture picture{grid, {}, nullptr, At96Dpi};
         EXPECT_EQ(ThrownText<maze::EMazeTooLarge>([&] { format.prepare(picture, c.options); }), c.message);
-        EXPECT_FALSE(format.refusal(c.rows, c.cols, c.options).empty());
-        EXPECT_EQ(format.refusal(c.fitRows, c.fitCols, c.options), "");
+        EXPECT_TRUE(format.refusal(c.rows, c.cols, c.options));
+        EXPECT_FALSE(format.refusal(c.fitRows, c.fitCols, c.options));
     }
     // The encoders themselves check too.
     TMaze wide;

@@ -75,7 +75,7 @@ PictureFormat PageDrawingFormat(PendingDrawing& pending) {
                                     const FormatOptions&) -> std::unique_ptr<PreparedPicture> {
         return std::make_unique<PreparedDrawing>(picture, pending);
     };
-    return PictureFormat{"png", ".png", true, [](int, int, const FormatOptions&) { return std::string(); }, {},
+    return PictureFormat{"png", ".png", true, [](int, int, const FormatOptions&) { return Message(); }, {},
                          prepare, {}};
 }
 

@@ -71,8 +71,6 @@ constexpr double PointsPerInch = 72;
 constexpr double MmPerInch = 25.4;
 double Points(double mm) { return mm / MmPerInch * PointsPerInch; }
 
-std::string SizeText(int rows, int columns) { return std::to_string(columns) + " × " + std::to_string(rows); }
-
 // The PDF's Title, Creator and CreationDate, where given; without a
 // CreationDate cairo would write the time of writing.
 void SetPdfMetadata(cairo_surface_t* surface, const std::string& title, const std::string& creator,
@@ -91,11 +89,11 @@ PageSize PdfPageSize(int rows, int columns, const ReferenceDevice& device) {
     return {Points(frame.width / 100.0), Points(frame.height / 100.0)};
 }
 
-std::string PdfRefusal(int rows, int columns) {
+Message PdfRefusal(int rows, int columns) {
     const PageSize page = PdfPageSize(rows, columns, ReferenceDevice{});
     if (page.width <= PdfPageLimit && page.height <= PdfPageLimit) return {};
-    return "the page of a " + SizeText(rows, columns) + " maze would be more than " +
-           std::to_string(static_cast<int>(PdfPageLimit)) + " points (200 inches) a side";
+    return Message("%1$s × %2$s の迷路のページは 1 辺が %3$s ポイント（200 インチ）を超えます",
+                   {std::to_string(columns), std::to_string(rows), std::to_string(static_cast<int>(PdfPageLimit))});
 }
 
 namespace {
@@ -117,8 +115,8 @@ private:
 
 std::vector<std::uint8_t> EncodeMazePdf(const MazePicture& picture) {
     const TMaze& grid = picture.grid;
-    if (const std::string why = PdfRefusal(grid.Rows(), grid.Columns()); !why.empty())
-        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
+    if (const Message why = PdfRefusal(grid.Rows(), grid.Columns()))
+        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why.Text());
     const PageSize page = PdfPageSize(grid.Rows(), grid.Columns(), picture.device);
     const PictureSize size = MazePictureSize(grid);
     std::vector<std::uint8_t> bytes;
@@ -421,10 +419,10 @@ namespace {
 const bool Registered = [] {
     RegisterFormat({"pdf", ".pdf", false,
                     [](int rows, int columns, const FormatOptions&) { return PdfRefusal(rows, columns); },
-                    "lower the size or print it with --paper",
+                    Message("大きさを小さくするか、--paper で印刷してください"),
                     [](const MazePicture& picture, const FormatOptions&) { return PrepareMazePdf(picture); },
                     MakeBooklet});
-    RegisterFormat({"png", ".png", true, PngRefusal, "lower --dpi or the size",
+    RegisterFormat({"png", ".png", true, PngRefusal, Message("--dpi か大きさを小さくしてください"),
                     [](const MazePicture& picture, const FormatOptions& options) {
                         return PrepareMazePng(picture, options);
                     },

@@ -33,15 +33,16 @@ PictureSize PngPixelSize(int rows, int columns, int dpi) {
 
 PictureSize PngPixelSize(const TMaze& grid, int dpi) { return PngPixelSize(grid.Rows(), grid.Columns(), dpi); }
 
-std::string PngRefusal(int rows, int columns, const FormatOptions& options) {
+Message PngRefusal(int rows, int columns, const FormatOptions& options) {
     const PictureSize pixels = PngPixelSize(rows, columns, options.dpi);
     if (pixels.width <= PngSideLimit && pixels.height <= PngSideLimit &&
         static_cast<long long>(pixels.width) * pixels.height <= PngPixelLimit)
         return {};
-    return "a " + std::to_string(columns) + " × " + std::to_string(rows) + " maze at " + std::to_string(options.dpi) +
-           " dpi is " + std::to_string(pixels.width) + " × " + std::to_string(pixels.height) +
-           " pixels, beyond the limit of " + std::to_string(PngSideLimit) + " pixels a side and " +
-           std::to_string(PngPixelLimit) + " in all";
+    return Message("%1$s × %2$s の迷路は %3$s dpi で %4$s × %5$s 画素になり、1 辺 %6$s 画素、全部で %7$s 画素の上限を"
+                   "超えます",
+                   {std::to_string(columns), std::to_string(rows), std::to_string(options.dpi),
+                    std::to_string(pixels.width), std::to_string(pixels.height), std::to_string(PngSideLimit),
+                    std::to_string(PngPixelLimit)});
 }
 
 namespace {
@@ -373,8 +374,8 @@ private:
 
 std::unique_ptr<PreparedPicture> PrepareMazePng(const MazePicture& picture, const FormatOptions& options, int bandRows) {
     const TMaze& grid = picture.grid;
-    if (const std::string why = PngRefusal(grid.Rows(), grid.Columns(), options); !why.empty())
-        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
+    if (const Message why = PngRefusal(grid.Rows(), grid.Columns(), options))
+        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why.Text());
     return std::make_unique<PreparedPng>(picture, options, bandRows);
 }
 

@@ -43,8 +43,8 @@ private:
 };
 
 // A maze too large for the file format: by default for the metafile's
-// 16-bit coordinates, else for the reason given ("a 3000 × 3000 maze is more
-// than 2184 cells a side").
+// 16-bit coordinates, else for the reason given ("3000 × 3000 の迷路は 1 辺が
+// 2184 セルを超えます").
 class EMazeTooLarge : public std::length_error {
 public:
     EMazeTooLarge(int rows, int columns);

@@ -13,6 +13,7 @@
 #include "maze/booklet_layout.h"
 #include "maze/carvings.h"
 #include "maze/measures.h"
+#include "maze/message.h"
 #include "maze/drawing.h"
 #include "maze/grid.h"
 #include "maze/random.h"
@@ -89,10 +90,10 @@ struct PictureFormat {
     std::string_view suffix;  // ".wmf"
     bool raster = false;      // reads the dpi and the background of FormatOptions
     // Why a single picture of rows x columns cells cannot be written with
-    // these options ("a 2184 × 2184 maze at 96 dpi is ..."); empty when it fits.
-    std::function<std::string(int rows, int columns, const FormatOptions& options)> refusal;
-    // What to do instead, after a refusal ("lower --dpi or the size").
-    std::string_view remedy;
+    // these options ("2184 × 2184 の迷路は 96 dpi で ..."); empty when it fits.
+    std::function<Message(int rows, int columns, const FormatOptions& options)> refusal;
+    // What to do instead, after a refusal ("--dpi か大きさを小さくしてください").
+    Message remedy;
     // Has all the memory the picture's file needs. Throws EMazeTooLarge when
     // refusal has a reason, std::bad_alloc when memory cannot be had.
     std::function<std::unique_ptr<PreparedPicture>(const MazePicture& picture, const FormatOptions& options)> prepare;

@@ -11,6 +11,7 @@
 
 #include "maze/drawing.h"
 #include "maze/formats.h"
+#include "maze/message.h"
 #include "maze/grid.h"
 
 namespace maze {
@@ -34,7 +35,7 @@ inline constexpr int MetafileMaxSide = 32767 / CellSize;
 
 // Why a maze of rows x columns cannot be a metafile on the default device;
 // empty when it fits.
-std::string MetafileRefusal(int rows, int columns);
+Message MetafileRefusal(int rows, int columns);
 
 // Throws EMazeTooLarge when the maze's picture does not fit the format's
 // signed 16-bit fields on this device.

@@ -6,6 +6,7 @@
 
 #include "maze/drawing.h"
 #include "maze/formats.h"
+#include "maze/message.h"
 
 namespace maze {
 
@@ -19,7 +20,7 @@ std::string EncodeMazeSvg(const MazePicture& picture);
 
 // Why a maze of rows x columns cannot be an SVG here: more cells a side
 // than the metafile takes. Empty when it fits.
-std::string SvgRefusal(int rows, int columns);
+Message SvgRefusal(int rows, int columns);
 
 // The same picture with all its memory had, to be streamed in blocks of at
 // most WriteBlockSize bytes. Throws EMazeTooLarge, std::bad_alloc.

@@ -10,6 +10,7 @@
 
 #include "maze/drawing.h"
 #include "maze/formats.h"
+#include "maze/message.h"
 
 namespace maze {
 
@@ -26,7 +27,7 @@ PictureSize PngPixelSize(int rows, int columns, int dpi);
 
 // Why a maze of rows x columns cannot be a PNG at the options' dpi: its
 // pixels beyond the limits above. Empty when it fits.
-std::string PngRefusal(int rows, int columns, const FormatOptions& options);
+Message PngRefusal(int rows, int columns, const FormatOptions& options);
 
 // The image drawn by cairo a band of rows at a time and written by libpng
 // band by band, with a pHYs chunk giving its dpi: its memory does not grow
@@ -55,7 +56,7 @@ PageSize PdfPageSize(int rows, int columns, const ReferenceDevice& device);
 
 // Why a maze of rows x columns cannot be a PDF page of its own: a page side
 // beyond the limit. Empty when it fits.
-std::string PdfRefusal(int rows, int columns);
+Message PdfRefusal(int rows, int columns);
 
 // One page of vector lines, the size of the picture, encoded whole before
 // its file is opened. Throws EMazeTooLarge, std::bad_alloc.

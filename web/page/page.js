@@ -2,6 +2,7 @@
 // downloads, the print booklet and the script interface MazeMaker.make.
 'use strict';
 
+/* global strokeMaze */
 (() => {
   const CellSize = 15;
   const MaxSide = Math.floor(32767 / CellSize);  // the metafile's coordinates are signed 16-bit
@@ -304,27 +305,8 @@
     context.fillStyle = '#ffffff';
     context.fillRect(0, 0, canvas.width, canvas.height);
     context.scale(scale, scale);
-    context.beginPath();
-    const runs = drawing.runs;
-    for (let i = 0; i < runs.length; i += 4) {
-      context.moveTo(runs[i] * CellSize, runs[i + 1] * CellSize);
-      context.lineTo(runs[i + 2] * CellSize, runs[i + 3] * CellSize);
-    }
     // A line thinner than a pixel of the preview would vanish.
-    context.lineWidth = Math.max(settings.wallWidth, 1 / scale);
-    context.lineCap = 'square';
-    context.strokeStyle = '#' + settings.color;
-    context.stroke();
-    const answer = drawing.answer;
-    if (answer.length >= 2) {
-      context.beginPath();
-      context.moveTo(answer[0], answer[1]);
-      for (let i = 2; i < answer.length; i += 2) context.lineTo(answer[i], answer[i + 1]);
-      context.lineCap = 'round';
-      context.lineJoin = 'round';
-      context.strokeStyle = '#' + settings.answerColor;
-      context.stroke();
-    }
+    strokeMaze(context, drawing, settings, Math.max(settings.wallWidth, 1 / scale));
   }
 
   const svgNamespace = 'http://www.w3.org/2000/svg';

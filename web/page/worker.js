@@ -3,8 +3,8 @@
 // The page ends a run that is cancelled by ending the worker.
 'use strict';
 
-/* global MazeMakerModule, fflate */
-if (typeof MazeMakerModule === 'undefined') importScripts('fflate.js', 'mazemaker.js');
+/* global MazeMakerModule, fflate, strokeMaze */
+if (typeof MazeMakerModule === 'undefined') importScripts('fflate.js', 'mazemaker.js', 'drawing.js');
 
 const CellSize = 15;
 const ReferenceDpi = 96;
@@ -22,27 +22,7 @@ function drawPicture(context, drawing, style, scale) {
   context.save();
   context.translate(0.5, 0.5);
   context.scale(scale, scale);
-  context.beginPath();
-  const runs = drawing.runs;
-  for (let i = 0; i < runs.length; i += 4) {
-    context.moveTo(runs[i] * CellSize, runs[i + 1] * CellSize);
-    context.lineTo(runs[i + 2] * CellSize, runs[i + 3] * CellSize);
-  }
-  context.lineWidth = style.wallWidth;
-  context.lineCap = 'square';
-  context.lineJoin = 'miter';
-  context.strokeStyle = '#' + style.color;
-  context.stroke();
-  const answer = drawing.answer;
-  if (answer.length >= 2) {
-    context.beginPath();
-    context.moveTo(answer[0], answer[1]);
-    for (let i = 2; i < answer.length; i += 2) context.lineTo(answer[i], answer[i + 1]);
-    context.lineCap = 'round';
-    context.lineJoin = 'round';
-    context.strokeStyle = '#' + style.answerColor;
-    context.stroke();
-  }
+  strokeMaze(context, drawing, style, style.wallWidth);
   context.restore();
 }
 

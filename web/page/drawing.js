@@ -1,0 +1,32 @@
+// A maze's drawing stroked on a canvas, as the page's preview and the
+// worker's PNG files show it: the wall runs, in cells, with square caps in
+// the wall colour, and over them the answer, in picture units, with round
+// ones. The context is scaled to picture units, 15 a cell, and lineWidth is
+// in those units.
+'use strict';
+
+/* exported strokeMaze */
+function strokeMaze(context, drawing, style, lineWidth) {
+  const cell = 15;
+  context.beginPath();
+  const runs = drawing.runs;
+  for (let i = 0; i < runs.length; i += 4) {
+    context.moveTo(runs[i] * cell, runs[i + 1] * cell);
+    context.lineTo(runs[i + 2] * cell, runs[i + 3] * cell);
+  }
+  context.lineWidth = lineWidth;
+  context.lineCap = 'square';
+  context.lineJoin = 'miter';
+  context.strokeStyle = '#' + style.color;
+  context.stroke();
+  const answer = drawing.answer;
+  if (answer.length >= 2) {
+    context.beginPath();
+    context.moveTo(answer[0], answer[1]);
+    for (let i = 2; i < answer.length; i += 2) context.lineTo(answer[i], answer[i + 1]);
+    context.lineCap = 'round';
+    context.lineJoin = 'round';
+    context.strokeStyle = '#' + style.answerColor;
+    context.stroke();
+  }
+}

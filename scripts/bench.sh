@@ -69,13 +69,14 @@ echo "The run took $elapsed (m:ss, wall clock), carving and writing the $(mib "$
 #     stack + 8 MiB), its file streamed in blocks as the metafile's is.
 #   PNG at the pixel limit (666 × 666 cells at 96 dpi, 9990 × 9990 pixels):
 #     at most 64 MiB, drawn and written a band of rows at a time.
-#   A booklet of 50 mazes of 400 × 400 with answers: at most 1.3 × one of 5.
+#   A booklet of 50 mazes with answers at most 1.3 × one of 5: mazes of
+#     268 × 385, the largest whose cells are 1 mm on A3.
 peak_of() { sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$1"; }
 time_of() { sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' <<<"$1"; }
-svg=$(measure --format svg --width $side --height $side --name svg --overwrite)
-png=$(measure --format png --width 666 --height 666 --name png --overwrite)
-five=$(measure --format pdf --paper a4 --answer --width 400 --height 400 --count 5 --name five --overwrite)
-fifty=$(measure --format pdf --paper a4 --answer --width 400 --height 400 --count 50 --name fifty --overwrite)
+svg=$(measure --format svg --width $side --height $side --name svg)
+png=$(measure --format png --width 666 --height 666 --name png)
+five=$(measure --format pdf --paper a3 --answer --width 268 --height 385 --count 5 --name five)
+fifty=$(measure --format pdf --paper a3 --answer --width 268 --height 385 --count 50 --name fifty)
 svgPeak=$(( $(peak_of "$svg") * 1024 ))
 pngPeak=$(( $(peak_of "$png") * 1024 ))
 fivePeak=$(( $(peak_of "$five") * 1024 ))
@@ -89,8 +90,8 @@ echo "| Run | Peak | Target | Met | Time |"
 echo "|---|---|---|---|---|"
 echo "| \`--format svg\`, $side × $side | $(mib "$svgPeak") | grid + carving stack + 8 MiB: $(mib "$target") | $(verdict "$svgPeak" "$target") | $(time_of "$svg") |"
 echo "| \`--format png\`, 666 × 666 at 96 dpi (9990 × 9990 pixels) | $(mib "$pngPeak") | 64 MiB | $(verdict "$pngPeak" "$pngTarget") | $(time_of "$png") |"
-echo "| booklet of 5 mazes of 400 × 400 with answers, A4 | $(mib "$fivePeak") | — | — | $(time_of "$five") |"
-echo "| booklet of 50 mazes of 400 × 400 with answers, A4 | $(mib "$fiftyPeak") ($(awk -v a="$fiftyPeak" -v b="$fivePeak" 'BEGIN { printf "%.2f", a / b }')× the 5) | 1.3 × the 5: $(mib $(( fivePeak * 13 / 10 ))) | $(verdict "$fiftyPeak" $(( fivePeak * 13 / 10 ))) | $(time_of "$fifty") |"
+echo "| booklet of 5 mazes of 268 × 385 with answers, A3 | $(mib "$fivePeak") | — | — | $(time_of "$five") |"
+echo "| booklet of 50 mazes of 268 × 385 with answers, A3 | $(mib "$fiftyPeak") ($(awk -v a="$fiftyPeak" -v b="$fivePeak" 'BEGIN { printf "%.2f", a / b }')× the 5) | 1.3 × the 5: $(mib $(( fivePeak * 13 / 10 ))) | $(verdict "$fiftyPeak" $(( fivePeak * 13 / 10 ))) | $(time_of "$fifty") |"
 
 # Each carving at the same size: the peak against the grid with its
 # stack (which every carving may use, one 4-byte entry a cell), 8 bytes a
@@ -103,7 +104,7 @@ echo
 echo "| Carving | Peak resident set | Within | Run took (m:ss) |"
 echo "|---|---|---|---|"
 for a in backtracker prim kruskal wilson aldous-broder hunt-and-kill growing-tree sidewinder binary-tree eller; do
-  report=$(measure --width $side --height $side --algorithm "$a" --name "carve-$a" --overwrite)
+  report=$(measure --width $side --height $side --algorithm "$a" --name "carve-$a")
   peak=$(( $(sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$report") * 1024 ))
   took=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' <<<"$report")
   within=yes

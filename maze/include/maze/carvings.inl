@@ -106,26 +106,23 @@ void Kruskal(G& g, TRandom& source) {
             wall[walls++] = c * G::Slots + static_cast<unsigned>(std::countr_zero(m));
     }
     const auto unite = [parent](std::uint32_t x, std::uint32_t y) {
-        while (parent[x] != parent[y]) {
-            if (parent[x] < parent[y]) {
-                if (x == parent[x]) {
-                    parent[x] = parent[y];
-                    return true;
-                }
-                const std::uint32_t up = parent[x];
-                parent[x] = parent[y];
-                x = up;
-            } else {
-                if (y == parent[y]) {
-                    parent[y] = parent[x];
-                    return true;
-                }
-                const std::uint32_t up = parent[y];
-                parent[y] = parent[x];
-                y = up;
-            }
+        for (;;) {
+            std::uint32_t px = parent[x];
+            std::uint32_t py = parent[y];
+            if (px == py) return false;
+            // x is made the cell of the earlier parent by a masked swap: which
+            // one it is is random, and a branch on it mostly mispredicted.
+            const std::uint32_t swap = 0u - static_cast<std::uint32_t>(px > py);
+            const std::uint32_t cells = (x ^ y) & swap;
+            const std::uint32_t parents = (px ^ py) & swap;
+            x ^= cells;
+            y ^= cells;
+            px ^= parents;
+            py ^= parents;
+            parent[x] = py;
+            if (x == px) return true;
+            x = px;
         }
-        return false;
     };
     // The walls shuffled first, the last place first, so that the loop
     // below reads them in order and can fetch the sets of walls ahead of

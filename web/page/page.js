@@ -9,6 +9,9 @@
   const PngSideLimit = 32767;
   const PngPixelLimit = 100000000;
   const MaxSeed = (1n << 64n) - 1n;
+  const RatedSide = 10;  // ratings above the easiest need mazes of this size a side
+  const Carvings = ['backtracker', 'prim', 'kruskal', 'wilson', 'aldous-broder', 'hunt-and-kill', 'growing-tree',
+                    'sidewinder', 'binary-tree', 'eller'];
 
   // ---------------------------------------------------------------- texts
 
@@ -21,6 +24,7 @@
       format: '形式', dpi: '解像度 (dpi)', background: '背景', white: '白', transparent: '透明',
       answer: '解答も作成', answerColor: '解答の色', wallWidth: '壁の太さ',
       paper: '印刷用紙', noPaper: 'なし', letter: 'レター', perPage: '1ページの迷路数',
+      algorithm: '掘り方', difficulty: '難しさ', anyDifficulty: '指定なし', easiest: '1（易しい）', hardest: '5（難しい）',
       create: '迷路作成', cancel: '中止', download: 'ダウンロード', print: '印刷',
       showAnswer: '解答を表示', preview: 'プレビュー', previewLabel: '1つ目の迷路',
       working: '作成中… {done} / {total}', done: '作成しました。', cancelled: '中止しました。',
@@ -28,6 +32,9 @@
       required: '入力してください。',
       range: '{min}から{max}までの整数を入力してください。',
       colour: '6桁の16進数 (RRGGBB) を入力してください。',
+      choice: '{choices} のどれかを選んでください。',
+      ratingSize: '難しさ {rating} の迷路は {side} × {side} から作れます。',
+      carvingRated: '難しさを選ぶと、掘り方はそれに合わせて決まります。',
       pngTooLarge: 'この大きさと解像度では画像が {width} × {height} ピクセルになり、上限を超えます。解像度か大きさを下げてください。',
       fixErrors: '入力を確かめてください。',
     },
@@ -39,6 +46,7 @@
       format: 'Format', dpi: 'Resolution (dpi)', background: 'Background', white: 'White', transparent: 'Transparent',
       answer: 'Also make answer keys', answerColor: 'Answer colour', wallWidth: 'Wall width',
       paper: 'Paper for printing', noPaper: 'None', letter: 'Letter', perPage: 'Mazes a page',
+      algorithm: 'Carving', difficulty: 'Difficulty', anyDifficulty: 'Any', easiest: '1 (easy)', hardest: '5 (hard)',
       create: 'Create mazes', cancel: 'Cancel', download: 'Download', print: 'Print',
       showAnswer: 'Show the answer', preview: 'Preview', previewLabel: 'The first maze',
       working: 'Working… {done} / {total}', done: 'The mazes are made.', cancelled: 'Cancelled.',
@@ -46,6 +54,9 @@
       required: 'Enter a value.',
       range: 'Enter a whole number from {min} to {max}.',
       colour: 'Enter six hex digits, RRGGBB.',
+      choice: 'Choose one of {choices}.',
+      ratingSize: 'Mazes of difficulty {rating} can be made from {side} × {side} up.',
+      carvingRated: 'With a difficulty the carving is chosen for it.',
       pngTooLarge: 'At this size and resolution the image would be {width} × {height} pixels, beyond the limit. Lower the resolution or the size.',
       fixErrors: 'Check the settings.',
     },
@@ -72,6 +83,8 @@
     background: {kind: 'choice', choices: ['white', 'transparent'], default: 'white'},
     paper: {kind: 'choice', choices: ['', 'a4', 'letter'], default: ''},
     perPage: {kind: 'choice', choices: ['1', '2', '4', '6'], default: '1'},
+    algorithm: {kind: 'choice', choices: Carvings, default: 'backtracker'},
+    difficulty: {kind: 'choice', choices: ['0', '1', '2', '3', '4', '5'], default: '0'},
   };
 
   // Checks one field's text; returns [value, error], the error a key of
@@ -99,7 +112,8 @@
       }
       case 'choice': {
         const value = text === '' ? field.default : text.toLowerCase();
-        return field.choices.includes(value) ? [value, null] : [null, {key: 'choice'}];
+        return field.choices.includes(value) ? [value, null]
+                                             : [null, {key: 'choice', choices: field.choices.filter(Boolean).join(', ')}];
       }
       case 'flag':
         return [raw === true || ['1', 'true', 'on', 'yes'].includes(text.toLowerCase()), null];
@@ -119,6 +133,14 @@
       else settings[name] = value;
     }
     settings.perPage = Number(settings.perPage || 1);
+    settings.difficulty = Number(settings.difficulty || 0);
+    // As mazegen's --difficulty: a rating above the easiest needs room, and
+    // the carving is the rating's to choose.
+    if (settings.difficulty > 1 && !errors.width && !errors.height &&
+        (settings.width < RatedSide || settings.height < RatedSide))
+      errors.difficulty = {key: 'ratingSize', rating: settings.difficulty, side: RatedSide};
+    if (settings.difficulty !== 0 && !errors.algorithm && settings.algorithm !== Fields.algorithm.default)
+      errors.algorithm = {key: 'carvingRated'};
     if (!errors.width && !errors.height && !errors.dpi && settings.format === 'png') {
       const side = (cells) => Math.ceil((cells * CellSize * settings.dpi) / 96);
       const width = side(settings.width);
@@ -243,6 +265,8 @@
       if (input.type === 'checkbox') raw[name] = input.checked;
       else raw[name] = input.value;
     }
+    // A difficulty chooses the carving.
+    if ($('algorithm').disabled) raw.algorithm = Fields.algorithm.default;
     return raw;
   }
 
@@ -264,6 +288,7 @@
     $('background').disabled = !png;
     $('answerColor').disabled = !$('answer').checked;
     $('perPage').disabled = $('paper').value === '';
+    $('algorithm').disabled = $('difficulty').value !== '0';
   }
 
   // The address holds the settings and the seed, so that a link makes the

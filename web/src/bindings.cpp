@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "maze/booklet_layout.h"
+#include "maze/carvings.h"
+#include "maze/measures.h"
 #include "maze/run.h"
 #include "web_run.h"
 
@@ -40,6 +42,9 @@ WebSettings SettingsOf(const val& s) {
     settings.answers = s["answer"].as<bool>();
     const std::string format = s["format"].as<std::string>();
     settings.format = format == "svg" ? WebFormat::Svg : format == "png" ? WebFormat::Png : WebFormat::Wmf;
+    // The page has checked both against the carvings' names and the ratings.
+    settings.carving.algorithm = maze::AlgorithmByName(s["algorithm"].as<std::string>()).value_or(maze::Algorithm::Backtracker);
+    settings.difficulty = s["difficulty"].as<int>();
     const std::string seed = s["seed"].as<std::string>();
     std::from_chars(seed.data(), seed.data() + seed.size(), settings.seed);
     const val m = s["moment"];
@@ -125,6 +130,8 @@ val BookletWords(val settingsValue, const std::string& stamp, int pages) {
     maze::RunSettings run;
     run.width = settings.width;
     run.height = settings.height;
+    run.carving = settings.carving;
+    run.difficulty = settings.difficulty;
     val mazes = val::array();
     val answers = val::object();
     val numbers = val::object();
@@ -133,8 +140,10 @@ val BookletWords(val settingsValue, const std::string& stamp, int pages) {
         val feet = val::array();
         for (int number = 1; number <= settings.count; ++number) {
             const std::string code = maze::EncodeMazeCode(maze::RunMazeCode(run, settings.seed, number));
-            if (language == maze::Language::Japanese) mazes.call<void>("push", maze::BookletCaption(number, stamp, code));
-            captions.call<void>("push", maze::BookletAnswerCaption(number, stamp, code, language));
+            // Every maze of a rated run has the rating asked for.
+            if (language == maze::Language::Japanese)
+                mazes.call<void>("push", maze::MazeCaption(number, settings.difficulty, stamp, code, false, language));
+            captions.call<void>("push", maze::MazeCaption(number, settings.difficulty, stamp, code, true, language));
         }
         for (int page = 1; page <= pages; ++page) feet.call<void>("push", maze::BookletPageNumber(page, pages, language));
         answers.set(name, captions);

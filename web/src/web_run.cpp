@@ -88,6 +88,8 @@ void RunWebMazes(const WebSettings& settings, const std::function<void(const Web
     run.count = settings.count;
     run.style = settings.style;
     run.answers = settings.answers;
+    run.carving = settings.carving;
+    run.difficulty = settings.difficulty;
     PendingDrawing pending;
     const PictureFormat drawings = PageDrawingFormat(pending);
     switch (settings.format) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "maze/carvings.h"
 #include "maze/drawing.h"
 #include "maze/moment.h"
 
@@ -22,6 +23,8 @@ struct WebSettings {
     PictureStyle style;
     bool answers = false;
     WebFormat format = WebFormat::Wmf;
+    Carving carving;      // mazegen's --algorithm
+    int difficulty = 0;   // mazegen's --difficulty, 0 for none
     std::uint64_t seed = 0;
     Moment moment;
 };

@@ -215,7 +215,8 @@ export function runMazegen(settings, folder) {
   const args = ['--output', folder];
   const option = {width: '--width', height: '--height', count: '--count', color: '--color', seed: '--seed',
                   format: '--format', answerColor: '--answer-color', wallWidth: '--wall-width', dpi: '--dpi',
-                  background: '--background', paper: '--paper', perPage: '--per-page', lang: '--lang'};
+                  background: '--background', paper: '--paper', perPage: '--per-page', lang: '--lang',
+                  algorithm: '--algorithm', difficulty: '--difficulty'};
   for (const [name, value] of Object.entries(settings)) {
     if (name === 'answer') {
       if (value) args.push('--answer');

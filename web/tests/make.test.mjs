@@ -48,6 +48,12 @@ describe('MazeMaker.make gives mazegen\'s files', () => {
     {width: 20, height: 30, count: 3, seed: '9223372036854775808', format: 'svg', color: '#123456', wallWidth: 7},
     {width: 1000, height: 1000, seed: '7'},
     {width: 1000, height: 1000, seed: '4294967296', format: 'svg', answer: true, color: '0000ff'},
+    // Every carving, and mazes of a difficulty, from the same draws as mazegen's.
+    ...['backtracker', 'prim', 'kruskal', 'wilson', 'aldous-broder', 'hunt-and-kill', 'growing-tree', 'sidewinder',
+        'binary-tree', 'eller'].map((algorithm) => ({width: 17, height: 13, count: 2, seed: '42', algorithm, answer: true})),
+    {width: 300, height: 200, seed: '8', format: 'svg', algorithm: 'wilson'},
+    {width: 40, height: 12, count: 3, seed: '21', difficulty: 5, answer: true},
+    {width: 5, height: 5, count: 2, seed: '4', difficulty: 1, format: 'svg'},
   ];
   for (const settings of cases) {
     test(JSON.stringify(settings), {timeout: 60000}, async () => {
@@ -149,6 +155,12 @@ describe('MazeMaker.make refuses bad settings', () => {
     [{width: ''}, 'width: Enter a value.'],
     [{format: 'png', width: 2184, height: 2184, dpi: 96},
      'dpi: At this size and resolution the image would be 32760 × 32760 pixels, beyond the limit. Lower the resolution or the size.'],
+    [{difficulty: 3, width: 9}, 'difficulty: Mazes of difficulty 3 can be made from 10 × 10 up.'],
+    [{difficulty: 2, algorithm: 'prim'}, 'algorithm: With a difficulty the carving is chosen for it.'],
+    [{algorithm: 'depth-first'}, 'algorithm: Choose one of backtracker, prim, kruskal, wilson, aldous-broder, ' +
+     'hunt-and-kill, growing-tree, sidewinder, binary-tree, eller.'],
+    [{difficulty: 6}, 'difficulty: Choose one of 0, 1, 2, 3, 4, 5.'],
+    [{format: 'gif'}, 'format: Choose one of wmf, svg, png.'],
     [{size: 3}, "unknown setting 'size'"],
   ];
   for (const [settings, message] of cases) {

@@ -245,11 +245,14 @@ describe('the print booklet', () => {
     {paper: 'a4', perPage: 2, count: 3, answer: true, pages: 4, size: [595.276, 841.89]},
     {paper: 'letter', perPage: 1, count: 2, answer: false, pages: 2, size: [612, 792]},
     {paper: 'a4', perPage: 6, count: 7, answer: false, pages: 2, size: [595.276, 841.89]},
+    // Rated mazes: the stars after each number, on the answer pages too.
+    {paper: 'a4', perPage: 4, count: 5, answer: true, pages: 4, size: [595.276, 841.89], carving: {difficulty: 3}},
+    {paper: 'letter', perPage: 2, count: 2, answer: false, pages: 1, size: [612, 792], carving: {algorithm: 'eller'}},
   ];
   for (const c of cases) {
     test(JSON.stringify(c), {timeout: 60000}, async () => {
       const settings = {width: 10, height: 12, seed: '11', count: c.count, paper: c.paper, perPage: c.perPage,
-                        answer: c.answer, wallWidth: 2, lang: 'ja'};
+                        answer: c.answer, wallWidth: 2, lang: 'ja', ...c.carving};
       const page = await browser.newPage();
       const query = new URLSearchParams({...settings, answer: c.answer ? '1' : '0', auto: ''});
       await page.open(`${server.url}?${query}`);
@@ -277,13 +280,21 @@ describe('the print booklet', () => {
         assert.ok(Math.abs(width - c.size[0]) < 0.5 && Math.abs(height - c.size[1]) < 0.5, `${pdf}: ${width} x ${height}`);
       }
       // The captions, in order, page by page: "No. N", on answer pages
-      // "No. N こたえ" (a word that is not a number), and the run's stamp.
+      // "No. N こたえ", for rated mazes then the stars (words that are not
+      // numbers), and the run's stamp.
       const captions = (pdf) => [...tool('pdftotext', ['-layout', pdf, '-'])
-        .matchAll(/No\. (\d+)(?:\s+[^\s\d]\S*)?\s+(\d{14})/g)];
+        .matchAll(/No\. (\d+)(?:\s+[^\s\d]\S*)*\s+(\d{14})/g)];
       const printedCaptions = captions(printed);
       assert.deepEqual(printedCaptions.map((m) => m[1]), captions(booklet).map((m) => m[1]));
       assert.ok(printedCaptions.every((m) => m[2] === stamp), `stamp ${stamp}`);
       assert.equal(printedCaptions.length, c.count * (c.answer ? 2 : 1));
+      if (c.carving?.difficulty) {
+        // The tools' output is read byte for byte (latin1), so the stars are too.
+        const stars = Buffer.from('★'.repeat(c.carving.difficulty) + '☆'.repeat(5 - c.carving.difficulty))
+          .toString('latin1');
+        for (const pdf of [printed, booklet])
+          assert.equal(tool('pdftotext', [pdf, '-']).split(stars).length - 1, printedCaptions.length, pdf);
+      }
       // Each caption's words where mazegen's booklet puts them: the same
       // font, the two spaces, the centring and the baseline.
       const words = (pdf) => [...tool('pdftotext', ['-bbox', '-f', '1', '-l', '1', pdf, '-'])
@@ -300,7 +311,7 @@ describe('the print booklet', () => {
       // Each maze's walls where the layout puts them, in the page's print
       // and in mazegen's booklet alike.
       const svgs = await page.evaluate(makeBytesExpression({width: 10, height: 12, seed: '11', count: c.count,
-                                                            format: 'svg', wallWidth: 2}));
+                                                            format: 'svg', wallWidth: 2, ...c.carving}));
       const dpi = 100;
       const renders = {};
       for (const [name, pdf] of [['page', printed], ['mazegen', booklet]]) {

@@ -271,15 +271,8 @@ private:
 
         const BookletLayout& layout = settings_.layout;
         const std::string code = settings_.code ? settings_.code(number) : std::string();
-        std::string caption = answerPage ? BookletAnswerCaption(number, settings_.stamp, code, layout.language)
-                                         : BookletCaption(number, settings_.stamp, code);
         // A rated maze's stars follow its number, on its answer page too.
-        if (rating != 0) {
-            const std::string head = answerPage ? BookletAnswerCaption(number, "", "", layout.language) : "";
-            caption = (answerPage ? head.substr(0, head.size() - 2) + "  " + RatingStars(rating) + "  " + settings_.stamp
-                                  : RatedCaption(number, rating, settings_.stamp)) +
-                      (code.empty() ? "" : "  " + code);
-        }
+        const std::string caption = MazeCaption(number, rating, settings_.stamp, code, answerPage, layout.language);
         // A long caption in a narrow slot gets a smaller font rather than
         // running into its neighbour.
         ShowCentred(caption, CaptionPoints, place.captionCentreX, place.captionBaseline, place.slot.width);

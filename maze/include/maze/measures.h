@@ -5,6 +5,7 @@
 
 #include "maze/carvings.h"
 #include "maze/grid.h"
+#include "maze/language.h"
 
 namespace maze {
 
@@ -69,5 +70,12 @@ std::string RatingStars(int rating);
 
 // A booklet's caption with the rating: "No. 3  ★★★☆☆  20240203160506".
 std::string RatedCaption(int number, int rating, const std::string& stamp);
+
+// The caption of maze number in a booklet, under the maze on its maze page
+// or under its answer (in the language) on its answer page, with the code
+// when there is one: BookletCaption's and BookletAnswerCaption's, and with
+// a rating (not 0) its stars after the number: "No. 3 こたえ  ★★★☆☆  stamp  code".
+std::string MazeCaption(int number, int rating, const std::string& stamp, const std::string& code, bool answer,
+                        Language language);
 
 }  // namespace maze

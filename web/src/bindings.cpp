@@ -42,9 +42,12 @@ WebSettings SettingsOf(const val& s) {
     settings.answers = s["answer"].as<bool>();
     const std::string format = s["format"].as<std::string>();
     settings.format = format == "svg" ? WebFormat::Svg : format == "png" ? WebFormat::Png : WebFormat::Wmf;
-    // The page has checked both against the carvings' names and the ratings.
-    settings.carving.algorithm = maze::AlgorithmByName(s["algorithm"].as<std::string>()).value_or(maze::Algorithm::Backtracker);
-    settings.difficulty = s["difficulty"].as<int>();
+    // The page has checked both against the carvings' names and the ratings;
+    // left out, they are mazegen's defaults.
+    if (!s["algorithm"].isUndefined())
+        settings.carving.algorithm =
+            maze::AlgorithmByName(s["algorithm"].as<std::string>()).value_or(maze::Algorithm::Backtracker);
+    if (!s["difficulty"].isUndefined()) settings.difficulty = s["difficulty"].as<int>();
     const std::string seed = s["seed"].as<std::string>();
     std::from_chars(seed.data(), seed.data() + seed.size(), settings.seed);
     const val m = s["moment"];

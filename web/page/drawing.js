@@ -1,8 +1,9 @@
 // A maze's drawing stroked on a canvas, as the page's preview and the
 // worker's PNG files show it: the wall runs, in cells, with square caps in
-// the wall colour, and over them the answer, in picture units, with round
-// ones. The context is scaled to picture units, 15 a cell, and lineWidth is
-// in those units.
+// the wall colour, the arrows at the entrance and the exit, when it has
+// them, filled in that colour, and over them the answer, in picture units,
+// with round caps. The context is scaled to picture units, 15 a cell, and
+// lineWidth is in those units.
 'use strict';
 
 /* exported strokeMaze */
@@ -19,6 +20,18 @@ function strokeMaze(context, drawing, style, lineWidth) {
   context.lineJoin = 'miter';
   context.strokeStyle = '#' + style.color;
   context.stroke();
+  const marks = drawing.marks || [];
+  if (marks.length) {
+    // Two arrows of eight corners each, each closed.
+    context.beginPath();
+    for (let i = 0; i < marks.length; i += 2) {
+      if (i % 16 === 0) context.moveTo(marks[i], marks[i + 1]);
+      else context.lineTo(marks[i], marks[i + 1]);
+      if (i % 16 === 14) context.closePath();
+    }
+    context.fillStyle = '#' + style.color;
+    context.fill();
+  }
   const answer = drawing.answer;
   if (answer.length >= 2) {
     context.beginPath();

@@ -24,7 +24,7 @@
       format: '形式', dpi: '解像度 (dpi)', background: '背景', white: '白', transparent: '透明',
       answer: '解答も作成', answerColor: '解答の色', wallWidth: '壁の太さ',
       paper: '印刷用紙', noPaper: 'なし', letter: 'レター', perPage: '1ページの迷路数',
-      algorithm: '掘り方', difficulty: '難しさ', anyDifficulty: '指定なし', easiest: '1（易しい）', hardest: '5（難しい）',
+      marks: '入口と出口に矢印', algorithm: '掘り方', difficulty: '難しさ', anyDifficulty: '指定なし', easiest: '1（易しい）', hardest: '5（難しい）',
       create: '迷路作成', cancel: '中止', download: 'ダウンロード', print: '印刷',
       showAnswer: '解答を表示', preview: 'プレビュー', previewLabel: '1つ目の迷路',
       working: '作成中… {done} / {total}', done: '作成しました。', cancelled: '中止しました。',
@@ -46,7 +46,7 @@
       format: 'Format', dpi: 'Resolution (dpi)', background: 'Background', white: 'White', transparent: 'Transparent',
       answer: 'Also make answer keys', answerColor: 'Answer colour', wallWidth: 'Wall width',
       paper: 'Paper for printing', noPaper: 'None', letter: 'Letter', perPage: 'Mazes a page',
-      algorithm: 'Carving', difficulty: 'Difficulty', anyDifficulty: 'Any', easiest: '1 (easy)', hardest: '5 (hard)',
+      marks: 'Arrows at the entrance and the exit', algorithm: 'Carving', difficulty: 'Difficulty', anyDifficulty: 'Any', easiest: '1 (easy)', hardest: '5 (hard)',
       create: 'Create mazes', cancel: 'Cancel', download: 'Download', print: 'Print',
       showAnswer: 'Show the answer', preview: 'Preview', previewLabel: 'The first maze',
       working: 'Working… {done} / {total}', done: 'The mazes are made.', cancelled: 'Cancelled.',
@@ -85,6 +85,7 @@
     perPage: {kind: 'choice', choices: ['1', '2', '4', '6'], default: '1'},
     algorithm: {kind: 'choice', choices: Carvings, default: 'backtracker'},
     difficulty: {kind: 'choice', choices: ['0', '1', '2', '3', '4', '5'], default: '0'},
+    marks: {kind: 'flag', default: false},
   };
 
   // Checks one field's text; returns [value, error], the error a key of

@@ -93,7 +93,8 @@ async function runCore(settings, onFile) {
       onFile({name: file.name, bytes: file.bytes.slice()});
     } else {
       onFile({name: file.name, drawing: {
-        rows: file.rows, columns: file.columns, runs: file.runs.slice(), answer: file.answer.slice()}});
+        rows: file.rows, columns: file.columns, runs: file.runs.slice(), answer: file.answer.slice(),
+        marks: file.marks.slice()}});
     }
   });
   if (result.error !== undefined) throw new Error(result.error);

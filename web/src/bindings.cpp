@@ -48,6 +48,7 @@ WebSettings SettingsOf(const val& s) {
         settings.carving.algorithm =
             maze::AlgorithmByName(s["algorithm"].as<std::string>()).value_or(maze::Algorithm::Backtracker);
     if (!s["difficulty"].isUndefined()) settings.difficulty = s["difficulty"].as<int>();
+    if (!s["marks"].isUndefined()) settings.marks = s["marks"].as<bool>();
     const std::string seed = s["seed"].as<std::string>();
     std::from_chars(seed.data(), seed.data() + seed.size(), settings.seed);
     const val m = s["moment"];
@@ -69,6 +70,7 @@ val FileValue(const WebFile& file) {
     out.set("columns", file.columns);
     out.set("runs", val(emscripten::typed_memory_view(file.runs.size(), file.runs.data())));
     out.set("answer", val(emscripten::typed_memory_view(file.answer.size(), file.answer.data())));
+    out.set("marks", val(emscripten::typed_memory_view(file.marks.size(), file.marks.data())));
     return out;
 }
 

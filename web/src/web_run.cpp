@@ -12,10 +12,10 @@ namespace maze::web {
 
 namespace {
 
-// The parts of a PNG that the page draws: the grid's size, its walls and the
-// answer.
+// The parts of a PNG that the page draws: the grid's size, its walls, the
+// answer and the arrows.
 WebFile Drawing(const MazePicture& picture) {
-    WebFile file{{}, {}, picture.grid.Rows(), picture.grid.Columns(), {}, {}};
+    WebFile file{{}, {}, picture.grid.Rows(), picture.grid.Columns(), {}, {}, {}};
     file.runs.reserve(4 * MaxWallRuns(picture.grid));
     ForEachWallRun(picture.grid, &file.runs, [](std::vector<std::int32_t>* runs, int x0, int y0, int x1, int y1) {
         runs->insert(runs->end(), {x0, y0, x1, y1});
@@ -25,6 +25,9 @@ WebFile Drawing(const MazePicture& picture) {
         file.answer.reserve(2 * picture.answer->size());
         for (const PicturePoint& p : *picture.answer) file.answer.insert(file.answer.end(), {p.x, p.y});
     }
+    if (picture.marks)
+        for (const MarkPolygon& mark : EntranceExitMarks(picture.grid))
+            for (const PicturePoint& p : mark) file.marks.insert(file.marks.end(), {p.x, p.y});
     return file;
 }
 
@@ -90,6 +93,7 @@ void RunWebMazes(const WebSettings& settings, const std::function<void(const Web
     run.answers = settings.answers;
     run.carving = settings.carving;
     run.difficulty = settings.difficulty;
+    run.marks = settings.marks;
     PendingDrawing pending;
     const PictureFormat drawings = PageDrawingFormat(pending);
     switch (settings.format) {

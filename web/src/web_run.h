@@ -25,14 +25,15 @@ struct WebSettings {
     WebFormat format = WebFormat::Wmf;
     Carving carving;      // mazegen's --algorithm
     int difficulty = 0;   // mazegen's --difficulty, 0 for none
+    bool marks = false;   // mazegen's --marks
     std::uint64_t seed = 0;
     Moment moment;
 };
 
 // One file of the run. WMF and SVG come with their bytes, valid only while
 // onFile runs; a PNG is drawn by the page from the maze's wall runs (in
-// cells) and its answer polyline (in picture units), which are what the
-// picture is made of.
+// cells), its answer polyline and its arrows (in picture units), which are
+// what the picture is made of.
 struct WebFile {
     std::string name;
     std::span<const std::uint8_t> bytes;
@@ -40,6 +41,7 @@ struct WebFile {
     int columns = 0;
     std::vector<std::int32_t> runs;  // x0, y0, x1, y1 for each run
     std::vector<double> answer;      // x, y for each corner
+    std::vector<double> marks;       // x, y for each corner of the two arrows, one after the other
 };
 
 // Runs RunMazes with the settings, handing each file to onFile as soon as

@@ -218,8 +218,8 @@ export function runMazegen(settings, folder) {
                   background: '--background', paper: '--paper', perPage: '--per-page', lang: '--lang',
                   algorithm: '--algorithm', difficulty: '--difficulty'};
   for (const [name, value] of Object.entries(settings)) {
-    if (name === 'answer') {
-      if (value) args.push('--answer');
+    if (name === 'answer' || name === 'marks') {
+      if (value) args.push(`--${name}`);
     } else if (option[name]) {
       args.push(option[name], String(value));
     }

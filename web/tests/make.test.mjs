@@ -54,6 +54,9 @@ describe('MazeMaker.make gives mazegen\'s files', () => {
     {width: 300, height: 200, seed: '8', format: 'svg', algorithm: 'wilson'},
     {width: 40, height: 12, count: 3, seed: '21', difficulty: 5, answer: true},
     {width: 5, height: 5, count: 2, seed: '4', difficulty: 1, format: 'svg'},
+    // The arrows at the entrance and the exit.
+    {width: 12, height: 9, count: 2, seed: '13', marks: true, answer: true},
+    {width: 30, height: 30, seed: '14', format: 'svg', marks: true, algorithm: 'prim'},
   ];
   for (const settings of cases) {
     test(JSON.stringify(settings), {timeout: 60000}, async () => {
@@ -81,6 +84,7 @@ describe('PNG from the page', () => {
     {width: 12, height: 9, seed: '5', dpi: 96},
     {width: 15, height: 11, seed: '6', dpi: 300, wallWidth: 2, color: '3366cc'},
     {width: 8, height: 8, seed: '7', dpi: 50, wallWidth: 3, background: 'transparent', answer: true},
+    {width: 10, height: 7, seed: '9', dpi: 192, marks: true, color: '884400'},
   ];
   for (const settings of cases) {
     test(JSON.stringify(settings), {timeout: 60000}, async () => {
@@ -122,6 +126,14 @@ describe('PNG from the page', () => {
         if (side.wall) walls++;
       }
       assert.ok(walls > 0);
+      // The middle of the blank cell before the entrance and after the exit:
+      // an arrow's, in the wall colour, with marks; the background without.
+      for (const [x, y] of [[7.5, 22.5], [(maze.columns - 1) * 15 + 7.5, (maze.rows - 2) * 15 + 7.5]]) {
+        for (const [name, picture] of [['page', image], ['mazegen', reference]]) {
+          const pixel = picture.at(Math.floor(x * scale + 0.5), Math.floor(y * scale + 0.5));
+          assert.ok(settings.marks ? isWall(pixel) : isOpen(pixel), `${name}: blank cell's middle ${x},${y} is ${pixel}`);
+        }
+      }
       if (settings.answer) {
         // The answer passes the middle of the first cell, in the answer colour.
         const answer = readPng(Buffer.from(pngs[1].base64, 'base64'));

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "maze/drawing.h"
+#include "maze/measures.h"
 
 namespace maze {
 
@@ -166,14 +167,11 @@ double PageNumberBaseline(const Paper& paper) {
     return paper.height - Points(BookletMarginMm) / 2 + PageNumberPoints / 3;
 }
 
-std::string BookletCaption(int number, const std::string& stamp, const std::string& code) {
-    std::string caption = "No. " + std::to_string(number) + "  " + stamp;
-    if (!code.empty()) caption += "  " + code;
-    return caption;
-}
-
-std::string BookletAnswerCaption(int number, const std::string& stamp, const std::string& code, Language language) {
-    std::string caption = "No. " + std::to_string(number) + (language == Language::Japanese ? " こたえ" : " Answer");
+std::string BookletCaption(int number, int rating, const std::string& stamp, const std::string& code, bool answer,
+                           Language language) {
+    std::string caption = "No. " + std::to_string(number);
+    if (answer) caption += language == Language::Japanese ? " こたえ" : " Answer";
+    if (rating != 0) caption += "  " + RatingStars(rating);
     caption += "  " + stamp;
     if (!code.empty()) caption += "  " + code;
     return caption;

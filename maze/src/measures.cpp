@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "maze/booklet_layout.h"
 #include "maze/carvings.h"
 #include "maze/drawing.h"
 
@@ -147,19 +146,5 @@ std::string RatingStars(int rating) {
     return stars;
 }
 
-std::string RatedCaption(int number, int rating, const std::string& stamp) {
-    return "No. " + std::to_string(number) + "  " + RatingStars(rating) + "  " + stamp;
-}
-
-std::string MazeCaption(int number, int rating, const std::string& stamp, const std::string& code, bool answer,
-                        Language language) {
-    if (rating == 0)
-        return answer ? BookletAnswerCaption(number, stamp, code, language) : BookletCaption(number, stamp, code);
-    std::string caption = "No. " + std::to_string(number);
-    if (answer) caption += language == Language::Japanese ? " こたえ" : " Answer";
-    caption += "  " + RatingStars(rating) + "  " + stamp;
-    if (!code.empty()) caption += "  " + code;
-    return caption;
-}
 
 }  // namespace maze

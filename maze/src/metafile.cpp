@@ -413,10 +413,14 @@ private:
 
 }  // namespace
 
-Message MetafileRefusal(int rows, int columns) {
-    if (FitsMetafile(rows, columns, ReferenceDevice{})) return {};
+Message MaxSideRefusal(int rows, int columns) {
     return Message("%1$s × %2$s の迷路は 1 辺が %3$s セルを超えます",
                    {std::to_string(columns), std::to_string(rows), std::to_string(MetafileMaxSide)});
+}
+
+Message MetafileRefusal(int rows, int columns) {
+    if (FitsMetafile(rows, columns, ReferenceDevice{})) return {};
+    return MaxSideRefusal(rows, columns);
 }
 
 std::unique_ptr<PreparedPicture> PrepareMazeMetafile(const MazePicture& picture) {

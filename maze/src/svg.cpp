@@ -266,8 +266,7 @@ private:
 
 Message SvgRefusal(int rows, int columns) {
     if (rows <= MetafileMaxSide && columns <= MetafileMaxSide) return {};
-    return Message("%1$s × %2$s の迷路は 1 辺が %3$s セルを超えます",
-                   {std::to_string(columns), std::to_string(rows), std::to_string(MetafileMaxSide)});
+    return MaxSideRefusal(rows, columns);
 }
 
 std::unique_ptr<PreparedPicture> PrepareMazeSvg(const MazePicture& picture) {

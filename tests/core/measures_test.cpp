@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "maze/carvings.h"
+#include "maze/booklet_layout.h"
 #include "maze/measures.h"
 #include "maze/random.h"
 #include "thrown_text.h"
@@ -177,7 +178,8 @@ TEST(RatingTest, BoundsCutTheScoreIntoFiveRatings) {
 TEST(RatingTest, StarsAndCaption) {
     EXPECT_EQ(maze::RatingStars(1), "★☆☆☆☆");
     EXPECT_EQ(maze::RatingStars(5), "★★★★★");
-    EXPECT_EQ(maze::RatedCaption(3, 3, "20240203160506"), "No. 3  ★★★☆☆  20240203160506");
+    EXPECT_EQ(maze::BookletCaption(3, 3, "20240203160506", "", false, maze::Language::Japanese),
+              "No. 3  ★★★☆☆  20240203160506");
 }
 
 // Mazes made to each rating at the sizes the rating promises: each measured

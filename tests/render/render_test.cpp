@@ -477,7 +477,7 @@ TEST(BookletTest, CaptionsNameEachMazeAndTheStampAnswersInTheSameOrder) {
         }
         EXPECT_EQ(Occurrences(pages[static_cast<std::size_t>(page)], kStamp), 4);
     }
-    EXPECT_EQ(maze::BookletCaption(7, kStamp), "No. 7  " + kStamp);
+    EXPECT_EQ(maze::BookletCaption(7, 0, kStamp, "", false, maze::Language::Japanese), "No. 7  " + kStamp);
 }
 
 // With a difficulty the captions carry each maze's rating as stars, on the
@@ -592,8 +592,8 @@ TEST(BookletTest, WorksheetWordsInBothLanguages) {
         }
         ExpectFontsEmbedded(pdf);
     }
-    EXPECT_EQ(maze::BookletAnswerCaption(7, kStamp, "K7QF", maze::Language::Japanese), "No. 7 こたえ  " + kStamp + "  K7QF");
-    EXPECT_EQ(maze::BookletAnswerCaption(7, kStamp, "", maze::Language::English), "No. 7 Answer  " + kStamp);
+    EXPECT_EQ(maze::BookletCaption(7, 0, kStamp, "K7QF", true, maze::Language::Japanese), "No. 7 こたえ  " + kStamp + "  K7QF");
+    EXPECT_EQ(maze::BookletCaption(7, 0, kStamp, "", true, maze::Language::English), "No. 7 Answer  " + kStamp);
     EXPECT_EQ(maze::BookletPageNumber(3, 10, maze::Language::Japanese), "3 / 10 ページ");
     EXPECT_EQ(maze::BookletPageNumber(3, 10, maze::Language::English), "3 / 10");
 }

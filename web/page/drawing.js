@@ -20,7 +20,7 @@ function strokeMaze(context, drawing, style, lineWidth) {
   context.lineJoin = 'miter';
   context.strokeStyle = '#' + style.color;
   context.stroke();
-  const marks = drawing.marks || [];
+  const marks = drawing.marks;
   if (marks.length) {
     // Two arrows of eight corners each, each closed.
     context.beginPath();

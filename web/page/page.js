@@ -517,6 +517,8 @@
   // ---------------------------------------------------------------- start
 
   function start() {
+    // The carvings' list, from the names the settings are checked against.
+    $('algorithm').replaceChildren(...Carvings.map((name) => new Option(name)));
     const address = readAddress();
     const asked = (navigator.languages && navigator.languages[0]) || navigator.language || 'ja';
     language = address.lang === 'en' || address.lang === 'ja' ? address.lang : asked.toLowerCase().startsWith('en') ? 'en' : 'ja';

@@ -147,8 +147,8 @@ val BookletWords(val settingsValue, const std::string& stamp, int pages) {
             const std::string code = maze::EncodeMazeCode(maze::RunMazeCode(run, settings.seed, number));
             // Every maze of a rated run has the rating asked for.
             if (language == maze::Language::Japanese)
-                mazes.call<void>("push", maze::MazeCaption(number, settings.difficulty, stamp, code, false, language));
-            captions.call<void>("push", maze::MazeCaption(number, settings.difficulty, stamp, code, true, language));
+                mazes.call<void>("push", maze::BookletCaption(number, settings.difficulty, stamp, code, false, language));
+            captions.call<void>("push", maze::BookletCaption(number, settings.difficulty, stamp, code, true, language));
         }
         for (int page = 1; page <= pages; ++page) feet.call<void>("push", maze::BookletPageNumber(page, pages, language));
         answers.set(name, captions);

@@ -272,7 +272,7 @@ private:
         const BookletLayout& layout = settings_.layout;
         const std::string code = settings_.code ? settings_.code(number) : std::string();
         // A rated maze's stars follow its number, on its answer page too.
-        const std::string caption = MazeCaption(number, rating, settings_.stamp, code, answerPage, layout.language);
+        const std::string caption = BookletCaption(number, rating, settings_.stamp, code, answerPage, layout.language);
         // A long caption in a narrow slot gets a smaller font rather than
         // running into its neighbour.
         ShowCentred(caption, CaptionPoints, place.captionCentreX, place.captionBaseline, place.slot.width);

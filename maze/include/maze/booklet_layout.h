@@ -152,11 +152,12 @@ MazeSide LargestMazeWithCells(const Paper& paper, const SlotGrid& grid, double c
 double PageNumberBaseline(const Paper& paper);
 
 // The words a booklet prints, for any drawing code.
-// The caption of maze number: "No. 1  20240203160506", and the code after
-// the stamp when given.
-std::string BookletCaption(int number, const std::string& stamp, const std::string& code = {});
-// The caption of its answer: "No. 1 こたえ  ..." or "No. 1 Answer  ...".
-std::string BookletAnswerCaption(int number, const std::string& stamp, const std::string& code, Language language);
+// The caption of maze number under the maze, "No. 1  20240203160506", or
+// under its answer, "No. 1 こたえ  ..." ("No. 1 Answer  ..."); a rating (not
+// 0) puts its stars after those words, "No. 1  ★★★☆☆  ...", and a code
+// follows the stamp when given.
+std::string BookletCaption(int number, int rating, const std::string& stamp, const std::string& code, bool answer,
+                           Language language);
 // The page number at the foot of page of pages: "3 / 10", in Japanese
 // "3 / 10 ページ"; without the total when it is not known (0).
 std::string BookletPageNumber(int page, int pages, Language language);

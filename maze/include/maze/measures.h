@@ -5,7 +5,6 @@
 
 #include "maze/carvings.h"
 #include "maze/grid.h"
-#include "maze/language.h"
 
 namespace maze {
 
@@ -68,14 +67,5 @@ RatedMaze MakeRatedMaze(TMaze& grid, int rows, int columns, int rating, TRandom&
 // "★★★☆☆": the rating as five stars, filled up to it.
 std::string RatingStars(int rating);
 
-// A booklet's caption with the rating: "No. 3  ★★★☆☆  20240203160506".
-std::string RatedCaption(int number, int rating, const std::string& stamp);
-
-// The caption of maze number in a booklet, under the maze on its maze page
-// or under its answer (in the language) on its answer page, with the code
-// when there is one: BookletCaption's and BookletAnswerCaption's, and with
-// a rating (not 0) its stars after the number: "No. 3 こたえ  ★★★☆☆  stamp  code".
-std::string MazeCaption(int number, int rating, const std::string& stamp, const std::string& code, bool answer,
-                        Language language);
 
 }  // namespace maze

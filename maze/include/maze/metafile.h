@@ -33,6 +33,10 @@ std::size_t MetafileBodyWords(const MazePicture& picture);
 // coordinates.
 inline constexpr int MetafileMaxSide = 32767 / CellSize;
 
+// The reason given for a maze of rows x columns with a side beyond
+// MetafileMaxSide, in the metafile and in the formats that share its limit.
+Message MaxSideRefusal(int rows, int columns);
+
 // Why a maze of rows x columns cannot be a metafile on the default device;
 // empty when it fits.
 Message MetafileRefusal(int rows, int columns);

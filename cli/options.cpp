@@ -13,6 +13,7 @@
 #include "maze/measures.h"
 #include "maze/metafile.h"
 #include "maze/platform.h"
+#include "maze/ranges.h"
 
 #include "messages.h"
 
@@ -22,13 +23,14 @@ const char* const Version = MAZEGEN_VERSION;
 
 namespace {
 
-constexpr int MinSide = 3;
-// The metafile's coordinates are signed 16-bit.
-constexpr int MaxSide = maze::MetafileMaxSide;
-// Walls wider than half a cell would close the corridors.
-constexpr int MaxWallWidth = 7;
-constexpr int MinDpi = 10;
-constexpr int MaxDpi = 2400;
+using maze::MaxCellMm;
+using maze::MaxDpi;
+using maze::MaxSide;
+using maze::MaxWallMm;
+using maze::MaxWallWidth;
+using maze::MinDpi;
+using maze::MinSide;
+using maze::MinWallMm;
 
 template <class T>
 T ParseNumber(std::string_view option, std::string_view text, T low, T high) {
@@ -56,10 +58,6 @@ std::uint32_t ParseColour(std::string_view option, std::string_view text) {
     // RRGGBB as typed; the files want 0x00BBGGRR.
     return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
 }
-
-constexpr double MaxCellMm = 100;
-constexpr double MinWallMm = 0.05;
-constexpr double MaxWallMm = 20;
 
 // A number as the usage and the messages show it: 1, 0.05, 2.5.
 std::string Decimal(double value) {

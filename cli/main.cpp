@@ -4,10 +4,12 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "maze/errors.h"
 #include "maze/platform.h"
 #include "maze/run.h"
+#include "maze/stop.h"
 
 #include "mazegen.h"
 #include "messages.h"
@@ -34,6 +36,15 @@ int ExitStatus(int status) {
     return status;
 }
 
+// A run stopped from outside: that it was, and which files it made, those
+// of a run of many files by their number and the first and last name.
+std::string StoppedText(const std::vector<std::string>& made) {
+    if (made.empty()) return std::string(Text("中断しました。ファイルは作成していません。"));
+    if (made.size() == 1) return Text("中断しました。作成したファイル: %1$s", made.front());
+    return Text("中断しました。作成したファイル %1$s 個: %2$s から %3$s まで", std::to_string(made.size()), made.front(),
+                made.back());
+}
+
 }  // namespace
 
 int MazegenMain(int argc, char** argv) {
@@ -54,8 +65,11 @@ int MazegenMain(int argc, char** argv) {
         return ExitStatus(0);
     }
 
+    // The files the run has put in place, for the message of a run stopped.
+    std::vector<std::string> made;
     try {
         maze::RunEnvironment environment;
+        environment.made = [&made](const std::string& fileName) { made.push_back(fileName); };
         if (options.seed) environment.seed = [seed = *options.seed] { return seed; };
         // The run's one message, which the windows share.
         environment.showMessage = [](const std::string& text) {
@@ -63,6 +77,9 @@ int MazegenMain(int argc, char** argv) {
         };
         const maze::Moment moment = maze::CurrentLocalMoment();
         maze::RunMazes(mazegen::RunSettingsOf(options), mazegen::OutputFolder(options), moment, environment);
+    } catch (const maze::ERunStopped& stopped) {
+        std::fprintf(stderr, "mazegen: %s\n", StoppedText(made).c_str());
+        return ExitStatus(stopped.Status());
     } catch (const maze::EFCreateError& error) {
         // The run's own text, then why the system refused.
         const std::string text = Text("ファイル %1$s を作成できません", error.FileName());

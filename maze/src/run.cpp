@@ -12,6 +12,7 @@
 #include "maze/grid.h"
 #include "maze/platform.h"
 #include "maze/random.h"
+#include "maze/stop.h"
 
 namespace maze {
 
@@ -39,6 +40,7 @@ public:
     explicit BorrowedSink(Sink& sink) : sink_(sink) {}
     void Write(const void* data, std::size_t size) override { sink_.Write(data, size); }
     void Close() override { sink_.Close(); }
+    void Finish() override { sink_.Finish(); }
 
 private:
     Sink& sink_;
@@ -135,6 +137,9 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
     const std::uint64_t seed = environment.seed ? environment.seed() : UtcMillisecondsOfDay();
     ProcessRandom().Seed(seed);
     {
+        // The files of the whole run, the booklet and the table, go in place
+        // together at its end: a booklet that fails leaves no table.
+        FileGroup together(open);
         std::unique_ptr<RunDocument> document;
         if (settings.booklet && settings.count >= 1) {
             if (!format.booklet) throw std::invalid_argument(std::string(format.name) + " makes no booklet");
@@ -145,7 +150,7 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
             booklet.creator = settings.creator;
             booklet.created = FormatIsoMoment(moment);
             try {
-                document = format.booklet(booklet, open, baseName + std::string(format.suffix));
+                document = format.booklet(booklet, together.Open(), baseName + std::string(format.suffix));
             } catch (const std::bad_alloc&) {
                 throw outOfMemory();
             }
@@ -157,7 +162,7 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
         const auto writeRow = [&](const std::string& fileName, int i, const Carving& carving,
                                   const MazeMeasures& measures) {
             if (!table) {
-                table = open(baseName + std::string(StatsSuffix));
+                table = together.Open()(baseName + std::string(StatsSuffix));
                 const std::string header = StatsHeader();
                 table->Write(header.data(), header.size());
             }
@@ -167,6 +172,9 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
         };
         TMaze grid;
         ForEachNumber(1, settings.count, [&](int i) {
+            // A stop asked for from outside ends the run between two mazes,
+            // else at the next write.
+            StopIfRequested();
             try {
                 CarvedMaze carved{ProcessRandom(), settings.carving, 0};
                 std::optional<MazeMeasures> measures;
@@ -195,13 +203,18 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
                 picture.creator = settings.creator;
                 picture.created = FormatIsoMoment(moment);
                 picture.title = MazeTitle(settings, seed, i, false);
-                SavePicture(format, picture, settings.formatOptions, open, fileName);
+                // A maze and its answer go in place together, once both are
+                // whole, or neither does.
+                FileGroup pair(open);
+                SavePicture(format, picture, settings.formatOptions, pair.Open(), fileName);
                 if (settings.answers) {
                     const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
                     picture.answer = &answer;
                     picture.title = MazeTitle(settings, seed, i, true);
-                    SavePicture(format, picture, settings.formatOptions, open, MazeFileName(baseName, i, answerEnding));
+                    SavePicture(format, picture, settings.formatOptions, pair.Open(),
+                                MazeFileName(baseName, i, answerEnding));
                 }
+                pair.PutInPlace();
                 if (settings.stats) writeRow(fileName, i, carved.carving, *measures);
             } catch (const std::bad_alloc&) {
                 // Every writer has its memory before it opens its file, so
@@ -217,6 +230,7 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
             throw outOfMemory();
         }
         if (table) table->Close();
+        together.PutInPlace();
     }  // the grid is released before the message, and on any error
     // The run ends when its message is seen; its first file stays held until
     // then, so that no other run takes its names meanwhile.

@@ -13,15 +13,22 @@ namespace {
 
 class FileSink : public Sink {
 public:
-    FileSink(const std::string& fileName, Replace replace) : file_(fileName, replace) {}
+    FileSink(const std::string& fileName, Replace replace, const std::function<void(const std::string&)>& made)
+        : file_(fileName, replace), name_(fileName), made_(made) {}
 
     void Write(const void* data, std::size_t size) override { file_.Write(data, size); }
-    void Close() override { file_.Close(); }
+    void Close() override {
+        file_.Close();
+        if (made_) made_(name_);
+    }
+    void Finish() override { file_.Finish(); }
     void KeepLock() override { lock_ = file_.KeepLock(); }
 
 private:
     OutputFile file_;
     FileLock lock_;  // released after the file is closed, with the sink
+    std::string name_;
+    std::function<void(const std::string&)> made_;
 };
 
 // Refuses the run, before any file is opened, when something already stands
@@ -40,12 +47,12 @@ void CheckNamesFree(const RunSettings& settings, const std::string& baseName, co
 }  // namespace
 
 std::unique_ptr<Sink> OpenFile(const std::string& fileName) {
-    return std::make_unique<FileSink>(fileName, Replace::Yes);
+    return std::make_unique<FileSink>(fileName, Replace::Yes, nullptr);
 }
 
-Opener FileOpener(Replace replace) {
-    return [replace](const std::string& fileName) -> std::unique_ptr<Sink> {
-        return std::make_unique<FileSink>(fileName, replace);
+Opener FileOpener(Replace replace, std::function<void(const std::string& fileName)> made) {
+    return [replace, made = std::move(made)](const std::string& fileName) -> std::unique_ptr<Sink> {
+        return std::make_unique<FileSink>(fileName, replace, made);
     };
 }
 
@@ -70,7 +77,7 @@ void RunMazes(const RunSettings& settings, const std::string& outputFolder, cons
         CheckNamesFree(settings, RunBaseName(settings, outputFolder, moment),
                        std::string(AnswerInfix) + std::string(settings.format->suffix));
     }
-    RunMazesThrough(FileOpener(settings.replace), settings, outputFolder, moment, environment);
+    RunMazesThrough(FileOpener(settings.replace, environment.made), settings, outputFolder, moment, environment);
 }
 
 }  // namespace maze

@@ -393,12 +393,20 @@ TEST(OutputFileTest, NameKeepsTheEarlierFileUntilTheWholeFileIsPutInPlace) {
         file.Write("new", 3);
         EXPECT_EQ(dir.Entries(), (std::vector<std::string>{".maze.wmf.part", "maze.wmf"}));
         EXPECT_EQ(ReadText(name), "earlier");
+#ifdef _WIN32
+        // Hidden by its attribute too, where a leading dot hides nothing.
+        const DWORD attributes = GetFileAttributesW(fs::path(maze::TemporaryName(name.string())).c_str());
+        EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) != 0);
+#endif
         file.Finish();
         EXPECT_EQ(ReadText(name), "earlier");
         file.PutInPlace();
     }
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"maze.wmf"});
     EXPECT_EQ(ReadText(name), "new");
+#ifdef _WIN32
+    EXPECT_EQ(GetFileAttributesW(name.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+#endif
     // A file never put in place goes with its temporary; the name keeps
     // what it had.
     {
@@ -615,17 +623,19 @@ fs::path openedDuringTheSave;
 std::vector<std::string> duringTheSave;
 
 BOOL WINAPI WriteFileOpenedByAnother(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped) {
-    if (duringTheSave.empty()) duringTheSave = OpenedByAnother(openedDuringTheSave);
+    if (duringTheSave.empty()) duringTheSave = OpenedByAnother(maze::TemporaryName(openedDuringTheSave.string()));
     return WriteFile(file, data, size, written, overlapped);
 }
 
-// Share mode 0: while the file is written, and after it is closed while its
-// lock is kept, another program's open fails however much it shares itself.
+// Share mode FILE_SHARE_DELETE alone: while the file is written under its
+// temporary name, and once in place while its lock is kept, another program
+// can neither read nor write it however much it shares itself; it can only
+// open it to delete or rename it, as the move into place does.
 TEST(OutputFileTest, AnotherProgramMeetsASharingViolationDuringTheSave) {
     TempDir dir;
     openedDuringTheSave = dir.Path() / "maze.wmf";
     duringTheSave.clear();
-    const std::vector<std::string> refused(3, "sharing violation");
+    const std::vector<std::string> refused{"sharing violation", "sharing violation", "opened"};
     maze::FileLock lock;
     {
         maze::seams::Replaced opening(maze::seams::WriteFileCall, &WriteFileOpenedByAnother);

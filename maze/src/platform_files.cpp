@@ -305,6 +305,9 @@ void OutputFile::PutInPlace() {
 
 void OutputFile::Close() { PutInPlace(); }
 
+// MOVEFILE_WRITE_THROUGH has made each move last already.
+void SyncFolderOf(const std::string&) {}
+
 void CheckNameFree(const std::string& name) {
     // The attributes of what stands at the name, a link's own included.
     if (GetFileAttributesW(SystemName(name).c_str()) != INVALID_FILE_ATTRIBUTES) throw EFCreateError(name, AlreadyExists);
@@ -447,18 +450,6 @@ int TakeTemporary(const std::string& name, const std::string& temporary) {
     throw EFCreateError(name, InUse);
 }
 
-// Makes the renames in the folder last through a crash of the system.
-void SyncFolder(const std::string& name) {
-    const std::string folder = FolderOf(name);
-    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    // Some file systems cannot sync a folder; the file itself is on the disk.
-    const bool synced = seams::FsyncCall(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
-    const int error = errno;
-    close(fd);
-    if (!synced) throw EWriteError(name, SystemReason(error));
-}
-
 // The temporary renamed to the name, replacing what stands there or, with
 // Replace::No, refused when anything does (as the name may have been taken
 // since the file was opened). Returns 0 or the error.
@@ -564,17 +555,27 @@ void OutputFile::PutInPlace() {
         close(fd);
         throw EWriteError(name_, reason);
     };
-    try {
-        SyncFolder(name_);
-    } catch (const EWriteError& error) {
-        fail(error.Reason());
-    }
     if (lstat(name_.c_str(), &named) != 0) fail(SystemReason(errno));
     if (named.st_dev != device_ || named.st_ino != inode_) fail(NoLongerAtItsName);
     if (seams::CloseCall(fd) != 0) throw EWriteError(name_, SystemReason(errno));
 }
 
-void OutputFile::Close() { PutInPlace(); }
+void OutputFile::Close() {
+    PutInPlace();
+    SyncFolderOf(name_);
+}
+
+void SyncFolderOf(const std::string& name) {
+    const std::string folder = FolderOf(name);
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // Some file systems cannot sync a folder; the files themselves are on
+    // the disk.
+    const bool synced = seams::FsyncCall(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
+    const int error = errno;
+    close(fd);
+    if (!synced) throw EWriteError(name, SystemReason(error));
+}
 
 void CheckNameFree(const std::string& name) {
     struct stat status {};

@@ -2,6 +2,7 @@
 // layer. A build without files leaves this out and opens sinks of its own.
 #include "maze/formats.h"
 #include "maze/metafile.h"
+#include "maze/errors.h"
 #include "maze/platform.h"
 #include "maze/run.h"
 #include "maze/sink.h"
@@ -13,12 +14,19 @@ namespace {
 
 class FileSink : public Sink {
 public:
-    FileSink(const std::string& fileName, Replace replace, const std::function<void(const std::string&)>& made)
-        : file_(fileName, replace), name_(fileName), made_(made) {}
+    // A file of a run, told to made once in place, leaves the sync of its
+    // folder to the run; a file alone syncs it as it is closed.
+    FileSink(const std::string& fileName, Replace replace, bool ofARun,
+             const std::function<void(const std::string&)>& made)
+        : file_(fileName, replace), name_(fileName), ofARun_(ofARun), made_(made) {}
 
     void Write(const void* data, std::size_t size) override { file_.Write(data, size); }
     void Close() override {
-        file_.Close();
+        if (ofARun_) {
+            file_.PutInPlace();
+        } else {
+            file_.Close();
+        }
         if (made_) made_(name_);
     }
     void Finish() override { file_.Finish(); }
@@ -28,6 +36,7 @@ private:
     OutputFile file_;
     FileLock lock_;  // released after the file is closed, with the sink
     std::string name_;
+    bool ofARun_;
     std::function<void(const std::string&)> made_;
 };
 
@@ -47,12 +56,12 @@ void CheckNamesFree(const RunSettings& settings, const std::string& baseName, co
 }  // namespace
 
 std::unique_ptr<Sink> OpenFile(const std::string& fileName) {
-    return std::make_unique<FileSink>(fileName, Replace::Yes, nullptr);
+    return std::make_unique<FileSink>(fileName, Replace::Yes, false, nullptr);
 }
 
 Opener FileOpener(Replace replace, std::function<void(const std::string& fileName)> made) {
     return [replace, made = std::move(made)](const std::string& fileName) -> std::unique_ptr<Sink> {
-        return std::make_unique<FileSink>(fileName, replace, made);
+        return std::make_unique<FileSink>(fileName, replace, true, made);
     };
 }
 
@@ -77,7 +86,24 @@ void RunMazes(const RunSettings& settings, const std::string& outputFolder, cons
         CheckNamesFree(settings, RunBaseName(settings, outputFolder, moment),
                        std::string(AnswerInfix) + std::string(settings.format->suffix));
     }
-    RunMazesThrough(FileOpener(settings.replace, environment.made), settings, outputFolder, moment, environment);
+    // The folder is synced once for every file put in place, at the run's
+    // end: before its message, or before its error passes on.
+    const std::string anyName = RunBaseName(settings, outputFolder, moment);
+    RunEnvironment synced = environment;
+    synced.showMessage = [&environment, &anyName](const std::string& text) {
+        SyncFolderOf(anyName);
+        if (environment.showMessage) environment.showMessage(text);
+    };
+    try {
+        RunMazesThrough(FileOpener(settings.replace, environment.made), settings, outputFolder, moment, synced);
+    } catch (...) {
+        try {
+            SyncFolderOf(anyName);
+        } catch (const EWriteError&) {
+            // The run's own error is the one to tell.
+        }
+        throw;
+    }
 }
 
 }  // namespace maze

@@ -95,6 +95,11 @@ private:
 // for these six characters within the folder's limit.
 std::string TemporaryName(const std::string& name);
 
+// Makes the files put in place in the folder of the name stay there through
+// a crash of the system: on POSIX the folder's fsync, once for all the files
+// of a run. Throws EWriteError naming the name when the system fails.
+void SyncFolderOf(const std::string& name);
+
 // A file written under its temporary name and put in place under its own
 // only once it is whole and on the disk, so that the name holds either what
 // it held before or the whole new file, whenever the run ends. On POSIX the
@@ -129,9 +134,11 @@ public:
     // Puts the file, finished first if it is not, in place under its name at
     // once, then checks that the name leads to it. Throws EFCreateError when
     // what now stands at the name is refused, EWriteError when the system
-    // fails, the temporary is gone or the name leads elsewhere.
+    // fails, the temporary is gone or the name leads elsewhere. The move
+    // itself lasts through a crash of the system once its folder is synced
+    // (SyncFolderOf).
     void PutInPlace();
-    // Finish and PutInPlace.
+    // Finish, PutInPlace and SyncFolderOf the name.
     void Close();
     // A lock that keeps the file from every other run, also once it is in
     // place, until it is destroyed. Only before the file is put in place;

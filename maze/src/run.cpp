@@ -97,7 +97,7 @@ std::string MazeTitle(const RunSettings& settings, std::uint64_t seed, int numbe
 
 std::string StatsHeader() {
     return "file,number,algorithm,width,height,seed,cells,answer_length,answer_share,dead_ends,dead_end_share,"
-           "decision_points,turns,longest_dead_end,score,rating\r\n";
+           "decision_points,turns,longest_dead_end,score,rating,answer_ring_share,longest_straight\r\n";
 }
 
 std::string StatsRow(const std::string& fileName, int number, std::string_view algorithm, int rows, int columns,
@@ -109,7 +109,7 @@ std::string StatsRow(const std::string& fileName, int number, std::string_view a
           std::to_string(seed), std::to_string(m.cells), std::to_string(m.answerLength), Decimal(m.answerShare),
           std::to_string(m.deadEnds), Decimal(m.deadEndShare), std::to_string(m.decisionPoints),
           std::to_string(m.turns), std::to_string(m.longestDeadEnd), Decimal(score),
-          std::to_string(RateScore(score))})
+          std::to_string(RateScore(score)), Decimal(m.ringShare), std::to_string(m.longestStraight)})
         row += "," + field;
     return row + "\r\n";
 }
@@ -172,9 +172,11 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
                 std::optional<MazeMeasures> measures;
                 if (settings.difficulty != 0) {
                     const RatedMaze rated =
-                        MakeRatedMaze(grid, settings.height, settings.width, settings.difficulty, ProcessRandom());
+                        MakeRatedMaze(grid, settings.height, settings.width, settings.difficulty,
+                                      ProcessRandom(), settings.ratingScheme);
                     carved = {rated.carvedFrom, rated.carving, rated.rating};
-                    measures = rated.measures;
+                    // A puzzle's rating is had from its answer alone; the table wants all.
+                    if (settings.stats) measures = MeasureMaze(grid);
                 } else {
                     MakeMaze(grid, settings.height, settings.width, carved.carving);
                     if (settings.stats) {

@@ -774,7 +774,7 @@ std::vector<std::vector<std::string>> CsvLines(const std::string& text) {
 
 const std::string StatsHeader =
     "file,number,algorithm,width,height,seed,cells,answer_length,answer_share,dead_ends,dead_end_share,"
-    "decision_points,turns,longest_dead_end,score,rating";
+    "decision_points,turns,longest_dead_end,score,rating,answer_ring_share,longest_straight";
 
 std::string CsvIn(const TempDir& dir) {
     for (const auto& name : dir.Entries())
@@ -800,7 +800,7 @@ TEST(MazegenTest, StatsWriteOneRowAMazeBesideItsFiles) {
     EXPECT_EQ(header, StatsHeader);
     for (int i = 1; i <= 3; ++i) {
         const auto& row = lines[static_cast<std::size_t>(i)];
-        ASSERT_EQ(row.size(), 16u);
+        ASSERT_EQ(row.size(), 18u);
         EXPECT_EQ(row[0], stamp + "_0" + std::to_string(i) + ".svg");
         EXPECT_EQ(row[1], std::to_string(i));
         EXPECT_EQ(row[2], "kruskal");
@@ -812,6 +812,9 @@ TEST(MazegenTest, StatsWriteOneRowAMazeBesideItsFiles) {
         EXPECT_EQ(row[8].size(), 6u) << row[8];
         EXPECT_GE(std::stoi(row[15]), 1);
         EXPECT_LE(std::stoi(row[15]), 5);
+        EXPECT_EQ(row[16].size(), 6u) << row[16];
+        EXPECT_GE(std::stoi(row[17]), 2);  // a line of two cells at least: 18 × 10 cells have no way of one
+        EXPECT_LE(std::stoi(row[17]), 18);
     }
     // The same seed without the table: the same pictures.
     TempDir plain;

@@ -96,6 +96,9 @@ struct RunSettings {
     // From 1 to 5: every maze is carved again until it rates this, the
     // carving chosen for it (MakeRatedMaze); 0 carves each once as above.
     int difficulty = 0;
+    // How a rated maze is made: this version's way, or 1.1.0's for the codes
+    // it printed.
+    RatingScheme ratingScheme = RatingScheme::Puzzle;
     // Also write the measures and rating of every maze into one table, the
     // base name with StatsSuffix, one row a maze (StatsHeader, StatsRow),
     // opened after the first maze's files.

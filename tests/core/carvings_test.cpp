@@ -118,7 +118,7 @@ TEST(CappedLinesTest, PrimAndTheGrowingTreeKeepEveryWayToTheExitWithinTheCap) {
                 TMaze g, again, free;
                 TRandom random(seed), same(seed), other(seed);
                 maze::MakeMazeWith(g, s.rows, s.columns, carving, random);
-                EXPECT_TRUE(IsPerfect(g));
+                EXPECT_TRUE(test::IsPerfectMaze(g));
                 maze::MakeMazeWith(again, s.rows, s.columns, carving, same);
                 EXPECT_TRUE(std::equal(g.Cells().begin(), g.Cells().end(), again.Cells().begin(), again.Cells().end()));
                 const int longest = LongestLineToTheExit(g);

@@ -665,7 +665,7 @@ TEST(RunMazesTest, DocumentCarvesEachMazeAgainAndLearnsItsRating) {
         settings.format = &format;
         settings.booklet = maze::BookletLayout{maze::Papers().front(), *maze::FindSlotGrid(1)};
         settings.stats = c.stats;
-        settings.difficulty = c.difficulty;
+        if (c.difficulty != 0) settings.difficulties = {c.difficulty};
         if (c.difficulty == 0) settings.carving.algorithm = maze::Algorithm::Wilson;
         RecordingEnvironment env;
         maze::RunMazes(settings, dir.Folder(), kMoment, env.Get());
@@ -776,7 +776,7 @@ TEST(RunMazesTest, RatedCodesOfOnePointOneMakeTheirMazesTheWayItDid) {
         maze::RunSettings settings;
         settings.width = code->width;
         settings.height = code->height;
-        settings.difficulty = code->difficulty;
+        settings.difficulties = {code->difficulty};
         settings.count = code->number;
         settings.firstSaved = code->number;
         settings.ratingScheme = maze::RatingScheme::LengthOnly;

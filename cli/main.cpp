@@ -29,6 +29,10 @@
 #include "maze/platform.h"
 #include "maze/run.h"
 #include "maze/formats.h"
+#include "maze/save_file.h"
+#ifdef MAZE_HAVE_CAIRO
+#include "maze/cairo_table.h"
+#endif
 
 #include "mazegen.h"
 #include "messages.h"
@@ -646,6 +650,10 @@ maze::RunSettings MakeRunSettings(const Options& o) {
 }  // namespace
 
 int MazegenMain(int argc, char** argv) {
+#ifdef MAZE_HAVE_CAIRO
+    // pdf and png join the table before the options read it.
+    maze::RegisterCairoFormats();
+#endif
     mazegen::SetLanguage(LanguageArgument(argc, argv).value_or(mazegen::LanguageFromEnvironment()));
     Options options;
     try {

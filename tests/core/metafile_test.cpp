@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <numeric>
 #include <set>
 #include <string>
 #include <string_view>
@@ -24,6 +23,7 @@
 #include "thrown_text.h"
 #include "maze_walls.h"
 #include "metafile_files.h"
+#include "perfect_maze.h"
 #include "wmf_reader.h"
 
 namespace {
@@ -35,7 +35,6 @@ using maze::DrawOp;
 using maze::ReferenceDevice;
 using maze::TMaze;
 using test::Edge;
-using test::MakeEdge;
 using test::Point;
 using test::WallsOfGrid;
 using test::CutIntoEdges;
@@ -104,55 +103,6 @@ std::vector<std::pair<Point, Point>> Ends(const std::vector<Segment>& segments) 
     std::vector<std::pair<Point, Point>> ends;
     for (const Segment& segment : segments) ends.emplace_back(segment.from, segment.to);
     return ends;
-}
-
-// From the drawn walls alone: the outline is closed but for the entrance
-// beside the first cell and the exit beside the last, and the openings
-// between cells join all of them with exactly one way between any two.
-testing::AssertionResult PictureIsPerfectMaze(const std::set<Edge>& walls, int rows, int cols) {
-    constexpr int s = maze::CellSize;
-    const auto has = [&](Point p, Point q) { return walls.count(MakeEdge(p, q)) != 0; };
-    for (int c = 1; c <= cols - 2; ++c) {
-        if (!has({c * s, s}, {(c + 1) * s, s})) return testing::AssertionFailure() << "top outline open at column " << c;
-        if (!has({c * s, (rows - 1) * s}, {(c + 1) * s, (rows - 1) * s})) {
-            return testing::AssertionFailure() << "bottom outline open at column " << c;
-        }
-    }
-    for (int r = 1; r <= rows - 2; ++r) {
-        const bool left = has({s, r * s}, {s, (r + 1) * s});
-        const bool right = has({(cols - 1) * s, r * s}, {(cols - 1) * s, (r + 1) * s});
-        if (left != (r != 1)) return testing::AssertionFailure() << "left outline wrong at row " << r;
-        if (right != (r != rows - 2)) return testing::AssertionFailure() << "right outline wrong at row " << r;
-    }
-    const auto w = static_cast<std::size_t>(cols - 2);
-    const std::size_t n = static_cast<std::size_t>(rows - 2) * w;
-    std::vector<std::size_t> parent(n);
-    std::iota(parent.begin(), parent.end(), std::size_t{0});
-    const auto find = [&](std::size_t x) {
-        while (parent[x] != x) x = parent[x] = parent[parent[x]];
-        return x;
-    };
-    std::size_t openings = 0;
-    for (int r = 1; r <= rows - 2; ++r) {
-        for (int c = 1; c <= cols - 2; ++c) {
-            const std::size_t here = static_cast<std::size_t>(r - 1) * w + static_cast<std::size_t>(c - 1);
-            const auto join = [&](std::size_t other) {
-                ++openings;
-                const std::size_t a = find(here);
-                const std::size_t b = find(other);
-                parent[a] = b;
-                return a != b;
-            };
-            if (c <= cols - 3 && !has({(c + 1) * s, r * s}, {(c + 1) * s, (r + 1) * s}) && !join(here + 1)) {
-                return testing::AssertionFailure() << "a loop through the right side of (" << r << ", " << c << ")";
-            }
-            if (r <= rows - 3 && !has({c * s, (r + 1) * s}, {(c + 1) * s, (r + 1) * s}) && !join(here + w)) {
-                return testing::AssertionFailure() << "a loop through the bottom of (" << r << ", " << c << ")";
-            }
-        }
-    }
-    if (openings != n - 1) return testing::AssertionFailure() << openings << " openings for " << n << " cells";
-    return testing::AssertionSuccess();
 }
 
 // ---------------------------------------------------------------- header
@@ -379,7 +329,7 @@ TEST_P(PlaybackTest, DrawsExactlyTheWalls) {
         ASSERT_TRUE(CutIntoEdges(Ends(play.segments), drawn));
         EXPECT_TRUE(drawn == WallsOfGrid(grid)) << drawn.size() << " walls drawn, " << WallsOfGrid(grid).size()
                                                 << " in the grid";
-        EXPECT_TRUE(PictureIsPerfectMaze(drawn, c.rows, c.cols));
+        EXPECT_TRUE(test::IsPerfectMaze(drawn, c.rows, c.cols));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "maze/document.h"
 #include "maze/drawing.h"
 #include "maze/message.h"
+#include "maze/png_size.h"
 #include "maze/sink.h"
 #include "maze/writer.h"
 
@@ -16,17 +17,7 @@ namespace maze {
 
 // ---------------------------------------------------------------- PNG
 
-// The largest image written, in pixels.
-inline constexpr long long PngPixelLimit = 100'000'000;
-// cairo's image surfaces take at most this many pixels a side.
-inline constexpr int PngSideLimit = 32767;
-
-// The image's size in pixels: the picture scaled by dpi / 96, rounded up.
-PictureSize PngPixelSize(int rows, int columns, int dpi);
-
-// Why a maze of rows x columns cannot be a PNG at the options' dpi: its
-// pixels beyond the limits above. Empty when it fits.
-Message PngRefusal(int rows, int columns, const FormatOptions& options);
+// Its size and limits are png_size.h's, which the page reads too.
 
 // The image drawn by cairo a band of rows at a time and written by libpng
 // band by band, with a pHYs chunk giving its dpi: its memory does not grow

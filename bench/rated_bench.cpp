@@ -27,7 +27,7 @@ void RunOnce(int side, int difficulty) {
     maze::RunEnvironment environment;
     environment.seed = [] { return std::uint64_t{20270102}; };
     maze::RunMazesThrough(files.Open(), settings, "", maze::Moment{2027, 1, 2, 12, 0, 0}, environment);
-    benchmark::DoNotOptimize(files.Files().data());
+    benchmark::DoNotOptimize(files.Files().size());
 }
 
 void Run(benchmark::State& state, int side, int difficulty) {

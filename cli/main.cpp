@@ -119,7 +119,7 @@ std::uint32_t ParseColour(std::string_view option, std::string_view text) {
 }
 
 constexpr double MaxCellMm = 100;
-constexpr double MinWallMm = 0.05;
+constexpr double MinWallMm = 0.1;
 constexpr double MaxWallMm = 20;
 
 // A number as the usage and the messages show it: 1, 0.05, 2.5.
@@ -501,6 +501,12 @@ void CheckBookletSizes(const Options& o) {
 // Options that only mean something with others, and sizes a format cannot hold.
 void CheckCombinations(const Options& o) {
     if (o.answerColour && !o.answer) throw UsageError(OnlyWith("--answer-color", "--answer"));
+    // An answer that a black-and-white copy shows apart from the walls.
+    if (o.answer) {
+        if (const maze::Message why =
+                maze::AnswerContrastRefusal(o.colour, o.answerColour.value_or(maze::PictureStyle{}.answerColour)))
+            throw UsageError("--answer-color: " + Text(why));
+    }
     if (o.dpi && !o.format->raster) throw UsageError(OnlyWithFormat("--dpi", RasterNames()));
     if (o.transparent && !o.format->raster) throw UsageError(OnlyWithFormat("--background", RasterNames()));
     if (o.paper && !o.format->booklet) throw UsageError(OnlyWithFormat("--paper", BookletNames()));

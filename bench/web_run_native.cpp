@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     maze::web::WebSettings settings;
-    settings.count = std::atoi(argv[1]);
-    settings.width = settings.height = std::atoi(argv[2]);
+    settings.run.count = std::atoi(argv[1]);
+    settings.run.width = settings.run.height = std::atoi(argv[2]);
     const int repetitions = std::atoi(argv[3]);
     settings.moment = {2026, 12, 18, 12, 0, 0};
     std::vector<double> times;

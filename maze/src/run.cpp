@@ -223,14 +223,4 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
     if (environment.showMessage) environment.showMessage(CompletionMessage);
 }
 
-void CreateMazes(int width, int height, int count, std::uint32_t wallColour, const std::string& outputFolder,
-                 const Moment& moment, const RunEnvironment& environment) {
-    RunSettings settings;
-    settings.width = width;
-    settings.height = height;
-    settings.count = count;
-    settings.style.wallColour = wallColour;
-    RunMazes(settings, outputFolder, moment, environment);
-}
-
 }  // namespace maze

@@ -12,6 +12,7 @@
 #include "maze/carvings.h"
 #include "maze/grid.h"
 #include "maze/random.h"
+#include "perfect_maze.h"
 
 namespace {
 
@@ -29,58 +30,6 @@ TMaze Carve(Algorithm algorithm, int rows, int columns, std::uint64_t seed) {
 
 std::string Name(Algorithm a) { return std::string(maze::AlgorithmName(a)); }
 
-// Every invariant of a finished maze, checked from the cells alone: the
-// border, the cell values, the outer walls, cells - 1 openings, and every
-// cell reached from the first through them.
-testing::AssertionResult IsPerfect(const TMaze& g) {
-    const int rows = g.Rows();
-    const int cols = g.Columns();
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            const bool border = r == 0 || c == 0 || r == rows - 1 || c == cols - 1;
-            const int v = g[r][c];
-            if (border ? v != 15 : (v < 4 || v > 7))
-                return testing::AssertionFailure() << "cell (" << r << ", " << c << ") holds " << v;
-        }
-    }
-    for (int c = 1; c < cols - 1; ++c)
-        if (!(g[1][c] & maze::WallTop)) return testing::AssertionFailure() << "top row open at column " << c;
-    for (int r = 1; r < rows - 1; ++r) {
-        const bool open = !(g[r][cols - 2] & maze::WallRight);
-        if (open != (r == rows - 2)) return testing::AssertionFailure() << "right side wrong at row " << r;
-    }
-    long openings = 0;
-    for (int r = 1; r < rows - 1; ++r)
-        for (int c = 1; c < cols - 1; ++c) {
-            if (r > 1 && !(g[r][c] & maze::WallTop)) ++openings;
-            if (c < cols - 2 && !(g[r][c] & maze::WallRight)) ++openings;
-        }
-    const long cells = static_cast<long>(rows - 2) * (cols - 2);
-    if (openings != cells - 1) return testing::AssertionFailure() << openings << " openings for " << cells << " cells";
-    std::vector<char> seen(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols), 0);
-    std::vector<std::pair<int, int>> todo{{1, 1}};
-    seen[static_cast<std::size_t>(cols + 1)] = 1;
-    long reached = 0;
-    while (!todo.empty()) {
-        const auto [r, c] = todo.back();
-        todo.pop_back();
-        ++reached;
-        const auto visit = [&](int nr, int nc, bool open) {
-            auto& s = seen[static_cast<std::size_t>(nr) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(nc)];
-            if (open && !s) {
-                s = 1;
-                todo.push_back({nr, nc});
-            }
-        };
-        visit(r, c + 1, c < cols - 2 && !(g[r][c] & maze::WallRight));
-        visit(r, c - 1, c > 1 && !(g[r][c - 1] & maze::WallRight));
-        visit(r - 1, c, r > 1 && !(g[r][c] & maze::WallTop));
-        visit(r + 1, c, r < rows - 2 && !(g[r + 1][c] & maze::WallTop));
-    }
-    if (reached != cells) return testing::AssertionFailure() << reached << " of " << cells << " cells reached";
-    return testing::AssertionSuccess();
-}
-
 struct Size {
     int rows;
     int columns;
@@ -94,7 +43,7 @@ TEST_P(EveryCarving, MakesAPerfectMazeAtEverySize) {
         for (const std::uint64_t seed : {1u, 2u, 20261218u}) {
             SCOPED_TRACE(std::to_string(s.rows) + " rows, " + std::to_string(s.columns) + " columns, seed " +
                          std::to_string(seed));
-            EXPECT_TRUE(IsPerfect(Carve(GetParam(), s.rows, s.columns, seed)));
+            EXPECT_TRUE(test::IsPerfectMaze(Carve(GetParam(), s.rows, s.columns, seed)));
         }
     }
 }

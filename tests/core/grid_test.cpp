@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <numeric>
 #include <queue>
 #include <string>
 #include <utility>
@@ -14,6 +13,7 @@
 
 #include "maze/grid.h"
 #include "maze/random.h"
+#include "perfect_maze.h"
 
 namespace {
 
@@ -148,88 +148,6 @@ std::vector<std::uint8_t> RecursiveMaze(int rows, int columns, Source& source) {
     return cells;
 }
 
-class UnionFind {
-public:
-    explicit UnionFind(std::size_t n) : parent_(n) { std::iota(parent_.begin(), parent_.end(), std::size_t{0}); }
-    std::size_t Find(std::size_t x) {
-        while (parent_[x] != x) x = parent_[x] = parent_[parent_[x]];
-        return x;
-    }
-    // False when a and b were joined already.
-    bool Join(std::size_t a, std::size_t b) {
-        a = Find(a);
-        b = Find(b);
-        if (a == b) return false;
-        parent_[a] = b;
-        return true;
-    }
-
-private:
-    std::vector<std::size_t> parent_;
-};
-
-// Checks every property of a finished maze of the given size: the ring, the
-// interior values, the outer walls, and that the open walls form a spanning
-// tree of the interior cells (n - 1 of them, none closing a cycle).
-testing::AssertionResult IsFinishedMaze(const TMaze& grid, int rows, int columns) {
-    if (grid.Rows() != rows || grid.Columns() != columns) {
-        return testing::AssertionFailure() << "grid is " << grid.Rows() << " x " << grid.Columns() << ", expected "
-                                           << rows << " x " << columns;
-    }
-    if (grid.Cells().size() != static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)) {
-        return testing::AssertionFailure() << "grid holds " << grid.Cells().size() << " cells";
-    }
-    const auto at = [&](int r, int c) { return static_cast<unsigned>(grid[r][c]); };
-    const auto where = [](int r, int c) { return "(" + std::to_string(r) + ", " + std::to_string(c) + ")"; };
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const bool border = r == 0 || c == 0 || r == rows - 1 || c == columns - 1;
-            if (border && at(r, c) != BorderCell) {
-                return testing::AssertionFailure() << "border cell " << where(r, c) << " holds " << at(r, c);
-            }
-            if (!border && (at(r, c) < 4 || at(r, c) > 7)) {
-                return testing::AssertionFailure() << "interior cell " << where(r, c) << " holds " << at(r, c);
-            }
-        }
-    }
-    for (int c = 1; c <= columns - 2; ++c) {
-        if ((at(1, c) & WallTop) == 0) return testing::AssertionFailure() << "outer top wall open at " << where(1, c);
-    }
-    for (int r = 1; r <= rows - 3; ++r) {
-        if ((at(r, columns - 2) & WallRight) == 0) {
-            return testing::AssertionFailure() << "outer right wall open at " << where(r, columns - 2);
-        }
-    }
-    if ((at(rows - 2, columns - 2) & WallRight) != 0) return testing::AssertionFailure() << "exit closed";
-
-    const auto interiorColumns = static_cast<std::size_t>(columns - 2);
-    const auto index = [&](int r, int c) {
-        return static_cast<std::size_t>(r - 1) * interiorColumns + static_cast<std::size_t>(c - 1);
-    };
-    const std::size_t n = static_cast<std::size_t>(rows - 2) * interiorColumns;
-    UnionFind sets(n);
-    std::size_t open = 0;
-    for (int r = 1; r <= rows - 2; ++r) {
-        for (int c = 1; c <= columns - 2; ++c) {
-            if (r >= 2 && (at(r, c) & WallTop) == 0) {
-                ++open;
-                if (!sets.Join(index(r, c), index(r - 1, c))) {
-                    return testing::AssertionFailure() << "open top wall of " << where(r, c) << " closes a cycle";
-                }
-            }
-            if (c <= columns - 3 && (at(r, c) & WallRight) == 0) {
-                ++open;
-                if (!sets.Join(index(r, c), index(r, c + 1))) {
-                    return testing::AssertionFailure() << "open right wall of " << where(r, c) << " closes a cycle";
-                }
-            }
-        }
-    }
-    // n - 1 joins without a cycle leave one set: every cell is reachable.
-    if (open != n - 1) return testing::AssertionFailure() << open << " open walls for " << n << " cells";
-    return testing::AssertionSuccess();
-}
-
 // The longest way through the open walls from the start cell, in steps: the
 // deepest the carving's path got.
 std::size_t DeepestPath(const TMaze& grid) {
@@ -329,7 +247,7 @@ TEST(MakeMazeTest, HeightComesBeforeWidth) {
     maze::MakeMazeWith(grid, 10, 100, draws);
     EXPECT_EQ(grid.Rows(), 10);
     EXPECT_EQ(grid.Columns(), 100);
-    EXPECT_TRUE(IsFinishedMaze(grid, 10, 100));
+    EXPECT_TRUE(test::IsPerfectMaze(grid));
     EXPECT_EQ(grid[8][98], Visited) << "start cell (8, 98): top wall opened by the first kept draw, exit opened";
 }
 
@@ -458,7 +376,9 @@ TEST_P(FinishedMazeTest, IsAPerfectMazeForEverySeed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         TRandom random(seed * 0x9E3779B97F4A7C15ull);
         maze::MakeMazeWith(grid, size.rows, size.columns, random);
-        ASSERT_TRUE(IsFinishedMaze(grid, size.rows, size.columns));
+        ASSERT_EQ(grid.Rows(), size.rows);
+        ASSERT_EQ(grid.Columns(), size.columns);
+        ASSERT_TRUE(test::IsPerfectMaze(grid));
     }
 }
 
@@ -498,7 +418,7 @@ TEST(MakeMazeTest, CarvesFarDeeperThanACallStackWould) {
     TMaze grid;
     TRandom random(2000);
     maze::MakeMazeWith(grid, 2000, 2000, random);
-    ASSERT_TRUE(IsFinishedMaze(grid, 2000, 2000));
+    ASSERT_TRUE(test::IsPerfectMaze(grid));
     EXPECT_GT(DeepestPath(grid), 100000u);
 }
 

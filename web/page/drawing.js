@@ -2,13 +2,12 @@
 // worker's PNG files show it: the wall runs, in cells, with square caps in
 // the wall colour, the arrows at the entrance and the exit, when it has
 // them, filled in that colour, and over them the answer, in picture units,
-// with round caps. The context is scaled to picture units, 15 a cell, and
-// lineWidth is in those units.
+// with round caps. The context is scaled to picture units, cellUnits a
+// cell (the core's), and lineWidth is in those units.
 'use strict';
 
 /* exported strokeMaze */
-function strokeMaze(context, drawing, style, lineWidth) {
-  const cell = 15;
+function strokeMaze(context, drawing, style, lineWidth, cell) {
   context.beginPath();
   const runs = drawing.runs;
   for (let i = 0; i < runs.length; i += 4) {

@@ -4,14 +4,11 @@
 
 /* global strokeMaze */
 (() => {
-  const CellSize = 15;
-  const MaxSide = Math.floor(32767 / CellSize);  // the metafile's coordinates are signed 16-bit
-  const PngSideLimit = 32767;
-  const PngPixelLimit = 100000000;
-  const MaxSeed = (1n << 64n) - 1n;
-  const RatedSide = 10;  // ratings above the easiest need mazes of this size a side
-  const Carvings = ['backtracker', 'prim', 'kruskal', 'wilson', 'aldous-broder', 'hunt-and-kill', 'growing-tree',
-                    'sidewinder', 'binary-tree', 'eller'];
+  // The page's own limit: every file of a run is kept in the tab's memory.
+  const MaxCount = 1000;
+  // The core's translations of its own messages, mazegen's catalogue put in
+  // by the page's assembly: English by the Japanese text as written.
+  const CoreTranslations = /*@CORE_TRANSLATIONS@*/{};
 
   // ---------------------------------------------------------------- texts
 
@@ -35,8 +32,11 @@
       choice: '{choices} のどれかを選んでください。',
       ratingSize: '難しさ {rating} の迷路は {side} × {side} から作れます。',
       carvingRated: '難しさを選ぶと、掘り方はそれに合わせて決まります。',
-      pngTooLarge: 'この大きさと解像度では画像が {width} × {height} ピクセルになり、上限を超えます。解像度か大きさを下げてください。',
+      tooLarge: '{reason}。{remedy}',
+      lowerDpi: '解像度か大きさを下げてください。', smaller: '大きさを小さくしてください。',
+      outOfMemory: 'メモリが足りないため作成できません。迷路を小さくするか、数を減らしてください。',
       fixErrors: '入力を確かめてください。',
+      workerFailed: '{text}',
     },
     en: {
       title: 'Maze maker',
@@ -57,8 +57,11 @@
       choice: 'Choose one of {choices}.',
       ratingSize: 'Mazes of difficulty {rating} can be made from {side} × {side} up.',
       carvingRated: 'With a difficulty the carving is chosen for it.',
-      pngTooLarge: 'At this size and resolution the image would be {width} × {height} pixels, beyond the limit. Lower the resolution or the size.',
+      tooLarge: '{reason}. {remedy}',
+      lowerDpi: 'Lower the resolution or the size.', smaller: 'Make the maze smaller.',
+      outOfMemory: 'Not enough memory to make these mazes. Make them smaller or fewer.',
       fixErrors: 'Check the settings.',
+      workerFailed: '{text}',
     },
   };
 
@@ -66,27 +69,56 @@
     return text.replace(/\{(\w+)\}/g, (_, key) => String(values[key]));
   }
 
+  // A message of the core ({key, arguments}, its Japanese text and what
+  // goes into its %1$s, %2$s, ...) in the page's language; one of the
+  // page's own ({page, values}) from its table.
+  function messageText(message, lang) {
+    if (message.page) return format(Texts[lang][message.page], message.values || {});
+    const pattern = lang === 'ja' ? message.key : CoreTranslations[message.key] || message.key;
+    const text = pattern.replace(/%(\d+)\$s|%%/g, (whole, n) => (n ? String(message.arguments[n - 1] ?? whole) : '%'));
+    return lang === 'en' ? text.charAt(0).toUpperCase() + text.slice(1) : text;
+  }
+
+  // An error of a field: a key of the page's texts with its values, or a
+  // message of the core with what to do about it.
+  function errorText(error, lang) {
+    if (error.message)
+      return format(Texts[lang].tooLarge, {reason: messageText(error.message, lang), remedy: Texts[lang][error.remedy]});
+    return format(Texts[lang][error.key], error);
+  }
+
   // ---------------------------------------------------------------- settings
 
-  // mazegen's options in camelCase, with their defaults and ranges.
-  const Fields = {
-    width: {kind: 'int', min: 3, max: MaxSide, default: 10},
-    height: {kind: 'int', min: 3, max: MaxSide, default: 10},
-    count: {kind: 'int', min: 1, max: 1000, default: 1},
-    color: {kind: 'colour', default: '000000'},
-    seed: {kind: 'seed', default: ''},
-    format: {kind: 'choice', choices: ['wmf', 'svg', 'png'], default: 'wmf'},
-    answer: {kind: 'flag', default: false},
-    answerColor: {kind: 'colour', default: 'ff0000'},
-    wallWidth: {kind: 'int', min: 1, max: 7, default: 1},
-    dpi: {kind: 'int', min: 10, max: 2400, default: 96},
-    background: {kind: 'choice', choices: ['white', 'transparent'], default: 'white'},
-    paper: {kind: 'choice', choices: ['', 'a4', 'letter'], default: ''},
-    perPage: {kind: 'choice', choices: ['1', '2', '4', '6'], default: '1'},
-    algorithm: {kind: 'choice', choices: Carvings, default: 'backtracker'},
-    difficulty: {kind: 'choice', choices: ['0', '1', '2', '3', '4', '5'], default: '0'},
-    marks: {kind: 'flag', default: false},
-  };
+  // mazegen's options in camelCase, with their defaults, their ranges and
+  // their choices as the module tells them (describe()).
+  let Core = null;
+  let Fields = null;
+
+  function buildFields(core) {
+    const numbers = (name, fallback) => ({kind: 'int', min: core.ranges[name].min, max: core.ranges[name].max,
+                                          default: fallback});
+    const {min: easiest, max: hardest} = core.ranges.difficulty;
+    const ratings = ['0'];
+    for (let rating = easiest; rating <= hardest; rating++) ratings.push(String(rating));
+    return {
+      width: numbers('width', 10),
+      height: numbers('height', 10),
+      count: {kind: 'int', min: 1, max: MaxCount, default: 1},
+      color: {kind: 'colour', default: '000000'},
+      seed: {kind: 'seed', max: BigInt(core.seedMax), default: ''},
+      format: {kind: 'choice', choices: core.formats.map((f) => f.name), default: 'wmf'},
+      answer: {kind: 'flag', default: false},
+      answerColor: {kind: 'colour', default: 'ff0000'},
+      wallWidth: numbers('wallWidth', 1),
+      dpi: numbers('dpi', core.referenceDpi),
+      background: {kind: 'choice', choices: ['white', 'transparent'], default: 'white'},
+      paper: {kind: 'choice', choices: ['', ...core.papers.map((p) => p.name)], default: ''},
+      perPage: {kind: 'choice', choices: core.grids.map((g) => String(g.perPage)), default: String(core.grids[0].perPage)},
+      algorithm: {kind: 'choice', choices: core.carvings, default: core.carvings[0]},
+      difficulty: {kind: 'choice', choices: ratings, default: '0'},
+      marks: {kind: 'flag', default: false},
+    };
+  }
 
   // Checks one field's text; returns [value, error], the error a key of
   // Texts with its values.
@@ -107,8 +139,8 @@
       }
       case 'seed': {
         if (text === '') return ['', null];
-        if (!/^[0-9]+$/.test(text) || BigInt(text) > MaxSeed)
-          return [null, {key: 'range', min: 0, max: MaxSeed.toString()}];
+        if (!/^[0-9]+$/.test(text) || BigInt(text) > field.max)
+          return [null, {key: 'range', min: 0, max: field.max.toString()}];
         return [BigInt(text).toString(), null];
       }
       case 'choice': {
@@ -123,8 +155,9 @@
   }
 
   // The settings from raw values (what is missing takes its default), and
-  // the errors by field name.
-  function checkSettings(raw) {
+  // the errors by field name: first each field's own, then, where those
+  // pass, the core's reasons why the settings cannot be made.
+  async function checkSettings(raw) {
     const settings = {};
     const errors = {};
     for (const name of Object.keys(Fields)) {
@@ -135,19 +168,15 @@
     }
     settings.perPage = Number(settings.perPage || 1);
     settings.difficulty = Number(settings.difficulty || 0);
-    // As mazegen's --difficulty: a rating above the easiest needs room, and
-    // the carving is the rating's to choose.
-    if (settings.difficulty > 1 && !errors.width && !errors.height &&
-        (settings.width < RatedSide || settings.height < RatedSide))
-      errors.difficulty = {key: 'ratingSize', rating: settings.difficulty, side: RatedSide};
+    // As mazegen's --difficulty: the carving is the rating's to choose.
     if (settings.difficulty !== 0 && !errors.algorithm && settings.algorithm !== Fields.algorithm.default)
       errors.algorithm = {key: 'carvingRated'};
-    if (!errors.width && !errors.height && !errors.dpi && settings.format === 'png') {
-      const side = (cells) => Math.ceil((cells * CellSize * settings.dpi) / 96);
-      const width = side(settings.width);
-      const height = side(settings.height);
-      if (width > PngSideLimit || height > PngSideLimit || width * height > PngPixelLimit)
-        errors.dpi = {key: 'pngTooLarge', width, height};
+    if (!Object.keys(errors).length) {
+      const refused = await ask('check', {settings});
+      for (const [name, message] of Object.entries(refused)) {
+        errors[name] = message.page ? {key: message.page, ...message.values}
+                                    : {message, remedy: name === 'dpi' ? 'lowerDpi' : 'smaller'};
+      }
     }
     return {settings, errors};
   }
@@ -172,6 +201,29 @@
     return 'worker.js';
   }
 
+  // Two workers: one that answers the page's questions to the core at
+  // once (what it offers, why settings cannot be made), and one for the
+  // runs, which Cancel ends.
+  let helper = null;
+  const questions = new Map();
+  let nextQuestion = 1;
+
+  function ask(type, body) {
+    if (!helper) {
+      helper = new Worker(workerSource());
+      helper.onmessage = (event) => {
+        const waiter = questions.get(event.data.id);
+        questions.delete(event.data.id);
+        if (waiter) waiter(event.data.answer);
+      };
+    }
+    const id = nextQuestion++;
+    return new Promise((resolve) => {
+      questions.set(id, resolve);
+      helper.postMessage({type, id, ...body});
+    });
+  }
+
   let worker = null;
   let job = null;  // the run under way: {resolve, reject, onFile, onProgress}
 
@@ -183,7 +235,7 @@
       if (message.type === 'file') job.onFile(message);
       else if (message.type === 'progress') job.onProgress(message.done, message.total);
       else if (message.type === 'done') finishJob(null, message);
-      else if (message.type === 'error') finishJob(new Error(message.message));
+      else if (message.type === 'error') finishJob(Object.assign(new Error('failed'), {core: message.error}));
     };
     worker.onerror = (event) => finishJob(new Error(event.message || 'worker'));
   }
@@ -236,7 +288,7 @@
     for (const element of document.querySelectorAll('[data-label]'))
       element.setAttribute('aria-label', texts()[element.dataset.label]);
     showErrors(currentErrors);
-    if (statusKey) $('status').textContent = format(texts()[statusKey.key], statusKey);
+    if (statusKey) $('status').textContent = statusText(statusKey);
   }
 
   let currentErrors = {};
@@ -247,16 +299,22 @@
       const box = $(name + '-error');
       if (!input || !box) continue;
       const error = errors[name];
-      box.textContent = error ? format(texts()[error.key], error) : '';
+      box.textContent = error ? errorText(error, language) : '';
       if (error) input.setAttribute('aria-invalid', 'true');
       else input.removeAttribute('aria-invalid');
     }
   }
 
+  // The status line, kept as its key and values so that a switch of the
+  // language tells it again; a core's error goes in as a message.
   let statusKey = null;
+  function statusText(status) {
+    const values = status.core ? {text: messageText(status.core, language)} : status;
+    return format(texts()[status.key], values);
+  }
   function setStatus(key, values) {
     statusKey = key ? {key, ...values} : null;
-    $('status').textContent = key ? format(texts()[key], values || {}) : '';
+    $('status').textContent = key ? statusText(statusKey) : '';
   }
 
   function formValues() {
@@ -322,8 +380,8 @@
     if (!result) return;
     const drawing = $('showAnswer').checked ? result.answer : result.maze;
     const settings = lastResult.settings;
-    const width = drawing.columns * CellSize;
-    const height = drawing.rows * CellSize;
+    const width = drawing.columns * Core.cellUnits;
+    const height = drawing.rows * Core.cellUnits;
     const box = 480 * (window.devicePixelRatio || 1);
     const scale = Math.min(box / width, box / height);
     canvas.width = Math.ceil(width * scale);
@@ -332,7 +390,7 @@
     context.fillRect(0, 0, canvas.width, canvas.height);
     context.scale(scale, scale);
     // A line thinner than a pixel of the preview would vanish.
-    strokeMaze(context, drawing, settings, Math.max(settings.wallWidth, 1 / scale));
+    strokeMaze(context, drawing, settings, Math.max(settings.wallWidth, 1 / scale), Core.cellUnits);
   }
 
   const svgNamespace = 'http://www.w3.org/2000/svg';
@@ -395,8 +453,8 @@
       // layout's origin at its scale.
       image.style.left = slot.originX + 'pt';
       image.style.top = slot.originY + 'pt';
-      image.style.width = slot.scale * settings.width * CellSize + 'pt';
-      image.style.height = slot.scale * settings.height * CellSize + 'pt';
+      image.style.width = slot.scale * settings.width * Core.cellUnits + 'pt';
+      image.style.height = slot.scale * settings.height * Core.cellUnits + 'pt';
       page.append(image);
       const caption = document.createElementNS(svgNamespace, 'text');
       caption.setAttribute('x', slot.captionCentreX);
@@ -455,7 +513,7 @@
   // A run from the form: checks every field, then runs with a progress bar;
   // the result can be downloaded, previewed and printed.
   async function runFromForm() {
-    const {settings, errors} = checkSettings(formValues());
+    const {settings, errors} = await checkSettings(formValues());
     showErrors(errors);
     if (Object.keys(errors).length) {
       setStatus('fixErrors');
@@ -486,6 +544,7 @@
       return result;
     } catch (error) {
       if (error.message === 'cancelled') setStatus('cancelled');
+      else if (error.core) setStatus('failed', {core: error.core});
       else setStatus('failed', {text: error.message});
       throw error;
     } finally {
@@ -499,14 +558,15 @@
   // settings, each {name, bytes}. Bad settings are refused with the field's
   // name and its message in English.
   async function make(raw) {
+    await ready;
     const values = {};
     for (const [name, value] of Object.entries(raw || {})) {
       if (!(name in Fields)) throw new Error(`unknown setting '${name}'`);
       values[name] = name === 'perPage' || typeof value === 'number' ? String(value) : value;
     }
-    const {settings, errors} = checkSettings(values);
+    const {settings, errors} = await checkSettings(values);
     const names = Object.keys(errors);
-    if (names.length) throw new Error(names.map((n) => `${n}: ${format(Texts.en[errors[n].key], errors[n])}`).join(' '));
+    if (names.length) throw new Error(names.map((n) => `${n}: ${errorText(errors[n], 'en')}`).join(' '));
     setFormValues(settings);
     const result = await runSettings(settings, {zip: false});
     return result.files.map((file) => ({name: file.name, bytes: file.bytes}));
@@ -516,9 +576,42 @@
 
   // ---------------------------------------------------------------- start
 
-  function start() {
-    // The carvings' list, from the names the settings are checked against.
-    $('algorithm').replaceChildren(...Carvings.map((name) => new Option(name)));
+  // The form's ranges and choices as the core tells them: every number's
+  // min and max, and the options of every list.
+  function buildForm(core) {
+    for (const [name, field] of Object.entries(Fields)) {
+      const input = $(name);
+      if (!input) continue;
+      if (field.kind === 'int') {
+        input.min = field.min;
+        input.max = field.max;
+        input.value = field.default;
+      }
+    }
+    const options = (id, values, label = (value) => value) =>
+      $(id).replaceChildren(...values.map((value) => new Option(label(value), value)));
+    options('format', Fields.format.choices, (name) => name.toUpperCase());
+    options('algorithm', core.carvings);
+    options('perPage', Fields.perPage.choices);
+    options('paper', Fields.paper.choices, (name) => name.toUpperCase());
+    $('paper').options[0].dataset.text = 'noPaper';
+    for (const option of $('paper').options) if (option.value === 'letter') option.dataset.text = 'letter';
+    options('difficulty', Fields.difficulty.choices);
+    const ratings = $('difficulty').options;
+    ratings[0].dataset.text = 'anyDifficulty';
+    ratings[1].dataset.text = 'easiest';
+    ratings[ratings.length - 1].dataset.text = 'hardest';
+  }
+
+  // The module's description comes first: the fields are built from it.
+  const ready = ask('describe', {}).then((core) => {
+    Core = core;
+    Fields = buildFields(core);
+    buildForm(core);
+  });
+
+  async function start() {
+    await ready;
     const address = readAddress();
     const asked = (navigator.languages && navigator.languages[0]) || navigator.language || 'ja';
     language = address.lang === 'en' || address.lang === 'ja' ? address.lang : asked.toLowerCase().startsWith('en') ? 'en' : 'ja';
@@ -537,6 +630,7 @@
       language = language === 'ja' ? 'en' : 'ja';
       applyLanguage();
     });
+    document.body.dataset.ready = 'true';
     if (address.auto) runFromForm().catch(() => {});
   }
 

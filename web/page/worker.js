@@ -6,8 +6,6 @@
 /* global MazeMakerModule, fflate, strokeMaze */
 if (typeof MazeMakerModule === 'undefined') importScripts('fflate.js', 'mazemaker.js', 'drawing.js');
 
-const CellSize = 15;
-const ReferenceDpi = 96;
 const InchesPerMetre = 1 / 0.0254;
 const ZipBlobBytes = 16 << 20;
 
@@ -18,17 +16,12 @@ const modulePromise = MazeMakerModule();
 // Draws a maze as the core's PNG writer does: the picture's units scaled by
 // dpi / 96, shifted half a pixel so that a one-unit line at 96 dpi covers one
 // row of pixels; walls with square caps, the answer with round ones.
-function drawPicture(context, drawing, style, scale) {
+function drawPicture(context, drawing, style, scale, cellUnits) {
   context.save();
   context.translate(0.5, 0.5);
   context.scale(scale, scale);
-  strokeMaze(context, drawing, style, style.wallWidth);
+  strokeMaze(context, drawing, style, style.wallWidth, cellUnits);
   context.restore();
-}
-
-// The image's side in pixels: picture units scaled by dpi / 96, rounded up.
-function pixelSide(cells, dpi) {
-  return Math.ceil((cells * CellSize * dpi) / ReferenceDpi);
 }
 
 const crcTable = (() => {
@@ -68,15 +61,16 @@ function withPhysicalSize(png, dpi) {
 }
 
 async function encodePng(drawing, settings) {
-  const width = pixelSide(drawing.columns, settings.dpi);
-  const height = pixelSide(drawing.rows, settings.dpi);
+  const module = await modulePromise;
+  const {width, height} = module.pngPixelSize(drawing.rows, drawing.columns, settings.dpi);
+  const core = module.describe();
   const canvas = new OffscreenCanvas(width, height);
   const context = canvas.getContext('2d');
   if (settings.background !== 'transparent') {
     context.fillStyle = '#ffffff';
     context.fillRect(0, 0, width, height);
   }
-  drawPicture(context, drawing, settings, settings.dpi / ReferenceDpi);
+  drawPicture(context, drawing, settings, settings.dpi / core.referenceDpi, core.cellUnits);
   const blob = await canvas.convertToBlob({type: 'image/png'});
   return withPhysicalSize(new Uint8Array(await blob.arrayBuffer()), settings.dpi);
 }
@@ -97,7 +91,7 @@ async function runCore(settings, onFile) {
         marks: file.marks.slice()}});
     }
   });
-  if (result.error !== undefined) throw new Error(result.error);
+  if (result.error !== undefined) throw Object.assign(new Error('failed'), {core: result.error});
   return result.stamp;
 }
 
@@ -192,6 +186,22 @@ async function run(message) {
   postMessage(result);
 }
 
+// The page's questions to the core, answered at once by the worker that
+// runs no mazes.
+async function answer(message) {
+  const module = await modulePromise;
+  if (message.type === 'describe') return module.describe();
+  if (message.type === 'check') return module.check(message.settings);
+  if (message.type === 'decodeCode') return module.decodeCode(message.text);
+  throw new Error(`no question '${message.type}'`);
+}
+
 onmessage = (event) => {
-  run(event.data).catch((error) => postMessage({type: 'error', message: String(error.message || error)}));
+  const message = event.data;
+  if (message.id !== undefined) {
+    answer(message).then((result) => postMessage({id: message.id, answer: result}));
+    return;
+  }
+  run(message).catch((error) => postMessage({type: 'error', error: error.core || {page: 'workerFailed',
+                                                                                  values: {text: String(error.message || error)}}}));
 };

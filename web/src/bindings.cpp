@@ -1,17 +1,26 @@
-// The page's way into the core: the run, with each file handed to a
-// JavaScript callback as it is made.
+// The page's way into the core: what the page may offer (describe), why
+// settings cannot be made (check), the run with each file handed to a
+// JavaScript callback as it is made, and the print booklet's layout.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 #include <charconv>
 #include <cstdint>
 #include <exception>
+#include <limits>
+#include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "maze/booklet_layout.h"
 #include "maze/carvings.h"
+#include "maze/errors.h"
+#include "maze/maze_code.h"
 #include "maze/measures.h"
+#include "maze/message.h"
+#include "maze/png_size.h"
+#include "maze/ranges.h"
 #include "maze/run.h"
 #include "web_run.h"
 
@@ -22,6 +31,105 @@ using maze::web::WebFile;
 using maze::web::WebFormat;
 using maze::web::WebSettings;
 
+// ---------------------------------------------------------------- what the page offers
+
+val Range(double min, double max) {
+    val out = val::object();
+    out.set("min", min);
+    out.set("max", max);
+    return out;
+}
+
+val GridsValue(std::span<const maze::SlotGrid> grids) {
+    val out = val::array();
+    for (const maze::SlotGrid& grid : grids) {
+        val g = val::object();
+        g.set("perPage", grid.perPage);
+        g.set("columns", grid.columns);
+        g.set("rows", grid.rows);
+        out.call<void>("push", g);
+    }
+    return out;
+}
+
+// The core's choices and the ranges of its numbers, from which the page
+// builds its fields.
+val Describe() {
+    val out = val::object();
+    out.set("cellUnits", maze::CellSize);
+    out.set("referenceDpi", maze::ReferenceDpi);
+    val ranges = val::object();
+    ranges.set("width", Range(maze::MinSide, maze::MaxSide));
+    ranges.set("height", Range(maze::MinSide, maze::MaxSide));
+    ranges.set("wallWidth", Range(1, maze::MaxWallWidth));
+    ranges.set("dpi", Range(maze::MinDpi, maze::MaxDpi));
+    ranges.set("cellMm", Range(maze::MinCellMm, maze::MaxCellMm));
+    ranges.set("wallMm", Range(maze::MinWallMm, maze::MaxWallMm));
+    ranges.set("difficulty", Range(maze::MinRating, maze::MaxRating));
+    out.set("ranges", ranges);
+    out.set("seedMax", std::to_string(std::numeric_limits<std::uint64_t>::max()));
+    out.set("ratedSide", maze::RatedSide);
+    // The page's formats: the core's metafile and SVG, and the PNG the page
+    // paints from the core's drawing.
+    val formats = val::array();
+    for (const char* name : {"wmf", "svg", "png"}) {
+        const maze::PictureFormat* format = maze::FindFormat(name);
+        val f = val::object();
+        f.set("name", std::string(name));
+        f.set("suffix", format ? std::string(format->suffix) : std::string(".") + name);
+        f.set("raster", format ? format->raster : true);
+        formats.call<void>("push", f);
+    }
+    out.set("formats", formats);
+    val carvings = val::array();
+    for (const std::string_view name : maze::AlgorithmNames()) carvings.call<void>("push", std::string(name));
+    out.set("carvings", carvings);
+    val papers = val::array();
+    for (const maze::Paper& paper : maze::Papers()) {
+        val p = val::object();
+        p.set("name", std::string(paper.name));
+        p.set("width", paper.width);
+        p.set("height", paper.height);
+        papers.call<void>("push", p);
+    }
+    out.set("papers", papers);
+    out.set("grids", GridsValue(maze::SlotGrids()));
+    out.set("answerGrids", GridsValue(maze::AnswerSlotGrids()));
+    return out;
+}
+
+// A PNG's size in pixels, as the core's writer makes it.
+val PngPixelSize(int rows, int columns, int dpi) {
+    const maze::PictureSize size = maze::PngPixelSize(rows, columns, dpi);
+    val out = val::object();
+    out.set("width", size.width);
+    out.set("height", size.height);
+    return out;
+}
+
+// ---------------------------------------------------------------- messages
+
+// A message of the core for the page to show in its language: the text as
+// written (the key of its translations) and its arguments.
+val MessageValue(const maze::Message& message) {
+    val out = val::object();
+    out.set("key", std::string(message.Original()));
+    val arguments = val::array();
+    for (const std::string& argument : message.Arguments()) arguments.call<void>("push", argument);
+    out.set("arguments", arguments);
+    return out;
+}
+
+// One of the page's own texts, by its key in the page's language table.
+val PageText(const char* key, val values = val::object()) {
+    val out = val::object();
+    out.set("page", std::string(key));
+    out.set("values", values);
+    return out;
+}
+
+// ---------------------------------------------------------------- settings
+
 // "RRGGBB" as the files' 0x00BBGGRR.
 std::uint32_t ColourOf(const std::string& text) {
     std::uint32_t rgb = 0;
@@ -29,33 +137,98 @@ std::uint32_t ColourOf(const std::string& text) {
     return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
 }
 
-// The settings as the page's script has already checked them: numbers in
-// range, colours of six hex digits, the seed a decimal string.
+std::uint64_t SeedOf(const std::string& text) {
+    std::uint64_t seed = 0;
+    std::from_chars(text.data(), text.data() + text.size(), seed);
+    return seed;
+}
+
+template <class T>
+T Or(const val& v, const char* name, T otherwise) {
+    const val member = v[name];
+    return member.isUndefined() || member.isNull() ? otherwise : member.as<T>();
+}
+
+// The settings as the page's script has already checked them against
+// describe(): numbers in range, colours of six hex digits, choices that are
+// choices, the seed a decimal string. Left out, a setting is mazegen's
+// default. A code decides the size, the carving, the seed and the maze's
+// number, as mazegen's --code does.
 WebSettings SettingsOf(const val& s) {
     WebSettings settings;
-    settings.width = s["width"].as<int>();
-    settings.height = s["height"].as<int>();
-    settings.count = s["count"].as<int>();
-    settings.style.wallColour = ColourOf(s["color"].as<std::string>());
-    settings.style.answerColour = ColourOf(s["answerColor"].as<std::string>());
-    settings.style.wallWidth = s["wallWidth"].as<int>();
-    settings.answers = s["answer"].as<bool>();
-    const std::string format = s["format"].as<std::string>();
+    maze::RunSettings& run = settings.run;
+    run.width = Or(s, "width", run.width);
+    run.height = Or(s, "height", run.height);
+    run.count = Or(s, "count", run.count);
+    run.style.wallColour = ColourOf(Or<std::string>(s, "color", "000000"));
+    run.style.answerColour = ColourOf(Or<std::string>(s, "answerColor", "ff0000"));
+    run.style.wallWidth = Or(s, "wallWidth", run.style.wallWidth);
+    run.answers = Or(s, "answer", false);
+    run.marks = Or(s, "marks", false);
+    run.stats = Or(s, "stats", false);
+    run.formatOptions.dpi = Or(s, "dpi", maze::ReferenceDpi);
+    const std::string format = Or<std::string>(s, "format", "wmf");
     settings.format = format == "svg" ? WebFormat::Svg : format == "png" ? WebFormat::Png : WebFormat::Wmf;
-    // The page has checked both against the carvings' names and the ratings;
-    // left out, they are mazegen's defaults.
-    if (!s["algorithm"].isUndefined())
-        settings.carving.algorithm =
-            maze::AlgorithmByName(s["algorithm"].as<std::string>()).value_or(maze::Algorithm::Backtracker);
-    if (!s["difficulty"].isUndefined()) settings.difficulty = s["difficulty"].as<int>();
-    if (!s["marks"].isUndefined()) settings.marks = s["marks"].as<bool>();
-    const std::string seed = s["seed"].as<std::string>();
-    std::from_chars(seed.data(), seed.data() + seed.size(), settings.seed);
+    run.carving.algorithm =
+        maze::AlgorithmByName(Or<std::string>(s, "algorithm", "backtracker")).value_or(maze::Algorithm::Backtracker);
+    run.difficulty = Or(s, "difficulty", 0);
+    settings.seed = SeedOf(Or<std::string>(s, "seed", "0"));
+    if (const auto code = maze::DecodeMazeCode(Or<std::string>(s, "code", ""))) {
+        run.width = code->width;
+        run.height = code->height;
+        settings.seed = code->seed;
+        run.count = code->number;
+        run.firstSaved = code->number;
+        run.difficulty = code->difficulty;
+        if (code->difficulty == 0) run.carving.algorithm = maze::Algorithms[code->algorithm];
+        run.carving.newestIn64 = static_cast<unsigned>(code->newestIn64);
+    }
     const val m = s["moment"];
-    settings.moment = {m["year"].as<int>(), m["month"].as<int>(),  m["day"].as<int>(),
-                       m["hour"].as<int>(), m["minute"].as<int>(), m["second"].as<int>()};
+    if (!m.isUndefined())
+        settings.moment = {m["year"].as<int>(), m["month"].as<int>(),  m["day"].as<int>(),
+                           m["hour"].as<int>(), m["minute"].as<int>(), m["second"].as<int>()};
     return settings;
 }
+
+// What a code holds, for the page to show; null when it is no code, or one
+// of a carving or a rating this build does not know.
+val DecodeCode(const std::string& text) {
+    const auto code = maze::DecodeMazeCode(text);
+    if (!code || code->algorithm >= static_cast<int>(std::size(maze::Algorithms)) || code->difficulty > maze::MaxRating)
+        return val::null();
+    val out = val::object();
+    out.set("width", code->width);
+    out.set("height", code->height);
+    out.set("seed", std::to_string(code->seed));
+    out.set("number", code->number);
+    out.set("difficulty", code->difficulty);
+    out.set("algorithm", std::string(maze::AlgorithmName(maze::Algorithms[code->algorithm])));
+    return out;
+}
+
+// Why the settings cannot be made, by the field that can mend it, in the
+// core's words: a rating the maze's size cannot have, a picture beyond its
+// format's limits. An empty object when they can.
+val Check(val settingsValue) {
+    const WebSettings settings = SettingsOf(settingsValue);
+    const maze::RunSettings& run = settings.run;
+    val out = val::object();
+    if (run.difficulty != 0 && !maze::RatingPossible(run.difficulty, run.height, run.width))
+    {
+        val values = val::object();
+        values.set("rating", run.difficulty);
+        values.set("side", maze::RatedSide);
+        out.set("difficulty", PageText("ratingSize", values));
+    }
+    const maze::Message why = settings.format == WebFormat::Png
+                                  ? maze::PngRefusal(run.height, run.width, run.formatOptions)
+                                  : maze::FindFormat(settings.format == WebFormat::Svg ? "svg" : "wmf")
+                                        ->refusal(run.height, run.width, run.formatOptions);
+    if (why) out.set(settings.format == WebFormat::Png ? "dpi" : "width", MessageValue(why));
+    return out;
+}
+
+// ---------------------------------------------------------------- the run
 
 // The file for the callback: its bytes, or what a PNG is drawn from, as
 // views into the module's memory that the callback copies before it returns.
@@ -74,19 +247,35 @@ val FileValue(const WebFile& file) {
     return out;
 }
 
-// Runs the mazes, calling onFile(file) for each; returns the run's stamp.
-// An error of the run comes back as {error: text}, for the script to show.
+// The core's error for the page to show in its language.
+val ErrorValue(const std::exception& error) {
+    if (const auto* memory = dynamic_cast<const maze::EMazeOutOfMemory*>(&error)) {
+        val values = val::object();
+        values.set("rows", memory->Rows());
+        values.set("columns", memory->Columns());
+        return PageText("outOfMemory", values);
+    }
+    if (dynamic_cast<const std::bad_alloc*>(&error)) return PageText("outOfMemory");
+    // The core's other errors say what happened in its own words.
+    return MessageValue(maze::Message("%1$s", {error.what()}));
+}
+
+// Runs the mazes, calling onFile(file) for each; returns the run's stamp
+// and seed, or {error: message} when the run failed.
 val Run(val settingsValue, val onFile) {
     const WebSettings settings = SettingsOf(settingsValue);
     val result = val::object();
     try {
         maze::web::RunWebMazes(settings, [&onFile](const WebFile& file) { onFile(FileValue(file)); });
         result.set("stamp", maze::FormatTimeStamp(settings.moment));
+        result.set("seed", std::to_string(settings.seed));
     } catch (const std::exception& error) {
-        result.set("error", std::string(error.what()));
+        result.set("error", ErrorValue(error));
     }
     return result;
 }
+
+// ---------------------------------------------------------------- the booklet
 
 val RectValue(const maze::PageRect& r) {
     val out = val::object();
@@ -132,23 +321,19 @@ val BookletLayout(const std::string& paperName, int perPage, int rows, int colum
 // answers' captions, and the number at the foot of each of pages pages.
 val BookletWords(val settingsValue, const std::string& stamp, int pages) {
     const WebSettings settings = SettingsOf(settingsValue);
-    maze::RunSettings run;
-    run.width = settings.width;
-    run.height = settings.height;
-    run.carving = settings.carving;
-    run.difficulty = settings.difficulty;
+    const maze::RunSettings& run = settings.run;
     val mazes = val::array();
     val answers = val::object();
     val numbers = val::object();
     for (const auto& [name, language] : {std::pair{"ja", maze::Language::Japanese}, std::pair{"en", maze::Language::English}}) {
         val captions = val::array();
         val feet = val::array();
-        for (int number = 1; number <= settings.count; ++number) {
+        for (int number = 1; number <= run.count; ++number) {
             const std::string code = maze::EncodeMazeCode(maze::RunMazeCode(run, settings.seed, number));
             // Every maze of a rated run has the rating asked for.
             if (language == maze::Language::Japanese)
-                mazes.call<void>("push", maze::BookletCaption(number, settings.difficulty, stamp, code, false, language));
-            captions.call<void>("push", maze::BookletCaption(number, settings.difficulty, stamp, code, true, language));
+                mazes.call<void>("push", maze::BookletCaption(number, run.difficulty, stamp, code, false, language));
+            captions.call<void>("push", maze::BookletCaption(number, run.difficulty, stamp, code, true, language));
         }
         for (int page = 1; page <= pages; ++page) feet.call<void>("push", maze::BookletPageNumber(page, pages, language));
         answers.set(name, captions);
@@ -164,6 +349,10 @@ val BookletWords(val settingsValue, const std::string& stamp, int pages) {
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(mazemaker) {
+    emscripten::function("describe", &Describe);
+    emscripten::function("check", &Check);
+    emscripten::function("pngPixelSize", &PngPixelSize);
+    emscripten::function("decodeCode", &DecodeCode);
     emscripten::function("run", &Run);
     emscripten::function("bookletLayout", &BookletLayout);
     emscripten::function("bookletWords", &BookletWords);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "maze/formats.h"
+#include "maze/png_size.h"
 #include "maze/run.h"
 #include "maze/sink.h"
 
@@ -78,22 +79,13 @@ PictureFormat PageDrawingFormat(PendingDrawing& pending) {
                                     const FormatOptions&) -> std::unique_ptr<PreparedPicture> {
         return std::make_unique<PreparedDrawing>(picture, pending);
     };
-    return PictureFormat{"png", ".png", true, [](int, int, const FormatOptions&) { return Message(); }, {},
-                         prepare, {}};
+    return PictureFormat{"png", ".png", true, PngRefusal, {}, prepare, {}};
 }
 
 }  // namespace
 
 void RunWebMazes(const WebSettings& settings, const std::function<void(const WebFile&)>& onFile) {
-    RunSettings run;
-    run.width = settings.width;
-    run.height = settings.height;
-    run.count = settings.count;
-    run.style = settings.style;
-    run.answers = settings.answers;
-    run.carving = settings.carving;
-    run.difficulty = settings.difficulty;
-    run.marks = settings.marks;
+    RunSettings run = settings.run;
     PendingDrawing pending;
     const PictureFormat drawings = PageDrawingFormat(pending);
     switch (settings.format) {

@@ -7,25 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "maze/carvings.h"
 #include "maze/drawing.h"
 #include "maze/moment.h"
+#include "maze/run.h"
 
 namespace maze::web {
 
 enum class WebFormat { Wmf, Svg, Png };
 
-// What the page asks for, in mazegen's terms; the moment names the files.
+// What the page asks for, in mazegen's terms: the run's settings but its
+// format, which the page names; the moment names the files.
 struct WebSettings {
-    int width = 10;
-    int height = 10;
-    int count = 1;
-    PictureStyle style;
-    bool answers = false;
+    RunSettings run;
     WebFormat format = WebFormat::Wmf;
-    Carving carving;      // mazegen's --algorithm
-    int difficulty = 0;   // mazegen's --difficulty, 0 for none
-    bool marks = false;   // mazegen's --marks
     std::uint64_t seed = 0;
     Moment moment;
 };

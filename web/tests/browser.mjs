@@ -141,10 +141,13 @@ export class Page {
     });
   }
 
+  // Opens the page and waits until its form is built from the module's
+  // description (a page of another kind, once it has loaded).
   async open(url) {
     const loaded = this.waitFor('Page.loadEventFired');
     await this.send('Page.navigate', {url});
     await loaded;
+    await this.until("!document.getElementById('settings') || document.body.dataset.ready === 'true'");
   }
 
   // The value of an expression in the page, promises awaited; an exception

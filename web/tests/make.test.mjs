@@ -166,7 +166,8 @@ describe('MazeMaker.make refuses bad settings', () => {
     [{color: 'red'}, 'color: Enter six hex digits, RRGGBB.'],
     [{width: ''}, 'width: Enter a value.'],
     [{format: 'png', width: 2184, height: 2184, dpi: 96},
-     'dpi: At this size and resolution the image would be 32760 × 32760 pixels, beyond the limit. Lower the resolution or the size.'],
+     'dpi: A 2184 × 2184 maze at 96 dpi is 32760 × 32760 pixels, beyond the limit of 32767 pixels a side and ' +
+     '100000000 in all. Lower the resolution or the size.'],
     [{difficulty: 3, width: 9}, 'difficulty: Mazes of difficulty 3 can be made from 10 × 10 up.'],
     [{difficulty: 2, algorithm: 'prim'}, 'algorithm: With a difficulty the carving is chosen for it.'],
     [{algorithm: 'depth-first'}, 'algorithm: Choose one of backtracker, prim, kruskal, wilson, aldous-broder, ' +

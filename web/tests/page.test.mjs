@@ -7,7 +7,7 @@ import {mkdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs'
 import {basename, join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {Browser, makeBytesExpression, makeExpression, numbered, runMazegen, serve, sha256, singleFile, siteDir,
+import {Browser, makeBytesExpression, makeExpression, mazegen, numbered, runMazegen, serve, sha256, singleFile, siteDir,
         temporaryFolder} from './browser.mjs';
 import {readPng, sides, wallsOfSvg} from './png.mjs';
 
@@ -65,6 +65,42 @@ async function tabTo(page, id) {
   }
   throw new Error(`Tab never reached #${id}`);
 }
+
+describe('the fields are the core\'s', () => {
+  test('every number\'s range and every list\'s choices are what the module describes', {timeout: 30000}, async () => {
+    const page = await browser.newPage();
+    await page.open(server.url);
+    // The module's description, asked of a worker of its own.
+    const core = await page.evaluate(`new Promise((resolve) => {
+      const worker = new Worker('worker.js');
+      worker.onmessage = (event) => { worker.terminate(); resolve(event.data.answer); };
+      worker.postMessage({type: 'describe', id: 1});
+    })`);
+    const fields = await page.evaluate(`Object.fromEntries([...document.querySelectorAll('#settings input, #settings select')]
+      .map((e) => [e.id, e.tagName === 'SELECT' ? [...e.options].map((o) => o.value)
+                                                 : {min: e.min, max: e.max, type: e.type}]))`);
+    for (const name of ['width', 'height', 'wallWidth', 'dpi']) {
+      assert.deepEqual([Number(fields[name].min), Number(fields[name].max)], [core.ranges[name].min, core.ranges[name].max],
+                       name);
+    }
+    assert.deepEqual(fields.format, core.formats.map((f) => f.name));
+    assert.deepEqual(fields.algorithm, core.carvings);
+    assert.deepEqual(fields.paper, ['', ...core.papers.map((p) => p.name)]);
+    assert.deepEqual(fields.perPage, core.grids.map((g) => String(g.perPage)));
+    const ratings = ['0'];
+    for (let r = core.ranges.difficulty.min; r <= core.ranges.difficulty.max; r++) ratings.push(String(r));
+    assert.deepEqual(fields.difficulty, ratings);
+    // The module's figures are the core's as mazegen, built natively, tells them.
+    const help = spawnSync(mazegen, ['--help', '--lang', 'en'], {encoding: 'utf8'}).stdout;
+    for (const [option, name] of [['--width', 'width'], ['--height', 'height'], ['--wall-width', 'wallWidth'],
+                                  ['--dpi', 'dpi']]) {
+      const range = help.match(new RegExp(`^\\s*${option} .*?\\((\\d+) to (\\d+)`, 'm'));
+      assert.ok(range, option);
+      assert.deepEqual([core.ranges[name].min, core.ranges[name].max], [Number(range[1]), Number(range[2])], option);
+    }
+    for (const paper of core.papers) assert.match(help, new RegExp(`--paper .*\\b${paper.name}\\b`));
+  });
+});
 
 describe('the page\'s language', () => {
   const labels = "['width', 'height', 'count', 'color', 'create'].map((id) => " +
@@ -203,9 +239,10 @@ describe('bad input is shown beside its field and starts nothing', () => {
       assert.equal(await page.evaluate('document.activeElement.id'), field);
       assert.equal(await page.evaluate("document.getElementById('status').textContent"),
                    language === 'ja' ? '入力を確かめてください。' : 'Check the settings.');
-      // Nothing ran: no worker was loaded and no result is shown.
+      // Nothing ran: no result is shown, and no worker was loaded but the
+      // one that answers the form's questions.
       assert.equal(await page.evaluate("document.getElementById('result').hidden"), true);
-      assert.deepEqual(page.requests.filter((url) => url.endsWith('worker.js')), []);
+      assert.ok(page.requests.filter((url) => url.endsWith('worker.js')).length <= 1);
     });
   }
 
@@ -213,8 +250,11 @@ describe('bad input is shown beside its field and starts nothing', () => {
     const page = await browser.newPage();
     await page.open(`${server.url}?format=png&width=2184&height=2184&dpi=2400`);
     await page.evaluate("document.getElementById('create').click()");
+    // The core's reason comes from the worker that answers the form's questions.
+    await page.until("document.getElementById('dpi-error').textContent !== ''");
     assert.equal(await page.evaluate("document.getElementById('dpi-error').textContent"),
-                 'この大きさと解像度では画像が 819000 × 819000 ピクセルになり、上限を超えます。解像度か大きさを下げてください。');
+                 '2184 × 2184 の迷路は 2400 dpi で 819000 × 819000 画素になり、1 辺 32767 画素、全部で 100000000 画素の上限を' +
+                 '超えます。解像度か大きさを下げてください。');
     assert.equal(await page.evaluate("document.getElementById('result').hidden"), true);
   });
 });

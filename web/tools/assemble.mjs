@@ -11,6 +11,37 @@ import {join} from 'node:path';
 
 const [source, build, version] = process.argv.slice(2);
 const read = (path) => readFileSync(path, 'utf8');
+
+// mazegen's English catalogue, by the Japanese texts as written: the page
+// shows the core's messages through it.
+function catalogue(po) {
+  const entries = {};
+  const unquote = (line) => JSON.parse(line.slice(line.indexOf('"')));
+  let id = null;
+  let text = null;
+  let into = null;
+  const flush = () => {
+    if (id && text) entries[id] = text;
+    id = text = into = null;
+  };
+  for (const line of po.split('\n')) {
+    if (line.startsWith('msgid ')) {
+      flush();
+      id = unquote(line);
+      into = 'id';
+    } else if (line.startsWith('msgstr ')) {
+      text = unquote(line);
+      into = 'text';
+    } else if (line.startsWith('"')) {
+      if (into === 'id') id += unquote(line);
+      else if (into === 'text') text += unquote(line);
+    }
+  }
+  flush();
+  return entries;
+}
+const translations = JSON.stringify(catalogue(read(join(source, '..', 'cli', 'po', 'en.po'))));
+const pageScript = read(join(source, 'page', 'page.js')).replace('/*@CORE_TRANSLATIONS@*/{}', () => translations);
 const page = join(source, 'page');
 const fflate = join(source, 'vendor', 'fflate', 'fflate.js');
 const template = read(join(page, 'index.html')).replaceAll('@VERSION@', version);
@@ -37,7 +68,8 @@ const site = join(build, 'site');
 mkdirSync(site, {recursive: true});
 writeFileSync(join(site, 'index.html'),
               template.replace('@CSP@', policy("'self'", `'self' ${emptyStyle}`, "'self'")).replace('<!--WORKER-->\n', ''));
-for (const name of ['page.css', 'drawing.js', 'page.js', 'worker.js']) copyFileSync(join(page, name), join(site, name));
+for (const name of ['page.css', 'drawing.js', 'worker.js']) copyFileSync(join(page, name), join(site, name));
+writeFileSync(join(site, 'page.js'), pageScript);
 copyFileSync(fflate, join(site, 'fflate.js'));
 for (const name of ['mazemaker.js', 'mazemaker.wasm']) copyFileSync(join(build, 'module', name), join(site, name));
 
@@ -48,7 +80,7 @@ function inline(text, what) {
 }
 const css = read(join(page, 'page.css'));
 const drawing = inline(read(join(page, 'drawing.js')), 'drawing.js');
-const script = inline(read(join(page, 'page.js')), 'page.js');
+const script = inline(pageScript, 'page.js');
 const workerText = inline([read(fflate), read(join(build, 'single', 'mazemaker.js')), drawing, read(join(page, 'worker.js'))]
                             .join('\n;\n'),
                           'the worker');

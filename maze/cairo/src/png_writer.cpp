@@ -21,30 +21,8 @@
 #include "maze/cairo_formats.h"
 #include "maze/buffer.h"
 #include "maze/errors.h"
-#include "maze/metafile.h"
 
 namespace maze {
-
-PictureSize PngPixelSize(int rows, int columns, int dpi) {
-    const auto scaled = [dpi](long long units) {
-        return static_cast<int>(std::min<long long>((units * dpi + ReferenceDpi - 1) / ReferenceDpi, 1LL << 30));
-    };
-    return {scaled(static_cast<long long>(columns) * CellSize), scaled(static_cast<long long>(rows) * CellSize)};
-}
-
-PictureSize PngPixelSize(const TMaze& grid, int dpi) { return PngPixelSize(grid.Rows(), grid.Columns(), dpi); }
-
-Message PngRefusal(int rows, int columns, const FormatOptions& options) {
-    const PictureSize pixels = PngPixelSize(rows, columns, options.dpi);
-    if (pixels.width <= PngSideLimit && pixels.height <= PngSideLimit &&
-        static_cast<long long>(pixels.width) * pixels.height <= PngPixelLimit)
-        return {};
-    return Message("%1$s × %2$s の迷路は %3$s dpi で %4$s × %5$s 画素になり、1 辺 %6$s 画素、全部で %7$s 画素の上限を"
-                   "超えます",
-                   {std::to_string(columns), std::to_string(rows), std::to_string(options.dpi),
-                    std::to_string(pixels.width), std::to_string(pixels.height), std::to_string(PngSideLimit),
-                    std::to_string(PngPixelLimit)});
-}
 
 namespace {
 
@@ -117,7 +95,7 @@ public:
         : picture_(picture),
           transparent_(options.transparent),
           dpi_(options.dpi),
-          pixels_(PngPixelSize(picture.grid, options.dpi)),
+          pixels_(PngPixelSize(picture.grid.Rows(), picture.grid.Columns(), options.dpi)),
           wall_(std::max(1, (picture.style.wallWidth * dpi_ + ReferenceDpi / 2) / ReferenceDpi)),
           bandRows_(BandHeight(bandRows)),
           band_(MakeUnsetArray<std::uint8_t>(static_cast<std::size_t>(pixels_.width) *
@@ -474,20 +452,6 @@ private:
     char message_[128] = {};
 };
 
-// Bytes into memory.
-class VectorSink : public Sink {
-public:
-    explicit VectorSink(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-    void Write(const void* data, std::size_t size) override {
-        const auto* p = static_cast<const std::uint8_t*>(data);
-        bytes_.insert(bytes_.end(), p, p + size);
-    }
-    void Close() override {}
-
-private:
-    std::vector<std::uint8_t>& bytes_;
-};
-
 }  // namespace
 
 std::unique_ptr<PreparedPicture> PrepareMazePng(const MazePicture& picture, const FormatOptions& options, int bandRows) {
@@ -495,17 +459,6 @@ std::unique_ptr<PreparedPicture> PrepareMazePng(const MazePicture& picture, cons
     if (const Message why = PngRefusal(grid.Rows(), grid.Columns(), options))
         throw EMazeTooLarge(grid.Rows(), grid.Columns(), why.Text());
     return std::make_unique<PreparedPng>(picture, options, bandRows);
-}
-
-std::vector<std::uint8_t> EncodeMazePng(const MazePicture& picture, const FormatOptions& options, int bandRows) {
-    std::vector<std::uint8_t> bytes;
-    VectorSink sink(bytes);
-    PrepareMazePng(picture, options, bandRows)->WriteTo(sink);
-    return bytes;
-}
-
-void SaveMazePng(const MazePicture& picture, const FormatOptions& options, const std::string& fileName) {
-    SavePrepared(*PrepareMazePng(picture, options), OpenFile, fileName);
 }
 
 }  // namespace maze

@@ -1,33 +1,23 @@
 // PDF and PNG through cairo (PNG's file through libpng), and the print
 // booklet: a library of its own, which only builds where cairo is found.
-// Linking it adds pdf and png to the format table.
+// RegisterCairoFormats (cairo_table.h) adds pdf and png to the format table.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "maze/document.h"
 #include "maze/drawing.h"
-#include "maze/formats.h"
 #include "maze/message.h"
+#include "maze/png_size.h"
+#include "maze/sink.h"
+#include "maze/writer.h"
 
 namespace maze {
 
 // ---------------------------------------------------------------- PNG
 
-// The largest image written, in pixels.
-inline constexpr long long PngPixelLimit = 100'000'000;
-// cairo's image surfaces take at most this many pixels a side.
-inline constexpr int PngSideLimit = 32767;
-
-// The image's size in pixels: the picture scaled by dpi / 96, rounded up.
-PictureSize PngPixelSize(const TMaze& grid, int dpi);
-PictureSize PngPixelSize(int rows, int columns, int dpi);
-
-// Why a maze of rows x columns cannot be a PNG at the options' dpi: its
-// pixels beyond the limits above. Empty when it fits.
-Message PngRefusal(int rows, int columns, const FormatOptions& options);
+// Its size and limits are png_size.h's, which the page reads too.
 
 // The image drawn by cairo a band of rows at a time and written by libpng
 // band by band, with a pHYs chunk giving its dpi: its memory does not grow
@@ -36,10 +26,6 @@ Message PngRefusal(int rows, int columns, const FormatOptions& options);
 // 4 MiB of pixels). Throws EMazeTooLarge, std::bad_alloc.
 std::unique_ptr<PreparedPicture> PrepareMazePng(const MazePicture& picture, const FormatOptions& options,
                                                 int bandRows = 0);
-std::vector<std::uint8_t> EncodeMazePng(const MazePicture& picture, const FormatOptions& options, int bandRows = 0);
-// Through the file layer: throws EFCreateError when the file cannot be
-// created, EWriteError when a write or the close fails.
-void SaveMazePng(const MazePicture& picture, const FormatOptions& options, const std::string& fileName);
 
 // ---------------------------------------------------------------- PDF
 
@@ -61,8 +47,6 @@ Message PdfRefusal(int rows, int columns);
 // One page of vector lines, the size of the picture, encoded whole before
 // its file is opened. Throws EMazeTooLarge, std::bad_alloc.
 std::unique_ptr<PreparedPicture> PrepareMazePdf(const MazePicture& picture);
-std::vector<std::uint8_t> EncodeMazePdf(const MazePicture& picture);
-void SaveMazePdf(const MazePicture& picture, const std::string& fileName);
 
 // ---------------------------------------------------------------- booklet
 

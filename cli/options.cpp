@@ -1,0 +1,590 @@
+#include "options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <type_traits>
+
+#include "maze/language.h"
+#include "maze/measures.h"
+#include "maze/metafile.h"
+#include "maze/platform.h"
+#include "maze/ranges.h"
+
+#include "messages.h"
+
+namespace mazegen {
+
+const char* const Version = MAZEGEN_VERSION;
+
+namespace {
+
+using maze::MaxCellMm;
+using maze::MaxDpi;
+using maze::MaxSide;
+using maze::MaxWallMm;
+using maze::MaxWallWidth;
+using maze::MinDpi;
+using maze::MinSide;
+using maze::MinWallMm;
+
+template <class T>
+T ParseNumber(std::string_view option, std::string_view text, T low, T high) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    // A type without a sign reads no "-", but "-1" is still a whole number,
+    // one below the range.
+    const bool negative = std::is_unsigned_v<T> && text.size() > 1 && text.front() == '-' &&
+                          text.find_first_not_of("0123456789", 1) == std::string_view::npos;
+    if (!negative && (text.empty() || error == std::errc::invalid_argument || end != text.data() + text.size()))
+        throw UsageError(Text("%1$s: '%2$s' は整数ではありません", option, text));
+    if (negative || error == std::errc::result_out_of_range || value < low || value > high)
+        throw UsageError(Text("%1$s: %2$s は範囲外です（%3$s～%4$s）", option, text, std::to_string(low),
+                              std::to_string(high)));
+    return value;
+}
+
+std::uint32_t ParseColour(std::string_view option, std::string_view text) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '#') digits.remove_prefix(1);
+    const bool hex = digits.size() == 6 && digits.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+    if (!hex) throw UsageError(Text("%1$s: '%2$s' は 16 進の色 RRGGBB ではありません", option, text));
+    std::uint32_t rgb = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), rgb, 16);
+    // RRGGBB as typed; the files want 0x00BBGGRR.
+    return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16);
+}
+
+// A number as the usage and the messages show it: 1, 0.05, 2.5.
+std::string Decimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// A length in millimetres, a decimal number such as 4 or 2.5.
+double ParseMillimetres(std::string_view option, std::string_view text, double low, double high) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        throw UsageError(Text("%1$s: '%2$s' はミリメートルの長さではありません", option, text));
+    if (value < low || value > high)
+        throw UsageError(Text("%1$s: %2$s は範囲外です（%3$s～%4$s）", option, text, Decimal(low), Decimal(high)));
+    return value;
+}
+
+// A length in millimetres for a message: two decimals at most, rounded down
+// so that the size named is one that is accepted.
+std::string MillimetreText(double mm) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", std::floor(mm * 100 + 1e-6) / 100);
+    std::string t = text;
+    while (t.back() == '0') t.pop_back();
+    if (t.back() == '.') t.pop_back();
+    return t + " mm";
+}
+
+// The one of the words that the text names, by its index; what is the kind
+// of word, in the current language ("形式").
+std::size_t ParseChoice(std::string_view option, std::string_view text, std::span<const std::string_view> words,
+                        std::string_view what) {
+    std::string list;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == text) return i;
+        list += (i == 0 ? "" : ", ") + std::string(words[i]);
+    }
+    throw UsageError(Text("%1$s: '%2$s' は%3$sではありません（%4$s）", option, text, what, list));
+}
+
+// The names of the booklet's papers, and its counts a page as text.
+std::vector<std::string_view> PaperNames() {
+    std::vector<std::string_view> names;
+    for (const maze::Paper& paper : maze::Papers()) names.push_back(paper.name);
+    return names;
+}
+
+std::vector<std::string> PerPageTexts() {
+    std::vector<std::string> texts;
+    for (const maze::SlotGrid& grid : maze::SlotGrids()) texts.push_back(std::to_string(grid.perPage));
+    return texts;
+}
+
+std::vector<std::string_view> PerPageNames() {
+    static const std::vector<std::string> texts = PerPageTexts();
+    return {texts.begin(), texts.end()};
+}
+
+std::vector<std::string> AnswersPerPageTexts() {
+    std::vector<std::string> texts;
+    for (const maze::SlotGrid& grid : maze::AnswerSlotGrids()) texts.push_back(std::to_string(grid.perPage));
+    return texts;
+}
+
+std::vector<std::string_view> AnswersPerPageNames() {
+    static const std::vector<std::string> texts = AnswersPerPageTexts();
+    return {texts.begin(), texts.end()};
+}
+
+// The names of the formats in the table, and of those that read the dpi and
+// the background, and that make booklets.
+std::vector<std::string_view> FormatNames(bool (*which)(const maze::PictureFormat&) = nullptr) {
+    std::vector<std::string_view> names;
+    for (const maze::PictureFormat* format : maze::Formats()) {
+        if (!which || which(*format)) names.push_back(format->name);
+    }
+    return names;
+}
+
+std::vector<std::string_view> RasterNames() {
+    return FormatNames([](const maze::PictureFormat& f) { return f.raster; });
+}
+
+std::vector<std::string_view> BookletNames() {
+    return FormatNames([](const maze::PictureFormat& f) { return static_cast<bool>(f.booklet); });
+}
+
+// The booklet's file ending, as the first format that makes booklets has it.
+std::string BookletSuffix() {
+    const std::vector<std::string_view> names = BookletNames();
+    return names.empty() ? std::string() : std::string(maze::FindFormat(names.front())->suffix);
+}
+
+// "a, b or c", in the current language.
+template <class Words>
+std::string ListOf(const Words& words) {
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) text += i + 1 == words.size() ? Text(" または ") : Text("、");
+        text += std::string(words[i]);
+    }
+    return text;
+}
+
+// "png のみ", "pdf または ps のみ"; or, where no format of this build reads
+// an option, that it has no such format.
+std::string OnlyFor(const std::vector<std::string_view>& names) {
+    return names.empty() ? std::string(Text("このビルドのどの形式でもない")) : Text("%1$s のみ", ListOf(names));
+}
+
+// An option that means something only with another.
+std::string OnlyWith(std::string_view option, std::string_view other) {
+    return Text("%1$s: %2$s を指定したときだけ使えます", option, other);
+}
+
+// The option's combination with the formats that read it.
+std::string OnlyWithFormat(std::string_view option, const std::vector<std::string_view>& names) {
+    if (names.empty()) return Text("%1$s: このビルドには、これを使う形式がありません", option);
+    std::string formats;
+    for (std::size_t i = 0; i < names.size(); ++i) formats += (i == 0 ? "" : Text(" または ")) + std::string(names[i]);
+    return OnlyWith(option, "--format " + formats);
+}
+
+maze::FormatOptions FormatOptionsOf(const Options& o) {
+    return {o.dpi.value_or(maze::ReferenceDpi), o.transparent.value_or(false)};
+}
+
+bool Given(const Options& o, std::string_view option) {
+    return std::find(o.given.begin(), o.given.end(), option) != o.given.end();
+}
+
+// The help of --algorithm: the carvings' names, the default marked.
+std::string AlgorithmHelp() {
+    std::vector<std::string> names;
+    for (const maze::Algorithm algorithm : maze::Algorithms) {
+        const std::string name(maze::AlgorithmName(algorithm));
+        names.push_back(algorithm == maze::Carving{}.algorithm ? Text("%1$s（既定）", name) : name);
+    }
+    return Text("迷路の掘り方: %1$s", ListOf(names));
+}
+
+// A value that must not be empty.
+void RequireValue(std::string_view name, std::string_view value) {
+    if (value.empty()) throw UsageError(Text("%1$s: 値がありません", name));
+}
+
+constexpr ConsoleOption Table[] = {
+    {"--width", "N",
+     [] { return Text("迷路の列数、外周を含む（%1$s～%2$s、既定 10）", std::to_string(MinSide), std::to_string(MaxSide)); },
+     [](Options& o, std::string_view n, std::string_view v) { o.width = ParseNumber<int>(n, v, MinSide, MaxSide); }},
+    {"--height", "N",
+     [] { return Text("迷路の行数、外周を含む（%1$s～%2$s、既定 10）", std::to_string(MinSide), std::to_string(MaxSide)); },
+     [](Options& o, std::string_view n, std::string_view v) { o.height = ParseNumber<int>(n, v, MinSide, MaxSide); }},
+    {"--count", "N", [] { return std::string(Text("迷路の数（0 以上、既定 1）")); },
+     [](Options& o, std::string_view n, std::string_view v) {
+         o.count = ParseNumber<int>(n, v, 0, std::numeric_limits<int>::max());
+     }},
+    {"--color", "RRGGBB", [] { return std::string(Text("壁の色、16 進で赤から、'#' を付けてもよい（既定 000000）")); },
+     [](Options& o, std::string_view n, std::string_view v) { o.colour = ParseColour(n, v); }},
+    {"--output", "DIR", [] { return std::string(Text("ファイルを書くフォルダー（既定: 現在のフォルダー）")); },
+     [](Options& o, std::string_view n, std::string_view v) {
+         RequireValue(n, v);
+         o.output = std::string(v);
+     }},
+    {"--seed", "N", [] { return std::string(Text("時計の代わりに N を乱数の種にする")); },
+     [](Options& o, std::string_view n, std::string_view v) {
+         o.seed = ParseNumber<std::uint64_t>(n, v, 0, std::numeric_limits<std::uint64_t>::max());
+     }},
+    {"--format", "FORMAT",
+     [] { return Text("ファイルの形式: %1$s（既定 %2$s）", ListOf(FormatNames()), maze::MetafileFormat().name); },
+     [](Options& o, std::string_view n, std::string_view v) {
+         const std::vector<std::string_view> names = FormatNames();
+         o.format = maze::FindFormat(names[ParseChoice(n, v, names, Text("形式"))]);
+     }},
+    {"--answer", "", [] { return std::string(Text("迷路ごとの答えも書く: yyyymmddhhnnss_01_answer.<ext>, ...")); },
+     [](Options& o, std::string_view, std::string_view) { o.answer = true; }},
+    {"--answer-color", "RRGGBB", [] { return std::string(Text("答えの道の色（既定 ff0000）")); },
+     [](Options& o, std::string_view n, std::string_view v) { o.answerColour = ParseColour(n, v); }},
+    {"--wall-width", "N",
+     [] { return Text("壁と答えの道の太さ、1 マス 15 の絵の単位で（1～%1$s、既定 1）", std::to_string(MaxWallWidth)); },
+     [](Options& o, std::string_view n, std::string_view v) { o.wallWidth = ParseNumber<int>(n, v, 1, MaxWallWidth); }},
+    {"--dpi", "N",
+     [] {
+         return Text("%1$s: 1 インチあたりの画素数、絵の 96 をこれに拡大縮小（%2$s～%3$s、既定 96）", OnlyFor(RasterNames()),
+                     std::to_string(MinDpi), std::to_string(MaxDpi));
+     },
+     [](Options& o, std::string_view n, std::string_view v) { o.dpi = ParseNumber<int>(n, v, MinDpi, MaxDpi); }},
+    {"--background", "KIND",
+     [] { return Text("%1$s: white（白）または transparent（透明）（既定 white）", OnlyFor(RasterNames())); },
+     [](Options& o, std::string_view n, std::string_view v) {
+         static constexpr std::string_view kinds[] = {"white", "transparent"};
+         o.transparent = ParseChoice(n, v, kinds, Text("背景")) == 1;
+     }},
+    {"--paper", "SIZE",
+     [] {
+         return Text("%1$s: %2$s。1 回の実行の全部を 1 冊の冊子 yyyymmddhhnnss%3$s にする", OnlyFor(BookletNames()),
+                     ListOf(PaperNames()), BookletSuffix());
+     },
+     [](Options& o, std::string_view n, std::string_view v) {
+         const std::vector<std::string_view> names = PaperNames();
+         o.paper = *maze::FindPaper(names[ParseChoice(n, v, names, Text("用紙の大きさ"))]);
+     }},
+    {"--per-page", "N", [] { return Text("--paper と使う: 1 ページの迷路の数、%1$s（既定 1）", ListOf(PerPageNames())); },
+     [](Options& o, std::string_view n, std::string_view v) {
+         o.perPage = maze::SlotGrids()[ParseChoice(n, v, PerPageNames(), Text("ページあたりの数"))];
+     }},
+    {"--landscape", "", [] { return std::string(Text("--paper と使う: 用紙を横向きにする")); },
+     [](Options& o, std::string_view, std::string_view) { o.landscape = true; }},
+    {"--title", "TEXT", [] { return std::string(Text("--paper と使う: 各ページの上に出す題名。PDF の題名にもなる")); },
+     [](Options& o, std::string_view n, std::string_view v) {
+         RequireValue(n, v);
+         o.title = std::string(v);
+     }},
+    {"--name-line", "", [] { return std::string(Text("--paper と使う: 迷路の各ページに名前と日付を書く線を引く")); },
+     [](Options& o, std::string_view, std::string_view) { o.nameLine = true; }},
+    {"--answers-per-page", "N",
+     [] {
+         return Text("--paper と --answer と使う: 1 ページの答えの数、%1$s（既定: --per-page と同じ）",
+                     ListOf(AnswersPerPageNames()));
+     },
+     [](Options& o, std::string_view n, std::string_view v) {
+         o.answersPerPage = maze::AnswerSlotGrids()[ParseChoice(n, v, AnswersPerPageNames(), Text("ページあたりの数"))];
+     }},
+    {"--cell-mm", "X",
+     [] {
+         return Text("--paper と使う: ページ上のセルの幅を X mm にし、迷路を枠の中央に置く（%1$s～%2$s。既定: 迷路が枠いっぱい）",
+                     Decimal(maze::MinCellMm), Decimal(MaxCellMm));
+     },
+     [](Options& o, std::string_view n, std::string_view v) {
+         o.cellMm = ParseMillimetres(n, v, maze::MinCellMm, MaxCellMm);
+     }},
+    {"--wall-mm", "X",
+     [] {
+         return Text("--paper と使う: ページ上の壁の幅を X mm にする（%1$s～%2$s。既定: --wall-width）", Decimal(MinWallMm),
+                     Decimal(MaxWallMm));
+     },
+     [](Options& o, std::string_view n, std::string_view v) {
+         o.wallMm = ParseMillimetres(n, v, MinWallMm, MaxWallMm);
+     }},
+    {"--marks", "", [] { return std::string(Text("入口と出口に矢印を付ける")); },
+     [](Options& o, std::string_view, std::string_view) { o.marks = true; }},
+    {"--code", "CODE",
+     [] { return std::string(Text("冊子で迷路の下に印刷されたコードの迷路 1 つを作り直す: 大きさ、掘り方、シード")); },
+     [](Options& o, std::string_view n, std::string_view v) {
+         o.code = maze::DecodeMazeCode(v);
+         if (!o.code) throw UsageError(Text("%1$s: '%2$s' は迷路のコードではありません（文字の誤り、不足、余分）", n, v));
+     }},
+    {"--name", "BASE", [] { return std::string(Text("時刻の代わりに使うファイルの基本名: BASE_01.wmf, ...")); },
+     [](Options& o, std::string_view n, std::string_view v) {
+         RequireValue(n, v);
+         // The files go into the output folder, never into one the name leads to.
+         if (v.find_first_of("/\\") != std::string_view::npos || v == "." || v == "..")
+             throw UsageError(Text("%1$s: '%2$s' はファイル名ではありません", n, v));
+         o.name = std::string(v);
+     }},
+    {"--overwrite", "",
+     [] { return std::string(Text("同じ名前のファイルを置き換える。付けないと、ファイルがすでにある実行は何も書かない")); },
+     [](Options& o, std::string_view, std::string_view) { o.overwrite = true; }},
+    {"--algorithm", "NAME", AlgorithmHelp,
+     [](Options& o, std::string_view n, std::string_view v) {
+         o.algorithm = maze::Algorithms[ParseChoice(n, v, maze::AlgorithmNames(), Text("掘り方"))];
+     }},
+    {"--difficulty", "N",
+     [] {
+         return std::string(
+             Text("どの迷路も難しさ N、1（易しい）～5（難しい）。掘り方はそれに合わせて選ぶ（10 × 10 から。1 はどの大きさでも）"));
+     },
+     [](Options& o, std::string_view n, std::string_view v) {
+         o.difficulty = ParseNumber<int>(n, v, maze::MinRating, maze::MaxRating);
+     }},
+    {"--stats", "", [] { return std::string(Text("迷路ごとの測定値と難しさも yyyymmddhhnnss.csv に書く（--name では BASE.csv）")); },
+     [](Options& o, std::string_view, std::string_view) { o.stats = true; }},
+    {"--lang", "LANG",
+     [] { return Text("メッセージと冊子のページに印刷する言葉の言語、%1$s（既定: ロケールから）", ListOf(LanguageNames())); },
+     [](Options& o, std::string_view n, std::string_view v) {
+         const std::vector<std::string_view> names = LanguageNames();
+         o.language = names[ParseChoice(n, v, names, Text("言語"))];
+     }},
+    {"--help", "", [] { return std::string(Text("このヘルプを表示する")); },
+     [](Options& o, std::string_view, std::string_view) { o.help = true; }},
+    {"--version", "", [] { return std::string(Text("版を表示する")); },
+     [](Options& o, std::string_view, std::string_view) { o.version = true; }},
+};
+
+const ConsoleOption* FindOption(std::string_view name) {
+    const auto entry =
+        std::find_if(std::begin(Table), std::end(Table), [name](const ConsoleOption& o) { return o.name == name; });
+    return entry == std::end(Table) ? nullptr : entry;
+}
+
+
+maze::Paper BookletPaper(const Options& o) { return o.landscape ? maze::Landscape(*o.paper) : *o.paper; }
+
+// "a4（1 ページ 4 個）", "b5 横向き（1 ページ 9 個）", and of answer pages.
+std::string LayoutText(const Options& o, const maze::SlotGrid& grid, bool answers) {
+    const std::string count = std::to_string(grid.perPage);
+    if (answers)
+        return o.landscape ? Text("%1$s 横向き（1 ページ答え %2$s 個）", o.paper->name, count)
+                           : Text("%1$s（1 ページ答え %2$s 個）", o.paper->name, count);
+    return o.landscape ? Text("%1$s 横向き（1 ページ %2$s 個）", o.paper->name, count)
+                       : Text("%1$s（1 ページ %2$s 個）", o.paper->name, count);
+}
+
+constexpr double PointsPerMm = 72 / 25.4;
+
+// The booklet's mazes at the size asked, or filling their places with cells
+// of 1 mm at least, on the maze pages and on the answer pages; walls no
+// wider than half a cell.
+void CheckBookletSizes(const Options& o) {
+    const maze::Paper paper = BookletPaper(o);
+    const std::string size = std::to_string(o.width) + " × " + std::to_string(o.height);
+    struct Layout {
+        maze::SlotGrid grid;
+        bool answers = false;
+        maze::SlotOptions options;
+    };
+    std::vector<Layout> layouts{{o.perPage.value_or(maze::SlotGrid{}), false, {}}};
+    if (o.answer) layouts.push_back({o.answersPerPage.value_or(layouts.front().grid), true, {}});
+    for (Layout& layout : layouts) {
+        layout.options.headingPoints = maze::HeadingPoints(o.title.has_value(), o.nameLine && !layout.answers);
+        layout.options.wallPoints = o.wallMm.value_or(0) * PointsPerMm;
+        layout.options.marks = o.marks;
+    }
+    // The largest maze with cells of 1 mm on every page of the booklet.
+    const auto largestMaze = [&] {
+        maze::MazeSide side{maze::MaxCodeSide, maze::MaxCodeSide};
+        for (const Layout& layout : layouts) {
+            const maze::MazeSide fits = maze::LargestMazeWithCells(paper, layout.grid, maze::MinCellMm * PointsPerMm,
+                                                                   o.wallWidth, layout.options);
+            side = {std::min(side.columns, fits.columns), std::min(side.rows, fits.rows)};
+        }
+        return std::to_string(side.columns) + " × " + std::to_string(side.rows);
+    };
+    for (const Layout& layout : layouts) {
+        const double largest =
+            maze::LargestCellPoints(paper, layout.grid, o.height, o.width, o.wallWidth, layout.options) / PointsPerMm;
+        const std::string where = LayoutText(o, layout.grid, layout.answers);
+        if (o.cellMm) {
+            if (*o.cellMm > largest + 1e-9)
+                throw UsageError(Text("--cell-mm: セルが %2$s の %1$s の迷路は %3$sに収まりません。収まる最大のセルは "
+                                      "%4$s です",
+                                      size, MillimetreText(*o.cellMm), where, MillimetreText(largest)));
+        } else if (largest < maze::MinCellMm - 1e-9) {
+            throw UsageError(Text("--paper: %2$sでは %1$s の迷路のセルが %3$s になり、1 mm に足りません。このページで"
+                                  "セルが 1 mm の最大の迷路は %4$s です",
+                                  size, where, MillimetreText(largest), largestMaze()));
+        }
+        const double cell = o.cellMm.value_or(largest);
+        if (o.wallMm && *o.wallMm > cell / 2 + 1e-9)
+            throw UsageError(Text("--wall-mm: %1$s の壁は %2$s のセルの半分より太く、通路をふさぎます",
+                                  MillimetreText(*o.wallMm), MillimetreText(cell)));
+    }
+}
+
+// Options that only mean something with others, and sizes a format cannot hold.
+void CheckCombinations(const Options& o) {
+    if (o.answerColour && !o.answer) throw UsageError(OnlyWith("--answer-color", "--answer"));
+    // An answer that a black-and-white copy shows apart from the walls.
+    if (o.answer) {
+        if (const maze::Message why =
+                maze::AnswerContrastRefusal(o.colour, o.answerColour.value_or(maze::PictureStyle{}.answerColour)))
+            throw UsageError("--answer-color: " + Text(why));
+    }
+    if (o.dpi && !o.format->raster) throw UsageError(OnlyWithFormat("--dpi", RasterNames()));
+    if (o.transparent && !o.format->raster) throw UsageError(OnlyWithFormat("--background", RasterNames()));
+    if (o.paper && !o.format->booklet) throw UsageError(OnlyWithFormat("--paper", BookletNames()));
+    if (o.perPage && !o.paper) throw UsageError(OnlyWith("--per-page", "--paper"));
+    for (const std::string_view option :
+         {"--landscape", "--title", "--name-line", "--answers-per-page", "--cell-mm", "--wall-mm"}) {
+        if (!o.paper && Given(o, option)) throw UsageError(OnlyWith(option, "--paper"));
+    }
+    if (o.answersPerPage && !o.answer) throw UsageError(OnlyWith("--answers-per-page", "--answer"));
+    if (o.code) {
+        for (const std::string_view option :
+             {"--width", "--height", "--seed", "--count", "--algorithm", "--difficulty"}) {
+            if (Given(o, option))
+                throw UsageError(Text("--code: %1$s とは使えません。それはコードが持っています", option));
+        }
+    }
+    if (o.algorithm && o.difficulty != 0)
+        throw UsageError(Text("--algorithm: --difficulty とは使えません。掘り方は --difficulty が選びます"));
+    if (o.difficulty != 0 && !maze::RatingPossible(o.difficulty, o.height, o.width))
+        throw UsageError(Text("--difficulty %1$s: %2$s × %3$s の迷路は難しさ %1$s にできません。どの難しさも %4$s × %4$s "
+                              "から作れます",
+                              std::to_string(o.difficulty), std::to_string(o.width), std::to_string(o.height),
+                              std::to_string(maze::RatedSide)));
+    if (o.paper) CheckBookletSizes(o);
+    // A booklet scales every maze to its page.
+    if (o.paper) return;
+    // The format's own reason and remedy.
+    if (const maze::Message why = o.format->refusal(o.height, o.width, FormatOptionsOf(o)))
+        throw UsageError(Text("--format %1$s: %2$s。%3$s", o.format->name, Text(why), Text(o.format->remedy)));
+}
+
+// The words printed on a booklet's pages in the language of the messages,
+// so that one choice (--lang, else the locale) sets both; a catalogue
+// without printed words of its own gets the English ones.
+maze::Language PrintedLanguage(std::string_view messages) {
+    return maze::LanguageByName(messages).value_or(maze::Language::English);
+}
+
+}  // namespace
+
+std::span<const ConsoleOption> ConsoleOptions() { return Table; }
+
+std::optional<std::string_view> LanguageArgument(int argc, const char* const* argv) {
+    const std::vector<std::string_view> names = LanguageNames();
+    std::optional<std::string_view> language;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const std::size_t eq = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, eq);
+        const ConsoleOption* entry = FindOption(name);
+        if (!entry || entry->value.empty()) continue;
+        std::string_view value;
+        if (eq != std::string_view::npos)
+            value = arg.substr(eq + 1);
+        else if (i + 1 < argc)
+            value = argv[++i];
+        if (name == "--lang" && std::find(names.begin(), names.end(), value) != names.end()) language = value;
+    }
+    return language;
+}
+
+Options ParseArguments(int argc, const char* const* argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "-h") arg = "--help";
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        const ConsoleOption* entry = FindOption(name);
+        if (!entry) throw UsageError(Text("不明なオプション '%1$s'", arg));
+        if (entry->value.empty()) {
+            if (value) throw UsageError(Text("%1$s: 値は取りません", name));
+        } else if (!value) {
+            if (i + 1 >= argc) throw UsageError(Text("%1$s: 値がありません", name));
+            value = argv[++i];
+        }
+        entry->parse(options, name, value.value_or(std::string_view()));
+        options.given.push_back(entry->name);
+        if (options.help || options.version) return options;
+    }
+    if (options.code) {
+        // A carving or a rating this version does not know.
+        if (options.code->algorithm >= static_cast<int>(std::size(maze::Algorithms)) ||
+            options.code->difficulty > maze::MaxRating)
+            throw UsageError(Text("--code: コードの掘り方はこの版の mazegen にありません"));
+        options.width = options.code->width;
+        options.height = options.code->height;
+        options.seed = options.code->seed;
+        options.count = options.code->number;
+        options.difficulty = options.code->difficulty;
+        // With a rating the run chooses the carving itself.
+        if (options.difficulty == 0) options.algorithm = maze::Algorithms[options.code->algorithm];
+    }
+    CheckCombinations(options);
+    return options;
+}
+
+std::string UsageText() {
+    std::string text = std::string(Text("使い方: mazegen [オプション]\n")) +
+                       Text("ランダムな完全迷路を作り、1 つずつ絵のファイルに保存します。既定は位置情報付き "
+                            "Windows メタファイル（.wmf）です。\n") +
+                       "\n";
+    std::size_t column = 0;
+    for (const ConsoleOption& option : Table)
+        column = std::max(column, option.name.size() + (option.value.empty() ? 0 : option.value.size() + 1));
+    for (const ConsoleOption& option : Table) {
+        std::string left = std::string(option.name) + (option.value.empty() ? "" : " " + std::string(option.value));
+        left.resize(column + 2, ' ');
+        text += "  " + left + option.help() + "\n";
+    }
+    text += "\n";
+    text += Text("ファイル名は現地時刻と通し番号です: yyyymmddhhnnss_01.wmf, ...\n");
+    text += Text("すでにあるファイルは --overwrite を付けないかぎり置き換えず、何も書く前に失敗します。\n");
+    return text;
+}
+
+maze::RunSettings RunSettingsOf(const Options& o) {
+    maze::RunSettings settings;
+    settings.width = o.width;
+    settings.height = o.height;
+    settings.count = o.count;
+    // A code remakes its maze alone, the mazes before it carved and passed over.
+    if (o.code) settings.firstSaved = o.code->number;
+    settings.marks = o.marks;
+    settings.creator = std::string("mazegen ") + Version;
+
+    settings.style.wallColour = o.colour;
+    settings.style.wallWidth = o.wallWidth;
+    if (o.answerColour) settings.style.answerColour = *o.answerColour;
+    settings.answers = o.answer;
+    settings.format = o.format;
+    settings.formatOptions = FormatOptionsOf(o);
+    settings.replace = o.overwrite ? maze::Replace::Yes : maze::Replace::No;
+    settings.baseName = o.name;
+    if (o.algorithm) settings.carving.algorithm = *o.algorithm;
+    if (o.code) settings.carving.newestIn64 = static_cast<unsigned>(o.code->newestIn64);
+    settings.difficulty = o.difficulty;
+    settings.stats = o.stats;
+    if (o.paper) {
+        maze::BookletLayout layout;
+        layout.paper = BookletPaper(o);
+        layout.grid = o.perPage.value_or(maze::SlotGrid{});
+        layout.answerGrid = o.answersPerPage;
+        layout.title = o.title.value_or("");
+        layout.nameLine = o.nameLine;
+        layout.language = PrintedLanguage(CurrentLanguage());
+        layout.cellPoints = o.cellMm.value_or(0) * PointsPerMm;
+        layout.wallPoints = o.wallMm.value_or(0) * PointsPerMm;
+        settings.booklet = layout;
+    }
+    return settings;
+}
+
+std::string OutputFolder(const Options& options) {
+    // File names are UTF-8 throughout, also where the system's own code page differs.
+    if (!options.output.empty()) return maze::AsOutputFolder(options.output);
+    const std::u8string cwd = std::filesystem::current_path().u8string();
+    return maze::AsOutputFolder(std::string(cwd.begin(), cwd.end()));
+}
+
+}  // namespace mazegen

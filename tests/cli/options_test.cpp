@@ -1,0 +1,383 @@
+// mazegen's options parsed in the test's own process: every usage error word
+// for word in both languages, and the run's settings the options make.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "maze/maze_code.h"
+#include "messages.h"
+#include "options.h"
+
+namespace {
+
+// Sets the language of the messages for a scope, its own language after it.
+class InLanguage {
+public:
+    explicit InLanguage(std::string_view language) { mazegen::SetLanguage(language); }
+    ~InLanguage() { mazegen::SetLanguage(mazegen::OwnLanguage); }
+    InLanguage(const InLanguage&) = delete;
+    InLanguage& operator=(const InLanguage&) = delete;
+};
+
+// The arguments after the program's name, as main receives them.
+std::vector<const char*> Argv(const std::vector<std::string>& args) {
+    std::vector<const char*> argv{"mazegen"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+mazegen::Options Parse(const std::vector<std::string>& args) {
+    const std::vector<const char*> argv = Argv(args);
+    return mazegen::ParseArguments(static_cast<int>(argv.size() - 1), argv.data());
+}
+
+// The usage error's text for the arguments; a failure when they parse.
+std::string UsageErrorOf(const std::vector<std::string>& args) {
+    try {
+        Parse(args);
+    } catch (const mazegen::UsageError& error) {
+        return error.Text();
+    }
+    ADD_FAILURE() << "no usage error";
+    return {};
+}
+
+struct UsageCase {
+    std::vector<std::string> args;
+    std::string ja;
+    std::string en;
+};
+
+// Every usage error with its text, in mazegen's own language and in English.
+TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
+    const UsageCase cases[] = {
+        {{"--lang", "fr"}, "--lang: 'fr' は言語ではありません（ja, en）",
+         "--lang: 'fr' is not a language (ja, en)"},
+        {{"--lang"}, "--lang: 値がありません",
+         "--lang: missing value"},
+        {{"--bogus"}, "不明なオプション '--bogus'",
+         "unknown option '--bogus'"},
+        {{"stray"}, "不明なオプション 'stray'",
+         "unknown option 'stray'"},
+        {{"--width"}, "--width: 値がありません",
+         "--width: missing value"},
+        {{"--width", "2"}, "--width: 2 は範囲外です（3～2184）",
+         "--width: 2 is out of range (3 to 2184)"},
+        {{"--width", "2185"}, "--width: 2185 は範囲外です（3～2184）",
+         "--width: 2185 is out of range (3 to 2184)"},
+        {{"--width=99999999999"}, "--width: 99999999999 は範囲外です（3～2184）",
+         "--width: 99999999999 is out of range (3 to 2184)"},
+        {{"--height", "abc"}, "--height: 'abc' は整数ではありません",
+         "--height: 'abc' is not a whole number"},
+        {{"--height", "10x"}, "--height: '10x' は整数ではありません",
+         "--height: '10x' is not a whole number"},
+        {{"--height", ""}, "--height: '' は整数ではありません",
+         "--height: '' is not a whole number"},
+        {{"--height", "-"}, "--height: '-' は整数ではありません",
+         "--height: '-' is not a whole number"},
+        {{"--count", "-1"}, "--count: -1 は範囲外です（0～2147483647）",
+         "--count: -1 is out of range (0 to 2147483647)"},
+        {{"--count", "2147483648"}, "--count: 2147483648 は範囲外です（0～2147483647）",
+         "--count: 2147483648 is out of range (0 to 2147483647)"},
+        {{"--color", "12345"}, "--color: '12345' は 16 進の色 RRGGBB ではありません",
+         "--color: '12345' is not a colour RRGGBB in hex"},
+        {{"--color", "zzzzzz"}, "--color: 'zzzzzz' は 16 進の色 RRGGBB ではありません",
+         "--color: 'zzzzzz' is not a colour RRGGBB in hex"},
+        {{"--color", "#1234567"}, "--color: '#1234567' は 16 進の色 RRGGBB ではありません",
+         "--color: '#1234567' is not a colour RRGGBB in hex"},
+        {{"--seed", "-1"}, "--seed: -1 は範囲外です（0～18446744073709551615）",
+         "--seed: -1 is out of range (0 to 18446744073709551615)"},
+        {{"--seed", "18446744073709551616"}, "--seed: 18446744073709551616 は範囲外です（0～18446744073709551615）",
+         "--seed: 18446744073709551616 is out of range (0 to 18446744073709551615)"},
+        {{"--seed", "-"}, "--seed: '-' は整数ではありません",
+         "--seed: '-' is not a whole number"},
+        {{"--seed", "-x1"}, "--seed: '-x1' は整数ではありません",
+         "--seed: '-x1' is not a whole number"},
+        {{"--output", ""}, "--output: 値がありません",
+         "--output: missing value"},
+        {{"--name", ""}, "--name: 値がありません",
+         "--name: missing value"},
+        {{"--name", "a/b"}, "--name: 'a/b' はファイル名ではありません",
+         "--name: 'a/b' is not a file name"},
+        {{"--name", "a\\b"}, "--name: 'a\\b' はファイル名ではありません",
+         "--name: 'a\\b' is not a file name"},
+        {{"--name", ".."}, "--name: '..' はファイル名ではありません",
+         "--name: '..' is not a file name"},
+        {{"--overwrite=yes"}, "--overwrite: 値は取りません",
+         "--overwrite: takes no value"},
+        {{"--format", "gif"}, "--format: 'gif' は形式ではありません（wmf, svg, pdf, png）",
+         "--format: 'gif' is not a format (wmf, svg, pdf, png)"},
+        {{"--format"}, "--format: 値がありません",
+         "--format: missing value"},
+        {{"--per-page", "2"}, "--per-page: --paper を指定したときだけ使えます",
+         "--per-page: only with --paper"},
+        {{"--format", "pdf", "--per-page", "2"}, "--per-page: --paper を指定したときだけ使えます",
+         "--per-page: only with --paper"},
+        {{"--dpi", "300"}, "--dpi: --format png を指定したときだけ使えます",
+         "--dpi: only with --format png"},
+        {{"--format", "svg", "--dpi", "300"}, "--dpi: --format png を指定したときだけ使えます",
+         "--dpi: only with --format png"},
+        {{"--background", "transparent"}, "--background: --format png を指定したときだけ使えます",
+         "--background: only with --format png"},
+        {{"--background", "white"}, "--background: --format png を指定したときだけ使えます",
+         "--background: only with --format png"},
+        {{"--format", "png", "--paper", "a4"}, "--paper: --format pdf を指定したときだけ使えます",
+         "--paper: only with --format pdf"},
+        {{"--answer-color", "00ff00"}, "--answer-color: --answer を指定したときだけ使えます",
+         "--answer-color: only with --answer"},
+        {{"--answer=yes"}, "--answer: 値は取りません",
+         "--answer: takes no value"},
+        {{"--answer", "--answer-color", "red"}, "--answer-color: 'red' は 16 進の色 RRGGBB ではありません",
+         "--answer-color: 'red' is not a colour RRGGBB in hex"},
+        // An answer that a black-and-white copy cannot tell from the walls.
+        {{"--color", "ff0000", "--answer"},
+         "--answer-color: 壁の色 ff0000 と答えの色 ff0000 のコントラスト比は 1.00:1 で、3:1 に足りません。白黒で複写すると"
+         "答えが壁と見分けられません",
+         "--answer-color: the walls' colour ff0000 and the answer's ff0000 have a contrast ratio of 1.00:1, less than "
+         "3:1: a black-and-white copy would not tell the answer from the walls"},
+        {{"--format", "pdf", "--paper", "a4", "--answer", "--answer-color", "101010"},
+         "--answer-color: 壁の色 000000 と答えの色 101010 のコントラスト比は 1.10:1 で、3:1 に足りません。白黒で複写すると"
+         "答えが壁と見分けられません",
+         "--answer-color: the walls' colour 000000 and the answer's 101010 have a contrast ratio of 1.10:1, less than "
+         "3:1: a black-and-white copy would not tell the answer from the walls"},
+        {{"--format", "svg", "--color", "1f3a93", "--answer"},
+         "--answer-color: 壁の色 1f3a93 と答えの色 ff0000 のコントラスト比は 2.51:1 で、3:1 に足りません。白黒で複写すると"
+         "答えが壁と見分けられません",
+         "--answer-color: the walls' colour 1f3a93 and the answer's ff0000 have a contrast ratio of 2.51:1, less than "
+         "3:1: a black-and-white copy would not tell the answer from the walls"},
+        {{"--wall-width", "0"}, "--wall-width: 0 は範囲外です（1～7）",
+         "--wall-width: 0 is out of range (1 to 7)"},
+        {{"--wall-width", "8"}, "--wall-width: 8 は範囲外です（1～7）",
+         "--wall-width: 8 is out of range (1 to 7)"},
+        {{"--wall-width", "thick"}, "--wall-width: 'thick' は整数ではありません",
+         "--wall-width: 'thick' is not a whole number"},
+        {{"--format", "png", "--dpi", "9"}, "--dpi: 9 は範囲外です（10～2400）",
+         "--dpi: 9 is out of range (10 to 2400)"},
+        {{"--format", "png", "--background", "black"}, "--background: 'black' は背景ではありません（white, transparent）",
+         "--background: 'black' is not a background (white, transparent)"},
+        {{"--format", "pdf", "--paper", "a6"}, "--paper: 'a6' は用紙の大きさではありません（a4, a3, a5, b4, b5, letter, legal）",
+         "--paper: 'a6' is not a paper size (a4, a3, a5, b4, b5, letter, legal)"},
+        {{"--format", "pdf", "--paper", "a4", "--per-page", "3"}, "--per-page: '3' はページあたりの数ではありません（1, 2, 4, 6）",
+         "--per-page: '3' is not a count a page (1, 2, 4, 6)"},
+        {{"--format", "png", "--width", "2184", "--height", "2184"},
+         // The format table's own reason and remedy.
+         "--format png: 2184 × 2184 の迷路は 96 dpi で 32760 × 32760 画素になり、1 辺 32767 画素、全部で 100000000 "
+         "画素の上限を超えます。--dpi か大きさを小さくしてください",
+         "--format png: a 2184 × 2184 maze at 96 dpi is 32760 × 32760 pixels, beyond the limit of 32767 pixels a "
+         "side and 100000000 in all; lower --dpi or the size"},
+        {{"--format", "png", "--width", "500", "--dpi", "2400"},
+         "--format png: 500 × 10 の迷路は 2400 dpi で 187500 × 3750 画素になり、1 辺 32767 画素、全部で 100000000 "
+         "画素の上限を超えます。--dpi か大きさを小さくしてください",
+         "--format png: a 500 × 10 maze at 2400 dpi is 187500 × 3750 pixels, beyond the limit of 32767 pixels a side "
+         "and 100000000 in all; lower --dpi or the size"},
+        {{"--landscape"}, "--landscape: --paper を指定したときだけ使えます", "--landscape: only with --paper"},
+        {{"--format", "pdf", "--title", "x"}, "--title: --paper を指定したときだけ使えます", "--title: only with --paper"},
+        {{"--name-line"}, "--name-line: --paper を指定したときだけ使えます", "--name-line: only with --paper"},
+        {{"--cell-mm", "3"}, "--cell-mm: --paper を指定したときだけ使えます", "--cell-mm: only with --paper"},
+        {{"--wall-mm", "0.3"}, "--wall-mm: --paper を指定したときだけ使えます", "--wall-mm: only with --paper"},
+        {{"--format", "pdf", "--paper", "a4", "--answers-per-page", "9"},
+         "--answers-per-page: --answer を指定したときだけ使えます", "--answers-per-page: only with --answer"},
+        {{"--answers-per-page", "4"}, "--answers-per-page: --paper を指定したときだけ使えます",
+         "--answers-per-page: only with --paper"},
+        {{"--format", "pdf", "--paper", "a4", "--answer", "--answers-per-page", "3"},
+         "--answers-per-page: '3' はページあたりの数ではありません（1, 2, 4, 6, 9）",
+         "--answers-per-page: '3' is not a count a page (1, 2, 4, 6, 9)"},
+        {{"--format", "pdf", "--paper", "a4", "--per-page", "9"}, "--per-page: '9' はページあたりの数ではありません（1, 2, 4, 6）",
+         "--per-page: '9' is not a count a page (1, 2, 4, 6)"},
+        {{"--format", "pdf", "--paper", "a4", "--lang", "de"}, "--lang: 'de' は言語ではありません（ja, en）",
+         "--lang: 'de' is not a language (ja, en)"},
+        {{"--format", "pdf", "--paper", "a4", "--title", ""}, "--title: 値がありません", "--title: missing value"},
+        {{"--format", "pdf", "--paper", "a4", "--cell-mm", "0.9"}, "--cell-mm: 0.9 は範囲外です（1～100）",
+         "--cell-mm: 0.9 is out of range (1 to 100)"},
+        {{"--format", "pdf", "--paper", "a4", "--cell-mm", "5mm"}, "--cell-mm: '5mm' はミリメートルの長さではありません",
+         "--cell-mm: '5mm' is not a length in millimetres"},
+        {{"--format", "pdf", "--paper", "a4", "--wall-mm", "0"}, "--wall-mm: 0 は範囲外です（0.1～20）",
+         "--wall-mm: 0 is out of range (0.1 to 20)"},
+        {{"--format", "pdf", "--paper", "a4", "--wall-mm", "0.09"}, "--wall-mm: 0.09 は範囲外です（0.1～20）",
+         "--wall-mm: 0.09 is out of range (0.1 to 20)"},
+        {{"--format", "pdf", "--paper", "a4", "--cell-mm", "4", "--wall-mm", "2.5"},
+         "--wall-mm: 2.5 mm の壁は 4 mm のセルの半分より太く、通路をふさぎます",
+         "--wall-mm: walls of 2.5 mm are wider than half a cell of 4 mm and would close the corridors"},
+        {{"--format", "pdf", "--paper", "a5", "--width", "40", "--height", "30", "--cell-mm", "5"},
+         "--cell-mm: セルが 5 mm の 40 × 30 の迷路は a5（1 ページ 1 個）に収まりません。収まる最大のセルは 3.09 mm です",
+         "--cell-mm: a 40 × 30 maze of 5 mm cells does not fit a5 at 1 a page; the largest cells that fit are 3.09 mm"},
+        {{"--format", "pdf", "--paper", "a4", "--per-page", "2", "--answer", "--answers-per-page", "9", "--width", "30",
+          "--cell-mm", "6"},
+         "--cell-mm: セルが 6 mm の 30 × 10 の迷路は a4（1 ページ答え 9 個）に収まりません。収まる最大のセルは 1.94 mm "
+         "です",
+         "--cell-mm: a 30 × 10 maze of 6 mm cells does not fit a4 at 9 answers a page; the largest cells that fit are "
+         "1.94 mm"},
+        {{"--format", "pdf", "--paper", "a4", "--width", "1000", "--height", "1000"},
+         "--paper: a4（1 ページ 1 個）では 1000 × 1000 の迷路のセルが 0.18 mm になり、1 mm に足りません。このページで"
+         "セルが 1 mm の最大の迷路は 181 × 262 です",
+         "--paper: the cells of a 1000 × 1000 maze on a4 at 1 a page would be 0.18 mm, less than 1 mm; the largest "
+         "maze with cells of 1 mm on these pages is 181 × 262"},
+        {{"--code", "0000-0000-0000"}, "--code: '0000-0000-0000' は迷路のコードではありません（文字の誤り、不足、余分）",
+         "--code: '0000-0000-0000' is not a maze code (a character is wrong, missing or extra)"},
+        {{"--code", maze::EncodeMazeCode({10, 10, 0, 32, 0, 5, 1}), "--width", "12"}, "--code: --width とは使えません。それはコードが持っています",
+         "--code: not with --width, which the code holds"},
+        {{"--seed", "3", "--code", maze::EncodeMazeCode({10, 10, 0, 32, 0, 5, 1})}, "--code: --seed とは使えません。それはコードが持っています",
+         "--code: not with --seed, which the code holds"},
+        {{"--algorithm", "prim", "--code", maze::EncodeMazeCode({10, 10, 0, 32, 0, 5, 1})}, "--code: --algorithm とは使えません。それはコードが持っています",
+         "--code: not with --algorithm, which the code holds"},
+        {{"--code", maze::EncodeMazeCode({10, 10, 31, 32, 0, 5, 1})}, "--code: コードの掘り方はこの版の mazegen にありません",
+         "--code: the code's carving is not in this version of mazegen"},
+        {{"--code", maze::EncodeMazeCode({10, 10, 0, 32, 7, 5, 1})}, "--code: コードの掘り方はこの版の mazegen にありません",
+         "--code: the code's carving is not in this version of mazegen"},
+        {{"--format", "pdf", "--width", "1281"},
+         "--format pdf: 1281 × 10 の迷路のページは 1 辺が 14400 ポイント（200 インチ）を超えます。大きさを小さくするか、"
+         "--paper で印刷してください",
+         "--format pdf: the page of a 1281 × 10 maze would be more than 14400 points (200 inches) a side; lower the "
+         "size or print it with --paper"},
+        {{"--algorithm", "depth-first"},
+         "--algorithm: 'depth-first' は掘り方ではありません（backtracker, prim, kruskal, wilson, aldous-broder, "
+         "hunt-and-kill, growing-tree, sidewinder, binary-tree, eller）",
+         "--algorithm: 'depth-first' is not an algorithm (backtracker, prim, kruskal, wilson, aldous-broder, "
+         "hunt-and-kill, growing-tree, sidewinder, binary-tree, eller)"},
+        {{"--difficulty", "0"}, "--difficulty: 0 は範囲外です（1～5）", "--difficulty: 0 is out of range (1 to 5)"},
+        {{"--difficulty", "6"}, "--difficulty: 6 は範囲外です（1～5）", "--difficulty: 6 is out of range (1 to 5)"},
+        {{"--stats=yes"}, "--stats: 値は取りません", "--stats: takes no value"},
+        {{"--algorithm", "prim", "--difficulty", "3"}, "--algorithm: --difficulty とは使えません。掘り方は --difficulty が選びます",
+         "--algorithm: not with --difficulty, which chooses the carving"},
+        {{"--difficulty", "2", "--width", "9"},
+         "--difficulty 2: 9 × 10 の迷路は難しさ 2 にできません。どの難しさも 10 × 10 から作れます",
+         "--difficulty 2: a 9 × 10 maze cannot be rated 2; every rating can be had from 10 × 10 up"},
+        {{"--difficulty", "5", "--width", "300", "--height", "5"},
+         "--difficulty 5: 300 × 5 の迷路は難しさ 5 にできません。どの難しさも 10 × 10 から作れます",
+         "--difficulty 5: a 300 × 5 maze cannot be rated 5; every rating can be had from 10 × 10 up"},    };
+    for (const UsageCase& c : cases) {
+        std::string label;
+        for (const auto& a : c.args) label += a + " ";
+        SCOPED_TRACE(label);
+        for (const auto& [language, text] : {std::pair{"ja", c.ja}, std::pair{"en", c.en}}) {
+            SCOPED_TRACE(language);
+            const InLanguage in(language);
+            EXPECT_EQ(UsageErrorOf(c.args), text);
+        }
+    }
+}
+
+// The options as the run takes them.
+TEST(OptionsTest, OptionsMakeTheRunsSettings) {
+    const maze::RunSettings defaults = mazegen::RunSettingsOf(Parse({}));
+    EXPECT_EQ(defaults.width, 10);
+    EXPECT_EQ(defaults.height, 10);
+    EXPECT_EQ(defaults.count, 1);
+    EXPECT_EQ(defaults.format, &maze::MetafileFormat());
+    EXPECT_EQ(defaults.replace, maze::Replace::No);
+    EXPECT_FALSE(defaults.booklet);
+    EXPECT_FALSE(defaults.answers);
+    EXPECT_EQ(defaults.firstSaved, 1);
+    EXPECT_EQ(defaults.creator, std::string("mazegen ") + MAZEGEN_VERSION);
+
+    const maze::RunSettings files = mazegen::RunSettingsOf(
+        Parse({"--width", "40", "--height=30", "--count", "3", "--color", "#1f3A93", "--answer", "--answer-color", "00ff00",
+               "--wall-width", "3", "--overwrite", "--name", "m", "--algorithm", "prim", "--marks", "--stats"}));
+    EXPECT_EQ(files.width, 40);
+    EXPECT_EQ(files.height, 30);
+    EXPECT_EQ(files.count, 3);
+    // Typed red first, kept as the files want it, blue first.
+    EXPECT_EQ(files.style.wallColour, 0x933A1Fu);
+    EXPECT_EQ(files.style.answerColour, 0x00FF00u);
+    EXPECT_EQ(files.style.wallWidth, 3);
+    EXPECT_TRUE(files.answers);
+    EXPECT_EQ(files.replace, maze::Replace::Yes);
+    EXPECT_EQ(files.baseName, "m");
+    EXPECT_EQ(files.carving.algorithm, maze::Algorithm::Prim);
+    EXPECT_TRUE(files.marks);
+    EXPECT_TRUE(files.stats);
+}
+
+// A booklet's page, its grids and sizes; its printed words in the language
+// of the messages.
+TEST(OptionsTest, PaperMakesABookletLaidOutAsAsked) {
+    const InLanguage in("en");
+    const maze::RunSettings s = mazegen::RunSettingsOf(
+        Parse({"--format", "pdf", "--paper", "a5", "--landscape", "--per-page", "4", "--answer", "--answers-per-page",
+               "9", "--title", "めいろ", "--name-line", "--cell-mm", "2.5", "--wall-mm", "0.3"}));
+    ASSERT_TRUE(s.booklet);
+    const maze::Paper a5 = *maze::FindPaper("a5");
+    EXPECT_EQ(s.booklet->paper.width, a5.height);
+    EXPECT_EQ(s.booklet->paper.height, a5.width);
+    EXPECT_EQ(s.booklet->grid.perPage, 4);
+    ASSERT_TRUE(s.booklet->answerGrid);
+    EXPECT_EQ(s.booklet->answerGrid->perPage, 9);
+    EXPECT_EQ(s.booklet->title, "めいろ");
+    EXPECT_TRUE(s.booklet->nameLine);
+    EXPECT_EQ(s.booklet->language, maze::Language::English);
+    EXPECT_DOUBLE_EQ(s.booklet->cellPoints, 2.5 * 72 / 25.4);
+    EXPECT_DOUBLE_EQ(s.booklet->wallPoints, 0.3 * 72 / 25.4);
+}
+
+// A code remakes its maze alone: its size, carving and seed, the mazes
+// before it carved and passed over.
+TEST(OptionsTest, CodeGivesTheSizeCarvingSeedAndNumber) {
+    const maze::MazeCode code{37, 21, 9, 40, 0, 86'399'999, 4};
+    const mazegen::Options o = Parse({"--code", maze::EncodeMazeCode(code)});
+    ASSERT_TRUE(o.seed);
+    EXPECT_EQ(*o.seed, 86'399'999u);
+    const maze::RunSettings s = mazegen::RunSettingsOf(o);
+    EXPECT_EQ(s.width, 37);
+    EXPECT_EQ(s.height, 21);
+    EXPECT_EQ(s.count, 4);
+    EXPECT_EQ(s.firstSaved, 4);
+    EXPECT_EQ(s.carving.algorithm, maze::Algorithm::Eller);
+    EXPECT_EQ(s.carving.newestIn64, 40u);
+    EXPECT_EQ(s.difficulty, 0);
+}
+
+TEST(OptionsTest, HelpAndVersionEndTheParsing) {
+    EXPECT_TRUE(Parse({"-h", "--bogus"}).help);
+    EXPECT_TRUE(Parse({"--width", "40", "--help"}).help);
+    EXPECT_TRUE(Parse({"--version", "--width", "2"}).version);
+}
+
+// Each option of the table heads a line of the help, its value's
+// placeholder after it.
+TEST(OptionsTest, HelpListsEveryOptionOfTheTable) {
+    for (const char* language : {"ja", "en"}) {
+        const InLanguage in(language);
+        const std::string help = mazegen::UsageText();
+        for (const mazegen::ConsoleOption& option : mazegen::ConsoleOptions()) {
+            const std::string value = option.value.empty() ? "" : " " + std::string(option.value);
+            const std::string left = "\n  " + std::string(option.name) + value + " ";
+            EXPECT_NE(help.find(left), std::string::npos) << option.name;
+        }
+    }
+}
+
+// The carvings' help lists the table of carvings, the default marked.
+TEST(OptionsTest, AlgorithmHelpListsEveryCarving) {
+    const InLanguage in("en");
+    EXPECT_NE(mazegen::UsageText().find("how the mazes are carved: backtracker (default), prim, kruskal, wilson, "
+                                        "aldous-broder, hunt-and-kill, growing-tree, sidewinder, binary-tree or "
+                                        "eller\n"),
+              std::string::npos);
+}
+
+// The language --lang names is read first; one mazegen does not speak is
+// left to the parser to refuse.
+TEST(OptionsTest, LanguageArgumentIsTheLastLanguageNamed) {
+    const struct {
+        std::vector<std::string> args;
+        std::optional<std::string_view> language;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"--lang", "en"}, "en"},
+        {{"--lang=en", "--lang", "ja"}, "ja"},
+        {{"--lang", "fr"}, std::nullopt},
+        {{"--title", "--lang", "--paper", "a4"}, std::nullopt},  // a title that reads "--lang"
+        {{"--lang"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::vector<const char*> argv = Argv(c.args);
+        EXPECT_EQ(mazegen::LanguageArgument(static_cast<int>(argv.size() - 1), argv.data()), c.language)
+            << c.args.size();
+    }
+}
+
+}  // namespace

@@ -75,6 +75,22 @@ std::string FormatIsoMoment(const Moment& m) {
     return {text, static_cast<std::size_t>(length)};
 }
 
+int DifficultyOf(const RunSettings& settings, int number) {
+    const std::vector<int>& list = settings.difficulties;
+    if (list.empty()) return 0;
+    return list[static_cast<std::size_t>(number - 1) % list.size()];
+}
+
+std::uint64_t RatedMazeSeed(std::uint64_t seed, int number) {
+    // splitmix64's finishing mix of the seed and the number's multiple of
+    // its step: the generator's own seeding then starts from a state far
+    // from every other maze's.
+    std::uint64_t z = seed ^ (0x9E3779B97F4A7C15u * static_cast<std::uint64_t>(number));
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+}
+
 MazeCode RunMazeCode(const RunSettings& settings, std::uint64_t seed, int number) {
     MazeCode code;
     code.width = settings.width;
@@ -83,7 +99,7 @@ MazeCode RunMazeCode(const RunSettings& settings, std::uint64_t seed, int number
     code.algorithm = static_cast<int>(std::find(std::begin(Algorithms), std::end(Algorithms), settings.carving.algorithm) -
                                       std::begin(Algorithms));
     code.newestIn64 = static_cast<int>(settings.carving.newestIn64);
-    code.difficulty = settings.difficulty;
+    code.difficulty = DifficultyOf(settings, number);
     code.seed = seed;
     code.number = number;
     return code;
@@ -95,7 +111,7 @@ std::string MazeTitle(const RunSettings& settings, std::uint64_t seed, int numbe
 
 std::string StatsHeader() {
     return "file,number,algorithm,width,height,seed,cells,answer_length,answer_share,dead_ends,dead_end_share,"
-           "decision_points,turns,longest_dead_end,score,rating\r\n";
+           "decision_points,turns,longest_dead_end,score,rating,answer_ring_share,longest_straight\r\n";
 }
 
 std::string StatsRow(const std::string& fileName, int number, std::string_view algorithm, int rows, int columns,
@@ -107,7 +123,7 @@ std::string StatsRow(const std::string& fileName, int number, std::string_view a
           std::to_string(seed), std::to_string(m.cells), std::to_string(m.answerLength), Decimal(m.answerShare),
           std::to_string(m.deadEnds), Decimal(m.deadEndShare), std::to_string(m.decisionPoints),
           std::to_string(m.turns), std::to_string(m.longestDeadEnd), Decimal(score),
-          std::to_string(RateScore(score))})
+          std::to_string(RateScore(score)), Decimal(m.ringShare), std::to_string(m.longestStraight)})
         row += "," + field;
     return row + "\r\n";
 }
@@ -124,13 +140,24 @@ struct CarvedWithMeasures {
     std::optional<MazeMeasures> measures;
 };
 
-// The next maze of the run: carved again and again until it rates as asked,
-// or once with the settings' carving and measured for a table.
-CarvedWithMeasures CarveNext(TMaze& grid, const RunSettings& settings) {
-    if (settings.difficulty != 0) {
-        const RatedMaze rated =
-            MakeRatedMaze(grid, settings.height, settings.width, settings.difficulty, ProcessRandom());
-        return {{rated.carvedFrom, rated.carving, rated.rating}, rated.measures};
+// Whether maze number is rated from a source of its own: then it is made
+// alone, and a run that does not save it need not carve it.
+bool CarvedAlone(const RunSettings& settings, int number) {
+    return DifficultyOf(settings, number) != 0 && settings.ratingScheme != RatingScheme::LengthOnly;
+}
+
+// Maze number of the run: carved again and again until it rates as asked,
+// or once with the settings' carving; measured for a table.
+CarvedWithMeasures CarveNext(TMaze& grid, const RunSettings& settings, std::uint64_t seed, int number) {
+    if (const int difficulty = DifficultyOf(settings, number); difficulty != 0) {
+        TRandom own(RatedMazeSeed(seed, number));
+        const RatedMaze rated = MakeRatedMaze(grid, settings.height, settings.width, difficulty,
+                                              CarvedAlone(settings, number) ? own : ProcessRandom(),
+                                              settings.ratingScheme);
+        CarvedWithMeasures made{{rated.carvedFrom, rated.carving, rated.rating}, std::nullopt};
+        // A puzzle's rating is had from its answer alone; the table wants all.
+        if (settings.stats) made.measures = MeasureMaze(grid);
+        return made;
     }
     CarvedWithMeasures made{{ProcessRandom(), settings.carving, 0}, std::nullopt};
     MakeMaze(grid, settings.height, settings.width, made.carved.carving);
@@ -152,7 +179,8 @@ void RunMazesInto(const DocumentMaker& makeDocuments, const RunSettings& setting
         const std::vector<std::unique_ptr<RunDocument>> documents = makeDocuments(plan);
         TMaze grid;
         ForEachNumber(1, settings.count, [&](int i) {
-            const CarvedWithMeasures made = CarveNext(grid, settings);
+            if (i < settings.firstSaved && CarvedAlone(settings, i)) return;
+            const CarvedWithMeasures made = CarveNext(grid, settings, seed, i);
             if (i < settings.firstSaved) return;
             const RunMaze maze{grid, i, made.carved, made.measures ? &*made.measures : nullptr};
             for (const std::unique_ptr<RunDocument>& document : documents) document->AddMaze(maze);

@@ -397,7 +397,7 @@
   let bookletUrls = [];
 
   // The print booklet: pages of the paper's size, each maze where the
-  // core's layout puts it with its caption "No. N  stamp  code" under it,
+  // core's layout puts it with its caption "No. N" (and the difficulty) under it,
   // the answer pages after, captioned as answers in the page's language;
   // the page number at every foot.
   function buildBooklet(result) {
@@ -441,6 +441,19 @@
         foot.setAttribute('text-anchor', 'middle');
         foot.textContent = words.pageNumbers[language][booklet.children.length];
         captions.append(foot);
+        // A maze page's codes, for the teacher, in small print over its number.
+        const codes = index < answerStart ? words.footCodes[booklet.children.length] : '';
+        if (codes) {
+          const line = document.createElementNS(svgNamespace, 'text');
+          line.setAttribute('x', layout.width / 2);
+          line.setAttribute('y', layout.footCodeBaseline);
+          line.setAttribute('font-size', layout.footCodePoints);
+          line.setAttribute('text-anchor', 'middle');
+          line.textContent = codes;
+          line.dataset.room = layout.width - 2 * layout.slots[0].slot.left;
+          line.dataset.points = layout.footCodePoints;
+          captions.append(line);
+        }
         booklet.append(page);
       }
       const slot = layout.slots[slotIndex];
@@ -461,8 +474,9 @@
       caption.setAttribute('y', slot.captionBaseline);
       caption.setAttribute('font-size', layout.captionPoints);
       caption.setAttribute('text-anchor', 'middle');
-      caption.textContent = index < answerStart ? words.mazes[number - 1] : words.answers[language][number - 1];
+      caption.textContent = index < answerStart ? words.mazes[language][number - 1] : words.answers[language][number - 1];
       caption.dataset.room = slot.slot.width;
+      caption.dataset.points = layout.captionPoints;
       captions.append(caption);
     });
     booklet.hidden = false;
@@ -472,7 +486,7 @@
     for (const caption of booklet.querySelectorAll('text[data-room]')) {
       const length = caption.getComputedTextLength();
       const room = Number(caption.dataset.room);
-      if (length > room) caption.setAttribute('font-size', layout.captionPoints * room / length);
+      if (length > room) caption.setAttribute('font-size', Number(caption.dataset.points) * room / length);
     }
   }
 

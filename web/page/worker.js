@@ -113,10 +113,8 @@ async function bookletPictures(settings) {
   const layout = module.bookletLayout(settings.paper, settings.perPage, settings.height, settings.width,
                                       settings.wallWidth);
   if (!layout) return {layout, mazes, answers: []};
-  // The captions with their codes and the page numbers, as mazegen's booklet prints them.
-  const perPage = layout.slots.length;
-  const mazePages = Math.ceil(settings.count / perPage);
-  const words = module.bookletWords(settings, stamp, settings.answer ? 2 * mazePages : mazePages);
+  // The captions, the codes and the page numbers, as mazegen's booklet prints them.
+  const words = module.bookletWords(settings, stamp, layout.slots.length);
   return {layout, words, mazes, answers: settings.answer ? answers : []};
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "maze/booklet_layout.h"
 #include "maze/carvings.h"
@@ -302,6 +303,8 @@ val BookletLayout(const std::string& paperName, int perPage, int rows, int colum
     out.set("captionPoints", maze::CaptionPoints);
     out.set("pageNumberPoints", maze::PageNumberPoints);
     out.set("pageNumberBaseline", maze::PageNumberBaseline(*paper));
+    out.set("footCodePoints", maze::FootCodePoints);
+    out.set("footCodeBaseline", maze::FootCodeBaseline(*paper));
     val slots = val::array();
     for (int slot = 0; slot < grid->perPage; ++slot) {
         const maze::SlotPlacement p = maze::PlaceInSlot(*paper, *grid, slot, rows, columns, wallWidth);
@@ -319,33 +322,52 @@ val BookletLayout(const std::string& paperName, int perPage, int rows, int colum
     return out;
 }
 
-// The booklet's words for a run of these settings with its stamp, in
-// Japanese and in English: the mazes' captions with their codes, the
-// answers' captions, and the number at the foot of each of pages pages.
-val BookletWords(val settingsValue, const std::string& stamp, int pages) {
+// The booklet's words for a run of these settings with its stamp, perPage
+// mazes a page, in Japanese and in English: the mazes' captions, the
+// answers' captions with the stamp and the codes, the number at the foot of
+// each page (the maze pages and the answer pages numbered apart), and each
+// maze page's line of codes in small print.
+val BookletWords(val settingsValue, const std::string& stamp, int perPage) {
     const WebSettings settings = SettingsOf(settingsValue);
     const maze::RunSettings& run = settings.run;
-    val mazes = val::array();
+    const int count = std::max(run.count, 0);
+    const int mazePages = perPage > 0 ? (count + perPage - 1) / perPage : 0;
+    const int answerPages = run.answers ? mazePages : 0;
+    val mazes = val::object();
     val answers = val::object();
     val numbers = val::object();
+    std::vector<std::pair<int, std::string>> codes;
+    for (int number = 1; number <= count; ++number)
+        codes.emplace_back(number, maze::EncodeMazeCode(maze::RunMazeCode(run, settings.seed, number)));
     for (const auto& [name, language] : {std::pair{"ja", maze::Language::Japanese}, std::pair{"en", maze::Language::English}}) {
+        val mazeCaptions = val::array();
         val captions = val::array();
         val feet = val::array();
-        for (int number = 1; number <= run.count; ++number) {
-            const std::string code = maze::EncodeMazeCode(maze::RunMazeCode(run, settings.seed, number));
-            // Every maze of a rated run has the rating asked for.
-            if (language == maze::Language::Japanese)
-                mazes.call<void>("push", maze::BookletCaption(number, maze::DifficultyOf(run, number), stamp, code, false, language));
-            captions.call<void>("push", maze::BookletCaption(number, maze::DifficultyOf(run, number), stamp, code, true, language));
+        // Every maze of a rated run has the rating asked for it.
+        for (const auto& [number, code] : codes) {
+            const int rating = maze::DifficultyOf(run, number);
+            mazeCaptions.call<void>("push", maze::BookletCaption(number, rating, stamp, code, false, language));
+            captions.call<void>("push", maze::BookletCaption(number, rating, stamp, code, true, language));
         }
-        for (int page = 1; page <= pages; ++page) feet.call<void>("push", maze::BookletPageNumber(page, pages, language));
+        for (int page = 1; page <= mazePages; ++page)
+            feet.call<void>("push", maze::BookletPageNumber(page, mazePages, language));
+        for (int page = 1; page <= answerPages; ++page)
+            feet.call<void>("push", maze::BookletPageNumber(page, answerPages, language, true));
+        mazes.set(name, mazeCaptions);
         answers.set(name, captions);
         numbers.set(name, feet);
+    }
+    val footCodes = val::array();
+    for (int page = 0; page < mazePages; ++page) {
+        const auto from = codes.begin() + page * perPage;
+        const auto to = codes.begin() + std::min(count, (page + 1) * perPage);
+        footCodes.call<void>("push", maze::BookletFootCodes(std::vector(from, to)));
     }
     val out = val::object();
     out.set("mazes", mazes);
     out.set("answers", answers);
     out.set("pageNumbers", numbers);
+    out.set("footCodes", footCodes);
     return out;
 }
 

@@ -500,6 +500,7 @@
       // What a code decides, or a difficulty, is off on the form.
       if (input.disabled && name !== 'difficulty') delete raw[name];
     }
+    if (String(raw.code || '').trim()) for (const name of CodeDecides) delete raw[name];
     return raw;
   }
 
@@ -548,6 +549,14 @@
     const [ratings] = checkField('difficulty', $('difficulty').value, false);
     for (const input of $('difficulty-choices').querySelectorAll('input'))
       input.checked = (ratings || []).includes(Number(input.value));
+  }
+
+  // A code typed in shows what it decides in the fields it rules out.
+  async function showCode() {
+    const code = await ask('decodeCode', {text: $('code').value.trim()});
+    if (!code) return;
+    setFormValues({width: code.width, height: code.height, seed: code.seed, count: code.number,
+                   algorithm: code.algorithm, difficulty: code.difficulty ? String(code.difficulty) : ''});
   }
 
   // Fields that only mean something with another are off without it.
@@ -667,6 +676,7 @@
     gallery.replaceChildren();
     if (!lastResult) return;
     const result = lastResult;
+    // Drawn a little before they scroll into view.
     galleryWatch = new IntersectionObserver((entries) => {
       for (const entry of entries) {
         if (!entry.isIntersecting) continue;
@@ -676,7 +686,7 @@
           if (result === lastResult) paint(entry.target.querySelector('canvas'), pair.maze, result.settings, 96);
         });
       }
-    });
+    }, {rootMargin: '200px'});
     for (let number = result.first; number <= result.last; number++) {
       const item = document.createElement('li');
       item.dataset.number = String(number);
@@ -1066,6 +1076,7 @@
     });
     $('settings').addEventListener('change', updateDependentFields);
     $('algorithm').addEventListener('change', describeCarving);
+    $('code').addEventListener('change', showCode);
     $('cancel').addEventListener('click', cancel);
     $('download').addEventListener('click', download);
     $('download-stats').addEventListener('click', downloadStats);

@@ -218,9 +218,10 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
         }
         if (table) table->Close();
     }  // the grid is released before the message, and on any error
-    // The run ends when its message is seen; its first file stays held until
+    // The run ends when its report is seen; its first file stays held until
     // then, so that no other run takes its names meanwhile.
-    if (environment.showMessage) environment.showMessage(CompletionMessage);
+    if (environment.finished)
+        environment.finished(RunReport{std::max(settings.count - std::max(settings.firstSaved, 1) + 1, 0)});
 }
 
 void CreateMazes(int width, int height, int count, std::uint32_t wallColour, const std::string& outputFolder,

@@ -19,8 +19,6 @@
 
 namespace maze {
 
-inline constexpr const char* CompletionMessage = "作成しました。";
-
 // The 14-digit stamp yyyymmddhhnnss of the moment.
 std::string FormatTimeStamp(const Moment& moment);
 
@@ -47,13 +45,18 @@ void ForEachNumber(int first, int last, F&& f) {
     }
 }
 
+// What a finished run made; each front end words it its own way.
+struct RunReport {
+    int mazes = 0;  // saved, into files or a booklet
+};
+
 // What a run needs of its surroundings. Empty members take the defaults.
 struct RunEnvironment {
     // The generator's seed; by default the UTC time of day in milliseconds.
     std::function<std::uint64_t()> seed;
-    // Shows the completion message and returns once the user has seen it;
-    // by default nothing is shown.
-    std::function<void(const std::string&)> showMessage;
+    // Told once everything is made, and returns once the user has seen it;
+    // by default nothing is told.
+    std::function<void(const RunReport&)> finished;
     // The reference device, read anew for every maze; by default 96 pixels
     // per inch.
     std::function<ReferenceDevice()> referenceDevice;
@@ -121,9 +124,10 @@ std::string StatsRow(const std::string& fileName, int number, std::string_view a
 
 // The run with the settings: carves settings.count mazes, saves each (and
 // its answer) into the output folder, which ends with its separator, under
-// the moment's stamp (or the settings' base name) and its number, then shows the completion message. The
-// generator is seeded once, before the first maze. The run holds its first
-// file (_01, or the booklet) until it ends, its message seen, so that another
+// the moment's stamp (or the settings' base name) and its number, then
+// tells what it made (environment.finished). The generator is seeded once,
+// before the first maze. The run holds its first file (_01, or the booklet)
+// until it ends, its report seen, so that another
 // run of the same names fails there, before it has written anything. An error
 // ends the run at the maze where it arose and passes to the caller; files
 // already written stay. Memory that cannot be had raises EMazeOutOfMemory,

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "maze/booklet_fit.h"
 #include "maze/language.h"
 #include "maze/measures.h"
 #include "maze/metafile.h"
@@ -31,6 +32,7 @@ using maze::MaxWallWidth;
 using maze::MinDpi;
 using maze::MinSide;
 using maze::MinWallMm;
+using maze::PointsPerMm;
 
 template <class T>
 T ParseNumber(std::string_view option, std::string_view text, T low, T high) {
@@ -75,17 +77,6 @@ double ParseMillimetres(std::string_view option, std::string_view text, double l
     if (value < low || value > high)
         throw UsageError(Text("%1$s: %2$s は範囲外です（%3$s～%4$s）", option, text, Decimal(low), Decimal(high)));
     return value;
-}
-
-// A length in millimetres for a message: two decimals at most, rounded down
-// so that the size named is one that is accepted.
-std::string MillimetreText(double mm) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", std::floor(mm * 100 + 1e-6) / 100);
-    std::string t = text;
-    while (t.back() == '0') t.pop_back();
-    if (t.back() == '.') t.pop_back();
-    return t + " mm";
 }
 
 // The one of the words that the text names, by its index; what is the kind
@@ -353,65 +344,17 @@ const ConsoleOption* FindOption(std::string_view name) {
 
 maze::Paper BookletPaper(const Options& o) { return o.landscape ? maze::Landscape(*o.paper) : *o.paper; }
 
-// "a4（1 ページ 4 個）", "b5 横向き（1 ページ 9 個）", and of answer pages.
-std::string LayoutText(const Options& o, const maze::SlotGrid& grid, bool answers) {
-    const std::string count = std::to_string(grid.perPage);
-    if (answers)
-        return o.landscape ? Text("%1$s 横向き（1 ページ答え %2$s 個）", o.paper->name, count)
-                           : Text("%1$s（1 ページ答え %2$s 個）", o.paper->name, count);
-    return o.landscape ? Text("%1$s 横向き（1 ページ %2$s 個）", o.paper->name, count)
-                       : Text("%1$s（1 ページ %2$s 個）", o.paper->name, count);
-}
-
-constexpr double PointsPerMm = 72 / 25.4;
-
-// The booklet's mazes at the size asked, or filling their places with cells
-// of 1 mm at least, on the maze pages and on the answer pages; walls no
-// wider than half a cell.
+// The booklet's mazes at the size asked, or filling their places, on every
+// page; the option named is the one the refusal is about.
 void CheckBookletSizes(const Options& o) {
-    const maze::Paper paper = BookletPaper(o);
-    const std::string size = std::to_string(o.width) + " × " + std::to_string(o.height);
-    struct Layout {
-        maze::SlotGrid grid;
-        bool answers = false;
-        maze::SlotOptions options;
-    };
-    std::vector<Layout> layouts{{o.perPage.value_or(maze::SlotGrid{}), false, {}}};
-    if (o.answer) layouts.push_back({o.answersPerPage.value_or(layouts.front().grid), true, {}});
-    for (Layout& layout : layouts) {
-        layout.options.headingPoints = maze::HeadingPoints(o.title.has_value(), o.nameLine && !layout.answers);
-        layout.options.wallPoints = o.wallMm.value_or(0) * PointsPerMm;
-        layout.options.marks = o.marks;
-    }
-    // The largest maze with cells of 1 mm on every page of the booklet.
-    const auto largestMaze = [&] {
-        maze::MazeSide side{maze::MaxCodeSide, maze::MaxCodeSide};
-        for (const Layout& layout : layouts) {
-            const maze::MazeSide fits = maze::LargestMazeWithCells(paper, layout.grid, maze::MinCellMm * PointsPerMm,
-                                                                   o.wallWidth, layout.options);
-            side = {std::min(side.columns, fits.columns), std::min(side.rows, fits.rows)};
-        }
-        return std::to_string(side.columns) + " × " + std::to_string(side.rows);
-    };
-    for (const Layout& layout : layouts) {
-        const double largest =
-            maze::LargestCellPoints(paper, layout.grid, o.height, o.width, o.wallWidth, layout.options) / PointsPerMm;
-        const std::string where = LayoutText(o, layout.grid, layout.answers);
-        if (o.cellMm) {
-            if (*o.cellMm > largest + 1e-9)
-                throw UsageError(Text("--cell-mm: セルが %2$s の %1$s の迷路は %3$sに収まりません。収まる最大のセルは "
-                                      "%4$s です",
-                                      size, MillimetreText(*o.cellMm), where, MillimetreText(largest)));
-        } else if (largest < maze::MinCellMm - 1e-9) {
-            throw UsageError(Text("--paper: %2$sでは %1$s の迷路のセルが %3$s になり、1 mm に足りません。このページで"
-                                  "セルが 1 mm の最大の迷路は %4$s です",
-                                  size, where, MillimetreText(largest), largestMaze()));
-        }
-        const double cell = o.cellMm.value_or(largest);
-        if (o.wallMm && *o.wallMm > cell / 2 + 1e-9)
-            throw UsageError(Text("--wall-mm: %1$s の壁は %2$s のセルの半分より太く、通路をふさぎます",
-                                  MillimetreText(*o.wallMm), MillimetreText(cell)));
-    }
+    const maze::RunSettings settings = RunSettingsOf(o);
+    const maze::BookletRefusal refusal = maze::RefuseBooklet(*settings.booklet, settings.answers, settings.marks,
+                                                             settings.height, settings.width, settings.style.wallWidth);
+    if (!refusal) return;
+    const char* option = refusal.setting == maze::BookletSetting::Cells   ? "--cell-mm"
+                         : refusal.setting == maze::BookletSetting::Walls ? "--wall-mm"
+                                                                             : "--paper";
+    throw UsageError(std::string(option) + ": " + Text(refusal.reason));
 }
 
 // Options that only mean something with others, and sizes a format cannot hold.

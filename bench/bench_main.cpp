@@ -28,6 +28,9 @@
 
 #include "bench.h"
 #include "maze/metafile.h"
+#ifdef MAZE_HAVE_CAIRO
+#include "maze/cairo_table.h"
+#endif
 
 namespace {
 
@@ -337,6 +340,7 @@ int main(int argc, char** argv) {
     bench::RegisterAnswerBenchmarks();
     bench::RegisterSvgBenchmarks(folders);
 #ifdef MAZE_HAVE_CAIRO
+    maze::RegisterCairoFormats();
     bench::RegisterBookletBenchmarks(folders);
     bench::RegisterPngBenchmarks(folders);
 #endif

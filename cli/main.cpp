@@ -7,6 +7,11 @@
 
 #include "maze/platform.h"
 #include "maze/run.h"
+#include "maze/formats.h"
+#include "maze/save_file.h"
+#ifdef MAZE_HAVE_CAIRO
+#include "maze/cairo_table.h"
+#endif
 
 #include "mazegen.h"
 #include "messages.h"
@@ -36,6 +41,10 @@ int ExitStatus(int status) {
 }  // namespace
 
 int MazegenMain(int argc, char** argv) {
+#ifdef MAZE_HAVE_CAIRO
+    // pdf and png join the table before the options read it.
+    maze::RegisterCairoFormats();
+#endif
     mazegen::SetLanguage(mazegen::LanguageArgument(argc, argv).value_or(mazegen::LanguageFromEnvironment()));
     mazegen::Options options;
     try {

@@ -6,23 +6,17 @@
 #include <stdexcept>
 #include <vector>
 
+#include "maze/answer_path.h"
 #include "maze/carvings.h"
-#include "maze/drawing.h"
 
 namespace maze {
 
 namespace {
 
-// Bit d set when the cell is open towards direction d: east, south, west,
-// north, as the carving numbers them. The entrance (west of the first cell)
-// and the exit (east of the last) are openings too.
+// Bit d set when the cell is open towards side d (OpenSides), the entrance
+// (west of the first cell) an opening too.
 unsigned Openings(const TMaze& grid, int row, int col) {
-    unsigned open = 0;
-    if (!(grid[row][col] & WallRight)) open |= 1u;  // the exit's wall bit is cleared too
-    if (row < grid.Rows() - 2 && !(grid[row + 1][col] & WallTop)) open |= 2u;
-    if (col > 1 ? !(grid[row][col - 1] & WallRight) : row == 1) open |= 4u;
-    if (!(grid[row][col] & WallTop)) open |= 8u;  // row 1 keeps its top walls
-    return open;
+    return OpenSides(grid[row] + col, grid.Columns()) | (row == 1 && col == 1 ? 4u : 0u);
 }
 
 int Direction(const GridCell& from, const GridCell& to) {

@@ -224,14 +224,4 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
         environment.finished(RunReport{std::max(settings.count - std::max(settings.firstSaved, 1) + 1, 0)});
 }
 
-void CreateMazes(int width, int height, int count, std::uint32_t wallColour, const std::string& outputFolder,
-                 const Moment& moment, const RunEnvironment& environment) {
-    RunSettings settings;
-    settings.width = width;
-    settings.height = height;
-    settings.count = count;
-    settings.style.wallColour = wallColour;
-    RunMazes(settings, outputFolder, moment, environment);
-}
-
 }  // namespace maze

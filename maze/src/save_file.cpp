@@ -1,11 +1,9 @@
-// The save path into files: the one place where the writers meet the file
+// The save path into files: the one place where the run meets the file
 // layer. A build without files leaves this out and opens sinks of its own.
+#include "maze/save_file.h"
+
 #include "maze/formats.h"
-#include "maze/metafile.h"
 #include "maze/platform.h"
-#include "maze/run.h"
-#include "maze/sink.h"
-#include "maze/svg.h"
 
 namespace maze {
 
@@ -49,19 +47,6 @@ Opener FileOpener(Replace replace) {
     };
 }
 
-void SaveMazeMetafile(const TMaze& grid, const std::string& fileName, std::uint32_t wallColour,
-                      const ReferenceDevice& device) {
-    SaveMazeMetafile(MazePicture{grid, {wallColour}, nullptr, device}, fileName);
-}
-
-void SaveMazeMetafile(const MazePicture& picture, const std::string& fileName) {
-    SavePrepared(*PrepareMazeMetafile(picture), OpenFile, fileName);
-}
-
-void SaveMazeSvg(const MazePicture& picture, const std::string& fileName) {
-    SavePrepared(*PrepareMazeSvg(picture), OpenFile, fileName);
-}
-
 void RunMazes(const RunSettings& settings, const std::string& outputFolder, const Moment& moment,
               const RunEnvironment& environment) {
     if (environment.open) return RunMazesThrough(environment.open, settings, outputFolder, moment, environment);
@@ -71,6 +56,16 @@ void RunMazes(const RunSettings& settings, const std::string& outputFolder, cons
                        std::string(AnswerInfix) + std::string(settings.format->suffix));
     }
     RunMazesThrough(FileOpener(settings.replace), settings, outputFolder, moment, environment);
+}
+
+void CreateMazes(int width, int height, int count, std::uint32_t wallColour, const std::string& outputFolder,
+                 const Moment& moment, const RunEnvironment& environment) {
+    RunSettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.count = count;
+    settings.style.wallColour = wallColour;
+    RunMazes(settings, outputFolder, moment, environment);
 }
 
 }  // namespace maze

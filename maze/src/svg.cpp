@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "maze/buffer.h"
 #include "maze/errors.h"
-#include "maze/metafile.h"
 
 namespace maze {
 
@@ -251,17 +251,6 @@ private:
     std::unique_ptr<char[]> buffer_;  // not written over with zeros first
 };
 
-// Bytes into a string.
-class StringSink : public Sink {
-public:
-    explicit StringSink(std::string& text) : text_(text) {}
-    void Write(const void* data, std::size_t size) override { text_.append(static_cast<const char*>(data), size); }
-    void Close() override {}
-
-private:
-    std::string& text_;
-};
-
 }  // namespace
 
 Message SvgRefusal(int rows, int columns) {
@@ -274,14 +263,6 @@ std::unique_ptr<PreparedPicture> PrepareMazeSvg(const MazePicture& picture) {
     if (const Message why = SvgRefusal(grid.Rows(), grid.Columns()))
         throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
     return std::make_unique<PreparedSvg>(picture);
-}
-
-std::string EncodeMazeSvg(const MazePicture& picture) {
-    const std::unique_ptr<PreparedPicture> prepared = PrepareMazeSvg(picture);
-    std::string text;
-    StringSink sink(text);
-    prepared->WriteTo(sink);
-    return text;
 }
 
 }  // namespace maze

@@ -1,4 +1,4 @@
-// The file layer under SaveMazeMetafile: what may stand at a file's name,
+// The file layer under every save: what may stand at a file's name,
 // a file another program holds, two runs writing one folder at once, and
 // writing in blocks.
 #include <gtest/gtest.h>
@@ -20,6 +20,8 @@
 #include "maze/platform_seams.h"
 #include "maze/random.h"
 #include "maze/run.h"
+#include "maze/save_file.h"
+#include "metafile_files.h"
 #include "temp_dir.h"
 
 #ifndef _WIN32
@@ -45,7 +47,7 @@ maze::TMaze RandomMaze(int rows, int columns, std::uint64_t seed) {
 }
 
 Bytes Encoded(const maze::TMaze& grid) {
-    const auto bytes = maze::EncodeMazeMetafile(grid, 0);
+    const auto bytes = test::EncodeMetafile(grid, 0);
     return {bytes.begin(), bytes.end()};
 }
 
@@ -59,7 +61,7 @@ std::string ReadText(const fs::path& file) {
 // a pipe holds, so a write into one would block.
 std::string SaveOutcome(const std::string& name) {
     try {
-        maze::SaveMazeMetafile(RandomMaze(100, 100, 1), name, 0);
+        test::SaveMetafile(RandomMaze(100, 100, 1), name, 0);
         return "saved";
     } catch (const maze::EFCreateError& error) {
         return std::string(error.what()) + " (" + error.Reason() + ")";
@@ -236,7 +238,7 @@ TEST(OutputFileTest, FileAnotherProgramHoldsIsACreateErrorAndKeepsItsBytes) {
     ASSERT_TRUE(holder.Held());
     const auto save = [&file] {
         try {
-            maze::SaveMazeMetafile(RandomMaze(10, 10, 1), file.string(), 0);
+            test::SaveMetafile(RandomMaze(10, 10, 1), file.string(), 0);
             return std::string("no error raised");
         } catch (const maze::EFCreateError& error) {
             return std::string(error.what()) + "\n" + error.Reason();
@@ -254,7 +256,7 @@ TEST(OutputFileTest, FileAnotherProgramHoldsIsACreateErrorAndKeepsItsBytes) {
     EXPECT_EQ(ReadText(file), "held by another run");
     // Once it is let go, the file is the run's.
     const maze::TMaze grid = RandomMaze(10, 10, 1);
-    maze::SaveMazeMetafile(grid, file.string(), 0);
+    test::SaveMetafile(grid, file.string(), 0);
     EXPECT_EQ(test::ReadBytes(file), Encoded(grid));
 }
 
@@ -545,7 +547,7 @@ TEST(OutputFileTest, LargeMazeIsWrittenInBlocksOfAtMostOneMebibyte) {
 #else
             maze::seams::Replaced recording(maze::seams::WriteCall, &RecordingWrite);
 #endif
-            maze::SaveMazeMetafile(grid, file.string(), 0);
+            test::SaveMetafile(grid, file.string(), 0);
         }
         const Bytes whole = Encoded(grid);
         EXPECT_EQ(test::ReadBytes(file), whole);

@@ -1,4 +1,5 @@
 #include "maze/run.h"
+#include "maze/save_file.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "maze/platform.h"
 #include "maze/platform_seams.h"
 #include "maze/random.h"
+#include "metafile_files.h"
 #include "temp_dir.h"
 #include "unknown_executable.h"
 
@@ -344,7 +346,7 @@ TEST(CreateMazesTest, ShortWriteRaisesTheWriteErrorAndKeepsTheAcceptedBytes) {
         maze::TMaze grid;
         maze::TRandom random(99);
         maze::MakeMazeWith(grid, c.side, c.side, random);
-        const auto whole = maze::EncodeMazeMetafile(grid, 0);
+        const auto whole = test::EncodeMetafile(grid, 0);
         ASSERT_GT(whole.size(), c.limit);
         const std::vector<unsigned char> accepted(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.limit));
         EXPECT_EQ(ReadBytes(dir.Path() / maze::MazeFileName(kStamp, 1)), accepted);

@@ -17,6 +17,7 @@
 #include "maze/grid.h"
 #include "maze/formats.h"
 #include "maze/run.h"
+#include "maze/save_file.h"
 #include "maze/sink.h"
 #include "maze/svg.h"
 #include "readback.h"

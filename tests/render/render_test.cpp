@@ -30,7 +30,9 @@
 #include "maze/grid.h"
 #include "maze/random.h"
 #include "maze/run.h"
+#include "maze/save_file.h"
 #include "maze/svg.h"
+#include "maze/writer.h"
 #include "maze_walls.h"
 #include "random_maze.h"
 #include "readback.h"
@@ -53,6 +55,23 @@ using test::Point;
 
 constexpr ReferenceDevice At96Dpi{};
 constexpr int S = maze::CellSize;
+
+// Each writer's picture in memory, or into a file through the file layer.
+std::vector<std::uint8_t> EncodePng(const MazePicture& picture, const maze::FormatOptions& options, int bandRows = 0) {
+    return maze::EncodePrepared(*maze::PrepareMazePng(picture, options, bandRows));
+}
+std::vector<std::uint8_t> EncodePdf(const MazePicture& picture) {
+    return maze::EncodePrepared(*maze::PrepareMazePdf(picture));
+}
+void SaveSvg(const MazePicture& picture, const std::string& fileName) {
+    maze::SavePrepared(*maze::PrepareMazeSvg(picture), maze::OpenFile, fileName);
+}
+void SavePng(const MazePicture& picture, const maze::FormatOptions& options, const std::string& fileName) {
+    maze::SavePrepared(*maze::PrepareMazePng(picture, options), maze::OpenFile, fileName);
+}
+void SavePdf(const MazePicture& picture, const std::string& fileName) {
+    maze::SavePrepared(*maze::PrepareMazePdf(picture), maze::OpenFile, fileName);
+}
 
 using test::DecodePng;
 using test::FromBgr;
@@ -95,7 +114,7 @@ TEST(SvgRenderTest, RsvgDrawsTheWallsAndTheAnswer) {
             const Sample s = MakeSample(rows, cols, 3);
             const MazePicture picture{s.grid, {Blue, 1, Orange}, withAnswer ? &s.points : nullptr, At96Dpi};
             const fs::path svg = temp.Path() / "maze.svg";
-            maze::SaveMazeSvg(picture, svg.string());
+            SaveSvg(picture, svg.string());
             // Two pixels a unit, so that a wall of one unit covers whole pixels.
             const fs::path png = temp.Path() / "maze.png";
             ASSERT_TRUE(RunTool(MAZE_RSVG_CONVERT, "-w " + std::to_string(2 * cols * S) + " -h " +
@@ -128,9 +147,9 @@ TEST_P(PngTest, DecodedPixelsShowTheMaze) {
     const MazePicture picture{s.grid, {Blue, c.wallWidth, Orange}, c.answer ? &s.points : nullptr, At96Dpi};
     test::TempDir temp;
     const fs::path png = temp.Path() / "maze.png";
-    maze::SaveMazePng(picture, {c.dpi, c.transparent}, png.string());
+    SavePng(picture, {c.dpi, c.transparent}, png.string());
     const Image image = DecodePng(png);
-    const maze::PictureSize expected = maze::PngPixelSize(s.grid, c.dpi);
+    const maze::PictureSize expected = maze::PngPixelSize(s.grid.Rows(), s.grid.Columns(), c.dpi);
     EXPECT_EQ(image.width, expected.width);
     EXPECT_EQ(image.height, expected.height);
     EXPECT_EQ(expected.width, static_cast<int>(std::ceil(c.cols * S * c.dpi / 96.0)));
@@ -186,7 +205,7 @@ TEST(PngTest, PhysChunkGivesTheDpi) {
     for (const auto& [dpi, perMetre] : {std::pair{96, 3780u}, std::pair{300, 11811u}, std::pair{72, 2835u},
                                         std::pair{10, 394u}, std::pair{2400, 94488u}}) {
         SCOPED_TRACE(dpi);
-        const auto chunks = PngChunks(maze::EncodeMazePng(picture, {dpi, false}));
+        const auto chunks = PngChunks(EncodePng(picture, {dpi, false}));
         ASSERT_FALSE(chunks.empty());
         EXPECT_EQ(chunks.front().first, "IHDR");
         EXPECT_EQ(chunks.back().first, "IEND");
@@ -211,11 +230,11 @@ TEST(PngTest, BandsOfAnyHeightMakeTheSameFile) {
         for (const int dpi : {96, 137}) {
             SCOPED_TRACE(std::to_string(dpi) + (transparent ? " dpi, transparent" : " dpi"));
             const MazePicture picture{s.grid, {Blue, 3, Orange}, &s.points, At96Dpi};
-            const maze::PictureSize pixels = maze::PngPixelSize(s.grid, dpi);
-            const auto whole = maze::EncodeMazePng(picture, {dpi, transparent}, pixels.height);
+            const maze::PictureSize pixels = maze::PngPixelSize(s.grid.Rows(), s.grid.Columns(), dpi);
+            const auto whole = EncodePng(picture, {dpi, transparent}, pixels.height);
             for (const int band : {1, 2, 7, 15, 64, 0}) {
                 SCOPED_TRACE("band " + std::to_string(band));
-                EXPECT_TRUE(maze::EncodeMazePng(picture, {dpi, transparent}, band) == whole);
+                EXPECT_TRUE(EncodePng(picture, {dpi, transparent}, band) == whole);
             }
         }
     }
@@ -230,10 +249,10 @@ TEST(PngTest, PixelsAreThoseOfTheWholeDrawing) {
         const MazePicture picture{s.grid, {Blue, width, Orange}, &s.points, At96Dpi};
         test::TempDir temp;
         const fs::path png = temp.Path() / "maze.png";
-        maze::SaveMazePng(picture, {dpi, false}, png.string());
+        SavePng(picture, {dpi, false}, png.string());
         const Image image = DecodePng(png);
 
-        const maze::PictureSize pixels = maze::PngPixelSize(s.grid, dpi);
+        const maze::PictureSize pixels = maze::PngPixelSize(s.grid.Rows(), s.grid.Columns(), dpi);
         std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
             cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.width, pixels.height), cairo_surface_destroy);
         cairo_t* cr = cairo_create(surface.get());
@@ -339,8 +358,8 @@ TEST(FormatTableTest, EachWriterRaisesTheSizeErrorTheTableGives) {
     TMaze wide;
     maze::MakeMaze(wide, 10, 1281);
     const MazePicture widePicture{wide, {}, nullptr, At96Dpi};
-    EXPECT_FALSE(ThrownText<maze::EMazeTooLarge>([&] { maze::EncodeMazePdf(widePicture); }).empty());
-    EXPECT_FALSE(ThrownText<maze::EMazeTooLarge>([&] { maze::EncodeMazePng(widePicture, {2400, false}); }).empty());
+    EXPECT_FALSE(ThrownText<maze::EMazeTooLarge>([&] { EncodePdf(widePicture); }).empty());
+    EXPECT_FALSE(ThrownText<maze::EMazeTooLarge>([&] { EncodePng(widePicture, {2400, false}); }).empty());
 }
 
 // ---------------------------------------------------------------- PDF
@@ -353,7 +372,7 @@ TEST(PdfTest, PageIsThePicturesSizeAndRendersTheMaze) {
             const Sample s = MakeSample(rows, cols, 6);
             const MazePicture picture{s.grid, {Blue, 1, Orange}, withAnswer ? &s.points : nullptr, At96Dpi};
             const fs::path pdf = temp.Path() / "maze.pdf";
-            maze::SaveMazePdf(picture, pdf.string());
+            SavePdf(picture, pdf.string());
             const auto sizes = PageSizes(pdf, 1);
             ASSERT_EQ(sizes.size(), 1u);
             // 15 units a cell at 96 dpi: 11.25 points, to the frame's 0.01 mm.
@@ -774,7 +793,7 @@ const Renderer Renderers[] = {
     {"svg",
      [](const MazePicture& picture, const fs::path& folder) {
          const fs::path svg = folder / "maze.svg";
-         maze::SaveMazeSvg(picture, svg.string());
+         SaveSvg(picture, svg.string());
          const fs::path png = folder / "svg.png";
          const maze::PictureSize size = maze::MazePictureSize(picture.grid);
          EXPECT_TRUE(RunTool(MAZE_RSVG_CONVERT, "-b white -w " + std::to_string(2 * size.width) + " -h " +
@@ -785,7 +804,7 @@ const Renderer Renderers[] = {
     {"pdf",
      [](const MazePicture& picture, const fs::path& folder) {
          const fs::path pdf = folder / "maze.pdf";
-         maze::SaveMazePdf(picture, pdf.string());
+         SavePdf(picture, pdf.string());
          const fs::path png = folder / "pdf.png";
          EXPECT_TRUE(RunTool(MAZE_PDFTOPPM, "-r 192 -png -singlefile " + Quote(pdf.string()), png));
          return DecodePng(png);
@@ -793,7 +812,7 @@ const Renderer Renderers[] = {
     {"png",
      [](const MazePicture& picture, const fs::path& folder) {
          const fs::path png = folder / "maze.png";
-         maze::SaveMazePng(picture, {192, false}, png.string());
+         SavePng(picture, {192, false}, png.string());
          return DecodePng(png);
      }},
 };
@@ -854,7 +873,7 @@ TEST(SvgLayersTest, TitleAndEachLayerRenderedAlone) {
     picture.marks = true;
     picture.title = "めいろ <1> & \"2\"";
     const fs::path svg = temp.Path() / "maze.svg";
-    maze::SaveMazeSvg(picture, svg.string());
+    SaveSvg(picture, svg.string());
     const std::string text = ReadText(svg);
     EXPECT_NE(text.find("<title>めいろ &lt;1&gt; &amp; &quot;2&quot;</title>"), std::string::npos) << text.substr(0, 400);
     EXPECT_NE(text.find("xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\""), std::string::npos);
@@ -932,7 +951,7 @@ TEST(PdfMetadataTest, TitleCreatorAndTheRunsMoment) {
     picture.created = maze::FormatIsoMoment(kMetadataMoment);
     EXPECT_EQ(picture.created, "2024-02-03T16:05:06");
     const fs::path pdf = temp.Path() / "maze.pdf";
-    maze::SaveMazePdf(picture, pdf.string());
+    SavePdf(picture, pdf.string());
     EXPECT_EQ(PdfInfoField(pdf, "Title"), "迷路 No. 1");
     EXPECT_EQ(PdfInfoField(pdf, "Creator"), "mazegen 9.8.7");
     EXPECT_EQ(PdfInfoField(pdf, "CreationDate"), "2024-02-03T16:05:06Z");
@@ -962,7 +981,7 @@ TEST(PngTitleTest, TitleIsAnInternationalTextChunkAfterTheHeader) {
     MazePicture picture{s.grid, {}, nullptr, At96Dpi};
     picture.title = "めいろ No. 3";
     const fs::path png = temp.Path() / "maze.png";
-    maze::SaveMazePng(picture, {}, png.string());
+    SavePng(picture, {}, png.string());
     const std::vector<unsigned char> bytes = test::ReadBytes(png);
     const auto be32 = [&](std::size_t at) {
         return static_cast<std::uint32_t>(bytes.at(at)) << 24 | static_cast<std::uint32_t>(bytes.at(at + 1)) << 16 |
@@ -1009,8 +1028,8 @@ TEST(CairoWriteErrorTest, EachFormatRaisesTheFileLayersErrors) {
         const char* name;
         std::function<void(const std::string&)> save;
     } formats[] = {
-        {"png", [&](const std::string& name) { maze::SaveMazePng(picture, {}, name); }},
-        {"pdf", [&](const std::string& name) { maze::SaveMazePdf(picture, name); }},
+        {"png", [&](const std::string& name) { SavePng(picture, {}, name); }},
+        {"pdf", [&](const std::string& name) { SavePdf(picture, name); }},
         {"booklet",
          [&](const std::string& name) {
              maze::BookletSettings settings;

@@ -15,6 +15,7 @@
 #include "maze/errors.h"
 #include "maze/formats.h"
 #include "maze/run.h"
+#include "maze/save_file.h"
 #include "temp_dir.h"
 
 namespace test {

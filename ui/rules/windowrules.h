@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "maze/metafile.h"
+#include "maze/drawing.h"
 
 // The title derived from the executable's path: the name after the last
 // separator, cut at its first ".", every character after the first in lower

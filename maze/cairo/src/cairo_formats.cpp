@@ -10,7 +10,6 @@
 #include "cairo_common.h"
 #include "caption_font.h"
 #include "maze/errors.h"
-#include "maze/metafile.h"
 
 namespace maze {
 
@@ -111,9 +110,7 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-}  // namespace
-
-std::vector<std::uint8_t> EncodeMazePdf(const MazePicture& picture) {
+std::vector<std::uint8_t> EncodePdf(const MazePicture& picture) {
     const TMaze& grid = picture.grid;
     if (const Message why = PdfRefusal(grid.Rows(), grid.Columns()))
         throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
@@ -136,12 +133,10 @@ std::vector<std::uint8_t> EncodeMazePdf(const MazePicture& picture) {
     return bytes;
 }
 
-std::unique_ptr<PreparedPicture> PrepareMazePdf(const MazePicture& picture) {
-    return std::make_unique<PreparedPdf>(EncodeMazePdf(picture));
-}
+}  // namespace
 
-void SaveMazePdf(const MazePicture& picture, const std::string& fileName) {
-    SavePrepared(*PrepareMazePdf(picture), OpenFile, fileName);
+std::unique_ptr<PreparedPicture> PrepareMazePdf(const MazePicture& picture) {
+    return std::make_unique<PreparedPdf>(EncodePdf(picture));
 }
 
 // ---------------------------------------------------------------- booklet
@@ -403,26 +398,5 @@ std::unique_ptr<RunDocument> MakeBooklet(const BookletSettings& settings, const 
                                          const std::string& fileName) {
     return std::make_unique<Booklet>(settings, open, fileName);
 }
-
-// ---------------------------------------------------------------- the table
-
-namespace {
-
-// pdf, then png: after the core's wmf and svg, in the order --format lists them.
-const bool Registered = [] {
-    RegisterFormat({"pdf", ".pdf", false,
-                    [](int rows, int columns, const FormatOptions&) { return PdfRefusal(rows, columns); },
-                    Message("大きさを小さくするか、--paper で印刷してください"),
-                    [](const MazePicture& picture, const FormatOptions&) { return PrepareMazePdf(picture); },
-                    MakeBooklet});
-    RegisterFormat({"png", ".png", true, PngRefusal, Message("--dpi か大きさを小さくしてください"),
-                    [](const MazePicture& picture, const FormatOptions& options) {
-                        return PrepareMazePng(picture, options);
-                    },
-                    nullptr});
-    return true;
-}();
-
-}  // namespace
 
 }  // namespace maze

@@ -20,11 +20,8 @@
 #include "maze/cairo_formats.h"
 #include "maze/buffer.h"
 #include "maze/errors.h"
-#include "maze/metafile.h"
 
 namespace maze {
-
-PictureSize PngPixelSize(const TMaze& grid, int dpi) { return PngPixelSize(grid.Rows(), grid.Columns(), dpi); }
 
 namespace {
 
@@ -41,7 +38,7 @@ public:
     PreparedPng(const MazePicture& picture, const FormatOptions& options, int bandRows)
         : picture_(picture),
           transparent_(options.transparent),
-          pixels_(PngPixelSize(picture.grid, options.dpi)),
+          pixels_(PngPixelSize(picture.grid.Rows(), picture.grid.Columns(), options.dpi)),
           scale_(static_cast<double>(options.dpi) / ReferenceDpi),
           stride_(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, pixels_.width)),
           bandRows_(BandHeight(bandRows)),
@@ -337,20 +334,6 @@ private:
     char message_[128] = {};
 };
 
-// Bytes into memory.
-class VectorSink : public Sink {
-public:
-    explicit VectorSink(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-    void Write(const void* data, std::size_t size) override {
-        const auto* p = static_cast<const std::uint8_t*>(data);
-        bytes_.insert(bytes_.end(), p, p + size);
-    }
-    void Close() override {}
-
-private:
-    std::vector<std::uint8_t>& bytes_;
-};
-
 }  // namespace
 
 std::unique_ptr<PreparedPicture> PrepareMazePng(const MazePicture& picture, const FormatOptions& options, int bandRows) {
@@ -358,17 +341,6 @@ std::unique_ptr<PreparedPicture> PrepareMazePng(const MazePicture& picture, cons
     if (const Message why = PngRefusal(grid.Rows(), grid.Columns(), options))
         throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
     return std::make_unique<PreparedPng>(picture, options, bandRows);
-}
-
-std::vector<std::uint8_t> EncodeMazePng(const MazePicture& picture, const FormatOptions& options, int bandRows) {
-    std::vector<std::uint8_t> bytes;
-    VectorSink sink(bytes);
-    PrepareMazePng(picture, options, bandRows)->WriteTo(sink);
-    return bytes;
-}
-
-void SaveMazePng(const MazePicture& picture, const FormatOptions& options, const std::string& fileName) {
-    SavePrepared(*PrepareMazePng(picture, options), OpenFile, fileName);
 }
 
 }  // namespace maze

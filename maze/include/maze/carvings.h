@@ -77,7 +77,7 @@ public:
           stack_(grid.stack_.data()),
           work_(grid.work_),
           step_{1, columns_, -1, -columns_},
-          wallAt_{0, columns_, -1, 0} {}
+          wallAt_{WallHolder(0), WallHolder(1), WallHolder(2), WallHolder(3)} {}
 
     CellId CellLimit() const { return static_cast<CellId>(rows_ * columns_); }
     CellId CellCount() const { return static_cast<CellId>((rows_ - 2) * (columns_ - 2)); }
@@ -127,8 +127,9 @@ private:
     std::ptrdiff_t Step(unsigned slot) const { return step_[slot]; }
     // Per slot, the cell that records the wall between a cell and that
     // neighbour, as an offset from the cell, and the bits it keeps.
-    static constexpr std::uint8_t Keep[4] = {static_cast<std::uint8_t>(~WallRight), static_cast<std::uint8_t>(~WallTop),
-                                             static_cast<std::uint8_t>(~WallRight), static_cast<std::uint8_t>(~WallTop)};
+    static constexpr std::uint8_t Keep[4] = {static_cast<std::uint8_t>(~SideWallBit[0]), static_cast<std::uint8_t>(~SideWallBit[1]),
+                                             static_cast<std::uint8_t>(~SideWallBit[2]), static_cast<std::uint8_t>(~SideWallBit[3])};
+    std::ptrdiff_t WallHolder(unsigned slot) const { return SideWallRow[slot] * columns_ + SideWallColumn[slot]; }
     // Bit s set when the neighbour in slot s holds any of the bits.
     unsigned Gather(CellId c, unsigned bits) const {
         const std::uint8_t* cell = cells_ + c;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "maze/answer_path.h"
 #include "maze/grid.h"
 
 namespace maze {
@@ -98,21 +99,6 @@ State ForEachWallRun(const TMaze& grid, State state, Run&& run);
 
 // The most runs ForEachWallRun can give for a grid of this size.
 std::size_t MaxWallRuns(const TMaze& grid);
-
-// A cell of the grid by row and column.
-struct GridCell {
-    int row = 0;
-    int column = 0;
-    friend bool operator==(const GridCell&, const GridCell&) = default;
-};
-
-// The one path through the maze's cells from the entrance cell (1, 1) to the
-// exit cell (rows - 2, columns - 2), both included, each step to a
-// neighbouring cell through an open wall, no cell twice. Found by walks
-// that keep a hand on the wall, without recursion, in time and memory
-// linear in the cells. Throws std::logic_error when the walls hold no such
-// path.
-std::vector<GridCell> FindAnswerPath(const TMaze& grid);
 
 // A point of the picture in picture units; cell centres lie on half units.
 struct PicturePoint {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "maze/moment.h"
+#include "maze/replace.h"
 
 namespace maze {
 
@@ -55,9 +56,6 @@ std::string FolderOf(const std::string& path);
 // ends with one. On Windows a bare drive ("C:") stays as it is, meaning the
 // current folder of that drive, not its root.
 std::string AsOutputFolder(const std::string& folder);
-
-// Whether a file already at the name is replaced or refused.
-enum class Replace { No, Yes };
 
 // Throws EFCreateError naming the file, with the reason "already exists",
 // when anything stands at the name: a file, a folder, a link (even one that

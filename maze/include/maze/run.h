@@ -8,14 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "maze/booklet_layout.h"
 #include "maze/carvings.h"
+#include "maze/drawing.h"
 #include "maze/formats.h"
 #include "maze/maze_code.h"
 #include "maze/measures.h"
-#include "maze/metafile.h"
 #include "maze/moment.h"
+#include "maze/replace.h"
 #include "maze/sink.h"
-#include "maze/platform.h"
 
 namespace maze {
 
@@ -61,7 +62,8 @@ struct RunEnvironment {
     // per inch.
     std::function<ReferenceDevice()> referenceDevice;
     // Gives the sink of each file the run writes; by default the file itself
-    // (OpenFile). A page without files keeps each file's bytes in memory.
+    // (RunMazes in save_file.h). A page without files keeps each file's
+    // bytes in memory.
     Opener open;
 };
 
@@ -123,32 +125,22 @@ std::string StatsRow(const std::string& fileName, int number, std::string_view a
                      std::uint64_t seed, const MazeMeasures& measures);
 
 // The run with the settings: carves settings.count mazes, saves each (and
-// its answer) into the output folder, which ends with its separator, under
-// the moment's stamp (or the settings' base name) and its number, then
-// tells what it made (environment.finished). The generator is seeded once,
-// before the first maze. The run holds its first file (_01, or the booklet)
-// until it ends, its report seen, so that another
-// run of the same names fails there, before it has written anything. An error
-// ends the run at the maze where it arose and passes to the caller; files
-// already written stay. Memory that cannot be had raises EMazeOutOfMemory,
-// before that maze's file is opened.
-void RunMazes(const RunSettings& settings, const std::string& outputFolder, const Moment& moment,
-              const RunEnvironment& environment = {});
-
-// The run as RunMazes makes it, every file opened through files and no name
-// checked beforehand; RunMazes adds the file system's defaults. A build
-// without files (the web page) runs this with sinks of its own.
+// its answer) through files under the output folder, which ends with its
+// separator, the moment's stamp (or the settings' base name) and its
+// number, then tells what it made (environment.finished). No name is
+// checked beforehand: RunMazes (save_file.h) adds the file system's
+// defaults, and a build without files (the web page) runs this with sinks
+// of its own. The generator is seeded once, before the first maze. The run
+// holds its first file (_01, or the booklet) until it ends, its report
+// seen, so that another run of the same names fails there, before it has
+// written anything. An error ends the run at the maze where it arose and
+// passes to the caller; files already written stay. Memory that cannot be
+// had raises EMazeOutOfMemory, before that maze's file is opened.
 void RunMazesThrough(const Opener& files, const RunSettings& settings, const std::string& outputFolder,
                      const Moment& moment, const RunEnvironment& environment = {});
 
 // The run's base name: the output folder and the moment's stamp, or the
 // settings' base name in its place.
 std::string RunBaseName(const RunSettings& settings, const std::string& outputFolder, const Moment& moment);
-
-// Carves count mazes of height rows and width columns and saves each as a
-// metafile with the wall colour: RunMazes with these settings and every
-// other one at its default.
-void CreateMazes(int width, int height, int count, std::uint32_t wallColour, const std::string& outputFolder,
-                 const Moment& moment, const RunEnvironment& environment = {});
 
 }  // namespace maze

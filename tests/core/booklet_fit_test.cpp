@@ -2,7 +2,6 @@
 // and the largest maze or cells a reason names fitting while one more does not.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "maze/booklet_fit.h"
@@ -69,10 +68,15 @@ TEST(BookletFitTest, LargestMazeNamedFitsAndOneMoreDoesNot) {
     layout.nameLine = true;
     const maze::BookletRefusal refusal = maze::RefuseBooklet(layout, true, true, 2184, 2184, 1);
     ASSERT_TRUE(refusal);
-    int columns = 0, rows = 0;
+    // "... 最大の迷路は 56 × 70 です", read without the C library's scanf,
+    // which on Windows takes its format in the locale's code page.
     const std::string text = refusal.reason.Text();
     const std::string lead = "最大の迷路は ";
-    ASSERT_EQ(std::sscanf(text.c_str() + text.find(lead) + lead.size(), "%d × %d", &columns, &rows), 2) << text;
+    const std::size_t at = text.find(lead);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string size = text.substr(at + lead.size());
+    const int columns = std::stoi(size);
+    const int rows = std::stoi(size.substr(size.find("× ") + std::string("× ").size()));
     EXPECT_FALSE(maze::RefuseBooklet(layout, true, true, rows, columns, 1));
     EXPECT_TRUE(maze::RefuseBooklet(layout, true, true, rows, columns + 1, 1));
     EXPECT_TRUE(maze::RefuseBooklet(layout, true, true, rows + 1, columns, 1));

@@ -50,7 +50,7 @@ int MazegenMain(int argc, char** argv) {
     try {
         options = mazegen::ParseArguments(argc, argv);
     } catch (const mazegen::UsageError& error) {
-        std::fprintf(stderr, "mazegen: %s\n\n%s", error.Text().c_str(), mazegen::UsageText().c_str());
+        std::fputs(mazegen::UsageErrorLines(error).c_str(), stderr);
         return ExitStatus(2);
     }
     if (options.help) {

@@ -223,6 +223,14 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
     }
 
     {
+        const double rated = r.Median(bench::RatedRunName(300, 3));
+        const double plain = r.Median(bench::RatedRunName(300, 0));
+        const std::string mazes = std::to_string(bench::RatedRunMazes(300));
+        rows.push_back({"--difficulty 3, a run of " + mazes + " × 300 × 300 into memory", Duration(rated),
+                        "the same run without --difficulty", Duration(plain), rated / plain,
+                        r.PairedRatio("Paired/rated/difficulty 3/300x300"), false, 3.0});
+    }
+    {
         const double ours = r.Median("Png/mazegen/100x100");
         const double rsvg = r.Median("Png/rsvg-convert/100x100");
         rows.push_back({"PNG 100 × 100 at 96 dpi (1500 × 1500 pixels), the whole mazegen process, tmpfs", Duration(ours),
@@ -279,6 +287,26 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
         const auto published = knossos.find(name);
         std::printf("| %s |%s ≥ 2.0× | %s | %s |\n", name.c_str(), cells.c_str(), met ? "yes" : "**no**",
                     published == knossos.end() ? "—" : published->second.c_str());
+    }
+    // Each difficulty's run as a multiple of the plain run of its size: a
+    // level whose cost grew faster than the cells would climb along its row.
+    std::printf("\n| Run into memory, times the plain run's |");
+    for (const int side : bench::RatedSides)
+        std::printf(" %d × %d (%d a run) |", side, side, bench::RatedRunMazes(side));
+    std::printf("\n|---|");
+    for (std::size_t i = 0; i < std::size(bench::RatedSides); ++i) std::printf("---|");
+    std::printf("\n");
+    for (int difficulty = 0; difficulty <= 5; ++difficulty) {
+        std::printf(difficulty == 0 ? "| plain, time a maze |" : "| --difficulty %d |", difficulty);
+        for (const int side : bench::RatedSides) {
+            const double plain = r.Median(bench::RatedRunName(side, 0));
+            const double rated = r.Median(bench::RatedRunName(side, difficulty));
+            if (difficulty == 0)
+                std::printf(" %s |", Duration(plain / bench::RatedRunMazes(side)).c_str());
+            else
+                std::printf(" %.2f× |", plain > 0 ? rated / plain : 0.0);
+        }
+        std::printf("\n");
     }
     std::printf("\nEncoding a 100 × 100 metafile in memory alone (EncodeMazeMetafile): %s.\n",
                 Duration(r.Median("Write/encode/100x100")).c_str());
@@ -339,6 +367,7 @@ int main(int argc, char** argv) {
     bench::RegisterProcessBenchmarks(folders);
     bench::RegisterAnswerBenchmarks();
     bench::RegisterSvgBenchmarks(folders);
+    bench::RegisterRatedBenchmarks();
 #ifdef MAZE_HAVE_CAIRO
     maze::RegisterCairoFormats();
     bench::RegisterBookletBenchmarks(folders);

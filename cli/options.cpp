@@ -51,6 +51,27 @@ T ParseNumber(std::string_view option, std::string_view text, T low, T high) {
     return value;
 }
 
+// Difficulties separated by commas, each one or a range of them from one to
+// the other: "3", "2,4", "1-3" (1, 2, 3), "5-3,1".
+std::vector<int> ParseDifficulties(std::string_view option, std::string_view text) {
+    std::vector<int> list;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string_view item = text.substr(start, comma - start);
+        const std::size_t dash = item.find('-', 1);
+        const int first = ParseNumber<int>(option, item.substr(0, dash), maze::MinRating, maze::MaxRating);
+        const int last = dash == std::string_view::npos
+                             ? first
+                             : ParseNumber<int>(option, item.substr(dash + 1), maze::MinRating, maze::MaxRating);
+        for (int d = first;; d += last > first ? 1 : -1) {
+            list.push_back(d);
+            if (d == last) break;
+        }
+        if (comma == text.size()) return list;
+        start = comma + 1;
+    }
+}
+
 std::uint32_t ParseColour(std::string_view option, std::string_view text) {
     std::string_view digits = text;
     if (!digits.empty() && digits.front() == '#') digits.remove_prefix(1);
@@ -374,13 +395,16 @@ constexpr ConsoleOption Table[] = {
      [](Options& o, std::string_view n, std::string_view v) {
          o.algorithm = maze::Algorithms[ParseChoice(n, v, maze::AlgorithmNames(), Text("掘り方"))];
      }},
-    {"--difficulty", "N",
+    {"--difficulty", "LIST",
      [] {
          return std::string(
-             Text("どの迷路も難しさ N、1（易しい）～5（難しい）。掘り方はそれに合わせて選ぶ（10 × 10 から。1 はどの大きさでも）"));
+             Text("迷路の難しさ、1（易しい）～5（難しい）。3、2,4 や 1-3 のように並べると迷路が順に取る。掘り方はそれに合わせて選ぶ"
+                  "（10 × 10 から。1 はどの大きさでも）"));
      },
      [](Options& o, std::string_view n, std::string_view v) {
-         o.difficulty = ParseNumber<int>(n, v, maze::MinRating, maze::MaxRating);
+         if (!o.difficulties.empty())
+             throw UsageError(Text("%1$s: 1 度だけ指定できます。いくつもの難しさは 2,4 や 1-3 のように並べます", n));
+         o.difficulties = ParseDifficulties(n, v);
      }},
     {"--stats", "", [] { return std::string(Text("迷路ごとの測定値と難しさも yyyymmddhhnnss.csv に書く（--name では BASE.csv）")); },
      [](Options& o, std::string_view, std::string_view) { o.stats = true; }},
@@ -437,13 +461,15 @@ void CheckCombinations(const Options& o) {
                 throw UsageError(Text("--code: %1$s とは使えません。それはコードが持っています", option));
         }
     }
-    if (o.algorithm && o.difficulty != 0)
+    if (o.algorithm && !o.difficulties.empty())
         throw UsageError(Text("--algorithm: --difficulty とは使えません。掘り方は --difficulty が選びます"));
-    if (o.difficulty != 0 && !maze::RatingPossible(o.difficulty, o.height, o.width))
-        throw UsageError(Text("--difficulty %1$s: %2$s × %3$s の迷路は難しさ %1$s にできません。どの難しさも %4$s × %4$s "
-                              "から作れます",
-                              std::to_string(o.difficulty), std::to_string(o.width), std::to_string(o.height),
-                              std::to_string(maze::RatedSide)));
+    for (const int difficulty : o.difficulties) {
+        if (!maze::RatingPossible(difficulty, o.height, o.width))
+            throw UsageError(Text("--difficulty %1$s: %2$s × %3$s の迷路は難しさ %1$s にできません。どの難しさも %4$s × "
+                                  "%4$s から作れます",
+                                  std::to_string(difficulty), std::to_string(o.width), std::to_string(o.height),
+                                  std::to_string(maze::RatedSide)));
+    }
     if (o.paper) CheckBookletSizes(o);
     // A booklet scales every maze to its page.
     if (o.paper) return;
@@ -517,9 +543,11 @@ Options ParseArguments(int argc, const char* const* argv) {
         options.height = options.code->height;
         options.seed = options.code->seed;
         options.count = options.code->number;
-        options.difficulty = options.code->difficulty;
         // With a rating the run chooses the carving itself.
-        if (options.difficulty == 0) options.algorithm = maze::Algorithms[options.code->algorithm];
+        if (options.code->difficulty != 0)
+            options.difficulties = {options.code->difficulty};
+        else
+            options.algorithm = maze::Algorithms[options.code->algorithm];
     }
     CheckCombinations(options);
     return options;
@@ -568,7 +596,7 @@ maze::RunSettings RunSettingsOf(const Options& o) {
     settings.baseName = o.name;
     if (o.algorithm) settings.carving.algorithm = *o.algorithm;
     if (o.code) settings.carving.newestIn64 = static_cast<unsigned>(o.code->newestIn64);
-    settings.difficulty = o.difficulty;
+    settings.difficulties = o.difficulties;
     settings.stats = o.stats;
     if (o.paper) {
         maze::BookletLayout layout;

@@ -49,7 +49,8 @@ struct Options {
     std::vector<std::string_view> given;
     bool overwrite = false;
     std::optional<maze::Algorithm> algorithm;
-    int difficulty = 0;
+    // The difficulties the mazes take in turn; empty: none asked.
+    std::vector<int> difficulties;
     bool stats = false;
     std::string name;  // empty: the moment's stamp
     std::optional<std::string_view> language;  // of the messages and the printed words

@@ -138,12 +138,22 @@ void MakeMazeWith(TMaze& grid, int rows, int columns, const Carving& carving, TR
     RectGrid g(grid);
     switch (carving.algorithm) {
         case Algorithm::Backtracker: break;
-        case Algorithm::Prim: carve::Prim(g, source); break;
+        case Algorithm::Prim:
+            if (carving.longestStraight != 0)
+                carve::Prim(g, source, carve::Lines<RectGrid>(g, carving.longestStraight));
+            else
+                carve::Prim(g, source);
+            break;
         case Algorithm::Kruskal: carve::Kruskal(g, source); break;
         case Algorithm::Wilson: carve::Wilson(g, source); break;
         case Algorithm::AldousBroder: carve::AldousBroder(g, source); break;
         case Algorithm::HuntAndKill: carve::HuntAndKill(g, source); break;
-        case Algorithm::GrowingTree: carve::GrowingTree(g, source, carving.newestIn64); break;
+        case Algorithm::GrowingTree:
+            if (carving.longestStraight != 0)
+                carve::GrowingTree(g, source, carving.newestIn64, carve::Lines<RectGrid>(g, carving.longestStraight));
+            else
+                carve::GrowingTree(g, source, carving.newestIn64);
+            break;
         case Algorithm::Sidewinder: Sidewinder(grid, source); break;
         case Algorithm::BinaryTree: BinaryTree(grid, source); break;
         case Algorithm::Eller: Eller(grid, source); break;

@@ -77,6 +77,22 @@ std::string FormatIsoMoment(const Moment& m) {
     return {text, static_cast<std::size_t>(length)};
 }
 
+int DifficultyOf(const RunSettings& settings, int number) {
+    const std::vector<int>& list = settings.difficulties;
+    if (list.empty()) return 0;
+    return list[static_cast<std::size_t>(number - 1) % list.size()];
+}
+
+std::uint64_t RatedMazeSeed(std::uint64_t seed, int number) {
+    // splitmix64's finishing mix of the seed and the number's multiple of
+    // its step: the generator's own seeding then starts from a state far
+    // from every other maze's.
+    std::uint64_t z = seed ^ (0x9E3779B97F4A7C15u * static_cast<std::uint64_t>(number));
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+}
+
 MazeCode RunMazeCode(const RunSettings& settings, std::uint64_t seed, int number) {
     MazeCode code;
     code.width = settings.width;
@@ -85,7 +101,7 @@ MazeCode RunMazeCode(const RunSettings& settings, std::uint64_t seed, int number
     code.algorithm = static_cast<int>(std::find(std::begin(Algorithms), std::end(Algorithms), settings.carving.algorithm) -
                                       std::begin(Algorithms));
     code.newestIn64 = static_cast<int>(settings.carving.newestIn64);
-    code.difficulty = settings.difficulty;
+    code.difficulty = DifficultyOf(settings, number);
     code.seed = seed;
     code.number = number;
     return code;
@@ -97,7 +113,7 @@ std::string MazeTitle(const RunSettings& settings, std::uint64_t seed, int numbe
 
 std::string StatsHeader() {
     return "file,number,algorithm,width,height,seed,cells,answer_length,answer_share,dead_ends,dead_end_share,"
-           "decision_points,turns,longest_dead_end,score,rating\r\n";
+           "decision_points,turns,longest_dead_end,score,rating,answer_ring_share,longest_straight\r\n";
 }
 
 std::string StatsRow(const std::string& fileName, int number, std::string_view algorithm, int rows, int columns,
@@ -109,7 +125,7 @@ std::string StatsRow(const std::string& fileName, int number, std::string_view a
           std::to_string(seed), std::to_string(m.cells), std::to_string(m.answerLength), Decimal(m.answerShare),
           std::to_string(m.deadEnds), Decimal(m.deadEndShare), std::to_string(m.decisionPoints),
           std::to_string(m.turns), std::to_string(m.longestDeadEnd), Decimal(score),
-          std::to_string(RateScore(score))})
+          std::to_string(RateScore(score)), Decimal(m.ringShare), std::to_string(m.longestStraight)})
         row += "," + field;
     return row + "\r\n";
 }
@@ -170,11 +186,16 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
             try {
                 CarvedMaze carved{ProcessRandom(), settings.carving, 0};
                 std::optional<MazeMeasures> measures;
-                if (settings.difficulty != 0) {
-                    const RatedMaze rated =
-                        MakeRatedMaze(grid, settings.height, settings.width, settings.difficulty, ProcessRandom());
+                if (const int difficulty = DifficultyOf(settings, i); difficulty != 0) {
+                    const bool ownSource = settings.ratingScheme != RatingScheme::LengthOnly;
+                    // A maze of its own source is made alone, the ones before it not carved.
+                    if (ownSource && i < settings.firstSaved) return;
+                    TRandom own(RatedMazeSeed(seed, i));
+                    const RatedMaze rated = MakeRatedMaze(grid, settings.height, settings.width, difficulty,
+                                                          ownSource ? own : ProcessRandom(), settings.ratingScheme);
                     carved = {rated.carvedFrom, rated.carving, rated.rating};
-                    measures = rated.measures;
+                    // A puzzle's rating is had from its answer alone; the table wants all.
+                    if (settings.stats) measures = MeasureMaze(grid);
                 } else {
                     MakeMaze(grid, settings.height, settings.width, carved.carving);
                     if (settings.stats) {

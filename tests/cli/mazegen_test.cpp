@@ -450,7 +450,7 @@ TEST(MazegenTest, HelpListsEveryOption) {
                                "--background KIND", "--paper SIZE", "--per-page N", "--landscape", "--title TEXT",
                                "--name-line", "--answers-per-page N", "--cell-mm X", "--wall-mm X", "--marks",
                                "--lang LANG", "--code CODE", "--name BASE", "--overwrite", "--algorithm NAME",
-                               "--difficulty N", "--stats", "--help", "--version"}) {
+                               "--difficulty LIST", "--stats", "--help", "--version"}) {
         EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
     }
 }
@@ -605,7 +605,7 @@ std::vector<std::vector<std::string>> CsvLines(const std::string& text) {
 
 const std::string StatsHeader =
     "file,number,algorithm,width,height,seed,cells,answer_length,answer_share,dead_ends,dead_end_share,"
-    "decision_points,turns,longest_dead_end,score,rating";
+    "decision_points,turns,longest_dead_end,score,rating,answer_ring_share,longest_straight";
 
 std::string CsvIn(const TempDir& dir) {
     for (const auto& name : dir.Entries())
@@ -631,7 +631,7 @@ TEST(MazegenTest, StatsWriteOneRowAMazeBesideItsFiles) {
     EXPECT_EQ(header, StatsHeader);
     for (int i = 1; i <= 3; ++i) {
         const auto& row = lines[static_cast<std::size_t>(i)];
-        ASSERT_EQ(row.size(), 16u);
+        ASSERT_EQ(row.size(), 18u);
         EXPECT_EQ(row[0], stamp + "_0" + std::to_string(i) + ".svg");
         EXPECT_EQ(row[1], std::to_string(i));
         EXPECT_EQ(row[2], "kruskal");
@@ -643,6 +643,9 @@ TEST(MazegenTest, StatsWriteOneRowAMazeBesideItsFiles) {
         EXPECT_EQ(row[8].size(), 6u) << row[8];
         EXPECT_GE(std::stoi(row[15]), 1);
         EXPECT_LE(std::stoi(row[15]), 5);
+        EXPECT_EQ(row[16].size(), 6u) << row[16];
+        EXPECT_GE(std::stoi(row[17]), 2);  // a line of two cells at least: 18 × 10 cells have no way of one
+        EXPECT_LE(std::stoi(row[17]), 18);
     }
     // The same seed without the table: the same pictures.
     TempDir plain;
@@ -698,6 +701,38 @@ TEST(MazegenTest, DifficultyRatesEveryMazeAsAskedAndRepeatsWithItsSeed) {
         ASSERT_EQ(namesB.size(), 5u);
         for (std::size_t i = 1; i < namesA.size(); ++i)
             EXPECT_EQ(ReadBytes(a.Path() / namesA[i]), ReadBytes(b.Path() / namesB[i])) << namesA[i];
+    }
+}
+
+// A list of difficulties, or a range, the mazes take in turn, each rated
+// its own; each maze's code holds its own difficulty and makes it again,
+// byte for byte, alone.
+TEST(MazegenTest, DifficultyListAndRangeAreTakenInTurnAndEachCodeRemakesItsMaze) {
+    const struct {
+        const char* value;
+        std::vector<int> ratings;
+    } runs[] = {{"2,4", {2, 4, 2, 4, 2}}, {"1-3", {1, 2, 3, 1, 2}}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.value);
+        TempDir all;
+        ASSERT_EQ(RunMazegen(all, {"--difficulty", run.value, "--stats", "--count", "5", "--width", "24", "--height",
+                                   "18", "--seed", "11", "--name", "m"})
+                      .status,
+                  0);
+        const auto lines = CsvLines(CsvIn(all));
+        ASSERT_EQ(lines.size(), 6u);
+        for (int number = 1; number <= 5; ++number) {
+            SCOPED_TRACE(number);
+            const int rating = run.ratings[static_cast<std::size_t>(number - 1)];
+            EXPECT_EQ(lines[static_cast<std::size_t>(number)].at(15), std::to_string(rating));
+            TempDir one;
+            const std::string code = maze::EncodeMazeCode({24, 18, 0, 32, rating, 11, number});
+            const Result r = RunMazegen(one, {"--code", code, "--name", "m"});
+            ASSERT_EQ(r.status, 0) << r.err;
+            const std::string name = "m_0" + std::to_string(number) + ".wmf";
+            EXPECT_EQ(one.Entries(), std::vector<std::string>{name});
+            EXPECT_EQ(ReadBytes(one.Path() / name), ReadBytes(all.Path() / name));
+        }
     }
 }
 

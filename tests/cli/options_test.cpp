@@ -270,7 +270,24 @@ TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
          "--difficulty 2: a 9 × 10 maze cannot be rated 2; every rating can be had from 10 × 10 up"},
         {{"--difficulty", "5", "--width", "300", "--height", "5"},
          "--difficulty 5: 300 × 5 の迷路は難しさ 5 にできません。どの難しさも 10 × 10 から作れます",
-         "--difficulty 5: a 300 × 5 maze cannot be rated 5; every rating can be had from 10 × 10 up"},    };
+         "--difficulty 5: a 300 × 5 maze cannot be rated 5; every rating can be had from 10 × 10 up"},
+        {{"--difficulty", "2", "--difficulty", "4"},
+         "--difficulty: 1 度だけ指定できます。いくつもの難しさは 2,4 や 1-3 のように並べます",
+         "--difficulty: given once only; list several difficulties as 2,4 or 1-3"},
+        {{"--difficulty", "2,4", "--difficulty=2,4"},
+         "--difficulty: 1 度だけ指定できます。いくつもの難しさは 2,4 や 1-3 のように並べます",
+         "--difficulty: given once only; list several difficulties as 2,4 or 1-3"},
+        {{"--difficulty", "2,6"}, "--difficulty: 6 は範囲外です（1～5）", "--difficulty: 6 is out of range (1 to 5)"},
+        {{"--difficulty", "0-3"}, "--difficulty: 0 は範囲外です（1～5）", "--difficulty: 0 is out of range (1 to 5)"},
+        {{"--difficulty", "2,"}, "--difficulty: '' は整数ではありません", "--difficulty: '' is not a whole number"},
+        {{"--difficulty", "1-"}, "--difficulty: '' は整数ではありません", "--difficulty: '' is not a whole number"},
+        {{"--difficulty", "1-2-3"}, "--difficulty: '2-3' は整数ではありません",
+         "--difficulty: '2-3' is not a whole number"},
+        {{"--difficulty", "1 2"}, "--difficulty: '1 2' は整数ではありません", "--difficulty: '1 2' is not a whole number"},
+        {{"--difficulty", "1,3-4", "--width", "9"},
+         "--difficulty 3: 9 × 10 の迷路は難しさ 3 にできません。どの難しさも 10 × 10 から作れます",
+         "--difficulty 3: a 9 × 10 maze cannot be rated 3; every rating can be had from 10 × 10 up"},
+    };
     for (const UsageCase& c : cases) {
         std::string label;
         for (const auto& a : c.args) label += a + " ";
@@ -349,7 +366,28 @@ TEST(OptionsTest, CodeGivesTheSizeCarvingSeedAndNumber) {
     EXPECT_EQ(s.firstSaved, 4);
     EXPECT_EQ(s.carving.algorithm, maze::Algorithm::Eller);
     EXPECT_EQ(s.carving.newestIn64, 40u);
-    EXPECT_EQ(s.difficulty, 0);
+    EXPECT_TRUE(s.difficulties.empty());
+    // A rated maze's code: its own difficulty, the carving the run's to choose.
+    const mazegen::Options rated = Parse({"--code", maze::EncodeMazeCode({30, 20, 0, 32, 4, 7, 3})});
+    EXPECT_EQ(mazegen::RunSettingsOf(rated).difficulties, std::vector<int>{4});
+    EXPECT_FALSE(rated.algorithm);
+}
+
+// --difficulty takes one, a list or ranges, up or down; the mazes take them
+// in turn.
+TEST(OptionsTest, DifficultyListsAndRangesAreTakenInTurn) {
+    const struct {
+        const char* value;
+        std::vector<int> list;
+    } cases[] = {{"3", {3}},           {"2,4", {2, 4}},          {"1-3", {1, 2, 3}}, {"5-3,1", {5, 4, 3, 1}},
+                 {"2-2", {2}},         {"1,1,5", {1, 1, 5}},     {"1-5", {1, 2, 3, 4, 5}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const maze::RunSettings s = mazegen::RunSettingsOf(Parse({"--difficulty", c.value, "--count", "12"}));
+        EXPECT_EQ(s.difficulties, c.list);
+        for (int number = 1; number <= 12; ++number)
+            EXPECT_EQ(maze::DifficultyOf(s, number), c.list[static_cast<std::size_t>(number - 1) % c.list.size()]);
+    }
 }
 
 // Text that is whole UTF-8 passes as it is, from every plane, the last

@@ -668,7 +668,7 @@ TEST(RunMazesTest, DocumentCarvesEachMazeAgainAndLearnsItsRating) {
         settings.format = &format;
         settings.booklet = maze::BookletLayout{maze::Papers().front(), *maze::FindSlotGrid(1)};
         settings.stats = c.stats;
-        settings.difficulty = c.difficulty;
+        if (c.difficulty != 0) settings.difficulties = {c.difficulty};
         if (c.difficulty == 0) settings.carving.algorithm = maze::Algorithm::Wilson;
         RecordingEnvironment env;
         maze::RunMazes(settings, dir.Folder(), kMoment, env.Get());
@@ -740,3 +740,55 @@ TEST(RunMazesTest, WithoutReplacingATakenNameEndsTheRunBeforeAnyFileIsOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+// FNV-1a, 64 bits: enough to tell a file's bytes from any other's here.
+std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const std::uint8_t b : bytes) hash = (hash ^ b) * 0x100000001b3u;
+    return hash;
+}
+
+}  // namespace
+
+// Codes that mazegen 1.1.0 printed for rated mazes, each with the hash of
+// the metafile it wrote for that maze: made again the 1.1.0 way, from the
+// code's fields alone as --code does (the mazes before it carved and passed
+// over), every one has the same bytes.
+TEST(RunMazesTest, RatedCodesOfOnePointOneMakeTheirMazesTheWayItDid) {
+    const struct {
+        const char* code;
+        std::uint64_t hash;
+    } cases[] = {
+        {"0080-4081-1T2X", 0x745a63474f34ef88u},  // 5 × 7, difficulty 1, maze 2
+        {"0140-W081-29G", 0xd32cab79e6b8645bu},   // 12 × 31, difficulty 1, maze 3
+        {"00W0-7082-21X", 0xb03fcc8fca48e016u},   // 10 × 10, difficulty 2
+        {"06R0-M082-1ZZV-NPJ5-9", 0x01e7af719d1347cbu},  // 57 × 23, difficulty 2, seed 86399999
+        {"04M0-V083-2C5", 0x08d3b2a8b02d3e4au},   // 40 × 30, difficulty 3
+        {"02R0-P083-1ZZZ-ZZZZ-ZZZZ-ZZZZ-FZ", 0x91eb89dd2028d3d3u},  // 25 × 25, difficulty 3, seed 2^64 - 1
+        {"0C43-1084-17V", 0x94d62aec757da152u},   // 100 × 100, difficulty 4
+        {"03C0-F084-25Y", 0xc1e9704e2b340456u},   // 30 × 18, difficulty 4
+        {"00W0-7085-23P", 0x19f88d6dc0d2642au},   // 10 × 10, difficulty 5
+        {"07M1-D085-1RN2-Q", 0x1bb4c5ce6f6d9e42u},  // 64 × 48, difficulty 5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::optional<maze::MazeCode> code = maze::DecodeMazeCode(c.code);
+        ASSERT_TRUE(code);
+        maze::RunSettings settings;
+        settings.width = code->width;
+        settings.height = code->height;
+        settings.difficulties = {code->difficulty};
+        settings.count = code->number;
+        settings.firstSaved = code->number;
+        settings.ratingScheme = maze::RatingScheme::LengthOnly;
+        maze::MemoryFiles files;
+        maze::RunEnvironment environment;
+        environment.seed = [&code] { return code->seed; };
+        environment.open = files.Open();
+        maze::RunMazesThrough(files.Open(), settings, "out/", kMoment, environment);
+        ASSERT_EQ(files.Files().size(), 1u);
+        EXPECT_EQ(Fnv1a(files.Files()[0].bytes), c.hash);
+    }
+}

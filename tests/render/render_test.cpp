@@ -507,7 +507,7 @@ TEST(BookletTest, RatedRunCaptionsShowTheRatingAsStars) {
     settings.width = 20;
     settings.height = 20;
     settings.count = 3;
-    settings.difficulty = 3;
+    settings.difficulties = {3};
     settings.answers = true;
     settings.format = maze::FindFormat("pdf");
     settings.booklet = maze::BookletLayout{*maze::FindPaper("a4"), *maze::FindSlotGrid(1)};

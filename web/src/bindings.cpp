@@ -171,7 +171,7 @@ WebSettings SettingsOf(const val& s) {
     settings.format = format == "svg" ? WebFormat::Svg : format == "png" ? WebFormat::Png : WebFormat::Wmf;
     run.carving.algorithm =
         maze::AlgorithmByName(Or<std::string>(s, "algorithm", "backtracker")).value_or(maze::Algorithm::Backtracker);
-    run.difficulty = Or(s, "difficulty", 0);
+    if (const int difficulty = Or(s, "difficulty", 0); difficulty != 0) run.difficulties = {difficulty};
     settings.seed = SeedOf(Or<std::string>(s, "seed", "0"));
     if (const auto code = maze::DecodeMazeCode(Or<std::string>(s, "code", ""))) {
         run.width = code->width;
@@ -179,8 +179,11 @@ WebSettings SettingsOf(const val& s) {
         settings.seed = code->seed;
         run.count = code->number;
         run.firstSaved = code->number;
-        run.difficulty = code->difficulty;
-        if (code->difficulty == 0) run.carving.algorithm = maze::Algorithms[code->algorithm];
+        run.difficulties.clear();
+        if (code->difficulty != 0)
+            run.difficulties = {code->difficulty};
+        else
+            run.carving.algorithm = maze::Algorithms[code->algorithm];
         run.carving.newestIn64 = static_cast<unsigned>(code->newestIn64);
     }
     const val m = s["moment"];
@@ -213,10 +216,10 @@ val Check(val settingsValue) {
     const WebSettings settings = SettingsOf(settingsValue);
     const maze::RunSettings& run = settings.run;
     val out = val::object();
-    if (run.difficulty != 0 && !maze::RatingPossible(run.difficulty, run.height, run.width))
-    {
+    if (const int difficulty = maze::DifficultyOf(run, 1);
+        difficulty != 0 && !maze::RatingPossible(difficulty, run.height, run.width)) {
         val values = val::object();
-        values.set("rating", run.difficulty);
+        values.set("rating", difficulty);
         values.set("side", maze::RatedSide);
         out.set("difficulty", PageText("ratingSize", values));
     }
@@ -332,8 +335,8 @@ val BookletWords(val settingsValue, const std::string& stamp, int pages) {
             const std::string code = maze::EncodeMazeCode(maze::RunMazeCode(run, settings.seed, number));
             // Every maze of a rated run has the rating asked for.
             if (language == maze::Language::Japanese)
-                mazes.call<void>("push", maze::BookletCaption(number, run.difficulty, stamp, code, false, language));
-            captions.call<void>("push", maze::BookletCaption(number, run.difficulty, stamp, code, true, language));
+                mazes.call<void>("push", maze::BookletCaption(number, maze::DifficultyOf(run, number), stamp, code, false, language));
+            captions.call<void>("push", maze::BookletCaption(number, maze::DifficultyOf(run, number), stamp, code, true, language));
         }
         for (int page = 1; page <= pages; ++page) feet.call<void>("push", maze::BookletPageNumber(page, pages, language));
         answers.set(name, captions);

@@ -43,6 +43,10 @@ std::optional<Algorithm> AlgorithmByName(std::string_view name);
 struct Carving {
     Algorithm algorithm = Algorithm::Backtracker;
     unsigned newestIn64 = 32;
+    // When not 0 (prim and the growing tree only), the longest straight line
+    // of cells, its corner cells included, that any way from a cell to the
+    // carving's start may hold: see carve::Lines.
+    unsigned longestStraight = 0;
 };
 
 // Sizes, fills and carves the grid as MakeMaze does, with the carving
@@ -68,6 +72,8 @@ public:
     static constexpr unsigned Slots = 4;
     // The slots whose neighbour comes later in the cells' order: east, south.
     static constexpr unsigned LaterSlots = 0b0011;
+    // The slot that leads back: west for east, north for south.
+    static constexpr unsigned Opposite(unsigned slot) { return slot ^ 2u; }
 
     // The grid must be sized and filled (every interior cell closed).
     explicit RectGrid(TMaze& grid)
@@ -99,6 +105,7 @@ public:
     bool Visited(CellId c) const { return (cells_[c] & maze::Visited) != 0; }
     void Visit(CellId c) { cells_[c] = static_cast<std::uint8_t>((cells_[c] | maze::Visited) & ~Queued); }
     void Queue(CellId c) { cells_[c] |= Queued; }
+    void Unqueue(CellId c) { cells_[c] &= static_cast<std::uint8_t>(~Queued); }
 
     // Opens the wall between the cell and its neighbour in the slot. East
     // and north are the cell's own walls, south and west the neighbour's;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "maze/booklet_layout.h"
 #include "maze/carvings.h"
@@ -98,14 +99,29 @@ struct RunSettings {
     std::string creator;
     // How every maze is carved.
     Carving carving;
-    // From 1 to 5: every maze is carved again until it rates this, the
-    // carving chosen for it (MakeRatedMaze); 0 carves each once as above.
-    int difficulty = 0;
+    // Difficulties from 1 to 5 that the mazes take in turn (DifficultyOf):
+    // each maze is carved again until it rates its own, the carving chosen
+    // for it (MakeRatedMaze). Empty: each is carved once as above.
+    std::vector<int> difficulties;
+    // How a rated maze is made: this version's way, each maze from a source
+    // of its own (RatedMazeSeed), so that its code, which holds its own
+    // difficulty alone, makes it again; or 1.1.0's for the codes it printed,
+    // from the run's one generator.
+    RatingScheme ratingScheme = RatingScheme::Puzzle;
     // Also write the measures and rating of every maze into one table, the
     // base name with StatsSuffix, one row a maze (StatsHeader, StatsRow),
     // opened after the first maze's files.
     bool stats = false;
 };
+
+// The difficulty maze number (from 1) is made to: the run's difficulties
+// in turn, difficulties[(number - 1) % size]; 0 when there are none.
+int DifficultyOf(const RunSettings& settings, int number);
+
+// The seed of maze number's own source in a rated run of this version's
+// scheme: the run's seed and the number mixed, so that no two mazes' draws
+// overlap.
+std::uint64_t RatedMazeSeed(std::uint64_t seed, int number);
 
 // The code of maze number of a run with these settings and seed.
 MazeCode RunMazeCode(const RunSettings& settings, std::uint64_t seed, int number);

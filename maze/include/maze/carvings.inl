@@ -142,10 +142,10 @@ void JoinPassedBy(G& g, TRandom& source, L& lines, std::uint32_t& visited, F&& g
     while (visited < g.CellCount()) {
         for (CellId c = 0; c < limit; ++c) {
             if (!g.IsCell(c) || g.Visited(c)) continue;
-            const unsigned near = g.VisitedSlots(c);
-            if (near == 0) continue;
+            const unsigned beside = g.VisitedSlots(c);
+            if (beside == 0) continue;
             const unsigned joinable = JoinableSlots(g, lines, c);
-            Join(g, lines, c, PickSlot<G>(source, joinable != 0 ? joinable : near));
+            Join(g, lines, c, PickSlot<G>(source, joinable != 0 ? joinable : beside));
             ++visited;
             growFrom(c);
         }

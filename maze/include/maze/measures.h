@@ -33,11 +33,11 @@ MazeMeasures MeasureAnswer(const TMaze& grid);
 inline constexpr int MinRating = 1;
 inline constexpr int MaxRating = 5;
 
-// How hard the maze is, relative to its size, from 0 up: see the README.
+// How hard the maze is, relative to its size, from 0 up: see docs/mazegen.md.
 double DifficultyScore(const MazeMeasures& measures, int rows, int columns);
 
-// The scores from which ratings 2, 3, 4 and 5 begin: see the README for how
-// they were set on the carvings' measured spread.
+// The scores from which ratings 2, 3, 4 and 5 begin: see docs/mazegen.md for
+// how they were set on the carvings' measured spread.
 inline constexpr double RatingBounds[] = {0.05, 0.15, 0.30, 0.45};
 
 // The rating from 1 (easy) to 5 (hard) of a score.

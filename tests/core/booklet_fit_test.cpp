@@ -47,8 +47,8 @@ TEST(BookletFitTest, RefusalsNameTheirSettingAndReason) {
          "a4（1 ページ 1 個）では 1000 × 1000 の迷路のセルが 0.18 mm になり、1 mm に足りません。このページでセルが "
          "1 mm の最大の迷路は 181 × 262 です"},
         {landscape, false, 500, 500, BookletSetting::Pages,
-         "b5 横向き（1 ページ 6 個）では 500 × 500 の迷路のセルが 0.07 mm になり、1 mm に足りません。このページで"
-         "セルが 1 mm の最大の迷路は 111 × 41 です"},
+         "b5 横向き（1 ページ 6 個）では 500 × 500 の迷路のセルが 0.13 mm になり、1 mm に足りません。このページで"
+         "セルが 1 mm の最大の迷路は 72 × 67 です"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);

@@ -441,6 +441,12 @@ void CheckBookletSizes(const Options& o) {
 // Options that only mean something with others, and sizes a format cannot hold.
 void CheckCombinations(const Options& o) {
     if (o.answerColour && !o.answer) throw UsageError(OnlyWith("--answer-color", "--answer"));
+    // An answer that a black-and-white copy shows apart from the walls.
+    if (o.answer) {
+        if (const maze::Message why =
+                maze::AnswerContrastRefusal(o.colour, o.answerColour.value_or(maze::PictureStyle{}.answerColour)))
+            throw UsageError("--answer-color: " + Text(why));
+    }
     if (o.dpi && !o.format->raster) throw UsageError(OnlyWithFormat("--dpi", RasterNames()));
     if (o.transparent && !o.format->raster) throw UsageError(OnlyWithFormat("--background", RasterNames()));
     if (o.paper && !o.format->booklet) throw UsageError(OnlyWithFormat("--paper", BookletNames()));

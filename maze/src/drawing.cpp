@@ -1,6 +1,8 @@
 #include "maze/drawing.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -91,18 +93,65 @@ std::vector<PicturePoint> AnswerPolyline(const TMaze& grid, const std::vector<Gr
     return points;
 }
 
-std::array<MarkPolygon, 2> EntranceExitMarks(const TMaze& grid) {
+std::array<MarkPolygon, 2> EntranceExitMarks(const TMaze& grid, double stretch) {
     // In a cell's own units: a shaft three units high from x 2 to 8, a head
     // from 8 to a tip two units wide at 13, symmetric about the middle 7.5,
     // clear of the walls' square caps at the cell's side even at 7 units.
     static constexpr PicturePoint Arrow[8] = {{2, 6}, {8, 6}, {8, 3}, {13, 7}, {13, 8}, {8, 12}, {8, 9}, {2, 9}};
-    const auto at = [](int column, int row) {
+    // Stretched about the tip going in and about the tail coming out, so
+    // that each keeps its gap to the outline.
+    const auto at = [stretch](int column, int row, double anchorX) {
         MarkPolygon mark;
         for (std::size_t i = 0; i < mark.size(); ++i)
-            mark[i] = {column * CellSize + Arrow[i].x, row * CellSize + Arrow[i].y};
+            mark[i] = {column * CellSize + anchorX + (Arrow[i].x - anchorX) * stretch,
+                       row * CellSize + 7.5 + (Arrow[i].y - 7.5) * stretch};
         return mark;
     };
-    return {at(0, 1), at(grid.Columns() - 1, grid.Rows() - 2)};
+    return {at(0, 1, CellSize - MarkGap), at(grid.Columns() - 1, grid.Rows() - 2, MarkGap)};
+}
+
+AnswerLine AnswerLineFor(double wallWidth, double cellWidth, AnswerStyle style, double least) {
+    AnswerLine line;
+    line.width = std::max(AnswerWallRatio * wallWidth, least);
+    const double room = cellWidth - wallWidth - 2 * cellWidth / 20;
+    line.dashed = style == AnswerStyle::Dashed || line.width > room + 1e-9;
+    if (line.width > room) line.width = std::max(room, wallWidth / 2);
+    // Dashes of about half a cell, gaps of a third: never in step with the
+    // cells, so no run of the answer looks like a wall.
+    line.dash = cellWidth * 8 / CellSize;
+    line.gap = cellWidth * 5 / CellSize;
+    return line;
+}
+
+double RelativeLuminance(std::uint32_t colour) {
+    const auto linear = [](unsigned channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour & 0xFFu) + 0.7152 * linear((colour >> 8) & 0xFFu) +
+           0.0722 * linear((colour >> 16) & 0xFFu);
+}
+
+double ContrastRatio(std::uint32_t a, std::uint32_t b) {
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Message AnswerContrastRefusal(std::uint32_t wallColour, std::uint32_t answerColour) {
+    const double ratio = ContrastRatio(wallColour, answerColour);
+    if (ratio >= MinAnswerContrast) return {};
+    const auto hex = [](std::uint32_t bgr) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%02x%02x%02x", bgr & 0xFFu, (bgr >> 8) & 0xFFu, (bgr >> 16) & 0xFFu);
+        return std::string(text);
+    };
+    // Two decimals, cut rather than rounded, so that no ratio refused shows as 3.
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%.2f", std::floor(ratio * 100) / 100);
+    return Message("壁の色 %1$s と答えの色 %2$s のコントラスト比は %3$s:1 で、%4$s:1 に足りません。白黒で複写すると答えが壁と"
+                   "見分けられません",
+                   {hex(wallColour), hex(answerColour), shown, std::to_string(static_cast<int>(MinAnswerContrast))});
 }
 
 }  // namespace maze

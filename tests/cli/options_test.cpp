@@ -133,6 +133,22 @@ TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
          "--answer: takes no value"},
         {{"--answer", "--answer-color", "red"}, "--answer-color: 'red' は 16 進の色 RRGGBB ではありません",
          "--answer-color: 'red' is not a colour RRGGBB in hex"},
+        // An answer that a black-and-white copy cannot tell from the walls.
+        {{"--color", "ff0000", "--answer"},
+         "--answer-color: 壁の色 ff0000 と答えの色 ff0000 のコントラスト比は 1.00:1 で、3:1 に足りません。白黒で複写すると"
+         "答えが壁と見分けられません",
+         "--answer-color: the walls' colour ff0000 and the answer's ff0000 have a contrast ratio of 1.00:1, less than "
+         "3:1: a black-and-white copy would not tell the answer from the walls"},
+        {{"--format", "pdf", "--paper", "a4", "--answer", "--answer-color", "101010"},
+         "--answer-color: 壁の色 000000 と答えの色 101010 のコントラスト比は 1.10:1 で、3:1 に足りません。白黒で複写すると"
+         "答えが壁と見分けられません",
+         "--answer-color: the walls' colour 000000 and the answer's 101010 have a contrast ratio of 1.10:1, less than "
+         "3:1: a black-and-white copy would not tell the answer from the walls"},
+        {{"--format", "svg", "--color", "1f3a93", "--answer"},
+         "--answer-color: 壁の色 1f3a93 と答えの色 ff0000 のコントラスト比は 2.51:1 で、3:1 に足りません。白黒で複写すると"
+         "答えが壁と見分けられません",
+         "--answer-color: the walls' colour 1f3a93 and the answer's ff0000 have a contrast ratio of 2.51:1, less than "
+         "3:1: a black-and-white copy would not tell the answer from the walls"},
         {{"--wall-width", "0"}, "--wall-width: 0 は範囲外です（1～7）",
          "--wall-width: 0 is out of range (1 to 7)"},
         {{"--wall-width", "8"}, "--wall-width: 8 は範囲外です（1～7）",
@@ -179,8 +195,10 @@ TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
          "--cell-mm: 0.9 is out of range (1 to 100)"},
         {{"--format", "pdf", "--paper", "a4", "--cell-mm", "5mm"}, "--cell-mm: '5mm' はミリメートルの長さではありません",
          "--cell-mm: '5mm' is not a length in millimetres"},
-        {{"--format", "pdf", "--paper", "a4", "--wall-mm", "0"}, "--wall-mm: 0 は範囲外です（0.05～20）",
-         "--wall-mm: 0 is out of range (0.05 to 20)"},
+        {{"--format", "pdf", "--paper", "a4", "--wall-mm", "0"}, "--wall-mm: 0 は範囲外です（0.1～20）",
+         "--wall-mm: 0 is out of range (0.1 to 20)"},
+        {{"--format", "pdf", "--paper", "a4", "--wall-mm", "0.09"}, "--wall-mm: 0.09 は範囲外です（0.1～20）",
+         "--wall-mm: 0.09 is out of range (0.1 to 20)"},
         {{"--format", "pdf", "--paper", "a4", "--cell-mm", "4", "--wall-mm", "2.5"},
          "--wall-mm: 2.5 mm の壁は 4 mm のセルの半分より太く、通路をふさぎます",
          "--wall-mm: walls of 2.5 mm are wider than half a cell of 4 mm and would close the corridors"},

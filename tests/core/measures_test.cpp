@@ -194,7 +194,9 @@ TEST(RatingTest, StarsAndCaption) {
     EXPECT_EQ(maze::RatingStars(1), "★☆☆☆☆");
     EXPECT_EQ(maze::RatingStars(5), "★★★★★");
     EXPECT_EQ(maze::BookletCaption(3, 3, "20240203160506", "", false, maze::Language::Japanese),
-              "No. 3  ★★★☆☆  20240203160506");
+              "No. 3  むずかしさ ★★★☆☆");
+    EXPECT_EQ(maze::BookletCaption(3, 1, "20240203160506", "", true, maze::Language::English),
+              "No. 3 Answer  Difficulty ★☆☆☆☆  20240203160506");
 }
 
 // Mazes made 1.1.0's way to each rating at the sizes the rating promises:

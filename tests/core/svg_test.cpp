@@ -202,10 +202,37 @@ TEST(SvgTest, AnswerIsOnePolylineOverTheWalls) {
         EXPECT_GT(svg.find("<polyline"), svg.find("<path")) << "the answer comes after the walls, so over them";
         EXPECT_EQ(Attribute(lines[0], "fill"), "none");
         EXPECT_EQ(Attribute(lines[0], "stroke"), "#563412");
-        EXPECT_EQ(Attribute(lines[0], "stroke-width"), "2");
+        // Half as wide again as the walls, for a black-and-white copy.
+        EXPECT_EQ(Attribute(lines[0], "stroke-width"), "3");
+        EXPECT_EQ(Attribute(lines[0], "stroke-linecap"), "round");
         EXPECT_EQ(Attribute(lines[0], "points"), PointsText(points));
         // The walls are those of the maze's own file.
         EXPECT_EQ(Elements(svg, "path"), Elements(EncodeSvg(MazePicture{grid, {0, 2}, nullptr, At96Dpi}), "path"));
+    }
+}
+
+// The answer's line at every wall width: 1.5 times the walls, or dashed
+// where a line so wide would fill the corridor, or when asked.
+TEST(SvgTest, AnswerWiderThanTheWallsOrDashed) {
+    const TMaze grid = RandomMaze(10, 10, 8);
+    const std::vector<PicturePoint> points = maze::AnswerPolyline(grid, maze::FindAnswerPath(grid));
+    const struct {
+        int wall;
+        maze::AnswerStyle style;
+        const char* width;
+        bool dashed;
+    } cases[] = {{1, maze::AnswerStyle::Solid, "1.5", false}, {3, maze::AnswerStyle::Solid, "4.5", false},
+                 {5, maze::AnswerStyle::Solid, "7.5", false}, {6, maze::AnswerStyle::Solid, "7.5", true},
+                 {7, maze::AnswerStyle::Solid, "6.5", true},  {1, maze::AnswerStyle::Dashed, "1.5", true},
+                 {4, maze::AnswerStyle::Dashed, "6", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wall) + (c.style == maze::AnswerStyle::Dashed ? " dashed" : ""));
+        maze::PictureStyle style{0, c.wall, 0x123456, c.style};
+        const auto lines = Elements(EncodeSvg(MazePicture{grid, style, &points, At96Dpi}), "polyline");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(Attribute(lines[0], "stroke-width"), c.width);
+        EXPECT_EQ(Attribute(lines[0], "stroke-dasharray"), c.dashed ? "8 5" : "(none)");
+        EXPECT_EQ(Attribute(lines[0], "stroke-linecap"), c.dashed ? "butt" : "round");
     }
 }
 

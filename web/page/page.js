@@ -836,8 +836,9 @@
         const caption = (page.answer ? words.answers : words.mazes)[index];
         paper.append(centred(caption, place.captionCentreX, place.captionBaseline, plan.captionPoints, place.slot.width));
       });
-      if (page.foot) paper.append(svg('text', {x: plan.width / 2, y: plan.footBaseline, 'font-size': plan.footPoints,
-                                               'text-anchor': 'middle'}, page.foot));
+      // A maze page's codes, for the teacher, in small print over its number.
+      if (page.foot)
+        paper.append(centred(page.foot, plan.width / 2, plan.footBaseline, plan.footPoints, plan.mazeHeading.room));
       paper.append(svg('text', {x: plan.width / 2, y: plan.pageNumberBaseline, 'font-size': plan.pageNumberPoints,
                                 'text-anchor': 'middle'}, words.pageNumbers[page.index]));
       booklet.append(paper);

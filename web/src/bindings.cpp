@@ -4,6 +4,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <exception>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "maze/booklet_layout.h"
 #include "maze/carvings.h"
@@ -348,6 +350,8 @@ val HeadingValue(const maze::Paper& paper, bool title, bool nameLine) {
     const double margin = maze::BookletMarginMm * PointsPerMm;
     double baseline = margin;
     val out = val::object();
+    // The printable width, which the texts across the page keep within.
+    out.set("room", paper.width - 2 * margin);
     if (title) {
         baseline += maze::TitlePoints;
         val t = val::object();
@@ -407,7 +411,6 @@ val BookletPlan(val s, const std::string& stamp) {
     const int count = last - first + 1;
     const auto pagesOf = [count](int perPage) { return count <= 0 ? 0 : (count + perPage - 1) / perPage; };
     const int mazePages = pagesOf(grid.perPage);
-    const int pages = mazePages + (answers ? pagesOf(answerGrid.perPage) : 0);
     val pageList = val::array();
     int index = 0;
     for (const bool answerPage : {false, true}) {
@@ -424,19 +427,26 @@ val BookletPlan(val s, const std::string& stamp) {
         }
     }
 
+    std::vector<std::pair<int, std::string>> codes;
+    for (int number = first; number <= last; ++number)
+        codes.emplace_back(number, maze::EncodeMazeCode(maze::RunMazeCode(run, settings.seed, number)));
+    const int answerPages = answers ? pagesOf(answerGrid.perPage) : 0;
     val words = val::object();
     for (const auto& [name, language] : {std::pair{"ja", maze::Language::Japanese}, std::pair{"en", maze::Language::English}}) {
         val mazes = val::array();
         val answerCaptions = val::array();
-        for (int number = first; number <= last; ++number) {
-            const std::string code = maze::EncodeMazeCode(maze::RunMazeCode(run, settings.seed, number));
-            // Every maze of a rated run has the rating asked for.
+        // Every maze of a rated run has the rating asked for it.
+        for (const auto& [number, code] : codes) {
             const int rating = maze::DifficultyOf(run, number);
             mazes.call<void>("push", maze::BookletCaption(number, rating, stamp, code, false, language));
             answerCaptions.call<void>("push", maze::BookletCaption(number, rating, stamp, code, true, language));
         }
+        // The maze pages and the answer pages numbered apart.
         val numbers = val::array();
-        for (int page = 1; page <= pages; ++page) numbers.call<void>("push", maze::BookletPageNumber(page, pages, language));
+        for (int page = 1; page <= mazePages; ++page)
+            numbers.call<void>("push", maze::BookletPageNumber(page, mazePages, language));
+        for (int page = 1; page <= answerPages; ++page)
+            numbers.call<void>("push", maze::BookletPageNumber(page, answerPages, language, true));
         const maze::NameLineWords line = maze::BookletNameLineWords(language);
         val lineWords = val::object();
         lineWords.set("name", line.name);
@@ -449,6 +459,12 @@ val BookletPlan(val s, const std::string& stamp) {
         w.set("nameLine", lineWords);
         words.set(name, w);
     }
+    // Each maze page's codes in small print, for the teacher.
+    for (int page = 0; page < mazePages; ++page) {
+        const auto from = codes.begin() + page * grid.perPage;
+        const auto to = codes.begin() + std::min(count, (page + 1) * grid.perPage);
+        pageList[page].set("foot", maze::BookletFootCodes(std::vector(from, to)));
+    }
 
     val out = val::object();
     out.set("width", paper.width);
@@ -457,6 +473,8 @@ val BookletPlan(val s, const std::string& stamp) {
     out.set("captionPoints", maze::CaptionPoints);
     out.set("pageNumberPoints", maze::PageNumberPoints);
     out.set("pageNumberBaseline", maze::PageNumberBaseline(paper));
+    out.set("footPoints", maze::FootCodePoints);
+    out.set("footBaseline", maze::FootCodeBaseline(paper));
     out.set("mazeHeading", HeadingValue(paper, !title.empty(), nameLine));
     out.set("answerHeading", HeadingValue(paper, !title.empty(), false));
     out.set("mazeSlots", slots(grid, false));

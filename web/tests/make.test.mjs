@@ -50,7 +50,7 @@ describe('MazeMaker.make gives mazegen\'s files', () => {
     {width: 2184, height: 5, seed: '12345', format: 'svg', answer: true},
     {width: 20, height: 30, count: 3, seed: '9223372036854775808', format: 'svg', color: '#123456', wallWidth: 7},
     {width: 1000, height: 1000, seed: '7'},
-    {width: 1000, height: 1000, seed: '4294967296', format: 'svg', answer: true, color: '0000ff'},
+    {width: 1000, height: 1000, seed: '4294967296', format: 'svg', answer: true, color: '000080'},
     // Every carving, and mazes of a difficulty, from the same draws as mazegen's.
     ...['backtracker', 'prim', 'kruskal', 'wilson', 'aldous-broder', 'hunt-and-kill', 'growing-tree', 'sidewinder',
         'binary-tree', 'eller'].map((algorithm) => ({width: 17, height: 13, count: 2, seed: '42', algorithm, answer: true})),

@@ -314,7 +314,7 @@ describe('the print booklet', () => {
                                                                   scale: Number(g.dataset.scale)})))`);
       assert.equal(placements.flat().length, c.count * (c.answer ? 2 : 1));
       const stamp = await page.evaluate(
-        "[...document.querySelectorAll('#booklet text')].map((t) => t.textContent).join(' ').match(/\\d{14}/)[0]");
+        "([...document.querySelectorAll('#booklet text')].map((t) => t.textContent).join(' ').match(/\\d{14}/) || [''])[0]");
       const {data} = await page.send('Page.printToPDF', {preferCSSPageSize: true, printBackground: true});
       const dir = folder('maze-web-print-');
       const printed = join(dir, 'page.pdf');
@@ -332,13 +332,14 @@ describe('the print booklet', () => {
         assert.ok(Math.abs(width - c.size[0]) < 0.5 && Math.abs(height - c.size[1]) < 0.5, `${pdf}: ${width} x ${height}`);
       }
       // The captions, in order, page by page: "No. N", on answer pages
-      // "No. N こたえ", for rated mazes then the stars (words that are not
-      // numbers), and the run's stamp.
-      const captions = (pdf) => [...tool('pdftotext', ['-layout', pdf, '-'])
-        .matchAll(/No\. (\d+)(?:\s+[^\s\d]\S*)*\s+(\d{14})/g)];
+      // "No. N こたえ", for rated mazes then the difficulty, and on answer
+      // pages alone the run's stamp.
+      const text = (pdf) => tool('pdftotext', ['-layout', pdf, '-']);
+      const captions = (pdf) => [...text(pdf).matchAll(/No\. (\d+)/g)];
       const printedCaptions = captions(printed);
       assert.deepEqual(printedCaptions.map((m) => m[1]), captions(booklet).map((m) => m[1]));
-      assert.ok(printedCaptions.every((m) => m[2] === stamp), `stamp ${stamp}`);
+      const stamps = [...text(printed).matchAll(/\d{14}/g)].map((m) => m[0]);
+      assert.deepEqual(stamps, Array(c.answer ? c.count : 0).fill(stamp));
       assert.equal(printedCaptions.length, c.count * (c.answer ? 2 : 1));
       if (c.carving?.difficulty) {
         // The tools' output is read byte for byte (latin1), so the stars are too.

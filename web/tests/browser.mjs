@@ -219,7 +219,7 @@ export function runMazegen(settings, folder) {
   const option = {width: '--width', height: '--height', count: '--count', color: '--color', seed: '--seed',
                   format: '--format', answerColor: '--answer-color', wallWidth: '--wall-width', dpi: '--dpi',
                   background: '--background', paper: '--paper', perPage: '--per-page', lang: '--lang',
-                  algorithm: '--algorithm', difficulty: '--difficulty'};
+                  algorithm: '--algorithm', difficulty: '--difficulty', code: '--code'};
   for (const [name, value] of Object.entries(settings)) {
     if (name === 'answer' || name === 'marks') {
       if (value) args.push(`--${name}`);

@@ -225,6 +225,8 @@ WebSettings SettingsOf(const val& s) {
         else
             run.carving.algorithm = maze::Algorithms[code->algorithm];
         run.carving.newestIn64 = static_cast<unsigned>(code->newestIn64);
+        // A code of 1.1.0 makes its rated maze as 1.1.0 did.
+        if (code->version == maze::CodeVersion::V1_1) run.ratingScheme = maze::RatingScheme::LengthOnly;
     }
     const val m = s["moment"];
     if (!m.isUndefined())

@@ -135,11 +135,13 @@
   // A message of the core ({key, arguments}, its Japanese text and what
   // goes into its %1$s, %2$s, ...) in the page's language; one of the
   // page's own ({page, values}) from its table.
-  function messageText(message, lang) {
+  function messageText(message, lang, inner = false) {
     if (message.page) return format(Texts[lang][message.page], message.values || {});
     const pattern = lang === 'ja' ? message.key : CoreTranslations[message.key] || message.key;
-    const text = pattern.replace(/%(\d+)\$s|%%/g, (whole, n) => (n ? String(message.arguments[n - 1] ?? whole) : '%'));
-    return lang === 'en' ? text.charAt(0).toUpperCase() + text.slice(1) : text;
+    // The messages inside it take the placeholders after its plain arguments.
+    const values = [...message.arguments, ...(message.messages || []).map((inner) => messageText(inner, lang, true))];
+    const text = pattern.replace(/%(\d+)\$s|%%/g, (whole, n) => (n ? String(values[n - 1] ?? whole) : '%'));
+    return lang === 'en' && !inner ? text.charAt(0).toUpperCase() + text.slice(1) : text;
   }
 
   // An error of a field: a key of the page's texts with its values, or a

@@ -47,6 +47,11 @@ void RegisterAnswerBenchmarks();
 void RegisterSvgBenchmarks(const Folders& folders);
 void RegisterBookletBenchmarks(const Folders& folders);
 void RegisterPngBenchmarks(const Folders& folders);
+// Runs of each difficulty and plain ones at these sides, by these names.
+inline constexpr int RatedSides[] = {100, 300, 1000};
+void RegisterRatedBenchmarks();
+std::string RatedRunName(int side, int difficulty);  // difficulty 0: the plain run
+int RatedRunMazes(int side);
 
 // The floor of a file writer: the file opened as the writers open it, one
 // write() of all its bytes, closed. False when any of it fails.

@@ -28,6 +28,9 @@
 
 #include "bench.h"
 #include "maze/metafile.h"
+#ifdef MAZE_HAVE_CAIRO
+#include "maze/cairo_table.h"
+#endif
 
 namespace {
 
@@ -220,6 +223,14 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
     }
 
     {
+        const double rated = r.Median(bench::RatedRunName(300, 3));
+        const double plain = r.Median(bench::RatedRunName(300, 0));
+        const std::string mazes = std::to_string(bench::RatedRunMazes(300));
+        rows.push_back({"--difficulty 3, a run of " + mazes + " × 300 × 300 into memory", Duration(rated),
+                        "the same run without --difficulty", Duration(plain), rated / plain,
+                        r.PairedRatio("Paired/rated/difficulty 3/300x300"), false, 3.0});
+    }
+    {
         const double ours = r.Median("Png/mazegen/100x100");
         const double rsvg = r.Median("Png/rsvg-convert/100x100");
         rows.push_back({"PNG 100 × 100 at 96 dpi (1500 × 1500 pixels), the whole mazegen process, tmpfs", Duration(ours),
@@ -247,15 +258,9 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
                     row.median.c_str(), row.against.c_str(), row.itsMedian.c_str(), row.ratio, kind, row.paired,
                     row.atLeast ? "≥" : "≤", tenths ? 1 : 2, row.target, meets(row.ratio) && meets(row.paired) ? "yes" : "**no**");
     }
-    // Each carving against its textbook version, throughputs in interior
-    // cells per second; beside it the published 100 x 100 times of knossos,
-    // measured on another machine.
-    const std::map<std::string, std::string> knossos = {{"backtracker", "1.20 ms"}, {"sidewinder", "0.25 ms"},
-                                                        {"eller", "2.9 ms"},        {"prim", "6.0 ms"},
-                                                        {"kruskal", "38.6 ms"},     {"aldous-broder", "25.1 ms"}};
-    std::printf("\n| Carving | 100 × 100 | textbook | ratio | 1000 × 1000 | textbook | ratio | Target | Met | knossos "
-                "100 × 100 (its README, another machine) |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+    // Each carving against its textbook version.
+    std::printf("\n| Carving | 100 × 100 | textbook | ratio | 1000 × 1000 | textbook | ratio | Target | Met |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     std::vector<std::string> carvings{"backtracker"};
     for (const std::string& name : bench::CarvingNames()) carvings.push_back(name);
     for (const std::string& name : carvings) {
@@ -273,9 +278,27 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
             cells += " " + Duration(ours) + " | " + Duration(book) + " | " + Number("%.2f×", ratio) + " |";
         }
         if (!ran) continue;
-        const auto published = knossos.find(name);
-        std::printf("| %s |%s ≥ 2.0× | %s | %s |\n", name.c_str(), cells.c_str(), met ? "yes" : "**no**",
-                    published == knossos.end() ? "—" : published->second.c_str());
+        std::printf("| %s |%s ≥ 2.0× | %s |\n", name.c_str(), cells.c_str(), met ? "yes" : "**no**");
+    }
+    // Each difficulty's run as a multiple of the plain run of its size: a
+    // level whose cost grew faster than the cells would climb along its row.
+    std::printf("\n| Run into memory, times the plain run's |");
+    for (const int side : bench::RatedSides)
+        std::printf(" %d × %d (%d a run) |", side, side, bench::RatedRunMazes(side));
+    std::printf("\n|---|");
+    for (std::size_t i = 0; i < std::size(bench::RatedSides); ++i) std::printf("---|");
+    std::printf("\n");
+    for (int difficulty = 0; difficulty <= 5; ++difficulty) {
+        std::printf(difficulty == 0 ? "| plain, time a maze |" : "| --difficulty %d |", difficulty);
+        for (const int side : bench::RatedSides) {
+            const double plain = r.Median(bench::RatedRunName(side, 0));
+            const double rated = r.Median(bench::RatedRunName(side, difficulty));
+            if (difficulty == 0)
+                std::printf(" %s |", Duration(plain / bench::RatedRunMazes(side)).c_str());
+            else
+                std::printf(" %.2f× |", plain > 0 ? rated / plain : 0.0);
+        }
+        std::printf("\n");
     }
     std::printf("\nEncoding a 100 × 100 metafile in memory alone (EncodeMazeMetafile): %s.\n",
                 Duration(r.Median("Write/encode/100x100")).c_str());
@@ -336,7 +359,9 @@ int main(int argc, char** argv) {
     bench::RegisterProcessBenchmarks(folders);
     bench::RegisterAnswerBenchmarks();
     bench::RegisterSvgBenchmarks(folders);
+    bench::RegisterRatedBenchmarks();
 #ifdef MAZE_HAVE_CAIRO
+    maze::RegisterCairoFormats();
     bench::RegisterBookletBenchmarks(folders);
     bench::RegisterPngBenchmarks(folders);
 #endif

@@ -10,6 +10,7 @@
 #include "bench.h"
 #include "maze/cairo_formats.h"
 #include "maze/run.h"
+#include "maze/save_file.h"
 
 namespace bench {
 

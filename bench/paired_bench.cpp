@@ -14,9 +14,11 @@
 
 #include "baseline.h"
 #include "bench.h"
+#include "pictures.h"
 #include "maze/metafile.h"
 #include "maze/random.h"
 #include "maze/run.h"
+#include "maze/save_file.h"
 
 namespace bench {
 
@@ -46,12 +48,12 @@ void SavePair(benchmark::State& state, std::string folder, int side) {
     maze::TMaze grid;
     maze::TRandom random(7);
     maze::MakeMazeWith(grid, side, side, random);
-    const std::vector<std::uint8_t> bytes = maze::EncodeMazeMetafile(grid, 0);
+    const std::vector<std::uint8_t> bytes = EncodeMetafile(grid, 0);
     const std::string saved = folder + "/pair_save.wmf";
     const std::string floor = folder + "/pair_floor.wmf";
     bool failed = false;
     Paired(
-        state, [&] { maze::SaveMazeMetafile(grid, saved, 0x00336699u); },
+        state, [&] { SaveMetafile(grid, saved, 0x00336699u); },
         [&] { failed |= !WriteFileOnce(floor, bytes.data(), bytes.size()); });
     if (failed) state.SkipWithError(("cannot write " + floor).c_str());
     unlink(saved.c_str());
@@ -73,7 +75,7 @@ void RunPair(benchmark::State& state, std::string folder) {
             // The same work in two batches: 50 carvings, then 50 saves.
             maze::ProcessRandom().Seed(5);
             for (int i = 0; i < Count; ++i) maze::MakeMaze(grid, 100, 100);
-            for (const auto& name : names) maze::SaveMazeMetafile(grid, name, 0);
+            for (const auto& name : names) SaveMetafile(grid, name, 0);
         });
     for (const auto& name : names) unlink(name.c_str());
 }

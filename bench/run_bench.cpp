@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "bench.h"
+#include "pictures.h"
 #include "maze/random.h"
 #include "maze/run.h"
+#include "maze/save_file.h"
 
 namespace bench {
 
@@ -53,7 +55,7 @@ void Saves(benchmark::State& state, std::string folder) {
     maze::MakeMaze(grid, Side, Side);
     const std::vector<std::string> names = RunFileNames(folder);
     for (auto _ : state)
-        for (const auto& name : names) maze::SaveMazeMetafile(grid, name, 0);
+        for (const auto& name : names) SaveMetafile(grid, name, 0);
     for (const auto& name : names) unlink(name.c_str());
 }
 

@@ -1,4 +1,4 @@
-// SaveMazeSvg against its floor: one write of the file's bytes into the same
+// Saving an SVG against its floor: one write of the file's bytes into the same
 // folder, opened and closed the same way.
 #include <benchmark/benchmark.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench.h"
+#include "pictures.h"
 #include "maze/random.h"
 #include "maze/svg.h"
 
@@ -27,7 +28,7 @@ struct Sample {
 
 void Floor(benchmark::State& state, std::string folder) {
     const Sample sample;
-    const std::string text = maze::EncodeMazeSvg(sample.Picture());
+    const std::string text = EncodeSvg(sample.Picture());
     const std::string name = folder + "/floor.svg";
     for (auto _ : state) {
         if (!WriteFileOnce(name, text.data(), text.size())) {
@@ -42,26 +43,26 @@ void Floor(benchmark::State& state, std::string folder) {
 void Save(benchmark::State& state, std::string folder) {
     const Sample sample;
     const std::string name = folder + "/save.svg";
-    for (auto _ : state) maze::SaveMazeSvg(sample.Picture(), name);
+    for (auto _ : state) SaveSvg(sample.Picture(), name);
     unlink(name.c_str());
 }
 
 void Encode(benchmark::State& state) {
     const Sample sample;
     for (auto _ : state) {
-        std::string text = maze::EncodeMazeSvg(sample.Picture());
+        std::string text = EncodeSvg(sample.Picture());
         benchmark::DoNotOptimize(text.data());
     }
 }
 
 void SavePair(benchmark::State& state, std::string folder) {
     const Sample sample;
-    const std::string text = maze::EncodeMazeSvg(sample.Picture());
+    const std::string text = EncodeSvg(sample.Picture());
     const std::string saved = folder + "/pair_save.svg";
     const std::string floor = folder + "/pair_floor.svg";
     bool failed = false;
     Paired(
-        state, [&] { maze::SaveMazeSvg(sample.Picture(), saved); },
+        state, [&] { SaveSvg(sample.Picture(), saved); },
         [&] { failed |= !WriteFileOnce(floor, text.data(), text.size()); });
     if (failed) state.SkipWithError(("cannot write " + floor).c_str());
     unlink(saved.c_str());

@@ -1,7 +1,7 @@
 // The page's speed and size: in headless Chromium, the module's run to WMF
 // bytes in a worker (50 mazes of 100 × 100, one of 1000 × 1000) against the
 // same run built natively (web_run_native), and the page's whole download
-// gzipped. Prints the README's rows.
+// gzipped. Prints the rows of docs/benchmarks.md.
 // Usage: node bench/web_bench.mjs [repetitions]   (after the web and release builds)
 import {spawnSync} from 'node:child_process';
 import {copyFileSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';

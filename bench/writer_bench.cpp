@@ -1,4 +1,4 @@
-// SaveMazeMetafile against its floor: one write of a buffer of the file's size
+// Saving a metafile against its floor: one write of a buffer of the file's size
 // to a file in the same folder, opened and closed the same way.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench.h"
+#include "pictures.h"
 #include "maze/metafile.h"
 #include "maze/random.h"
 
@@ -24,7 +25,7 @@ maze::TMaze SampleMaze(int side = 100) {
 }
 
 void Floor(benchmark::State& state, std::string folder, int side) {
-    const std::vector<std::uint8_t> bytes = maze::EncodeMazeMetafile(SampleMaze(side), 0);
+    const std::vector<std::uint8_t> bytes = EncodeMetafile(SampleMaze(side), 0);
     const std::string name = folder + "/floor.wmf";
     for (auto _ : state) {
         if (!WriteFileOnce(name, bytes.data(), bytes.size())) {
@@ -40,7 +41,7 @@ void Floor(benchmark::State& state, std::string folder, int side) {
 void Save(benchmark::State& state, std::string folder, int side) {
     const maze::TMaze grid = SampleMaze(side);
     const std::string name = folder + "/save.wmf";
-    for (auto _ : state) maze::SaveMazeMetafile(grid, name, 0x00336699u);
+    for (auto _ : state) SaveMetafile(grid, name, 0x00336699u);
     const auto size = maze::PlaceableHeaderSize + 2 * maze::MetafileBodyWords(grid);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
     unlink(name.c_str());
@@ -50,7 +51,7 @@ void Save(benchmark::State& state, std::string folder, int side) {
 void Encode(benchmark::State& state) {
     const maze::TMaze grid = SampleMaze();
     for (auto _ : state) {
-        auto bytes = maze::EncodeMazeMetafile(grid, 0x00336699u);
+        auto bytes = EncodeMetafile(grid, 0x00336699u);
         benchmark::DoNotOptimize(bytes.data());
     }
 }

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "maze/errors.h"
 #include "maze/platform.h"
 #include "maze/run.h"
+#include "maze/formats.h"
+#include "maze/save_file.h"
 #include "maze/stop.h"
+#ifdef MAZE_HAVE_CAIRO
+#include "maze/cairo_table.h"
+#endif
 
 #include "mazegen.h"
 #include "messages.h"
@@ -48,12 +52,16 @@ std::string StoppedText(const std::vector<std::string>& made) {
 }  // namespace
 
 int MazegenMain(int argc, char** argv) {
+#ifdef MAZE_HAVE_CAIRO
+    // pdf and png join the table before the options read it.
+    maze::RegisterCairoFormats();
+#endif
     mazegen::SetLanguage(mazegen::LanguageArgument(argc, argv).value_or(mazegen::LanguageFromEnvironment()));
     mazegen::Options options;
     try {
         options = mazegen::ParseArguments(argc, argv);
     } catch (const mazegen::UsageError& error) {
-        std::fprintf(stderr, "mazegen: %s\n\n%s", error.Text().c_str(), mazegen::UsageText().c_str());
+        std::fputs(mazegen::UsageErrorLines(error).c_str(), stderr);
         return ExitStatus(2);
     }
     if (options.help) {
@@ -71,39 +79,14 @@ int MazegenMain(int argc, char** argv) {
         maze::RunEnvironment environment;
         environment.made = [&made](const std::string& fileName) { made.push_back(fileName); };
         if (options.seed) environment.seed = [seed = *options.seed] { return seed; };
-        // The run's one message, which the windows share.
-        environment.showMessage = [](const std::string& text) {
-            std::printf("%s\n", text == maze::CompletionMessage ? Text("作成しました。") : text.c_str());
-        };
+        environment.finished = [](const maze::RunReport&) { std::printf("%s\n", Text("作成しました。")); };
         const maze::Moment moment = maze::CurrentLocalMoment();
         maze::RunMazes(mazegen::RunSettingsOf(options), mazegen::OutputFolder(options), moment, environment);
     } catch (const maze::ERunStopped& stopped) {
         std::fprintf(stderr, "mazegen: %s\n", StoppedText(made).c_str());
         return ExitStatus(stopped.Status());
-    } catch (const maze::EFCreateError& error) {
-        // The run's own text, then why the system refused.
-        const std::string text = Text("ファイル %1$s を作成できません", error.FileName());
-        if (*error.Reason() != '\0')
-            std::fprintf(stderr, "mazegen: %s (%s)\n", text.c_str(), error.Reason());
-        else
-            std::fprintf(stderr, "mazegen: %s\n", text.c_str());
-        return ExitStatus(1);
-    } catch (const maze::EMazeOutOfMemory& error) {
-        std::fprintf(stderr, "mazegen: %s\n",
-                     Text("メモリが足りないため %1$s 行 × %2$s 列の迷路を作成できません", std::to_string(error.Rows()),
-                          std::to_string(error.Columns()))
-                         .c_str());
-        return ExitStatus(1);
-    } catch (const maze::EWriteError& error) {
-        // Which file, then why the system refused, as for a create error.
-        if (*error.FileName() != '\0')
-            std::fprintf(stderr, "mazegen: %s (%s)\n", Text("ファイル %1$s に書き込めません", error.FileName()).c_str(),
-                         error.Reason());
-        else
-            std::fprintf(stderr, "mazegen: %s\n", Text("ストリームへの書き込みエラー"));
-        return ExitStatus(1);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "mazegen: %s\n", error.what());
+        std::fprintf(stderr, "mazegen: %s\n", mazegen::ErrorText(error).c_str());
         return ExitStatus(1);
     }
     return ExitStatus(0);

@@ -49,7 +49,8 @@ struct Options {
     std::vector<std::string_view> given;
     bool overwrite = false;
     std::optional<maze::Algorithm> algorithm;
-    int difficulty = 0;
+    // The difficulties the mazes take in turn; empty: none asked.
+    std::vector<int> difficulties;
     bool stats = false;
     std::string name;  // empty: the moment's stamp
     std::optional<std::string_view> language;  // of the messages and the printed words
@@ -91,6 +92,10 @@ std::optional<std::string_view> LanguageArgument(int argc, const char* const* ar
 // version are answered by the caller. Throws UsageError, its text in the
 // current language.
 Options ParseArguments(int argc, const char* const* argv);
+
+// What mazegen says of a usage error, in two lines: the reason, and where
+// to look ("詳しくは mazegen --help").
+std::string UsageErrorLines(const UsageError& error);
 
 // The whole help, in the current language.
 std::string UsageText();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release mode and prints the table of medians and
 # ratios, then the peak memory of the largest mazegen run next to the sizes
-# it is made of.
+# it is made of: the tables of docs/benchmarks.md.
 #   scripts/bench.sh [repetitions]   (default 15)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

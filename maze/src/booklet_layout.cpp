@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "maze/drawing.h"
 #include "maze/measures.h"
@@ -48,7 +50,8 @@ struct Room {
     double height = 0;
 };
 
-PageRect SlotRect(const Paper& paper, const SlotGrid& grid, int slot, const SlotOptions& options) {
+PageRect SlotRect(const Paper& paper, const SlotGrid& given, int slot, const SlotOptions& options) {
+    const SlotGrid grid = GridOnPaper(paper, given);
     const double margin = Points(BookletMarginMm);
     const double gap = Points(SlotGapMm);
     const double top = margin + options.headingPoints;
@@ -64,22 +67,62 @@ constexpr double CaptionHeight = CaptionGapPoints + CaptionPoints;
 
 Room RoomOf(const PageRect& slot) { return {slot.width, slot.height - CaptionHeight}; }
 
-// The scale that fills the room: the outline's cells, plus the walls'
-// width, in units of the picture or fixed on the page.
-// The blank cells on either side of the outline that the arrows take.
-int MarkColumns(const SlotOptions& options) { return options.marks ? 2 : 0; }
+// A length on the page at the scale s (points a picture unit), a * s + b:
+// each of the widths below is the largest of a few such lines.
+struct Line {
+    double a = 0;
+    double b = 0;
+};
 
-double FillScale(const Room& room, int rows, int columns, double wallWidth, const SlotOptions& options) {
-    const double unitsWide = static_cast<double>(columns - 2 + MarkColumns(options)) * CellSize;
-    const double unitsHigh = static_cast<double>(rows - 2) * CellSize;
-    if (options.wallPoints > 0)
-        return std::min((room.width - options.wallPoints) / unitsWide, (room.height - options.wallPoints) / unitsHigh);
-    return std::min(room.width / (unitsWide + wallWidth), room.height / (unitsHigh + wallWidth));
+// The walls' width on the page: the width asked for, else wallWidth units
+// scaled but never under the printable floor.
+std::vector<Line> WallLines(double wallWidth, const SlotOptions& options) {
+    if (options.wallPoints > 0) return {{0, options.wallPoints}};
+    return {{wallWidth, 0}, {0, Points(MinPrintedWallMm)}};
 }
 
-// Fewest cells of a side that still leave the walls' width.
-int MostCells(double length, double scale, double wallWidth, const SlotOptions& options) {
-    const double inner = options.wallPoints > 0 ? length - options.wallPoints : length - scale * wallWidth;
+// The room beside the maze on either side that the arrows take: their
+// blank cell, or the gap and an arrow MinArrowMm long.
+std::vector<Line> MarkLines(const SlotOptions& options) {
+    if (!options.marks) return {{0, 0}};
+    return {{CellSize, 0}, {MarkGap, Points(MinArrowMm)}};
+}
+
+double Largest(const std::vector<Line>& lines, double scale) {
+    double most = 0;
+    for (const Line& l : lines) most = std::max(most, l.a * scale + l.b);
+    return most;
+}
+
+// The largest scale at which units across, with the walls' width and the
+// arrows' room on both sides, fit length: the least that any one line of
+// the sum allows, the sum of maxima being the maximum of the sums.
+double LargestScale(double length, double units, const std::vector<Line>& walls, const std::vector<Line>& marks) {
+    double scale = std::numeric_limits<double>::infinity();
+    for (const Line& wall : walls)
+        for (const Line& mark : marks) {
+            const double a = units + wall.a + 2 * mark.a;
+            const double b = wall.b + 2 * mark.b;
+            if (a > 0) scale = std::min(scale, (length - b) / a);
+        }
+    return std::max(scale, 0.0);
+}
+
+// The scale that fills the room, the outline's cells with the walls' width
+// and the arrows' room.
+double FillScale(const Room& room, int rows, int columns, double wallWidth, const SlotOptions& options) {
+    const std::vector<Line> walls = WallLines(wallWidth, options);
+    const double unitsWide = static_cast<double>(columns - 2) * CellSize;
+    const double unitsHigh = static_cast<double>(rows - 2) * CellSize;
+    return std::min(LargestScale(room.width, unitsWide, walls, MarkLines(options)),
+                    LargestScale(room.height, unitsHigh, walls, {{0, 0}}));
+}
+
+// Most cells of a side of length at the scale, beside the walls' width and
+// the arrows' room (none for a side without them).
+int MostCells(double length, double scale, double wallWidth, const SlotOptions& options, bool across) {
+    double inner = length - Largest(WallLines(wallWidth, options), scale);
+    if (across) inner -= 2 * Largest(MarkLines(options), scale);
     // A hair of slack keeps a size that fits exactly from being lost to rounding.
     return static_cast<int>(std::floor(inner / (scale * CellSize) + 1e-9)) + 2;
 }
@@ -115,6 +158,11 @@ double HeadingPoints(bool title, bool nameLine) {
     return height;
 }
 
+SlotGrid GridOnPaper(const Paper& paper, const SlotGrid& grid) {
+    if (paper.width <= paper.height) return grid;
+    return {grid.perPage, grid.rows, grid.columns};
+}
+
 double LargestCellPoints(const Paper& paper, const SlotGrid& grid, int rows, int columns, double wallWidth,
                          const SlotOptions& options) {
     return CellSize * FillScale(RoomOf(SlotRect(paper, grid, 0, options)), rows, columns, wallWidth, options);
@@ -124,8 +172,8 @@ MazeSide LargestMazeWithCells(const Paper& paper, const SlotGrid& grid, double c
                               const SlotOptions& options) {
     const Room room = RoomOf(SlotRect(paper, grid, 0, options));
     const double scale = cellPoints / CellSize;
-    return {MostCells(room.width, scale, wallWidth, options) - MarkColumns(options),
-            MostCells(room.height, scale, wallWidth, options)};
+    return {MostCells(room.width, scale, wallWidth, options, true),
+            MostCells(room.height, scale, wallWidth, options, false)};
 }
 
 std::optional<SlotGrid> FindSlotGrid(int perPage) {
@@ -146,11 +194,18 @@ SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, in
     // is ink too.
     p.scale = options.cellPoints > 0 ? options.cellPoints / CellSize
                                      : FillScale(room, rows, columns, wallWidth, options);
-    p.wallUnits = options.wallPoints > 0 ? options.wallPoints / p.scale : wallWidth;
+    const double wallPoints = Largest(WallLines(wallWidth, options), p.scale);
+    p.wallUnits = wallPoints / p.scale;
+    // Twice the walls asked for, where that is less than the floor: walls
+    // asked thinner than the floor keep their answer in proportion.
+    const double leastAnswer = options.wallPoints > 0 ? std::min(Points(MinPrintedAnswerMm), 2 * options.wallPoints)
+                                                      : Points(MinPrintedAnswerMm);
+    p.answer = AnswerLineFor(p.wallUnits, CellSize, options.answerStyle, leastAnswer / p.scale);
+    p.markStretch = std::max(1.0, Points(MinArrowMm) / (p.scale * MarkLength));
     p.maze.width = p.scale * (static_cast<double>(columns - 2) * CellSize + p.wallUnits);
     p.maze.height = p.scale * (static_cast<double>(rows - 2) * CellSize + p.wallUnits);
     // A hair of slack, as for the largest size that fits.
-    const double marks = p.scale * MarkColumns(options) * CellSize;
+    const double marks = 2 * Largest(MarkLines(options), p.scale);
     p.fits = p.maze.width + marks <= room.width + 1e-6 && p.maze.height <= room.height + 1e-6;
     p.maze.left = p.slot.left + (p.slot.width - p.maze.width) / 2;
     p.maze.top = p.slot.top + (room.height - p.maze.height) / 2;
@@ -167,20 +222,38 @@ double PageNumberBaseline(const Paper& paper) {
     return paper.height - Points(BookletMarginMm) / 2 + PageNumberPoints / 3;
 }
 
+double FootCodeBaseline(const Paper& paper) {
+    // Just inside the bottom margin, clear of the page number under it.
+    return paper.height - Points(BookletMarginMm) + FootCodePoints + 3;
+}
+
 std::string BookletCaption(int number, int rating, const std::string& stamp, const std::string& code, bool answer,
                            Language language) {
+    const bool japanese = language == Language::Japanese;
     std::string caption = "No. " + std::to_string(number);
-    if (answer) caption += language == Language::Japanese ? " こたえ" : " Answer";
-    if (rating != 0) caption += "  " + RatingStars(rating);
+    if (answer) caption += japanese ? " こたえ" : " Answer";
+    if (rating != 0) caption += std::string(japanese ? "  むずかしさ " : "  Difficulty ") + RatingStars(rating);
+    if (!answer) return caption;
     caption += "  " + stamp;
     if (!code.empty()) caption += "  " + code;
     return caption;
 }
 
-std::string BookletPageNumber(int page, int pages, Language language) {
-    std::string text = std::to_string(page);
+std::string BookletFootCodes(std::span<const std::pair<int, std::string>> codes) {
+    std::string line;
+    for (const auto& [number, code] : codes) {
+        if (code.empty()) continue;
+        if (!line.empty()) line += "   ";
+        line += std::to_string(number) + ": " + code;
+    }
+    return line;
+}
+
+std::string BookletPageNumber(int page, int pages, Language language, bool answerPage) {
+    std::string text;
+    if (answerPage) text = language == Language::Japanese ? "こたえ " : "Answers ";
+    text += std::to_string(page);
     if (pages > 0) text += " / " + std::to_string(pages);
-    if (language == Language::Japanese) text += " ページ";
     return text;
 }
 

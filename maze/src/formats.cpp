@@ -2,7 +2,6 @@
 
 #include <deque>
 
-#include "maze/errors.h"
 #include "maze/metafile.h"
 #include "maze/svg.h"
 
@@ -27,12 +26,6 @@ std::deque<PictureFormat>& Table() {
 
 }  // namespace
 
-void SavePrepared(PreparedPicture& picture, const Opener& open, const std::string& fileName) {
-    const std::unique_ptr<Sink> sink = open(fileName);
-    picture.WriteTo(*sink);
-    sink->Close();
-}
-
 void RegisterFormat(const PictureFormat& format) { Table().push_back(format); }
 
 std::vector<const PictureFormat*> Formats() {
@@ -54,6 +47,11 @@ void SavePicture(const PictureFormat& format, const MazePicture& picture, const 
                  const Opener& open, const std::string& fileName) {
     const std::unique_ptr<PreparedPicture> prepared = format.prepare(picture, options);
     SavePrepared(*prepared, open, fileName);
+}
+
+std::vector<std::uint8_t> EncodePicture(const PictureFormat& format, const MazePicture& picture,
+                                        const FormatOptions& options) {
+    return EncodePrepared(*format.prepare(picture, options));
 }
 
 }  // namespace maze

@@ -6,23 +6,17 @@
 #include <stdexcept>
 #include <vector>
 
+#include "maze/answer_path.h"
 #include "maze/carvings.h"
-#include "maze/drawing.h"
 
 namespace maze {
 
 namespace {
 
-// Bit d set when the cell is open towards direction d: east, south, west,
-// north, as the carving numbers them. The entrance (west of the first cell)
-// and the exit (east of the last) are openings too.
+// Bit d set when the cell is open towards side d (OpenSides), the entrance
+// (west of the first cell) an opening too.
 unsigned Openings(const TMaze& grid, int row, int col) {
-    unsigned open = 0;
-    if (!(grid[row][col] & WallRight)) open |= 1u;  // the exit's wall bit is cleared too
-    if (row < grid.Rows() - 2 && !(grid[row + 1][col] & WallTop)) open |= 2u;
-    if (col > 1 ? !(grid[row][col - 1] & WallRight) : row == 1) open |= 4u;
-    if (!(grid[row][col] & WallTop)) open |= 8u;  // row 1 keeps its top walls
-    return open;
+    return OpenSides(grid[row] + col, grid.Columns()) | (row == 1 && col == 1 ? 4u : 0u);
 }
 
 int Direction(const GridCell& from, const GridCell& to) {
@@ -34,24 +28,49 @@ int Direction(const GridCell& from, const GridCell& to) {
 
 }  // namespace
 
-MazeMeasures MeasureMaze(const TMaze& grid) {
+namespace {
+
+// The answer's own measures, and its path.
+MazeMeasures MeasurePath(const TMaze& grid, const std::vector<GridCell>& path) {
     const int rows = grid.Rows();
     const int columns = grid.Columns();
     MazeMeasures m;
     m.cells = (rows - 2) * (columns - 2);
+    m.answerLength = static_cast<int>(path.size());
+    m.answerShare = m.cells ? double(m.answerLength) / m.cells : 0;
+    int heading = 0;  // entering from the left, moving east
+    int ring = 0;
+    int straight = 1;  // cells of the current line, the one it started from included
+    m.longestStraight = path.empty() ? 0 : 1;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const GridCell& c = path[i];
+        if (std::popcount(Openings(grid, c.row, c.column)) >= 3) ++m.decisionPoints;
+        ring += c.row == 1 || c.column == 1 || c.row == rows - 2 || c.column == columns - 2;
+        const int next = i + 1 < path.size() ? Direction(c, path[i + 1]) : 0;  // leaving east
+        if (next != heading) ++m.turns;
+        if (i + 1 < path.size()) {
+            // The line of the step into this cell goes on, or a new one starts here.
+            straight = i > 0 && next == heading ? straight + 1 : 2;
+            m.longestStraight = std::max(m.longestStraight, straight);
+        }
+        heading = next;
+    }
+    m.ringShare = path.empty() ? 0 : double(ring) / static_cast<double>(path.size());
+    return m;
+}
+
+}  // namespace
+
+MazeMeasures MeasureAnswer(const TMaze& grid) { return MeasurePath(grid, FindAnswerPath(grid)); }
+
+MazeMeasures MeasureMaze(const TMaze& grid) {
+    const int rows = grid.Rows();
+    const int columns = grid.Columns();
+    const std::vector<GridCell> path = FindAnswerPath(grid);
+    MazeMeasures m = MeasurePath(grid, path);
     for (int row = 1; row < rows - 1; ++row)
         for (int col = 1; col < columns - 1; ++col)
             if (std::popcount(Openings(grid, row, col)) == 1) ++m.deadEnds;
-
-    const std::vector<GridCell> path = FindAnswerPath(grid);
-    m.answerLength = static_cast<int>(path.size());
-    int heading = 0;  // entering from the left, moving east
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (std::popcount(Openings(grid, path[i].row, path[i].column)) >= 3) ++m.decisionPoints;
-        const int next = i + 1 < path.size() ? Direction(path[i], path[i + 1]) : 0;  // leaving east
-        if (next != heading) ++m.turns;
-        heading = next;
-    }
 
     // Breadth first from every cell of the path at once: a cell's distance
     // is its depth in the branch that holds it.
@@ -82,7 +101,6 @@ MazeMeasures MeasureMaze(const TMaze& grid) {
             queue.push_back(static_cast<std::uint32_t>(n));
         }
     }
-    m.answerShare = m.cells ? double(m.answerLength) / m.cells : 0;
     m.deadEndShare = m.cells ? double(m.deadEnds) / m.cells : 0;
     return m;
 }
@@ -104,33 +122,66 @@ int RateScore(double score) {
     return rating;
 }
 
-RatedMaze MakeRatedMaze(TMaze& grid, int rows, int columns, int rating, TRandom& source) {
+namespace {
+
+// The first carving of a rating in the scheme at the size.
+Carving FirstCarving(int rating, RatingScheme scheme, int rows, int columns) {
+    const auto at = static_cast<std::size_t>(rating - MinRating);
+    if (scheme == RatingScheme::LengthOnly) {
+        // The easiest has a way straight across, which the binary tree
+        // always gives; the hardest is the depth-first walk's usual; between
+        // them the growing tree, whose share of newest cells lengthens the
+        // way.
+        return {rating == MinRating   ? Algorithm::BinaryTree
+                : rating == MaxRating ? Algorithm::Backtracker
+                                      : Algorithm::GrowingTree,
+                StartNewestIn64[at]};
+    }
+    // The easiest is prim's grown from a short way drawn first, off the
+    // outer ring and turning in time, among short dead ends; the hardest
+    // the growing tree that always takes its newest cell, a depth-first walk
+    // of long winding ways; between them the growing tree whose share of
+    // newest cells lengthens the way and its branches. Every line capped,
+    // so that no way to the exit, the answer's included, runs straight on.
+    // Below RatedSide, where no maze need be a puzzle, nothing is capped:
+    // a narrow maze's easiest way then goes straight.
+    const bool puzzle = rows >= RatedSide && columns >= RatedSide;
+    return {rating == MinRating ? Algorithm::Prim : Algorithm::GrowingTree, PuzzleNewestIn64[at],
+            puzzle ? static_cast<unsigned>(MaxStraight) : 0u, rating == MinRating};
+}
+
+}  // namespace
+
+bool IsPuzzle(const MazeMeasures& measures, int rows, int columns) {
+    if (rows < RatedSide || columns < RatedSide) return true;
+    return measures.ringShare <= MaxRingShare && measures.longestStraight <= MaxStraight;
+}
+
+RatedMaze MakeRatedMaze(TMaze& grid, int rows, int columns, int rating, TRandom& source, RatingScheme scheme) {
     if (!RatingPossible(rating, rows, columns))
         throw std::invalid_argument("rating " + std::to_string(rating) + " is not to be had at this size");
-    // The easiest has a way straight across, which the binary tree always
-    // gives; the hardest is the depth-first walk's usual; between them the
-    // growing tree, whose share of newest cells lengthens the way, is tuned
-    // after each miss towards the rating asked for.
+    // The growing tree is tuned after each miss of the length towards the
+    // rating asked for; a maze of the right length that is no puzzle is
+    // carved again as it was asked.
     RatedMaze made;
-    made.carving = {rating == MinRating   ? Algorithm::BinaryTree
-                    : rating == MaxRating ? Algorithm::Backtracker
-                                          : Algorithm::GrowingTree,
-                    StartNewestIn64[rating - MinRating]};
+    made.carving = FirstCarving(rating, scheme, rows, columns);
+    const bool tuned = made.carving.algorithm == Algorithm::GrowingTree && rating != MaxRating;
     for (made.carvings = 1;; ++made.carvings) {
         made.carvedFrom = source;
         MakeMazeWith(grid, rows, columns, made.carving, source);
-        made.measures = MeasureMaze(grid);
+        made.measures = scheme == RatingScheme::LengthOnly ? MeasureMaze(grid) : MeasureAnswer(grid);
         made.rating = RateMaze(made.measures, rows, columns);
-        if (made.rating == rating) return made;
+        if (made.rating == rating && (scheme == RatingScheme::LengthOnly || IsPuzzle(made.measures, rows, columns)))
+            return made;
         if (made.carvings == MaxCarvings)
             throw std::runtime_error("no maze of " + std::to_string(columns) + " × " + std::to_string(rows) +
                                      " rated " + std::to_string(rating) + " in " + std::to_string(MaxCarvings) +
                                      " carvings");
-        if (made.carving.algorithm != Algorithm::GrowingTree) continue;
+        if (scheme == RatingScheme::LengthOnly ? made.carving.algorithm != Algorithm::GrowingTree : !tuned) continue;
         unsigned& newest = made.carving.newestIn64;
         if (made.rating < rating)
             newest = std::min(64u, newest + NewestStep);
-        else
+        else if (made.rating > rating)
             newest = newest > NewestStep ? newest - NewestStep : 0u;
     }
 }

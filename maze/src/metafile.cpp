@@ -370,28 +370,14 @@ bool FitsMetafile(int rows, int cols, const ReferenceDevice& device) {
                      std::numeric_limits<std::uint32_t>::max();
 }
 
-}  // namespace
-
+// Refuses a grid too small to be a maze, or one whose picture does not fit
+// the format's fields on this device.
 void CheckMetafileFits(const TMaze& grid, const ReferenceDevice& device) {
     const int rows = grid.Rows();
     const int cols = grid.Columns();
     if (rows < 3 || cols < 3) throw InvalidMazeSize(rows, cols);
     if (!FitsMetafile(rows, cols, device)) throw EMazeTooLarge(rows, cols);
 }
-
-std::vector<std::uint8_t> EncodeMazeMetafile(const TMaze& grid, std::uint32_t wallColour,
-                                             const ReferenceDevice& device) {
-    return EncodeMazeMetafile(MazePicture{grid, {wallColour}, nullptr, device});
-}
-
-std::vector<std::uint8_t> EncodeMazeMetafile(const MazePicture& picture) {
-    CheckMetafileFits(picture.grid, picture.device);
-    std::vector<std::uint8_t> bytes(FileSize(picture));
-    EncodeFileInBlocks(picture, bytes.data(), bytes.size(), [](const std::uint8_t*, std::size_t) {});
-    return bytes;
-}
-
-namespace {
 
 class PreparedMetafile : public PreparedPicture {
 public:
@@ -412,11 +398,6 @@ private:
 };
 
 }  // namespace
-
-Message MaxSideRefusal(int rows, int columns) {
-    return Message("%1$s × %2$s の迷路は 1 辺が %3$s セルを超えます",
-                   {std::to_string(columns), std::to_string(rows), std::to_string(MetafileMaxSide)});
-}
 
 Message MetafileRefusal(int rows, int columns) {
     if (FitsMetafile(rows, columns, ReferenceDevice{})) return {};

@@ -5,6 +5,7 @@
 #include "maze/platform_seams.h"
 #include "maze/stop.h"
 
+#include <string_view>
 #include <utility>
 
 #ifdef _WIN32
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <system_error>
 #include <vector>
 #endif
@@ -35,6 +37,10 @@ constexpr const char* InUse = "in use by another program";
 constexpr const char* NothingWritten = "nothing written";
 // The name leads to another file than the one written (replaced meanwhile).
 constexpr const char* NoLongerAtItsName = "no longer at its name";
+// What a temporary name has before and after the name it stands for.
+constexpr std::string_view TemporaryStart = ".";
+constexpr std::string_view TemporaryEnd = ".part";
+constexpr std::size_t TemporaryLonger = TemporaryStart.size() + TemporaryEnd.size();
 
 #ifdef _WIN32
 
@@ -210,10 +216,7 @@ HANDLE TakeTemporary(const std::string& name, const std::string& temporary) {
 
 }  // namespace
 
-std::string TemporaryName(const std::string& name) {
-    const std::string folder = FolderOf(name);
-    return folder + "." + name.substr(folder.size()) + ".part";
-}
+
 
 OutputFile::OutputFile(const std::string& name, Replace replace)
     : name_(name), temporary_(TemporaryName(name)), replace_(replace), handle_(INVALID_HANDLE_VALUE) {
@@ -311,6 +314,31 @@ void SyncFolderOf(const std::string&) {}
 void CheckNameFree(const std::string& name) {
     // The attributes of what stands at the name, a link's own included.
     if (GetFileAttributesW(SystemName(name).c_str()) != INVALID_FILE_ATTRIBUTES) throw EFCreateError(name, AlreadyExists);
+}
+
+void CheckNameFits(const std::string& name) {
+    // Full paths of MAX_PATH characters or more go in the \\?\ form
+    // (SystemName), which takes 32,767 whether or not the system has long
+    // paths enabled; what stays is the longest name within a path, which
+    // the folder's volume sets (255 on NTFS, exFAT and FAT's long names).
+    const std::wstring system = SystemName(name);
+    const std::wstring wide = Widen(name);
+    const std::size_t cut = wide.find_last_of(L"\\/:");
+    // The file is written under its temporary name first, which is longer.
+    const std::size_t length = (cut == std::wstring::npos ? wide.size() : wide.size() - cut - 1) + TemporaryLonger;
+    DWORD longest = 255;
+    std::wstring full(system.size() + 1, L'\0');
+    std::wstring root(system.size() + 1, L'\0');
+    const DWORD fullLength = GetFullPathNameW(system.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (fullLength > 0 && fullLength < full.size() &&
+        GetVolumePathNameW(full.c_str(), root.data(), static_cast<DWORD>(root.size()))) {
+        DWORD component = 0;
+        if (GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, &component, nullptr, nullptr, 0) && component > 0)
+            longest = component;
+    }
+    constexpr std::size_t LongestPath = 32767;
+    if (length > longest || system.size() + TemporaryLonger >= LongestPath)
+        throw EFCreateError(name, SystemReason(ERROR_FILENAME_EXCED_RANGE));
 }
 
 FileLock OutputFile::KeepLock() {
@@ -467,10 +495,7 @@ int Rename(const std::string& temporary, const std::string& name, Replace replac
 
 }  // namespace
 
-std::string TemporaryName(const std::string& name) {
-    const std::string folder = FolderOf(name);
-    return folder + "." + name.substr(folder.size()) + ".part";
-}
+
 
 OutputFile::OutputFile(const std::string& name, Replace replace)
     : name_(name), temporary_(TemporaryName(name)), replace_(replace) {
@@ -582,6 +607,17 @@ void CheckNameFree(const std::string& name) {
     if (lstat(name.c_str(), &status) == 0) throw EFCreateError(name, AlreadyExists);
 }
 
+void CheckNameFits(const std::string& name) {
+    const std::size_t cut = name.find_last_of('/');
+    const std::string folder = cut == std::string::npos ? "." : name.substr(0, cut + 1);
+    // The file is written under its temporary name first, which is longer.
+    const std::size_t length = (cut == std::string::npos ? name.size() : name.size() - cut - 1) + TemporaryLonger;
+    // No limit, or a folder that is not there: its create error tells.
+    const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
+    if ((longest > 0 && length > static_cast<unsigned long>(longest)) || name.size() + TemporaryLonger >= PATH_MAX)
+        throw EFCreateError(name, SystemReason(ENAMETOOLONG));
+}
+
 FileLock OutputFile::KeepLock() {
     // The lock belongs to the open file, which the copy shares: it stands
     // until the copy too is closed, under the file's temporary name and
@@ -592,6 +628,11 @@ FileLock OutputFile::KeepLock() {
 }
 
 #endif
+
+std::string TemporaryName(const std::string& name) {
+    const std::string folder = FolderOf(name);
+    return folder + "." + name.substr(folder.size()) + ".part";
+}
 
 std::string ExecutablePath() {
     std::optional<std::string> path = FindExecutablePath();

@@ -1,12 +1,10 @@
-// The save path into files: the one place where the writers meet the file
+// The save path into files: the one place where the run meets the file
 // layer. A build without files leaves this out and opens sinks of its own.
+#include "maze/save_file.h"
+
 #include "maze/formats.h"
-#include "maze/metafile.h"
 #include "maze/errors.h"
 #include "maze/platform.h"
-#include "maze/run.h"
-#include "maze/sink.h"
-#include "maze/svg.h"
 
 namespace maze {
 
@@ -53,6 +51,18 @@ void CheckNamesFree(const RunSettings& settings, const std::string& baseName, co
     });
 }
 
+// Refuses the run, before any file is opened, when a name it would write is
+// too long for its folder: of each kind of file the longest, the last
+// maze's having the most digits.
+void CheckNamesFit(const RunSettings& settings, const std::string& baseName, const std::string& answerEnding) {
+    if (settings.count < 1) return;
+    const std::string suffix(settings.format->suffix);
+    if (settings.stats) CheckNameFits(baseName + std::string(StatsSuffix));
+    if (settings.booklet) return CheckNameFits(baseName + suffix);
+    CheckNameFits(MazeFileName(baseName, settings.count, suffix));
+    if (settings.answers) CheckNameFits(MazeFileName(baseName, settings.count, answerEnding));
+}
+
 }  // namespace
 
 std::unique_ptr<Sink> OpenFile(const std::string& fileName) {
@@ -65,45 +75,41 @@ Opener FileOpener(Replace replace, std::function<void(const std::string& fileNam
     };
 }
 
-void SaveMazeMetafile(const TMaze& grid, const std::string& fileName, std::uint32_t wallColour,
-                      const ReferenceDevice& device) {
-    SaveMazeMetafile(MazePicture{grid, {wallColour}, nullptr, device}, fileName);
-}
-
-void SaveMazeMetafile(const MazePicture& picture, const std::string& fileName) {
-    SavePrepared(*PrepareMazeMetafile(picture), OpenFile, fileName);
-}
-
-void SaveMazeSvg(const MazePicture& picture, const std::string& fileName) {
-    SavePrepared(*PrepareMazeSvg(picture), OpenFile, fileName);
-}
-
 void RunMazes(const RunSettings& settings, const std::string& outputFolder, const Moment& moment,
               const RunEnvironment& environment) {
     if (environment.open) return RunMazesThrough(environment.open, settings, outputFolder, moment, environment);
     // The names are the file system's only where the run writes files.
-    if (settings.replace == Replace::No) {
-        CheckNamesFree(settings, RunBaseName(settings, outputFolder, moment),
-                       std::string(AnswerInfix) + std::string(settings.format->suffix));
-    }
+    const std::string baseName = RunBaseName(settings, outputFolder, moment);
+    const std::string answerEnding = std::string(AnswerInfix) + std::string(settings.format->suffix);
+    CheckNamesFit(settings, baseName, answerEnding);
+    if (settings.replace == Replace::No) CheckNamesFree(settings, baseName, answerEnding);
     // The folder is synced once for every file put in place, at the run's
-    // end: before its message, or before its error passes on.
-    const std::string anyName = RunBaseName(settings, outputFolder, moment);
+    // end: before it tells what it made, or before its error passes on.
     RunEnvironment synced = environment;
-    synced.showMessage = [&environment, &anyName](const std::string& text) {
-        SyncFolderOf(anyName);
-        if (environment.showMessage) environment.showMessage(text);
+    synced.finished = [&environment, &baseName](const RunReport& report) {
+        SyncFolderOf(baseName);
+        if (environment.finished) environment.finished(report);
     };
     try {
         RunMazesThrough(FileOpener(settings.replace, environment.made), settings, outputFolder, moment, synced);
     } catch (...) {
         try {
-            SyncFolderOf(anyName);
+            SyncFolderOf(baseName);
         } catch (const EWriteError&) {
             // The run's own error is the one to tell.
         }
         throw;
     }
+}
+
+void CreateMazes(int width, int height, int count, std::uint32_t wallColour, const std::string& outputFolder,
+                 const Moment& moment, const RunEnvironment& environment) {
+    RunSettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.count = count;
+    settings.style.wallColour = wallColour;
+    RunMazes(settings, outputFolder, moment, environment);
 }
 
 }  // namespace maze

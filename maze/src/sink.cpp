@@ -4,24 +4,16 @@
 
 namespace maze {
 
+void MemorySink::Write(const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    bytes_.insert(bytes_.end(), bytes, bytes + size);
+}
+
+void MemorySink::Close() {
+    if (onClose_) onClose_();
+}
+
 namespace {
-
-class MemorySink : public Sink {
-public:
-    MemorySink(std::vector<MemoryFiles::File>& files, std::size_t index) : files_(files), index_(index) {}
-
-    void Write(const void* data, std::size_t size) override {
-        const auto* bytes = static_cast<const std::uint8_t*>(data);
-        std::vector<std::uint8_t>& out = files_[index_].bytes;
-        out.insert(out.end(), bytes, bytes + size);
-    }
-    void Close() override { files_[index_].closed = true; }
-
-private:
-    // By index: the list grows as other files are opened.
-    std::vector<MemoryFiles::File>& files_;
-    std::size_t index_;
-};
 
 // A sink of a group: closing it only finishes it, as the group puts it in
 // place with the others.
@@ -61,7 +53,8 @@ Opener MemoryFiles::Open() {
             it->bytes.clear();
             it->closed = false;
         }
-        return std::make_unique<MemorySink>(files_, static_cast<std::size_t>(it - files_.begin()));
+        File& file = *it;
+        return std::make_unique<MemorySink>(file.bytes, [&file] { file.closed = true; });
     };
 }
 

@@ -4,15 +4,16 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "maze/buffer.h"
 #include "maze/errors.h"
-#include "maze/metafile.h"
 
 namespace maze {
 
@@ -135,6 +136,17 @@ inline char* PutLine(char* p, int x0, int y0, int x1, int y1) {
     return PutCoordinate(p, PlainTexts, y1);
 }
 
+// A width in picture units with at most two decimals and none that end in
+// 0: "1.5", "6", "6.25".
+std::string ShortDecimal(double value) {
+    const long hundredths = std::lround(value * 100);
+    std::string text = std::to_string(hundredths / 100);
+    if (const long rest = hundredths % 100; rest != 0) {
+        text += rest % 10 == 0 ? "." + std::to_string(rest / 10) : (rest < 10 ? ".0" : ".") + std::to_string(rest);
+    }
+    return text;
+}
+
 // The text of a point of the answer, on whole or half units: "x,y".
 char* PutHalfUnits(char* p, double value) {
     const long twice = static_cast<long>(value * 2);
@@ -176,9 +188,18 @@ public:
         if (picture.marks) answerHead_ += MarksText(picture);
         if (picture.answer) {
             answerHead_ += Layer("answer");
+            // Wider than the walls, or dashed, so that a black-and-white
+            // copy tells it from them.
+            const AnswerLine line = PictureAnswerLine(picture.style);
             answerHead_ += "<polyline fill=\"none\" stroke=\"" + Colour(picture.style.answerColour) +
-                           "\" stroke-width=\"" + width +
-                           "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" points=\"";
+                           "\" stroke-width=\"" + ShortDecimal(line.width) + "\"";
+            if (line.dashed) {
+                answerHead_ += " stroke-dasharray=\"" + ShortDecimal(line.dash) + " " + ShortDecimal(line.gap) +
+                               "\" stroke-linecap=\"butt\"";
+            } else {
+                answerHead_ += " stroke-linecap=\"round\"";
+            }
+            answerHead_ += " stroke-linejoin=\"round\" points=\"";
         }
         // A small picture needs no more than its whole text; a large one is
         // written a block at a time.
@@ -251,17 +272,6 @@ private:
     std::unique_ptr<char[]> buffer_;  // not written over with zeros first
 };
 
-// Bytes into a string.
-class StringSink : public Sink {
-public:
-    explicit StringSink(std::string& text) : text_(text) {}
-    void Write(const void* data, std::size_t size) override { text_.append(static_cast<const char*>(data), size); }
-    void Close() override {}
-
-private:
-    std::string& text_;
-};
-
 }  // namespace
 
 Message SvgRefusal(int rows, int columns) {
@@ -272,16 +282,8 @@ Message SvgRefusal(int rows, int columns) {
 std::unique_ptr<PreparedPicture> PrepareMazeSvg(const MazePicture& picture) {
     const TMaze& grid = picture.grid;
     if (const Message why = SvgRefusal(grid.Rows(), grid.Columns()))
-        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why.Text());
+        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
     return std::make_unique<PreparedSvg>(picture);
-}
-
-std::string EncodeMazeSvg(const MazePicture& picture) {
-    const std::unique_ptr<PreparedPicture> prepared = PrepareMazeSvg(picture);
-    std::string text;
-    StringSink sink(text);
-    prepared->WriteTo(sink);
-    return text;
 }
 
 }  // namespace maze

@@ -95,9 +95,9 @@ const std::string& Usage(const Language& language) {
     return usages[static_cast<std::size_t>(&language - Languages)];
 }
 
-// A usage error in each language: exit 2, the error's line and the usage on
-// standard error, nothing on standard output and no file written.
-void ExpectUsageError(const std::vector<std::string>& args, const std::string& ja, const std::string& en) {
+// A usage error in each language: exit 2, on standard error the error's
+// line and where to look, nothing on standard output and no file written.
+void ExpectUsageError(const std::vector<std::string>& args, const std::string& jaText, const std::string& en) {
     std::string label;
     for (const auto& a : args) label += a + " ";
     SCOPED_TRACE(label);
@@ -106,7 +106,8 @@ void ExpectUsageError(const std::vector<std::string>& args, const std::string& j
         TempDir cwd;
         const Result r = RunMazegen(cwd, args, {.before = language.before, .stdoutTo = ""});
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, "mazegen: " + (language.name == std::string("ja") ? ja : en) + "\n\n" + Usage(language));
+        const bool ja = language.name == std::string("ja");
+        EXPECT_EQ(r.err, "mazegen: " + (ja ? jaText : en) + "\n" + (ja ? "詳しくは mazegen --help\n" : "See mazegen --help\n"));
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(cwd.Entries().empty());
     }
@@ -174,8 +175,8 @@ TEST(MazegenTest, LimitsOfTheSizeAreAccepted) {
     EXPECT_EQ(Word(OnlyFile(cwd), 10), 2184 * 15);
 }
 
-// A usage error as the program shows it: exit 2, its line and the usage on
-// standard error, nothing on standard output, no file written. The texts of
+// A usage error as the program shows it: exit 2, its line and where to look
+// on standard error, nothing on standard output, no file written. The texts of
 // every usage error are held against the parser itself (options_test).
 TEST(MazegenTest, UsageErrorsPrintTheirMessageAndUsageExitTwoAndWriteNothing) {
     ASSERT_TRUE(Usage(Languages[0]).starts_with("使い方: mazegen [オプション]\n")) << Usage(Languages[0]);
@@ -183,6 +184,9 @@ TEST(MazegenTest, UsageErrorsPrintTheirMessageAndUsageExitTwoAndWriteNothing) {
     ExpectUsageError({"--lang", "fr"}, "--lang: 'fr' は言語ではありません（ja, en）", "--lang: 'fr' is not a language (ja, en)");
     ExpectUsageError({"--bogus"}, "不明なオプション '--bogus'", "unknown option '--bogus'");
     ExpectUsageError({"--width", "2185"}, "--width: 2185 は範囲外です（3～2184）", "--width: 2185 is out of range (3 to 2184)");
+    // Bytes that are not UTF-8 reach the program as they are.
+    ExpectUsageError({"--paper", "a4", "--title", "\xff\xfe"}, "--title: 値が UTF-8 ではありません（1 バイト目）",
+                     "--title: the value is not UTF-8 (at byte 1)");
     // Refused after every option is read, by the combination.
     ExpectUsageError({"--format", "pdf", "--paper", "a4", "--width", "1000", "--height", "1000"},
                      "--paper: a4（1 ページ 1 個）では 1000 × 1000 の迷路のセルが 0.18 mm になり、1 mm に足りません。"
@@ -446,7 +450,7 @@ TEST(MazegenTest, HelpListsEveryOption) {
                                "--background KIND", "--paper SIZE", "--per-page N", "--landscape", "--title TEXT",
                                "--name-line", "--answers-per-page N", "--cell-mm X", "--wall-mm X", "--marks",
                                "--lang LANG", "--code CODE", "--name BASE", "--overwrite", "--algorithm NAME",
-                               "--difficulty N", "--stats", "--help", "--version"}) {
+                               "--difficulty LIST", "--stats", "--help", "--version"}) {
         EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos) << option;
     }
 }
@@ -601,7 +605,7 @@ std::vector<std::vector<std::string>> CsvLines(const std::string& text) {
 
 const std::string StatsHeader =
     "file,number,algorithm,width,height,seed,cells,answer_length,answer_share,dead_ends,dead_end_share,"
-    "decision_points,turns,longest_dead_end,score,rating";
+    "decision_points,turns,longest_dead_end,score,rating,answer_ring_share,longest_straight";
 
 std::string CsvIn(const TempDir& dir) {
     for (const auto& name : dir.Entries())
@@ -627,7 +631,7 @@ TEST(MazegenTest, StatsWriteOneRowAMazeBesideItsFiles) {
     EXPECT_EQ(header, StatsHeader);
     for (int i = 1; i <= 3; ++i) {
         const auto& row = lines[static_cast<std::size_t>(i)];
-        ASSERT_EQ(row.size(), 16u);
+        ASSERT_EQ(row.size(), 18u);
         EXPECT_EQ(row[0], stamp + "_0" + std::to_string(i) + ".svg");
         EXPECT_EQ(row[1], std::to_string(i));
         EXPECT_EQ(row[2], "kruskal");
@@ -639,6 +643,9 @@ TEST(MazegenTest, StatsWriteOneRowAMazeBesideItsFiles) {
         EXPECT_EQ(row[8].size(), 6u) << row[8];
         EXPECT_GE(std::stoi(row[15]), 1);
         EXPECT_LE(std::stoi(row[15]), 5);
+        EXPECT_EQ(row[16].size(), 6u) << row[16];
+        EXPECT_GE(std::stoi(row[17]), 2);  // a line of two cells at least: 18 × 10 cells have no way of one
+        EXPECT_LE(std::stoi(row[17]), 18);
     }
     // The same seed without the table: the same pictures.
     TempDir plain;
@@ -694,6 +701,38 @@ TEST(MazegenTest, DifficultyRatesEveryMazeAsAskedAndRepeatsWithItsSeed) {
         ASSERT_EQ(namesB.size(), 5u);
         for (std::size_t i = 1; i < namesA.size(); ++i)
             EXPECT_EQ(ReadBytes(a.Path() / namesA[i]), ReadBytes(b.Path() / namesB[i])) << namesA[i];
+    }
+}
+
+// A list of difficulties, or a range, the mazes take in turn, each rated
+// its own; each maze's code holds its own difficulty and makes it again,
+// byte for byte, alone.
+TEST(MazegenTest, DifficultyListAndRangeAreTakenInTurnAndEachCodeRemakesItsMaze) {
+    const struct {
+        const char* value;
+        std::vector<int> ratings;
+    } runs[] = {{"2,4", {2, 4, 2, 4, 2}}, {"1-3", {1, 2, 3, 1, 2}}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.value);
+        TempDir all;
+        ASSERT_EQ(RunMazegen(all, {"--difficulty", run.value, "--stats", "--count", "5", "--width", "24", "--height",
+                                   "18", "--seed", "11", "--name", "m"})
+                      .status,
+                  0);
+        const auto lines = CsvLines(CsvIn(all));
+        ASSERT_EQ(lines.size(), 6u);
+        for (int number = 1; number <= 5; ++number) {
+            SCOPED_TRACE(number);
+            const int rating = run.ratings[static_cast<std::size_t>(number - 1)];
+            EXPECT_EQ(lines[static_cast<std::size_t>(number)].at(15), std::to_string(rating));
+            TempDir one;
+            const std::string code = maze::EncodeMazeCode({24, 18, 0, 32, rating, 11, number});
+            const Result r = RunMazegen(one, {"--code", code, "--name", "m"});
+            ASSERT_EQ(r.status, 0) << r.err;
+            const std::string name = "m_0" + std::to_string(number) + ".wmf";
+            EXPECT_EQ(one.Entries(), std::vector<std::string>{name});
+            EXPECT_EQ(ReadBytes(one.Path() / name), ReadBytes(all.Path() / name));
+        }
     }
 }
 
@@ -947,7 +986,7 @@ TEST(MazegenTest, FileSizeLimitIsAWriteErrorNamingTheFile) {
 
 // The booklet's folder removed while the booklet is written: the file is
 // gone with it, so the run must not end as if it were there. mazegen is
-// stopped once the booklet's temporary exists, the folder removed, and
+// stopped once the booklet's temporary holds bytes, the folder removed, and
 // mazegen let go.
 TEST(MazegenTest, BookletWhoseFolderIsRemovedMeanwhileIsAWriteError) {
     namespace fs = std::filesystem;
@@ -968,7 +1007,8 @@ TEST(MazegenTest, BookletWhoseFolderIsRemovedMeanwhileIsAWriteError) {
     struct stat status {};
     int exited = 0;
     const fs::path temporary = folder / ".m.pdf.part";
-    while (stat(temporary.c_str(), &status) != 0 && waitpid(child, &exited, WNOHANG) == 0) {
+    // Once it holds bytes, the booklet is being written into it.
+    while ((stat(temporary.c_str(), &status) != 0 || status.st_size == 0) && waitpid(child, &exited, WNOHANG) == 0) {
     }
     ASSERT_EQ(kill(child, SIGSTOP), 0) << "mazegen ended before the booklet was seen";
     int stopped = 0;

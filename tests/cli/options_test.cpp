@@ -55,6 +55,46 @@ struct UsageCase {
 // Every usage error with its text, in mazegen's own language and in English.
 TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
     const UsageCase cases[] = {
+        // Text options: UTF-8, without controls or noncharacters.
+        {{"--paper", "a4", "--title", "\xff\xfe"}, "--title: 値が UTF-8 ではありません（1 バイト目）",
+         "--title: the value is not UTF-8 (at byte 1)"},
+        {{"--paper", "a4", "--title", "めいろ\xe3\x81"}, "--title: 値が UTF-8 ではありません（10 バイト目）",
+         "--title: the value is not UTF-8 (at byte 10)"},
+        {{"--paper", "a4", "--title", "\xc0\xaf"}, "--title: 値が UTF-8 ではありません（1 バイト目）",
+         "--title: the value is not UTF-8 (at byte 1)"},  // "/" in an overlong form
+        {{"--paper", "a4", "--title", "\xed\xa0\x80"}, "--title: 値が UTF-8 ではありません（1 バイト目）",
+         "--title: the value is not UTF-8 (at byte 1)"},  // a surrogate
+        {{"--paper", "a4", "--title", "\xf4\x90\x80\x80"}, "--title: 値が UTF-8 ではありません（1 バイト目）",
+         "--title: the value is not UTF-8 (at byte 1)"},  // beyond U+10FFFF
+        {{"--paper", "a4", "--title", "a\xef\xbf\xbe"}, "--title: 値に使えない文字 U+FFFE があります",
+         "--title: the value holds U+FFFE, a character no text may hold"},
+        {{"--paper", "a4", "--title", "\xef\xbf\xbf"}, "--title: 値に使えない文字 U+FFFF があります",
+         "--title: the value holds U+FFFF, a character no text may hold"},
+        {{"--paper", "a4", "--title", "\xef\xb7\x90"}, "--title: 値に使えない文字 U+FDD0 があります",
+         "--title: the value holds U+FDD0, a character no text may hold"},
+        {{"--paper", "a4", "--title", "\xef\xb7\xaf"}, "--title: 値に使えない文字 U+FDEF があります",
+         "--title: the value holds U+FDEF, a character no text may hold"},
+        {{"--paper", "a4", "--title", "\xf0\x9f\xbf\xbe"}, "--title: 値に使えない文字 U+1FFFE があります",
+         "--title: the value holds U+1FFFE, a character no text may hold"},
+        {{"--paper", "a4", "--title", "\xf4\x8f\xbf\xbf"}, "--title: 値に使えない文字 U+10FFFF があります",
+         "--title: the value holds U+10FFFF, a character no text may hold"},
+        {{"--paper", "a4", "--title", "a\tb"}, "--title: 値に使えない文字 U+0009 があります",
+         "--title: the value holds U+0009, a character no text may hold"},
+        {{"--paper", "a4", "--title", "\x7f"}, "--title: 値に使えない文字 U+007F があります",
+         "--title: the value holds U+007F, a character no text may hold"},
+        {{"--paper", "a4", "--title", "\xc2\x85"}, "--title: 値に使えない文字 U+0085 があります",
+         "--title: the value holds U+0085, a character no text may hold"},
+        {{"--name", "a\nb"}, "--name: 値に使えない文字 U+000A があります",
+         "--name: the value holds U+000A, a character no text may hold"},
+        {{"--name", "\xfe"}, "--name: 値が UTF-8 ではありません（1 バイト目）", "--name: the value is not UTF-8 (at byte 1)"},
+        {{"--output", "out\xef\xbf\xbf"}, "--output: 値に使えない文字 U+FFFF があります",
+         "--output: the value holds U+FFFF, a character no text may hold"},
+        // A paper in any case, but only a paper; with a format that makes
+        // no booklet, refused as before.
+        {{"--paper", "A6"}, "--paper: 'A6' は用紙の大きさではありません（a4, a3, a5, b4, b5, letter, legal）",
+         "--paper: 'A6' is not a paper size (a4, a3, a5, b4, b5, letter, legal)"},
+        {{"--paper", "B4", "--format", "svg"}, "--paper: --format pdf を指定したときだけ使えます",
+         "--paper: only with --format pdf"},
         {{"--lang", "fr"}, "--lang: 'fr' は言語ではありません（ja, en）",
          "--lang: 'fr' is not a language (ja, en)"},
         {{"--lang"}, "--lang: 値がありません",
@@ -133,6 +173,22 @@ TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
          "--answer: takes no value"},
         {{"--answer", "--answer-color", "red"}, "--answer-color: 'red' は 16 進の色 RRGGBB ではありません",
          "--answer-color: 'red' is not a colour RRGGBB in hex"},
+        // An answer that a black-and-white copy cannot tell from the walls.
+        {{"--color", "ff0000", "--answer"},
+         "--answer-color: 壁の色 ff0000 と答えの色 ff0000 のコントラスト比は 1.00:1 で、3:1 に足りません。白黒で複写すると"
+         "答えが壁と見分けられません",
+         "--answer-color: the walls' colour ff0000 and the answer's ff0000 have a contrast ratio of 1.00:1, less than "
+         "3:1: a black-and-white copy would not tell the answer from the walls"},
+        {{"--format", "pdf", "--paper", "a4", "--answer", "--answer-color", "101010"},
+         "--answer-color: 壁の色 000000 と答えの色 101010 のコントラスト比は 1.10:1 で、3:1 に足りません。白黒で複写すると"
+         "答えが壁と見分けられません",
+         "--answer-color: the walls' colour 000000 and the answer's 101010 have a contrast ratio of 1.10:1, less than "
+         "3:1: a black-and-white copy would not tell the answer from the walls"},
+        {{"--format", "svg", "--color", "1f3a93", "--answer"},
+         "--answer-color: 壁の色 1f3a93 と答えの色 ff0000 のコントラスト比は 2.51:1 で、3:1 に足りません。白黒で複写すると"
+         "答えが壁と見分けられません",
+         "--answer-color: the walls' colour 1f3a93 and the answer's ff0000 have a contrast ratio of 2.51:1, less than "
+         "3:1: a black-and-white copy would not tell the answer from the walls"},
         {{"--wall-width", "0"}, "--wall-width: 0 は範囲外です（1～7）",
          "--wall-width: 0 is out of range (1 to 7)"},
         {{"--wall-width", "8"}, "--wall-width: 8 は範囲外です（1～7）",
@@ -179,8 +235,10 @@ TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
          "--cell-mm: 0.9 is out of range (1 to 100)"},
         {{"--format", "pdf", "--paper", "a4", "--cell-mm", "5mm"}, "--cell-mm: '5mm' はミリメートルの長さではありません",
          "--cell-mm: '5mm' is not a length in millimetres"},
-        {{"--format", "pdf", "--paper", "a4", "--wall-mm", "0"}, "--wall-mm: 0 は範囲外です（0.05～20）",
-         "--wall-mm: 0 is out of range (0.05 to 20)"},
+        {{"--format", "pdf", "--paper", "a4", "--wall-mm", "0"}, "--wall-mm: 0 は範囲外です（0.1～20）",
+         "--wall-mm: 0 is out of range (0.1 to 20)"},
+        {{"--format", "pdf", "--paper", "a4", "--wall-mm", "0.09"}, "--wall-mm: 0.09 は範囲外です（0.1～20）",
+         "--wall-mm: 0.09 is out of range (0.1 to 20)"},
         {{"--format", "pdf", "--paper", "a4", "--cell-mm", "4", "--wall-mm", "2.5"},
          "--wall-mm: 2.5 mm の壁は 4 mm のセルの半分より太く、通路をふさぎます",
          "--wall-mm: walls of 2.5 mm are wider than half a cell of 4 mm and would close the corridors"},
@@ -230,7 +288,24 @@ TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
          "--difficulty 2: a 9 × 10 maze cannot be rated 2; every rating can be had from 10 × 10 up"},
         {{"--difficulty", "5", "--width", "300", "--height", "5"},
          "--difficulty 5: 300 × 5 の迷路は難しさ 5 にできません。どの難しさも 10 × 10 から作れます",
-         "--difficulty 5: a 300 × 5 maze cannot be rated 5; every rating can be had from 10 × 10 up"},    };
+         "--difficulty 5: a 300 × 5 maze cannot be rated 5; every rating can be had from 10 × 10 up"},
+        {{"--difficulty", "2", "--difficulty", "4"},
+         "--difficulty: 1 度だけ指定できます。いくつもの難しさは 2,4 や 1-3 のように並べます",
+         "--difficulty: given once only; list several difficulties as 2,4 or 1-3"},
+        {{"--difficulty", "2,4", "--difficulty=2,4"},
+         "--difficulty: 1 度だけ指定できます。いくつもの難しさは 2,4 や 1-3 のように並べます",
+         "--difficulty: given once only; list several difficulties as 2,4 or 1-3"},
+        {{"--difficulty", "2,6"}, "--difficulty: 6 は範囲外です（1～5）", "--difficulty: 6 is out of range (1 to 5)"},
+        {{"--difficulty", "0-3"}, "--difficulty: 0 は範囲外です（1～5）", "--difficulty: 0 is out of range (1 to 5)"},
+        {{"--difficulty", "2,"}, "--difficulty: '' は整数ではありません", "--difficulty: '' is not a whole number"},
+        {{"--difficulty", "1-"}, "--difficulty: '' は整数ではありません", "--difficulty: '' is not a whole number"},
+        {{"--difficulty", "1-2-3"}, "--difficulty: '2-3' は整数ではありません",
+         "--difficulty: '2-3' is not a whole number"},
+        {{"--difficulty", "1 2"}, "--difficulty: '1 2' は整数ではありません", "--difficulty: '1 2' is not a whole number"},
+        {{"--difficulty", "1,3-4", "--width", "9"},
+         "--difficulty 3: 9 × 10 の迷路は難しさ 3 にできません。どの難しさも 10 × 10 から作れます",
+         "--difficulty 3: a 9 × 10 maze cannot be rated 3; every rating can be had from 10 × 10 up"},
+    };
     for (const UsageCase& c : cases) {
         std::string label;
         for (const auto& a : c.args) label += a + " ";
@@ -309,7 +384,69 @@ TEST(OptionsTest, CodeGivesTheSizeCarvingSeedAndNumber) {
     EXPECT_EQ(s.firstSaved, 4);
     EXPECT_EQ(s.carving.algorithm, maze::Algorithm::Eller);
     EXPECT_EQ(s.carving.newestIn64, 40u);
-    EXPECT_EQ(s.difficulty, 0);
+    EXPECT_TRUE(s.difficulties.empty());
+    // A rated maze's code: its own difficulty, the carving the run's to choose.
+    const mazegen::Options rated = Parse({"--code", maze::EncodeMazeCode({30, 20, 0, 32, 4, 7, 3})});
+    EXPECT_EQ(mazegen::RunSettingsOf(rated).difficulties, std::vector<int>{4});
+    EXPECT_FALSE(rated.algorithm);
+}
+
+// --difficulty takes one, a list or ranges, up or down; the mazes take them
+// in turn.
+TEST(OptionsTest, DifficultyListsAndRangesAreTakenInTurn) {
+    const struct {
+        const char* value;
+        std::vector<int> list;
+    } cases[] = {{"3", {3}},           {"2,4", {2, 4}},          {"1-3", {1, 2, 3}}, {"5-3,1", {5, 4, 3, 1}},
+                 {"2-2", {2}},         {"1,1,5", {1, 1, 5}},     {"1-5", {1, 2, 3, 4, 5}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const maze::RunSettings s = mazegen::RunSettingsOf(Parse({"--difficulty", c.value, "--count", "12"}));
+        EXPECT_EQ(s.difficulties, c.list);
+        for (int number = 1; number <= 12; ++number)
+            EXPECT_EQ(maze::DifficultyOf(s, number), c.list[static_cast<std::size_t>(number - 1) % c.list.size()]);
+    }
+}
+
+// Text that is whole UTF-8 passes as it is, from every plane, the last
+// characters before the noncharacters included.
+TEST(OptionsTest, TextOptionsTakeEveryCharacterOfText) {
+    for (const std::string title : {"めいろ 1", "\xf0\x9f\x90\xb1 \xf0\xa0\xae\xb7", "\xef\xbf\xbd\xef\xb7\x8f\xef\xb7\xb0",
+                                    "\xf4\x8f\xbf\xbd", "\xc2\xa0"}) {
+        SCOPED_TRACE(title);
+        EXPECT_EQ(Parse({"--paper", "a4", "--title", title}).title, title);
+        EXPECT_EQ(Parse({"--name", title}).name, title);
+    }
+}
+
+// A paper named in any case; a paper alone asks for a booklet in pdf.
+TEST(OptionsTest, PaperInAnyCaseAloneMakesAPdfBooklet) {
+    for (const auto& [typed, paper] : {std::pair{"B4", "b4"}, std::pair{"b4", "b4"}, std::pair{"Letter", "letter"},
+                                       std::pair{"LEGAL", "legal"}}) {
+        SCOPED_TRACE(typed);
+        const maze::RunSettings s = mazegen::RunSettingsOf(Parse({"--paper", typed}));
+        ASSERT_TRUE(s.booklet);
+        EXPECT_EQ(s.booklet->paper.name, paper);
+        EXPECT_EQ(std::string(s.format->name), "pdf");
+    }
+    EXPECT_EQ(std::string(mazegen::RunSettingsOf(Parse({"--paper", "a4", "--format", "pdf"})).format->name), "pdf");
+    EXPECT_FALSE(mazegen::RunSettingsOf(Parse({"--format", "pdf"})).booklet);
+}
+
+// A usage error in two lines: the reason, and where to look.
+TEST(OptionsTest, UsageErrorIsItsReasonAndWhereToLook) {
+    const mazegen::UsageError error("--width: 2 は範囲外です（3～2184）");
+    const struct {
+        const char* language;
+        std::string lines;
+    } cases[] = {
+        {"ja", "mazegen: --width: 2 は範囲外です（3～2184）\n詳しくは mazegen --help\n"},
+        {"en", "mazegen: --width: 2 は範囲外です（3～2184）\nSee mazegen --help\n"},
+    };
+    for (const auto& c : cases) {
+        const InLanguage in(c.language);
+        EXPECT_EQ(mazegen::UsageErrorLines(error), c.lines);
+    }
 }
 
 TEST(OptionsTest, HelpAndVersionEndTheParsing) {

@@ -126,7 +126,8 @@ TEST(BookletLayoutTest, CaptionsFormTheGridOfEachLayout) {
 }
 
 // The maze keeps its proportions and fills its slot in one direction; its
-// picture's outline lands on the rectangle through the origin and scale.
+// picture's outline lands on the rectangle through the origin and scale. A
+// maze of many cells keeps walls that print (10 x 200 and 300 x 12 here).
 TEST(BookletLayoutTest, MazeScaledToFillItsSlotKeepingItsProportions) {
     const maze::Paper a4 = *maze::FindPaper("a4");
     const struct {
@@ -138,8 +139,9 @@ TEST(BookletLayoutTest, MazeScaledToFillItsSlotKeepingItsProportions) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.columns) + ", " + std::to_string(c.perPage));
         const maze::SlotPlacement p = maze::PlaceInSlot(a4, *maze::FindSlotGrid(c.perPage), 0, c.rows, c.columns, c.wall);
-        const double unitsWide = (c.columns - 2) * 15.0 + c.wall;
-        const double unitsHigh = (c.rows - 2) * 15.0 + c.wall;
+        EXPECT_NEAR(p.scale * p.wallUnits, std::max(p.scale * c.wall, maze::MinPrintedWallMm * PointsPerMm), Tolerance);
+        const double unitsWide = (c.columns - 2) * 15.0 + p.wallUnits;
+        const double unitsHigh = (c.rows - 2) * 15.0 + p.wallUnits;
         EXPECT_NEAR(p.maze.width / p.maze.height, unitsWide / unitsHigh, 1e-9);
         EXPECT_NEAR(p.maze.width, p.scale * unitsWide, Tolerance);
         const double roomHigh = p.slot.height - maze::CaptionGapPoints - maze::CaptionPoints;
@@ -148,8 +150,8 @@ TEST(BookletLayoutTest, MazeScaledToFillItsSlotKeepingItsProportions) {
         EXPECT_TRUE(fillsWidth || fillsHeight);
         EXPECT_LE(p.maze.height, roomHigh + Tolerance);
         // The outline's top left corner, one cell in, less half a wall.
-        EXPECT_NEAR(p.originX + p.scale * (15 - c.wall / 2.0), p.maze.left, Tolerance);
-        EXPECT_NEAR(p.originY + p.scale * (15 - c.wall / 2.0), p.maze.top, Tolerance);
+        EXPECT_NEAR(p.originX + p.scale * (15 - p.wallUnits / 2.0), p.maze.left, Tolerance);
+        EXPECT_NEAR(p.originY + p.scale * (15 - p.wallUnits / 2.0), p.maze.top, Tolerance);
         EXPECT_NEAR(p.maze.left + p.maze.width / 2, p.slot.left + p.slot.width / 2, Tolerance) << "centred across";
         EXPECT_NEAR(p.captionBaseline, p.maze.top + p.maze.height + maze::CaptionGapPoints + maze::CaptionPoints,
                     Tolerance);
@@ -240,10 +242,91 @@ TEST(BookletLayoutTest, LargestMazeWithMillimetreCells) {
     EXPECT_EQ(a4.columns, 179 + 2);
     maze::SlotOptions marks;
     marks.marks = true;
+    // Arrows 4 mm long and their gaps beside the outline: 8.27 mm of the 180.
     EXPECT_EQ(maze::LargestMazeWithCells(*maze::FindPaper("a4"), *maze::FindSlotGrid(1), mm, 3, marks).columns,
-              177 + 2);
+              171 + 2);
     const maze::SlotPlacement p = maze::PlaceInSlot(*maze::FindPaper("a4"), *maze::FindSlotGrid(1), 0, 12, 12, 1, marks);
     EXPECT_NEAR(p.maze.left - p.scale * 15, p.slot.left, Tolerance) << "the entrance's arrow at the slot's edge";
+}
+
+// On a paper on its side the slots lie across: 2 a page side by side, 6 in
+// 3 columns of 2, read from where the captions stand; upright papers keep
+// 1 x 2 and 2 x 3. 1, 4 and 9 are square grids either way.
+TEST(BookletLayoutTest, LandscapeLaysTheSlotsAcross) {
+    const struct {
+        int perPage;
+        int uprightColumns, uprightRows;
+        int sideColumns, sideRows;
+    } cases[] = {{1, 1, 1, 1, 1}, {2, 1, 2, 2, 1}, {4, 2, 2, 2, 2}, {6, 2, 3, 3, 2}, {9, 3, 3, 3, 3}};
+    for (const maze::Paper& upright : maze::Papers()) {
+        for (const auto& c : cases) {
+            for (const bool side : {false, true}) {
+                const maze::Paper paper = side ? maze::Landscape(upright) : upright;
+                SCOPED_TRACE(std::string(paper.name) + (side ? " on its side, " : ", ") + std::to_string(c.perPage));
+                const maze::SlotGrid grid = *maze::FindAnswerSlotGrid(c.perPage);
+                std::vector<double> xs, ys;
+                for (int slot = 0; slot < c.perPage; ++slot) {
+                    const maze::SlotPlacement p = maze::PlaceInSlot(paper, grid, slot, 20, 30, 1);
+                    xs.push_back(p.captionCentreX);
+                    ys.push_back(p.captionBaseline);
+                    if (slot == 1 && side && c.perPage == 2) {
+                        EXPECT_GT(p.slot.left, paper.width / 2) << "the second beside the first";
+                    }
+                }
+                EXPECT_EQ(DistinctCount(xs), static_cast<std::size_t>(side ? c.sideColumns : c.uprightColumns));
+                EXPECT_EQ(DistinctCount(ys), static_cast<std::size_t>(side ? c.sideRows : c.uprightRows));
+                const maze::SlotGrid laid = maze::GridOnPaper(paper, grid);
+                EXPECT_EQ(laid.columns, side ? c.sideColumns : c.uprightColumns);
+                EXPECT_EQ(laid.perPage, c.perPage);
+            }
+        }
+    }
+}
+
+// Lines that print, whatever the cells: walls of at least 0.2 mm and an
+// answer of at least 0.4 mm and 1.5 times the walls; walls asked thinner
+// (--wall-mm) as asked, their answer twice as wide; arrows at least 4 mm
+// long where the cells are small, as long as ever where they are not.
+TEST(BookletLayoutTest, LinesThatPrintAtEveryCellSize) {
+    const maze::Paper a4 = *maze::FindPaper("a4");
+    const struct {
+        double cellMm, wallMm;
+        int wallUnits;
+    } cases[] = {{1, 0, 1}, {1, 0, 7}, {1.5, 0, 2}, {3, 0, 1}, {8, 0, 1}, {20, 0, 3}, {1, 0.1, 1}, {1, 0.15, 1},
+                 {2, 0.3, 1}, {1, 0.5, 1}};
+    for (const auto& c : cases) {
+        for (const bool dashed : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.cellMm) + " mm cells, walls " + std::to_string(c.wallMm) + " mm or " +
+                         std::to_string(c.wallUnits) + (dashed ? " units, dashed" : " units"));
+            maze::SlotOptions options;
+            options.cellPoints = c.cellMm * PointsPerMm;
+            options.wallPoints = c.wallMm * PointsPerMm;
+            options.marks = true;
+            options.answerStyle = dashed ? maze::AnswerStyle::Dashed : maze::AnswerStyle::Solid;
+            const maze::SlotPlacement p = maze::PlaceInSlot(a4, *maze::FindSlotGrid(1), 0, 12, 12, c.wallUnits, options);
+            const double wallMm = p.scale * p.wallUnits / PointsPerMm;
+            const double answerMm = p.scale * p.answer.width / PointsPerMm;
+            if (c.wallMm > 0) {
+                EXPECT_NEAR(wallMm, c.wallMm, 1e-9);
+                // As wide as the corridor allows with a twentieth of a cell to spare on either side.
+                EXPECT_NEAR(answerMm,
+                            std::min(std::max(1.5 * c.wallMm, std::min(0.4, 2 * c.wallMm)), 0.9 * c.cellMm - c.wallMm),
+                            1e-9);
+            } else {
+                EXPECT_NEAR(wallMm, std::max(maze::MinPrintedWallMm, c.cellMm * c.wallUnits / 15), 1e-9);
+                EXPECT_GE(answerMm, maze::MinPrintedAnswerMm - 1e-9);
+            }
+            // Where 1.5 times the walls would fill the corridor, dashes tell the answer.
+            if (answerMm < 1.5 * wallMm - 1e-9) {
+                EXPECT_TRUE(p.answer.dashed);
+            }
+            EXPECT_EQ(p.answer.dashed, dashed || 2.5 * wallMm > c.cellMm * 0.9 + 1e-9);
+            EXPECT_LE(answerMm + wallMm, c.cellMm + 1e-9) << "the answer clear of the walls";
+            const double arrowMm = p.scale * p.markStretch * maze::MarkLength / PointsPerMm;
+            EXPECT_GE(arrowMm, maze::MinArrowMm - 1e-9);
+            EXPECT_NEAR(p.markStretch, std::max(1.0, maze::MinArrowMm / (c.cellMm * 11 / 15)), 1e-9);
+        }
+    }
 }
 
 }  // namespace

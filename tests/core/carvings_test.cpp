@@ -3,12 +3,14 @@
 // keep their known shapes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "maze/answer_path.h"
 #include "maze/carvings.h"
 #include "maze/grid.h"
 #include "maze/random.h"
@@ -66,6 +68,102 @@ INSTANTIATE_TEST_SUITE_P(Algorithms, EveryCarving, testing::ValuesIn(maze::Algor
                                  if (c != '-') name += c;
                              return name;
                          });
+
+// The most cells in one straight line on any cell's way to the exit's cell,
+// where the carvings start, corner cells included: from a search of the
+// cells from that cell, each line the one of its parent carried on or a new
+// one of two cells.
+int LongestLineToTheExit(const TMaze& g) {
+    const int rows = g.Rows();
+    const int cols = g.Columns();
+    const auto at = [cols](int r, int c) { return static_cast<std::size_t>(r * cols + c); };
+    std::vector<int> line(at(rows, 0), 0), heading(at(rows, 0), -1);
+    std::vector<std::pair<int, int>> queue{{rows - 2, cols - 2}};
+    line[at(rows - 2, cols - 2)] = 1;
+    int longest = 1;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const auto [r, c] = queue[head];
+        const bool open[4] = {c < cols - 2 && !(g[r][c] & maze::WallRight), r < rows - 2 && !(g[r + 1][c] & maze::WallTop),
+                              c > 1 && !(g[r][c - 1] & maze::WallRight), r > 1 && !(g[r][c] & maze::WallTop)};
+        const int dr[] = {0, 1, 0, -1};
+        const int dc[] = {1, 0, -1, 0};
+        for (int d = 0; d < 4; ++d) {
+            const std::size_t n = at(r + dr[d], c + dc[d]);
+            if (!open[d] || line[n] != 0) continue;
+            line[n] = heading[at(r, c)] == d ? line[at(r, c)] + 1 : 2;
+            heading[n] = d;
+            longest = std::max(longest, line[n]);
+            queue.push_back({r + dr[d], c + dc[d]});
+        }
+    }
+    return longest;
+}
+
+// Prim's and the growing tree with their lines capped (prim's also from a
+// short way drawn first) still make perfect mazes, the same for the same
+// seed, and at the ratings' cap keep every way to the exit's cell (the
+// answer among them) within it; the cap is what changes them.
+TEST(CappedLinesTest, PrimAndTheGrowingTreeKeepEveryWayToTheExitWithinTheCap) {
+    const Carving carvings[] = {{Algorithm::Prim, 32, 10},        {Algorithm::GrowingTree, 0, 10},
+                                {Algorithm::GrowingTree, 40, 10}, {Algorithm::GrowingTree, 64, 10},
+                                {Algorithm::GrowingTree, 64, 3},  {Algorithm::Prim, 32, 2},
+                                {Algorithm::Prim, 32, 10, true},  {Algorithm::Prim, 32, 3, true}};
+    const Size sizes[] = {{3, 3}, {4, 30}, {30, 4}, {12, 12}, {40, 25}, {100, 100}};
+    for (const Carving& carving : carvings) {
+        int beyond = 0;
+        int capped = 0;  // mazes the same seed carves with a longer line uncapped
+        for (const Size& s : sizes) {
+            for (const std::uint64_t seed : {1u, 2u, 3u, 20261218u}) {
+                SCOPED_TRACE(Name(carving.algorithm) + " " + std::to_string(carving.newestIn64) + ", cap " +
+                             std::to_string(carving.longestStraight) + ", " + std::to_string(s.rows) + " x " +
+                             std::to_string(s.columns) + ", seed " + std::to_string(seed));
+                TMaze g, again, free;
+                TRandom random(seed), same(seed), other(seed);
+                maze::MakeMazeWith(g, s.rows, s.columns, carving, random);
+                EXPECT_TRUE(test::IsPerfectMaze(g));
+                maze::MakeMazeWith(again, s.rows, s.columns, carving, same);
+                EXPECT_TRUE(std::equal(g.Cells().begin(), g.Cells().end(), again.Cells().begin(), again.Cells().end()));
+                const int longest = LongestLineToTheExit(g);
+                beyond += longest > static_cast<int>(carving.longestStraight);
+                maze::MakeMazeWith(free, s.rows, s.columns, Carving{carving.algorithm, carving.newestIn64}, other);
+                if (LongestLineToTheExit(free) > static_cast<int>(carving.longestStraight)) {
+                    ++capped;
+                    EXPECT_FALSE(std::equal(g.Cells().begin(), g.Cells().end(), free.Cells().begin(), free.Cells().end()));
+                }
+            }
+        }
+        // Caps of two and three cells leave cells that can join only by a
+        // longer line (still a perfect maze); ten, the ratings' cap, none.
+        if (carving.longestStraight >= 10) {
+            EXPECT_EQ(beyond, 0) << Name(carving.algorithm) << " " << carving.newestIn64;
+        }
+        EXPECT_GT(capped, 0) << "the cap never mattered";
+    }
+}
+
+// Prim's from a short way drawn first: a perfect maze whose answer is that
+// way, as short as can be where nothing caps its lines (the shortest way
+// across, down and right), off the outer ring but for its first two and
+// last two cells from 5 x 5 up.
+TEST(ShortWayTest, PrimFromAShortWayHasTheShortestAnswerOffTheRing) {
+    const Size sizes[] = {{5, 5}, {5, 2184}, {2184, 5}, {12, 12}, {40, 25}, {100, 100}, {3, 9}, {4, 4}};
+    for (const Size& s : sizes) {
+        for (const std::uint64_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::to_string(s.rows) + " x " + std::to_string(s.columns) + ", seed " + std::to_string(seed));
+            TMaze g;
+            TRandom random(seed);
+            maze::MakeMazeWith(g, s.rows, s.columns, Carving{Algorithm::Prim, 32, 0, true}, random);
+            EXPECT_TRUE(test::IsPerfectMaze(g));
+            const std::vector<maze::GridCell> answer = maze::FindAnswerPath(g);
+            EXPECT_EQ(static_cast<int>(answer.size()), s.rows + s.columns - 5);
+            if (s.rows < 5 || s.columns < 5) continue;
+            int ring = 0;
+            for (const maze::GridCell& c : answer)
+                ring += c.row == 1 || c.column == 1 || c.row == s.rows - 2 || c.column == s.columns - 2;
+            EXPECT_EQ(ring, 4);
+        }
+    }
+}
 
 TEST(CarvingNamesTest, EveryNameFindsItsAlgorithm) {
     ASSERT_EQ(maze::AlgorithmNames().size(), std::size(maze::Algorithms));

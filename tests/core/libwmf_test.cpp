@@ -18,6 +18,7 @@
 #include "maze/grid.h"
 #include "maze/metafile.h"
 #include "maze/random.h"
+#include "metafile_files.h"
 #include "maze_walls.h"
 #include "temp_dir.h"
 
@@ -211,7 +212,7 @@ TEST_P(LibwmfTest, DrawsTheMazeWallsInTheWallColour) {
         maze::TRandom random(seed);
         maze::MakeMazeWith(grid, c.rows, c.cols, random);
         const fs::path wmf = temp.Path() / ("maze" + std::to_string(seed) + ".wmf");
-        maze::SaveMazeMetafile(grid, wmf.string(), c.colour, c.device);
+        test::SaveMetafile(grid, wmf.string(), c.colour, c.device);
         Svg svg;
         ASSERT_NO_FATAL_FAILURE(PlayBack(wmf, svg));
         EXPECT_TRUE(svg.otherShapes.empty()) << "wmf2svg drew a <" << svg.otherShapes.front() << ">";
@@ -268,7 +269,7 @@ TEST(LibwmfAnswerTest, DrawsTheWallsAndTheAnswerWithTheSecondPen) {
         maze::MakeMazeWith(grid, c.rows, c.cols, random);
         const std::vector<maze::PicturePoint> points = maze::AnswerPolyline(grid, maze::FindAnswerPath(grid));
         const fs::path wmf = temp.Path() / "maze_answer.wmf";
-        maze::SaveMazeMetafile(maze::MazePicture{grid, {c.wall, c.wallWidth, c.answer}, &points, At96Dpi}, wmf.string());
+        test::SaveMetafile(maze::MazePicture{grid, {c.wall, c.wallWidth, c.answer}, &points, At96Dpi}, wmf.string());
         Svg svg;
         ASSERT_NO_FATAL_FAILURE(PlayBack(wmf, svg));
         EXPECT_TRUE(svg.otherShapes.empty());
@@ -306,7 +307,7 @@ TEST(LibwmfMarksTest, ArrowsAreFilledPolygonsInTheBlankCells) {
         maze::MazePicture picture{grid, {c.wall, c.wallWidth, 0x00FF00}, c.answer ? &points : nullptr, At96Dpi};
         picture.marks = true;
         const fs::path wmf = temp.Path() / "marks.wmf";
-        maze::SaveMazeMetafile(picture, wmf.string());
+        test::SaveMetafile(picture, wmf.string());
         Svg svg;
         ASSERT_NO_FATAL_FAILURE(PlayBack(wmf, svg));
         EXPECT_TRUE(svg.otherShapes.empty());

@@ -42,6 +42,8 @@ void ExpectMeasures(const MazeMeasures& got, const MazeMeasures& want) {
     EXPECT_EQ(got.decisionPoints, want.decisionPoints);
     EXPECT_EQ(got.turns, want.turns);
     EXPECT_EQ(got.longestDeadEnd, want.longestDeadEnd);
+    EXPECT_DOUBLE_EQ(got.ringShare, want.ringShare);
+    EXPECT_EQ(got.longestStraight, want.longestStraight);
 }
 
 TEST(MeasuresTest, HandCountedFixtures) {
@@ -49,20 +51,21 @@ TEST(MeasuresTest, HandCountedFixtures) {
         const char* name;
         int rows, columns;
         std::vector<std::uint8_t> cells;
-        MazeMeasures want;  // shares follow from the counts
+        MazeMeasures want;  // the answer's and the dead ends' shares follow from the counts
     } cases[] = {
         // One cell: in from the left, out to the right.
-        {"one cell", 3, 3, {5}, {1, 1, 0, 0, 0, 0, 0, 0}},
-        // One row: a straight corridor.
-        {"corridor", 3, 7, {5, 5, 5, 5, 5}, {5, 5, 0, 0, 0, 0, 0, 0}},
+        {"one cell", 3, 3, {5}, {1, 1, 0, 0, 0, 0, 0, 0, 1, 1}},
+        // One row: a straight corridor. Every cell of these but the
+        // serpentine's middle one lies on the outer ring.
+        {"corridor", 3, 7, {5, 5, 5, 5, 5}, {5, 5, 0, 0, 0, 0, 0, 0, 1, 5}},
         // Down from the first cell, then right to the exit; the cell right
         // of the first is a dead end, and the first cell a decision point.
-        {"two by two", 4, 4, {5, 7, 4, 5}, {4, 3, 0, 1, 0, 1, 2, 1}},
+        {"two by two", 4, 4, {5, 7, 4, 5}, {4, 3, 0, 1, 0, 1, 2, 1, 1, 2}},
         // Along the top, down the right side; a branch of four cells hangs
         // from the first cell, down, down, right and up into a dead end.
-        {"hook", 5, 5, {5, 5, 7, 6, 7, 6, 4, 6, 4}, {9, 5, 0, 1, 0, 1, 2, 4}},
+        {"hook", 5, 5, {5, 5, 7, 6, 7, 6, 4, 6, 4}, {9, 5, 0, 1, 0, 1, 2, 4, 1, 3}},
         // A serpentine through every cell: no dead end, every bend a turn.
-        {"serpentine", 5, 5, {5, 5, 7, 5, 5, 6, 4, 5, 5}, {9, 9, 0, 0, 0, 0, 4, 0}},
+        {"serpentine", 5, 5, {5, 5, 7, 5, 5, 6, 4, 5, 5}, {9, 9, 0, 0, 0, 0, 4, 0, 8.0 / 9, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +117,8 @@ MazeMeasures Oracle(const TMaze& g) {
         path.insert(path.begin(), {i / cols, i % cols});
     }
     m.answerLength = static_cast<int>(path.size());
+    int ring = 0;
+    int straight = 1;
     for (std::size_t i = 0; i < path.size(); ++i) {
         const auto [r, c] = path[i];
         int open = (r == 1 && c == 1) + (r == rows - 2 && c == cols - 2);
@@ -124,7 +129,12 @@ MazeMeasures Oracle(const TMaze& g) {
             return std::pair{path[k].first - path[k - 1].first, path[k].second - path[k - 1].second};
         };
         m.turns += heading(i) != heading(i + 1);
+        ring += r == 1 || c == 1 || r == rows - 2 || c == cols - 2;
+        // The cells from the last turn (or the first cell) up to this one.
+        if (i > 0) straight = i > 1 && heading(i) == heading(i - 1) ? straight + 1 : 2;
+        m.longestStraight = std::max(m.longestStraight, straight);
     }
+    m.ringShare = double(ring) / static_cast<double>(path.size());
     for (int r = 1; r < rows - 1; ++r)
         for (int c = 1; c < cols - 1; ++c) {
             int i = static_cast<int>(at(r, c));
@@ -147,7 +157,12 @@ TEST(MeasuresTest, RandomMazesOfEveryCarvingAgreeWithTheTestsOwnSearch) {
         for (const auto& [rows, cols] : {std::pair{12, 12}, std::pair{30, 17}, std::pair{4, 40}}) {
             SCOPED_TRACE(std::string(maze::AlgorithmName(a)) + " " + std::to_string(rows) + "x" + std::to_string(cols));
             maze::MakeMazeWith(g, rows, cols, maze::Carving{a}, random);
-            ExpectMeasures(maze::MeasureMaze(g), Oracle(g));
+            const MazeMeasures oracle = Oracle(g);
+            ExpectMeasures(maze::MeasureMaze(g), oracle);
+            // The answer's own measures alone, the dead ends' left at 0.
+            MazeMeasures answer = oracle;
+            answer.deadEnds = answer.longestDeadEnd = 0;
+            ExpectMeasures(maze::MeasureAnswer(g), answer);
         }
     }
 }
@@ -179,13 +194,15 @@ TEST(RatingTest, StarsAndCaption) {
     EXPECT_EQ(maze::RatingStars(1), "★☆☆☆☆");
     EXPECT_EQ(maze::RatingStars(5), "★★★★★");
     EXPECT_EQ(maze::BookletCaption(3, 3, "20240203160506", "", false, maze::Language::Japanese),
-              "No. 3  ★★★☆☆  20240203160506");
+              "No. 3  むずかしさ ★★★☆☆");
+    EXPECT_EQ(maze::BookletCaption(3, 1, "20240203160506", "", true, maze::Language::English),
+              "No. 3 Answer  Difficulty ★☆☆☆☆  20240203160506");
 }
 
-// Mazes made to each rating at the sizes the rating promises: each measured
-// as asked, the answer's share rising with the rating, the same draws giving
-// the same mazes, and few carvings on average.
-TEST(RatedMazeTest, EveryRatingAtTenThirtyAndAHundred) {
+// Mazes made 1.1.0's way to each rating at the sizes the rating promises:
+// each measured as asked, the answer's share rising with the rating, the
+// same draws giving the same mazes, and few carvings on average.
+TEST(RatedMazeTest, LengthOnlyEveryRatingAtTenThirtyAndAHundred) {
     for (const int side : {10, 30, 100}) {
         double lastShare = 0;
         for (int rating = maze::MinRating; rating <= maze::MaxRating; ++rating) {
@@ -198,12 +215,13 @@ TEST(RatedMazeTest, EveryRatingAtTenThirtyAndAHundred) {
             double share = 0;
             int carvings = 0;
             for (int i = 0; i < mazes; ++i) {
-                const maze::RatedMaze made = maze::MakeRatedMaze(grid, side, side, rating, random);
+                const maze::RatedMaze made =
+                    maze::MakeRatedMaze(grid, side, side, rating, random, maze::RatingScheme::LengthOnly);
                 const MazeMeasures measured = Oracle(grid);
                 EXPECT_EQ(maze::RateMaze(measured, side, side), rating);
                 EXPECT_EQ(made.rating, rating);
                 EXPECT_EQ(made.measures.answerLength, measured.answerLength);
-                maze::MakeRatedMaze(copy, side, side, rating, again);
+                maze::MakeRatedMaze(copy, side, side, rating, again, maze::RatingScheme::LengthOnly);
                 EXPECT_TRUE(std::equal(grid.Cells().begin(), grid.Cells().end(), copy.Cells().begin(), copy.Cells().end()));
                 share += measured.answerShare / mazes;
                 carvings += made.carvings;
@@ -212,6 +230,61 @@ TEST(RatedMazeTest, EveryRatingAtTenThirtyAndAHundred) {
             lastShare = share;
             EXPECT_LE(double(carvings) / mazes, 20);
         }
+    }
+}
+
+// Hundreds of mazes made this version's way to each rating, at sizes from
+// 10 x 10 to 100 x 100, each measured by the test's own search: each rates
+// as asked, its answer on the outer ring for at most half its cells and in
+// no straight line of more than ten; the same draws give the same mazes.
+// Per size, the answer's mean share rises with the rating; rating 1 is
+// prim's texture of many short dead ends, and rating 3 has clearly more dead
+// ends than 5, whose ways are long and winding.
+TEST(RatedMazeTest, EveryRatingIsAPuzzleFromTenByTenToAHundredByAHundred) {
+    const struct {
+        int rows, columns, mazes;
+    } sizes[] = {{10, 10, 60}, {11, 14, 40}, {16, 16, 40}, {23, 57, 20}, {30, 30, 30}, {50, 20, 20},
+                 {10, 120, 12}, {150, 12, 10}, {100, 100, 8}};
+    for (const auto& size : sizes) {
+        double lastShare = 0;
+        double deadEnds[maze::MaxRating + 1] = {};
+        double longestDeadEnd[maze::MaxRating + 1] = {};
+        for (int rating = maze::MinRating; rating <= maze::MaxRating; ++rating) {
+            SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows) + ", rating " +
+                         std::to_string(rating));
+            const auto seed = static_cast<std::uint64_t>(size.rows * 1000 + size.columns * 10 + rating);
+            maze::TRandom random(seed);
+            maze::TRandom again(seed);
+            TMaze grid;
+            TMaze copy;
+            double share = 0;
+            int carvings = 0;
+            for (int i = 0; i < size.mazes; ++i) {
+                const maze::RatedMaze made = maze::MakeRatedMaze(grid, size.rows, size.columns, rating, random);
+                const MazeMeasures measured = Oracle(grid);
+                EXPECT_EQ(maze::RateMaze(measured, size.rows, size.columns), rating);
+                EXPECT_LE(measured.ringShare, 0.5) << "maze " << i;
+                EXPECT_LE(measured.longestStraight, 10) << "maze " << i;
+                EXPECT_EQ(made.rating, rating);
+                EXPECT_EQ(made.measures.answerLength, measured.answerLength);
+                if (i < 5) {
+                    maze::MakeRatedMaze(copy, size.rows, size.columns, rating, again);
+                    EXPECT_TRUE(
+                        std::equal(grid.Cells().begin(), grid.Cells().end(), copy.Cells().begin(), copy.Cells().end()));
+                }
+                share += measured.answerShare / size.mazes;
+                deadEnds[rating] += measured.deadEndShare / size.mazes;
+                longestDeadEnd[rating] += double(measured.longestDeadEnd) / size.mazes;
+                carvings += made.carvings;
+            }
+            EXPECT_GT(share, lastShare);
+            lastShare = share;
+            EXPECT_LE(double(carvings) / size.mazes, 20);
+        }
+        SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows));
+        EXPECT_GE(deadEnds[1], 0.3);
+        EXPECT_LT(longestDeadEnd[1], longestDeadEnd[5]);
+        EXPECT_GT(deadEnds[3], 1.4 * deadEnds[5]);
     }
 }
 
@@ -229,8 +302,14 @@ TEST(RatedMazeTest, RatingsAboveOneNeedTenByTen) {
     maze::TRandom random(1);
     EXPECT_EQ(test::ThrownText<std::invalid_argument>([&] { maze::MakeRatedMaze(grid, 9, 9, 4, random); }),
               "rating 4 is not to be had at this size");
-    // Rating 1 at the smallest grid, whose one cell is the way across.
+    // Rating 1 at the smallest grid, whose one cell is the way across, and
+    // at narrow ones below 10, whose way goes straight across.
     EXPECT_EQ(maze::MakeRatedMaze(grid, 3, 3, 1, random).carvings, 1);
+    for (const auto& [rows, columns] : {std::pair{5, 2184}, std::pair{2184, 9}, std::pair{3, 300}}) {
+        SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(columns));
+        const maze::RatedMaze made = maze::MakeRatedMaze(grid, rows, columns, 1, random);
+        EXPECT_EQ(made.measures.answerLength, rows + columns - 5);
+    }
 }
 
 }  // namespace

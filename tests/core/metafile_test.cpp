@@ -22,6 +22,7 @@
 #include "temp_dir.h"
 #include "thrown_text.h"
 #include "maze_walls.h"
+#include "metafile_files.h"
 #include "perfect_maze.h"
 #include "wmf_reader.h"
 
@@ -137,7 +138,7 @@ TEST_P(PlaceableHeaderTest, MatchesGoldenBytes) {
 
     // The whole file starts with it; the body's window keeps the picture's
     // units whatever the device.
-    const Bytes file = maze::EncodeMazeMetafile(RandomMaze(c.rows, c.cols, 1), 0, c.device);
+    const Bytes file = test::EncodeMetafile(RandomMaze(c.rows, c.cols, 1), 0, c.device);
     EXPECT_TRUE(SameBytes({file.begin(), file.begin() + 22}, expected));
     const auto read = ReadWmf(file);
     EXPECT_EQ(read.playback.windowExt, (Point{width, height}));
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------- body
 
 // The smallest maze, black walls, byte for byte.
-TEST(EncodeMazeMetafileTest, ThreeByThreeGoldenFile) {
+TEST(MetafileEncodeTest, ThreeByThreeGoldenFile) {
     TMaze grid;
     maze::TRandom random(1);
     maze::MakeMazeWith(grid, 3, 3, random);
@@ -185,11 +186,11 @@ TEST(EncodeMazeMetafileTest, ThreeByThreeGoldenFile) {
         "0500 0000 1302 1E00 1E00"                                // META_LINETO (30, 30)
         "0300 0000 0000");                                        // META_EOF
     ASSERT_EQ(expected.size(), 178u);
-    EXPECT_TRUE(SameBytes(maze::EncodeMazeMetafile(grid, 0x000000), expected));
+    EXPECT_TRUE(SameBytes(test::EncodeMetafile(grid, 0x000000), expected));
 }
 
 // The 4 x 4 worked example with walls of colour 0x00332211.
-TEST(EncodeMazeMetafileTest, FourByFourGoldenFileInColour) {
+TEST(MetafileEncodeTest, FourByFourGoldenFileInColour) {
     const Bytes expected = Hex(
         "D7CD C69A 0000 0000 0000 3C00 3C00 6000 0000 0000 7157"  // placeable header
         "0100 0900 0003 7B00 0000 0100 0800 0000 0000"            // META_HEADER: 123 words
@@ -217,14 +218,14 @@ TEST(EncodeMazeMetafileTest, FourByFourGoldenFileInColour) {
         "0500 0000 1302 2D00 2D00"                                // META_LINETO (45, 45)
         "0300 0000 0000");                                        // META_EOF
     ASSERT_EQ(expected.size(), 268u);
-    EXPECT_TRUE(SameBytes(maze::EncodeMazeMetafile(FourByFourExample(), 0x00332211), expected));
+    EXPECT_TRUE(SameBytes(test::EncodeMetafile(FourByFourExample(), 0x00332211), expected));
 }
 
-TEST(EncodeMazeMetafileTest, TenByTenFileHas2068Bytes) {
+TEST(MetafileEncodeTest, TenByTenFileHas2068Bytes) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const TMaze grid = RandomMaze(10, 10, seed);
-        const Bytes file = maze::EncodeMazeMetafile(grid, 0);
+        const Bytes file = test::EncodeMetafile(grid, 0);
         EXPECT_EQ(file.size(), 2068u);
         EXPECT_EQ(maze::MetafileBodyWords(grid), 1023u);
         const auto read = ReadWmf(file);
@@ -234,11 +235,11 @@ TEST(EncodeMazeMetafileTest, TenByTenFileHas2068Bytes) {
     }
 }
 
-TEST(EncodeMazeMetafileTest, RecordLayout) {
+TEST(MetafileEncodeTest, RecordLayout) {
     const int rows = 12;
     const int cols = 15;
     const TMaze grid = RandomMaze(rows, cols, 3);
-    const Bytes file = maze::EncodeMazeMetafile(grid, 0x00332211);
+    const Bytes file = test::EncodeMetafile(grid, 0x00332211);
     const auto read = ReadWmf(file);
 
     const test::MetaHeader& h = read.header;
@@ -314,7 +315,7 @@ TEST_P(PlaybackTest, DrawsExactlyTheWalls) {
     for (std::uint64_t seed = 1; seed <= 10; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         const TMaze grid = RandomMaze(c.rows, c.cols, seed);
-        const auto read = ReadWmf(maze::EncodeMazeMetafile(grid, c.colour, c.device));
+        const auto read = ReadWmf(test::EncodeMetafile(grid, c.colour, c.device));
         const test::Playback& play = read.playback;
         EXPECT_EQ(play.mapMode, 8);
         EXPECT_TRUE(play.windowOrgSet);
@@ -340,10 +341,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PlaybackTest,
                                          PlaybackCase{37, 23, 0x123456, Mixed},
                                          PlaybackCase{100, 100, 0xFFFFFF, At96Dpi}));
 
-TEST(EncodeMazeMetafileTest, LeavesEntranceAndExitOpen) {
+TEST(MetafileEncodeTest, LeavesEntranceAndExitOpen) {
     for (const auto& [rows, cols] : {std::pair{3, 3}, {10, 10}, {12, 15}, {30, 7}}) {
         SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(cols));
-        const auto read = ReadWmf(maze::EncodeMazeMetafile(RandomMaze(rows, cols, 8), 0));
+        const auto read = ReadWmf(test::EncodeMetafile(RandomMaze(rows, cols, 8), 0));
         const int right = (cols - 1) * 15;
         for (const Segment& s : read.playback.segments) {
             const auto coversVertical = [&](int x, int lo, int hi) {
@@ -358,13 +359,13 @@ TEST(EncodeMazeMetafileTest, LeavesEntranceAndExitOpen) {
     }
 }
 
-TEST(EncodeMazeMetafileTest, BodyLengthFollowsInteriorCells) {
+TEST(MetafileEncodeTest, BodyLengthFollowsInteriorCells) {
     for (const auto& [rows, cols] : {std::pair{3, 3}, {3, 4}, {4, 3}, {12, 15}, {100, 100}, {3, 2184}, {2184, 3}}) {
         SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(cols));
         const TMaze grid = RandomMaze(rows, cols, 2);
         const std::size_t n = static_cast<std::size_t>(rows - 2) * static_cast<std::size_t>(cols - 2);
         EXPECT_EQ(maze::MetafileBodyWords(grid), 15 * n + 63);
-        const Bytes file = maze::EncodeMazeMetafile(grid, 0);
+        const Bytes file = test::EncodeMetafile(grid, 0);
         EXPECT_EQ(file.size(), 22 + 2 * (15 * n + 63));
         const auto read = ReadWmf(file);
         std::set<Edge> drawn;
@@ -380,7 +381,7 @@ struct FitCase {
     bool fits;
 };
 
-TEST(EncodeMazeMetafileTest, RejectsMazesBeyondSixteenBits) {
+TEST(MetafileEncodeTest, RejectsMazesBeyondSixteenBits) {
     for (const FitCase c : {
              FitCase{3, 2184, At96Dpi, true},    // x up to 32,760
              FitCase{3, 2185, At96Dpi, false},   // 32,775
@@ -394,78 +395,77 @@ TEST(EncodeMazeMetafileTest, RejectsMazesBeyondSixteenBits) {
                      std::to_string(c.device.horzRes * 254 / (c.device.horzSizeMm * 10)) + " dpi");
         const TMaze grid = RandomMaze(c.rows, c.cols, 4);
         if (c.fits) {
-            EXPECT_NO_THROW(maze::CheckMetafileFits(grid, c.device));
-            EXPECT_NO_THROW(ReadWmf(maze::EncodeMazeMetafile(grid, 0, c.device)));
+            EXPECT_NO_THROW(maze::PrepareMazeMetafile(maze::MazePicture{grid, {}, nullptr, c.device}));
+            EXPECT_NO_THROW(ReadWmf(test::EncodeMetafile(grid, 0, c.device)));
         } else {
-            EXPECT_THROW(maze::CheckMetafileFits(grid, c.device), maze::EMazeTooLarge);
-            EXPECT_THROW(maze::EncodeMazeMetafile(grid, 0, c.device), maze::EMazeTooLarge);
+            EXPECT_THROW(maze::PrepareMazeMetafile(maze::MazePicture{grid, {}, nullptr, c.device}), maze::EMazeTooLarge);
+            EXPECT_THROW(test::EncodeMetafile(grid, 0, c.device), maze::EMazeTooLarge);
         }
     }
 }
 
 // ---------------------------------------------------------------- files
 
-class SaveMazeMetafileTest : public testing::Test {
+class MetafileSaveTest : public testing::Test {
 protected:
     test::TempDir temp_;
     const fs::path& folder_ = temp_.Path();
 };
 
-TEST_F(SaveMazeMetafileTest, WritesTheEncodedBytes) {
+TEST_F(MetafileSaveTest, WritesTheEncodedBytes) {
     const TMaze grid = RandomMaze(12, 15, 6);
     const fs::path file = folder_ / "maze.wmf";
-    maze::SaveMazeMetafile(grid, Utf8(file), 0x00332211, At120Dpi);
-    EXPECT_TRUE(SameBytes(ReadBytes(file), maze::EncodeMazeMetafile(grid, 0x00332211, At120Dpi)));
+    test::SaveMetafile(grid, Utf8(file), 0x00332211, At120Dpi);
+    EXPECT_TRUE(SameBytes(ReadBytes(file), test::EncodeMetafile(grid, 0x00332211, At120Dpi)));
 }
 
-TEST_F(SaveMazeMetafileTest, ReplacesALongerFileEntirely) {
+TEST_F(MetafileSaveTest, ReplacesALongerFileEntirely) {
     const fs::path file = folder_ / "maze.wmf";
     WriteBytes(file, Bytes(100000, 0xAB));
     const TMaze grid = RandomMaze(10, 10, 6);
-    maze::SaveMazeMetafile(grid, Utf8(file), 0);
-    EXPECT_TRUE(SameBytes(ReadBytes(file), maze::EncodeMazeMetafile(grid, 0)));
+    test::SaveMetafile(grid, Utf8(file), 0);
+    EXPECT_TRUE(SameBytes(ReadBytes(file), test::EncodeMetafile(grid, 0)));
 }
 
-TEST_F(SaveMazeMetafileTest, AnyFileNameGetsTheMetafile) {
+TEST_F(MetafileSaveTest, AnyFileNameGetsTheMetafile) {
     const TMaze grid = RandomMaze(10, 10, 6);
     for (const char8_t* name : {u8"maze", u8"maze.txt", u8"maze.WMF", u8"迷路.emf"}) {
         const fs::path file = folder_ / name;
         SCOPED_TRACE(Utf8(file));
-        maze::SaveMazeMetafile(grid, Utf8(file), 0);
-        EXPECT_TRUE(SameBytes(ReadBytes(file), maze::EncodeMazeMetafile(grid, 0)));
+        test::SaveMetafile(grid, Utf8(file), 0);
+        EXPECT_TRUE(SameBytes(ReadBytes(file), test::EncodeMetafile(grid, 0)));
     }
 }
 
-TEST_F(SaveMazeMetafileTest, LeavesTheGridUnchanged) {
+TEST_F(MetafileSaveTest, LeavesTheGridUnchanged) {
     const TMaze grid = RandomMaze(37, 23, 6);
     const TMaze before = grid;
-    maze::SaveMazeMetafile(grid, (folder_ / "maze.wmf").string(), 0);
+    test::SaveMetafile(grid, (folder_ / "maze.wmf").string(), 0);
     EXPECT_EQ(grid.Rows(), before.Rows());
     EXPECT_EQ(grid.Columns(), before.Columns());
     EXPECT_TRUE(std::ranges::equal(grid.Cells(), before.Cells()));
 }
 
-TEST_F(SaveMazeMetafileTest, MissingFolderIsACreateError) {
+TEST_F(MetafileSaveTest, MissingFolderIsACreateError) {
     const std::string name = Utf8(folder_ / "missing" / "maze.wmf");
-    EXPECT_EQ(ThrownText<maze::EFCreateError>([&] { maze::SaveMazeMetafile(RandomMaze(10, 10, 1), name, 0); }),
+    EXPECT_EQ(ThrownText<maze::EFCreateError>([&] { test::SaveMetafile(RandomMaze(10, 10, 1), name, 0); }),
               "ファイル " + name + " を作成できません");
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
 
-TEST_F(SaveMazeMetafileTest, FolderAtTheFileNameIsACreateError) {
+TEST_F(MetafileSaveTest, FolderAtTheFileNameIsACreateError) {
     const fs::path name = folder_ / "maze.wmf";
     fs::create_directory(name);
     EXPECT_EQ(ThrownText<maze::EFCreateError>(
-                  [&] { maze::SaveMazeMetafile(RandomMaze(10, 10, 1), Utf8(name), 0); }),
+                  [&] { test::SaveMetafile(RandomMaze(10, 10, 1), Utf8(name), 0); }),
               "ファイル " + Utf8(name) + " を作成できません");
     EXPECT_TRUE(fs::is_directory(name));
     EXPECT_TRUE(fs::is_empty(name));
 }
 
-// A disk that fills up during the write: the part written stays.
-// The file goes under a hidden name until it is whole: a write that fails
+// A disk that fills up during the write. The file goes under a hidden name until it is whole: a write that fails
 // leaves the name as it was, an earlier file there or none, and nothing else.
-TEST_F(SaveMazeMetafileTest, FailedWriteIsAWriteErrorAndLeavesTheNameAsItWas) {
+TEST_F(MetafileSaveTest, FailedWriteIsAWriteErrorAndLeavesTheNameAsItWas) {
     const TMaze grid = RandomMaze(40, 40, 3);
     const fs::path fresh = folder_ / "fresh.wmf";
     const fs::path earlier = folder_ / "earlier.wmf";
@@ -473,7 +473,7 @@ TEST_F(SaveMazeMetafileTest, FailedWriteIsAWriteErrorAndLeavesTheNameAsItWas) {
     for (const fs::path& file : {fresh, earlier}) {
         SCOPED_TRACE(file.filename().string());
         const std::string report = test::WithFileSizeLimit(5000, [&] {
-            return ThrownText<maze::EWriteError>([&] { maze::SaveMazeMetafile(grid, Utf8(file), 0); });
+            return ThrownText<maze::EWriteError>([&] { test::SaveMetafile(grid, Utf8(file), 0); });
         });
         EXPECT_EQ(report, "ストリームへの書き込みエラー");
     }
@@ -484,16 +484,16 @@ TEST_F(SaveMazeMetafileTest, FailedWriteIsAWriteErrorAndLeavesTheNameAsItWas) {
     EXPECT_EQ(names, std::vector<std::string>{"earlier.wmf"});
 }
 
-TEST_F(SaveMazeMetafileTest, TooLargeMazeOpensNoFile) {
+TEST_F(MetafileSaveTest, TooLargeMazeOpensNoFile) {
     const TMaze grid = RandomMaze(3, 2185, 1);
     const fs::path fresh = folder_ / "fresh.wmf";
-    EXPECT_THROW(maze::SaveMazeMetafile(grid, Utf8(fresh), 0), maze::EMazeTooLarge);
+    EXPECT_THROW(test::SaveMetafile(grid, Utf8(fresh), 0), maze::EMazeTooLarge);
     EXPECT_FALSE(fs::exists(fresh));
 
     // An earlier file of that name is not even emptied.
     const fs::path earlier = folder_ / "earlier.wmf";
     WriteBytes(earlier, Bytes(300, 0x5A));
-    EXPECT_THROW(maze::SaveMazeMetafile(grid, Utf8(earlier), 0), maze::EMazeTooLarge);
+    EXPECT_THROW(test::SaveMetafile(grid, Utf8(earlier), 0), maze::EMazeTooLarge);
     EXPECT_TRUE(SameBytes(ReadBytes(earlier), Bytes(300, 0x5A)));
 }
 
@@ -504,10 +504,10 @@ constexpr std::size_t PenRecordOffset = 22 + 18 + 8 + 10 + 10;
 
 TEST(MetafileStyleTest, WallWidthChangesOnlyThePen) {
     const TMaze grid = RandomMaze(12, 15, 4);
-    const Bytes plain = maze::EncodeMazeMetafile(grid, 0x00332211);
+    const Bytes plain = test::EncodeMetafile(grid, 0x00332211);
     for (const int width : {1, 2, 7}) {
         SCOPED_TRACE("width " + std::to_string(width));
-        const Bytes wide = maze::EncodeMazeMetafile(maze::MazePicture{grid, {0x00332211, width}, nullptr, At96Dpi});
+        const Bytes wide = test::EncodeMetafile(maze::MazePicture{grid, {0x00332211, width}, nullptr, At96Dpi});
         Bytes expected = plain;
         // Wider pens end square, so that walls meeting at a corner close it.
         expected[PenRecordOffset + 7] = width > 1 ? 0x01 : 0x00;  // PenStyle's high byte: PS_ENDCAP_SQUARE
@@ -543,7 +543,7 @@ TEST_P(MetafileAnswerTest, SecondPenDrawsThePolylineOverTheWalls) {
         const TMaze grid = RandomMaze(c.rows, c.cols, seed);
         const std::vector<maze::PicturePoint> points = maze::AnswerPolyline(grid, maze::FindAnswerPath(grid));
         const maze::MazePicture picture{grid, {wallColour, c.wallWidth, answerColour}, &points, c.device};
-        const Bytes file = maze::EncodeMazeMetafile(picture);
+        const Bytes file = test::EncodeMetafile(picture);
         const auto read = ReadWmf(file);  // throws where sizes or counts disagree
 
         EXPECT_EQ(read.header.numberOfObjects, 2);
@@ -553,7 +553,7 @@ TEST_P(MetafileAnswerTest, SecondPenDrawsThePolylineOverTheWalls) {
         EXPECT_EQ(file.size(), 22 + 2 * maze::MetafileBodyWords(picture));
 
         // Everything of the maze's own file but the object count comes first, unchanged.
-        Bytes maze = maze::EncodeMazeMetafile(maze::MazePicture{grid, {wallColour, c.wallWidth}, nullptr, c.device});
+        Bytes maze = test::EncodeMetafile(maze::MazePicture{grid, {wallColour, c.wallWidth}, nullptr, c.device});
         maze.resize(maze.size() - 6);  // without META_EOF
         Bytes head(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(maze.size()));
         head[22 + 10] = 1;  // NumberOfObjects
@@ -608,9 +608,9 @@ TEST_P(MetafileAnswerTest, MarksComeLastAsFilledPolygons) {
     for (const bool withAnswer : {false, true}) {
         SCOPED_TRACE(withAnswer ? "with the answer" : "alone");
         maze::MazePicture picture{grid, {wallColour, c.wallWidth, 0x0000FF}, withAnswer ? &points : nullptr, c.device};
-        const Bytes plain = maze::EncodeMazeMetafile(picture);
+        const Bytes plain = test::EncodeMetafile(picture);
         picture.marks = true;
-        const Bytes file = maze::EncodeMazeMetafile(picture);
+        const Bytes file = test::EncodeMetafile(picture);
         const auto read = ReadWmf(file);
         const unsigned first = withAnswer ? 2 : 1;
         EXPECT_EQ(read.header.numberOfObjects, first + 2);
@@ -644,20 +644,20 @@ TEST_P(MetafileAnswerTest, MarksComeLastAsFilledPolygons) {
     }
 }
 
-TEST_F(SaveMazeMetafileTest, AnswerFileIsWrittenAsEncoded) {
+TEST_F(MetafileSaveTest, AnswerFileIsWrittenAsEncoded) {
     const TMaze grid = RandomMaze(12, 15, 6);
     const std::vector<maze::PicturePoint> points = maze::AnswerPolyline(grid, maze::FindAnswerPath(grid));
     const maze::MazePicture picture{grid, {0x00332211, 2, 0x00FF00}, &points, At120Dpi};
     const fs::path file = folder_ / "maze_answer.wmf";
-    maze::SaveMazeMetafile(picture, Utf8(file));
-    EXPECT_TRUE(SameBytes(ReadBytes(file), maze::EncodeMazeMetafile(picture)));
+    test::SaveMetafile(picture, Utf8(file));
+    EXPECT_TRUE(SameBytes(ReadBytes(file), test::EncodeMetafile(picture)));
 }
 
 // ---------------------------------------------------------------- the reader
 
 // The reader's checks can fail: each kind of damage is caught.
 TEST(WmfReaderTest, RejectsDamagedFiles) {
-    const Bytes good = maze::EncodeMazeMetafile(RandomMaze(5, 6, 1), 0);
+    const Bytes good = test::EncodeMetafile(RandomMaze(5, 6, 1), 0);
     ASSERT_NO_THROW(ReadWmf(good));
     struct Damage {
         const char* what;

@@ -1,4 +1,4 @@
-// The file layer under SaveMazeMetafile: what may stand at a file's name,
+// The file layer under every save: what may stand at a file's name,
 // a file another program holds, two runs writing one folder at once, and
 // writing in blocks.
 #include <gtest/gtest.h>
@@ -20,6 +20,8 @@
 #include "maze/platform_seams.h"
 #include "maze/random.h"
 #include "maze/run.h"
+#include "maze/save_file.h"
+#include "metafile_files.h"
 #include "temp_dir.h"
 
 #ifndef _WIN32
@@ -45,7 +47,7 @@ maze::TMaze RandomMaze(int rows, int columns, std::uint64_t seed) {
 }
 
 Bytes Encoded(const maze::TMaze& grid) {
-    const auto bytes = maze::EncodeMazeMetafile(grid, 0);
+    const auto bytes = test::EncodeMetafile(grid, 0);
     return {bytes.begin(), bytes.end()};
 }
 
@@ -59,7 +61,7 @@ std::string ReadText(const fs::path& file) {
 // a pipe holds, so a write into one would block.
 std::string SaveOutcome(const std::string& name) {
     try {
-        maze::SaveMazeMetafile(RandomMaze(100, 100, 1), name, 0);
+        test::SaveMetafile(RandomMaze(100, 100, 1), name, 0);
         return "saved";
     } catch (const maze::EFCreateError& error) {
         return std::string(error.what()) + " (" + error.Reason() + ")";
@@ -236,7 +238,7 @@ TEST(OutputFileTest, FileAnotherProgramHoldsIsACreateErrorAndKeepsItsBytes) {
     ASSERT_TRUE(holder.Held());
     const auto save = [&file] {
         try {
-            maze::SaveMazeMetafile(RandomMaze(10, 10, 1), file.string(), 0);
+            test::SaveMetafile(RandomMaze(10, 10, 1), file.string(), 0);
             return std::string("no error raised");
         } catch (const maze::EFCreateError& error) {
             return std::string(error.what()) + "\n" + error.Reason();
@@ -254,7 +256,7 @@ TEST(OutputFileTest, FileAnotherProgramHoldsIsACreateErrorAndKeepsItsBytes) {
     EXPECT_EQ(ReadText(file), "held by another run");
     // Once it is let go, the file is the run's.
     const maze::TMaze grid = RandomMaze(10, 10, 1);
-    maze::SaveMazeMetafile(grid, file.string(), 0);
+    test::SaveMetafile(grid, file.string(), 0);
     EXPECT_EQ(test::ReadBytes(file), Encoded(grid));
 }
 
@@ -601,6 +603,40 @@ TEST(OutputFileTest, NameOfThreeHundredCharactersIsWritten) {
     EXPECT_EQ(WriteOutcome(name, maze::Replace::No), CreateErrorText(name, "already exists"));
 }
 
+// The thrown text of CheckNameFits for the name, empty when it fits; the
+// reason as the system words it, on Windows in its own language.
+std::string NameFitOutcome(const std::string& name) {
+    try {
+        maze::CheckNameFits(name);
+    } catch (const maze::EFCreateError& error) {
+#ifdef _WIN32
+        return std::string(error.what()) + (*error.Reason() != '\0' ? " (too long)" : " (no reason)");
+#else
+        return std::string(error.what()) + " (" + error.Reason() + ")";
+#endif
+    }
+    return {};
+}
+
+// A name whose temporary (six characters longer) is as long as the folder
+// takes fits, one character more does not; a folder that is not there is
+// left to the create to tell.
+TEST(CheckNameFitsTest, NameLongerThanItsFolderTakesIsACreateError) {
+    TempDir dir;
+#ifdef _WIN32
+    const std::string tooLong = "too long";
+#else
+    const std::string tooLong = "File name too long";
+#endif
+    const std::string longest = dir.Folder() + std::string(255 - 6 - 4, 'm') + ".wmf";
+    EXPECT_EQ(NameFitOutcome(longest), "");
+    EXPECT_EQ(WriteOutcome(longest, maze::Replace::No), "written");
+    const std::string over = dir.Folder() + std::string(256 - 6 - 4, 'm') + ".wmf";
+    EXPECT_EQ(NameFitOutcome(over), CreateErrorText(over, tooLong));
+    EXPECT_EQ(NameFitOutcome(dir.Folder() + "missing/" + std::string(10, 'm')), "");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{fs::path(longest).filename().string()});
+}
+
 #ifdef _WIN32
 
 // What another program meets when it opens the file with full sharing for
@@ -683,7 +719,7 @@ TEST(OutputFileTest, LargeMazeIsWrittenInBlocksOfAtMostOneMebibyte) {
 #else
             maze::seams::Replaced recording(maze::seams::WriteCall, &RecordingWrite);
 #endif
-            maze::SaveMazeMetafile(grid, file.string(), 0);
+            test::SaveMetafile(grid, file.string(), 0);
         }
         const Bytes whole = Encoded(grid);
         EXPECT_EQ(test::ReadBytes(file), whole);

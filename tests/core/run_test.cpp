@@ -1,4 +1,5 @@
 #include "maze/run.h"
+#include "maze/save_file.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "maze/platform.h"
 #include "maze/platform_seams.h"
 #include "maze/random.h"
+#include "metafile_files.h"
 #include "temp_dir.h"
 #include "unknown_executable.h"
 
@@ -52,7 +54,8 @@ struct RecordingEnvironment {
     std::uint64_t seed = 42;
     int seedReads = 0;
     int deviceReads = 0;
-    std::vector<std::string> messages;
+    // The mazes each report told, one report a run.
+    std::vector<int> messages;
 
     maze::RunEnvironment Get() {
         maze::RunEnvironment env;
@@ -60,7 +63,7 @@ struct RecordingEnvironment {
             ++seedReads;
             return seed;
         };
-        env.showMessage = [this](const std::string& text) { messages.push_back(text); };
+        env.finished = [this](const maze::RunReport& report) { messages.push_back(report.mazes); };
         env.referenceDevice = [this] {
             ++deviceReads;
             return maze::ReferenceDevice{};
@@ -197,7 +200,7 @@ TEST(CreateMazesTest, OneMazeWritesOneFileThenShowsTheMessage) {
     RecordingEnvironment env;
     maze::CreateMazes(10, 10, 1, 0, dir.Folder(), kMoment, env.Get());
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{kStamp + "_01.wmf"});
-    EXPECT_EQ(env.messages, std::vector<std::string>{"作成しました。"});
+    EXPECT_EQ(env.messages, std::vector<int>{1});
     EXPECT_EQ(ReadBytes(dir.Path() / (kStamp + "_01.wmf")).size(), 2068u);
 }
 
@@ -230,7 +233,7 @@ TEST(CreateMazesTest, CountBelowOneWritesNothingButSeedsAndReports) {
         maze::CreateMazes(10, 10, count, 0, dir.Folder(), kMoment, env.Get());
         EXPECT_TRUE(dir.Entries().empty());
         EXPECT_EQ(env.seedReads, 1);
-        EXPECT_EQ(env.messages, std::vector<std::string>{"作成しました。"});
+        EXPECT_EQ(env.messages, std::vector<int>{0});
     }
 }
 
@@ -488,7 +491,7 @@ TEST(RunMazesTest, WriterGetsEachMazeThenItsAnswer) {
         EXPECT_EQ(maze.wallWidth, 3);
     }
     EXPECT_EQ(env.deviceReads, 3) << "the device is read once a maze, for the maze and its answer";
-    EXPECT_EQ(env.messages, std::vector<std::string>{"作成しました。"});
+    EXPECT_EQ(env.messages, std::vector<int>{3});
 }
 
 // A document takes the whole run: every maze in order, then its end.
@@ -501,7 +504,10 @@ TEST(RunMazesTest, DocumentTakesEveryMazeThenFinishes) {
     struct Document : maze::RunDocument {
         Log& log;
         explicit Document(Log& l) : log(l) {}
-        void AddMaze(const maze::TMaze& grid, int number, const maze::CarvedMaze& carved) override {
+        void AddMaze(const maze::RunMaze& maze) override {
+            const maze::TMaze& grid = maze.grid;
+            const int number = maze.number;
+            const maze::CarvedMaze& carved = maze.carved;
             log.numbers.push_back(number);
             // The generator's state before the maze carves it again.
             maze::TRandom again = carved.carvedFrom;
@@ -540,6 +546,51 @@ TEST(RunMazesTest, DocumentTakesEveryMazeThenFinishes) {
     into = &none;
     maze::RunMazes(settings, "out/", kMoment, env.Get());
     EXPECT_EQ(none.file, "") << "a run of no maze makes no document";
+}
+
+// A maze's two files, its own and its answer's, are both prepared, their
+// memory had, before either is opened; the table is opened after the first
+// maze's files, and every maze goes to the files before the table.
+TEST(RunMazesTest, MazeAndAnswerArePreparedTogetherBeforeEitherFileOpens) {
+    std::vector<std::string> log;
+    struct Prepared : maze::PreparedPicture {
+        std::vector<std::string>& log;
+        std::string what;
+        Prepared(std::vector<std::string>& l, std::string w) : log(l), what(std::move(w)) {}
+        void WriteTo(maze::Sink& sink) override {
+            log.push_back("write " + what);
+            sink.Write("x", 1);
+        }
+    };
+    maze::PictureFormat format{"xyz", ".xyz", false, nullptr, {}, nullptr, nullptr};
+    format.prepare = [&log](const maze::MazePicture& picture,
+                            const maze::FormatOptions&) -> std::unique_ptr<maze::PreparedPicture> {
+        const std::string what = picture.answer ? "answer" : "maze";
+        log.push_back("prepare " + what);
+        return std::make_unique<Prepared>(log, what);
+    };
+    maze::RunSettings settings;
+    settings.count = 2;
+    settings.answers = true;
+    settings.stats = true;
+    settings.format = &format;
+    RecordingEnvironment env;
+    maze::MemoryFiles files;
+    maze::RunEnvironment environment = env.Get();
+    environment.open = [&log, open = files.Open()](const std::string& name) {
+        log.push_back("open " + name);
+        return open(name);
+    };
+    maze::RunMazes(settings, "", kMoment, environment);
+    const std::string maze1 = maze::MazeFileName(kStamp, 1, ".xyz");
+    const std::string maze2 = maze::MazeFileName(kStamp, 2, ".xyz");
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "prepare maze", "prepare answer", "open " + maze1, "write maze",
+                       "open " + maze::MazeFileName(kStamp, 1, "_answer.xyz"), "write answer", "open " + kStamp + ".csv",
+                       "prepare maze", "prepare answer", "open " + maze2, "write maze",
+                       "open " + maze::MazeFileName(kStamp, 2, "_answer.xyz"), "write answer"}));
+    ASSERT_NE(files.Find(kStamp + ".csv"), nullptr);
+    EXPECT_TRUE(files.Find(kStamp + ".csv")->closed);
 }
 
 // A run from a later first saved maze passes over the ones before it: the
@@ -608,7 +659,7 @@ TEST(RunMazesTest, FirstSavedMazeIsTheWholeRunsMazeOfThatNumber) {
     struct Document : maze::RunDocument {
         std::vector<int>& numbers;
         explicit Document(std::vector<int>& n) : numbers(n) {}
-        void AddMaze(const maze::TMaze&, int number, const maze::CarvedMaze&) override { numbers.push_back(number); }
+        void AddMaze(const maze::RunMaze& maze) override { numbers.push_back(maze.number); }
         void Finish() override {}
     };
     std::vector<int> numbers;
@@ -639,7 +690,10 @@ TEST(RunMazesTest, DocumentCarvesEachMazeAgainAndLearnsItsRating) {
     struct Document : maze::RunDocument {
         std::vector<int>& ratings;
         explicit Document(std::vector<int>& r) : ratings(r) {}
-        void AddMaze(const maze::TMaze& grid, int number, const maze::CarvedMaze& carved) override {
+        void AddMaze(const maze::RunMaze& maze) override {
+            const maze::TMaze& grid = maze.grid;
+            const int number = maze.number;
+            const maze::CarvedMaze& carved = maze.carved;
             maze::TRandom again = carved.carvedFrom;
             maze::TMaze copy;
             maze::MakeMazeWith(copy, grid.Rows(), grid.Columns(), carved.carving, again);
@@ -671,7 +725,7 @@ TEST(RunMazesTest, DocumentCarvesEachMazeAgainAndLearnsItsRating) {
         settings.format = &format;
         settings.booklet = maze::BookletLayout{maze::Papers().front(), *maze::FindSlotGrid(1)};
         settings.stats = c.stats;
-        settings.difficulty = c.difficulty;
+        if (c.difficulty != 0) settings.difficulties = {c.difficulty};
         if (c.difficulty == 0) settings.carving.algorithm = maze::Algorithm::Wilson;
         RecordingEnvironment env;
         maze::RunMazes(settings, dir.Folder(), kMoment, env.Get());
@@ -739,7 +793,59 @@ TEST(RunMazesTest, WithoutReplacingATakenNameEndsTheRunBeforeAnyFileIsOpened) {
     maze::RunMazes(settings, dir.Folder(), kMoment, env.Get());
     EXPECT_EQ(dir.Entries(),
               (std::vector<std::string>{"sheet_01.wmf", "sheet_01_answer.wmf", "sheet_02.wmf", "sheet_02_answer.wmf"}));
-    EXPECT_EQ(env.messages, std::vector<std::string>{"作成しました。"});
+    EXPECT_EQ(env.messages, std::vector<int>{2});
 }
 
 }  // namespace
+
+namespace {
+
+// FNV-1a, 64 bits: enough to tell a file's bytes from any other's here.
+std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const std::uint8_t b : bytes) hash = (hash ^ b) * 0x100000001b3u;
+    return hash;
+}
+
+}  // namespace
+
+// Codes that mazegen 1.1.0 printed for rated mazes, each with the hash of
+// the metafile it wrote for that maze: made again the 1.1.0 way, from the
+// code's fields alone as --code does (the mazes before it carved and passed
+// over), every one has the same bytes.
+TEST(RunMazesTest, RatedCodesOfOnePointOneMakeTheirMazesTheWayItDid) {
+    const struct {
+        const char* code;
+        std::uint64_t hash;
+    } cases[] = {
+        {"0080-4081-1T2X", 0x745a63474f34ef88u},  // 5 × 7, difficulty 1, maze 2
+        {"0140-W081-29G", 0xd32cab79e6b8645bu},   // 12 × 31, difficulty 1, maze 3
+        {"00W0-7082-21X", 0xb03fcc8fca48e016u},   // 10 × 10, difficulty 2
+        {"06R0-M082-1ZZV-NPJ5-9", 0x01e7af719d1347cbu},  // 57 × 23, difficulty 2, seed 86399999
+        {"04M0-V083-2C5", 0x08d3b2a8b02d3e4au},   // 40 × 30, difficulty 3
+        {"02R0-P083-1ZZZ-ZZZZ-ZZZZ-ZZZZ-FZ", 0x91eb89dd2028d3d3u},  // 25 × 25, difficulty 3, seed 2^64 - 1
+        {"0C43-1084-17V", 0x94d62aec757da152u},   // 100 × 100, difficulty 4
+        {"03C0-F084-25Y", 0xc1e9704e2b340456u},   // 30 × 18, difficulty 4
+        {"00W0-7085-23P", 0x19f88d6dc0d2642au},   // 10 × 10, difficulty 5
+        {"07M1-D085-1RN2-Q", 0x1bb4c5ce6f6d9e42u},  // 64 × 48, difficulty 5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::optional<maze::MazeCode> code = maze::DecodeMazeCode(c.code);
+        ASSERT_TRUE(code);
+        maze::RunSettings settings;
+        settings.width = code->width;
+        settings.height = code->height;
+        settings.difficulties = {code->difficulty};
+        settings.count = code->number;
+        settings.firstSaved = code->number;
+        settings.ratingScheme = maze::RatingScheme::LengthOnly;
+        maze::MemoryFiles files;
+        maze::RunEnvironment environment;
+        environment.seed = [&code] { return code->seed; };
+        environment.open = files.Open();
+        maze::RunMazesThrough(files.Open(), settings, "out/", kMoment, environment);
+        ASSERT_EQ(files.Files().size(), 1u);
+        EXPECT_EQ(Fnv1a(files.Files()[0].bytes), c.hash);
+    }
+}

@@ -13,9 +13,10 @@
 #include "maze/errors.h"
 #include "maze/grid.h"
 #include "maze/random.h"
-#include "maze/metafile.h"
+#include "maze/save_file.h"
 #include "maze/sink.h"
 #include "maze/svg.h"
+#include "maze/writer.h"
 #include "maze_walls.h"
 #include "random_maze.h"
 #include "file_limit.h"
@@ -35,6 +36,15 @@ using test::Point;
 
 constexpr ReferenceDevice At96Dpi{};
 constexpr ReferenceDevice At120Dpi{254, 254, 1200, 1200};
+
+// The picture's SVG text in memory, or its file through the file layer.
+std::string EncodeSvg(const MazePicture& picture) {
+    const std::vector<std::uint8_t> bytes = maze::EncodePrepared(*maze::PrepareMazeSvg(picture));
+    return {bytes.begin(), bytes.end()};
+}
+void SaveSvg(const MazePicture& picture, const std::string& fileName) {
+    maze::SavePrepared(*maze::PrepareMazeSvg(picture), maze::OpenFile, fileName);
+}
 
 // The text of every element of that name, from "<name" to its ">".
 std::vector<std::string> Elements(const std::string& text, const std::string& name) {
@@ -102,7 +112,7 @@ TEST(SvgTest, SizeInMillimetresIsThePhysicalSizeAndTheViewBoxThePicture) {
                                FrameCase{3, 2184, At96Dpi, "8667.75mm", "11.91mm"}}) {
         SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.cols));
         const TMaze grid = RandomMaze(c.rows, c.cols, 1);
-        const std::string svg = maze::EncodeMazeSvg(MazePicture{grid, {}, nullptr, c.device});
+        const std::string svg = EncodeSvg(MazePicture{grid, {}, nullptr, c.device});
         EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ")) << svg.substr(0, 80);
         EXPECT_TRUE(svg.ends_with("</svg>\n"));
         const auto roots = Elements(svg, "svg");
@@ -123,7 +133,7 @@ TEST(SvgTest, WallsAreOnePathOfTheMazesWalls) {
         for (const int width : {1, 4}) {
             SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(cols) + ", width " + std::to_string(width));
             const TMaze grid = RandomMaze(rows, cols, 5);
-            const std::string svg = maze::EncodeMazeSvg(MazePicture{grid, {0x00A5FF, width}, nullptr, At96Dpi});
+            const std::string svg = EncodeSvg(MazePicture{grid, {0x00A5FF, width}, nullptr, At96Dpi});
             const auto paths = Elements(svg, "path");
             ASSERT_EQ(paths.size(), 1u);
             EXPECT_TRUE(Elements(svg, "polyline").empty());
@@ -155,7 +165,7 @@ TEST(SvgTest, PathDrawsWhatTheDrawingDraws) {
         std::set<Edge> expected;
         ASSERT_TRUE(test::CutIntoEdges(drawing, expected));
         std::vector<std::pair<Point, Point>> segments;
-        const auto paths = Elements(maze::EncodeMazeSvg(MazePicture{grid, {}, nullptr, At96Dpi}), "path");
+        const auto paths = Elements(EncodeSvg(MazePicture{grid, {}, nullptr, At96Dpi}), "path");
         ASSERT_EQ(paths.size(), 1u);
         ASSERT_TRUE(ParsePath(Attribute(paths[0], "d"), segments));
         std::set<Edge> drawn;
@@ -186,16 +196,43 @@ TEST(SvgTest, AnswerIsOnePolylineOverTheWalls) {
         SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(cols));
         const TMaze grid = RandomMaze(rows, cols, 8);
         const std::vector<PicturePoint> points = maze::AnswerPolyline(grid, maze::FindAnswerPath(grid));
-        const std::string svg = maze::EncodeMazeSvg(MazePicture{grid, {0, 2, 0x123456}, &points, At96Dpi});
+        const std::string svg = EncodeSvg(MazePicture{grid, {0, 2, 0x123456}, &points, At96Dpi});
         const auto lines = Elements(svg, "polyline");
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_GT(svg.find("<polyline"), svg.find("<path")) << "the answer comes after the walls, so over them";
         EXPECT_EQ(Attribute(lines[0], "fill"), "none");
         EXPECT_EQ(Attribute(lines[0], "stroke"), "#563412");
-        EXPECT_EQ(Attribute(lines[0], "stroke-width"), "2");
+        // Half as wide again as the walls, for a black-and-white copy.
+        EXPECT_EQ(Attribute(lines[0], "stroke-width"), "3");
+        EXPECT_EQ(Attribute(lines[0], "stroke-linecap"), "round");
         EXPECT_EQ(Attribute(lines[0], "points"), PointsText(points));
         // The walls are those of the maze's own file.
-        EXPECT_EQ(Elements(svg, "path"), Elements(maze::EncodeMazeSvg(MazePicture{grid, {0, 2}, nullptr, At96Dpi}), "path"));
+        EXPECT_EQ(Elements(svg, "path"), Elements(EncodeSvg(MazePicture{grid, {0, 2}, nullptr, At96Dpi}), "path"));
+    }
+}
+
+// The answer's line at every wall width: 1.5 times the walls, or dashed
+// where a line so wide would fill the corridor, or when asked.
+TEST(SvgTest, AnswerWiderThanTheWallsOrDashed) {
+    const TMaze grid = RandomMaze(10, 10, 8);
+    const std::vector<PicturePoint> points = maze::AnswerPolyline(grid, maze::FindAnswerPath(grid));
+    const struct {
+        int wall;
+        maze::AnswerStyle style;
+        const char* width;
+        bool dashed;
+    } cases[] = {{1, maze::AnswerStyle::Solid, "1.5", false}, {3, maze::AnswerStyle::Solid, "4.5", false},
+                 {5, maze::AnswerStyle::Solid, "7.5", false}, {6, maze::AnswerStyle::Solid, "7.5", true},
+                 {7, maze::AnswerStyle::Solid, "6.5", true},  {1, maze::AnswerStyle::Dashed, "1.5", true},
+                 {4, maze::AnswerStyle::Dashed, "6", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wall) + (c.style == maze::AnswerStyle::Dashed ? " dashed" : ""));
+        maze::PictureStyle style{0, c.wall, 0x123456, c.style};
+        const auto lines = Elements(EncodeSvg(MazePicture{grid, style, &points, At96Dpi}), "polyline");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(Attribute(lines[0], "stroke-width"), c.width);
+        EXPECT_EQ(Attribute(lines[0], "stroke-dasharray"), c.dashed ? "8 5" : "(none)");
+        EXPECT_EQ(Attribute(lines[0], "stroke-linecap"), c.dashed ? "butt" : "round");
     }
 }
 
@@ -220,7 +257,7 @@ TEST(SvgTest, LargeFileIsStreamedInBoundedBlocks) {
         EXPECT_LE(block.size(), maze::WriteBlockSize);
         svg += block;
     }
-    EXPECT_EQ(svg, maze::EncodeMazeSvg(picture));
+    EXPECT_EQ(svg, EncodeSvg(picture));
     const auto paths = Elements(svg, "path");
     ASSERT_EQ(paths.size(), 1u);
     std::vector<std::pair<Point, Point>> segments;
@@ -250,38 +287,38 @@ TEST(SvgTest, MazeBeyondTheLargestSideIsTooLarge) {
         TMaze grid;
         maze::MakeMaze(grid, c.rows, c.cols);
         const MazePicture picture{grid, {}, nullptr, At96Dpi};
-        EXPECT_EQ(test::ThrownText<maze::EMazeTooLarge>([&] { maze::EncodeMazeSvg(picture); }), c.message);
+        EXPECT_EQ(test::ThrownText<maze::EMazeTooLarge>([&] { EncodeSvg(picture); }), c.message);
         EXPECT_EQ(maze::SvgRefusal(c.rows, c.cols).Text(),
                   std::string(c.message).substr(std::string(c.message).find(": ") + 2));
     }
     const TMaze widest = RandomMaze(3, 2184, 4);
-    const std::string svg = maze::EncodeMazeSvg(MazePicture{widest, {}, nullptr, At96Dpi});
+    const std::string svg = EncodeSvg(MazePicture{widest, {}, nullptr, At96Dpi});
     EXPECT_NE(svg.find("L32745 30"), std::string::npos) << "the bottom wall to the last column's far side";
     EXPECT_FALSE(maze::SvgRefusal(2184, 2184));
 }
 
-class SaveMazeSvgTest : public testing::Test {
+class SvgSaveTest : public testing::Test {
 protected:
     TMaze grid_ = RandomMaze(12, 15, 2);
     MazePicture picture_{grid_, {}, nullptr, At96Dpi};
     test::TempDir temp_;
 };
 
-TEST_F(SaveMazeSvgTest, WritesTheEncodedText) {
+TEST_F(SvgSaveTest, WritesTheEncodedText) {
     const fs::path file = temp_.Path() / "maze.svg";
-    maze::SaveMazeSvg(picture_, file.string());
+    SaveSvg(picture_, file.string());
     const auto bytes = test::ReadBytes(file);
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), maze::EncodeMazeSvg(picture_));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), EncodeSvg(picture_));
 }
 
-TEST_F(SaveMazeSvgTest, FileErrorsAreTheFileLayersErrors) {
+TEST_F(SvgSaveTest, FileErrorsAreTheFileLayersErrors) {
     const std::string missing = temp_.Folder() + "missing/maze.svg";
-    EXPECT_EQ(test::ThrownText<maze::EFCreateError>([&] { maze::SaveMazeSvg(picture_, missing); }),
+    EXPECT_EQ(test::ThrownText<maze::EFCreateError>([&] { SaveSvg(picture_, missing); }),
               "ファイル " + missing + " を作成できません");
     // Files can grow only to 100 bytes: the write goes through in part, then fails.
     const std::string cut = temp_.Folder() + "cut.svg";
     EXPECT_EQ(test::WithFileSizeLimit(100, [&] {
-                  return test::ThrownText<maze::EWriteError>([&] { maze::SaveMazeSvg(picture_, cut); });
+                  return test::ThrownText<maze::EWriteError>([&] { SaveSvg(picture_, cut); });
               }),
               "ストリームへの書き込みエラー");
 }

@@ -17,6 +17,7 @@
 #include "maze/grid.h"
 #include "maze/formats.h"
 #include "maze/run.h"
+#include "maze/save_file.h"
 #include "maze/sink.h"
 #include "maze/svg.h"
 #include "readback.h"
@@ -195,7 +196,8 @@ TEST(BookletTest, TwentyMazesFourAPageWithAnswers) {
             EXPECT_EQ(test::Occurrences(pages[page], caption + "\n") + test::Occurrences(pages[page], caption + " "), 1)
                 << pages[page];
         }
-        EXPECT_EQ(test::Occurrences(pages[page], stamp), 4) << pages[page];
+        // The run's stamp on the answer pages alone.
+        EXPECT_EQ(test::Occurrences(pages[page], stamp), page >= 5 ? 4 : 0) << pages[page];
     }
 
     const fs::path fonts = cwd.Path() / "fonts.txt";
@@ -260,8 +262,8 @@ TEST(BookletTest, WordsInTheLanguageOfTheLocaleOrOfLang) {
         const std::vector<std::string> pages = test::PageTexts(cwd.Path() / cwd.Entries().front());
         ASSERT_EQ(pages.size(), 2u);
         EXPECT_EQ(test::Occurrences(pages[1], c.japanese ? "No. 1 こたえ" : "No. 1 Answer"), 1) << pages[1];
-        EXPECT_EQ(test::Occurrences(pages[1], c.japanese ? "2 / 2 ページ" : "2 / 2"), 1) << pages[1];
-        EXPECT_EQ(test::Occurrences(pages[1], "ページ"), c.japanese ? 1 : 0) << pages[1];
+        EXPECT_EQ(test::Occurrences(pages[0], "1 / 1"), 1) << pages[0];
+        EXPECT_EQ(test::Occurrences(pages[1], c.japanese ? "こたえ 1 / 1" : "Answers 1 / 1"), 1) << pages[1];
     }
 }
 
@@ -275,14 +277,15 @@ TEST(BytesTest, MetafileAndSvgAreTheWritersBytes) {
         SCOPED_TRACE(f.format);
         TempDir cwd;
         const Result r = RunMazegen(cwd, {"--format", f.format, "--width", "37", "--height", "23", "--count", "2",
-                                          "--color", "2a7f3c", "--seed", "2024", "--answer", "--wall-width", "2"});
+                                          "--color", "0b3d1c", "--seed", "2024", "--answer", "--wall-width", "2"});
         ASSERT_EQ(r.status, 0) << r.err;
 
         maze::RunSettings settings;
         settings.width = 37;
         settings.height = 23;
         settings.count = 2;
-        settings.style.wallColour = 0x003C7F2A;  // 2a7f3c
+        // Dark enough for the red answer to stand out in a black-and-white copy.
+        settings.style.wallColour = 0x001C3D0B;  // 0b3d1c
         settings.style.wallWidth = 2;
         settings.answers = true;
         settings.format = maze::FindFormat(f.format);

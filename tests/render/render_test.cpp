@@ -30,7 +30,9 @@
 #include "maze/grid.h"
 #include "maze/random.h"
 #include "maze/run.h"
+#include "maze/save_file.h"
 #include "maze/svg.h"
+#include "maze/writer.h"
 #include "maze_walls.h"
 #include "random_maze.h"
 #include "readback.h"
@@ -53,6 +55,23 @@ using test::Point;
 
 constexpr ReferenceDevice At96Dpi{};
 constexpr int S = maze::CellSize;
+
+// Each writer's picture in memory, or into a file through the file layer.
+std::vector<std::uint8_t> EncodePng(const MazePicture& picture, const maze::FormatOptions& options, int bandRows = 0) {
+    return maze::EncodePrepared(*maze::PrepareMazePng(picture, options, bandRows));
+}
+std::vector<std::uint8_t> EncodePdf(const MazePicture& picture) {
+    return maze::EncodePrepared(*maze::PrepareMazePdf(picture));
+}
+void SaveSvg(const MazePicture& picture, const std::string& fileName) {
+    maze::SavePrepared(*maze::PrepareMazeSvg(picture), maze::OpenFile, fileName);
+}
+void SavePng(const MazePicture& picture, const maze::FormatOptions& options, const std::string& fileName) {
+    maze::SavePrepared(*maze::PrepareMazePng(picture, options), maze::OpenFile, fileName);
+}
+void SavePdf(const MazePicture& picture, const std::string& fileName) {
+    maze::SavePrepared(*maze::PrepareMazePdf(picture), maze::OpenFile, fileName);
+}
 
 using test::DecodePng;
 using test::FromBgr;
@@ -95,7 +114,7 @@ TEST(SvgRenderTest, RsvgDrawsTheWallsAndTheAnswer) {
             const Sample s = MakeSample(rows, cols, 3);
             const MazePicture picture{s.grid, {Blue, 1, Orange}, withAnswer ? &s.points : nullptr, At96Dpi};
             const fs::path svg = temp.Path() / "maze.svg";
-            maze::SaveMazeSvg(picture, svg.string());
+            SaveSvg(picture, svg.string());
             // Two pixels a unit, so that a wall of one unit covers whole pixels.
             const fs::path png = temp.Path() / "maze.png";
             ASSERT_TRUE(RunTool(MAZE_RSVG_CONVERT, "-w " + std::to_string(2 * cols * S) + " -h " +
@@ -128,9 +147,9 @@ TEST_P(PngTest, DecodedPixelsShowTheMaze) {
     const MazePicture picture{s.grid, {Blue, c.wallWidth, Orange}, c.answer ? &s.points : nullptr, At96Dpi};
     test::TempDir temp;
     const fs::path png = temp.Path() / "maze.png";
-    maze::SaveMazePng(picture, {c.dpi, c.transparent}, png.string());
+    SavePng(picture, {c.dpi, c.transparent}, png.string());
     const Image image = DecodePng(png);
-    const maze::PictureSize expected = maze::PngPixelSize(s.grid, c.dpi);
+    const maze::PictureSize expected = maze::PngPixelSize(s.grid.Rows(), s.grid.Columns(), c.dpi);
     EXPECT_EQ(image.width, expected.width);
     EXPECT_EQ(image.height, expected.height);
     EXPECT_EQ(expected.width, static_cast<int>(std::ceil(c.cols * S * c.dpi / 96.0)));
@@ -186,7 +205,7 @@ TEST(PngTest, PhysChunkGivesTheDpi) {
     for (const auto& [dpi, perMetre] : {std::pair{96, 3780u}, std::pair{300, 11811u}, std::pair{72, 2835u},
                                         std::pair{10, 394u}, std::pair{2400, 94488u}}) {
         SCOPED_TRACE(dpi);
-        const auto chunks = PngChunks(maze::EncodeMazePng(picture, {dpi, false}));
+        const auto chunks = PngChunks(EncodePng(picture, {dpi, false}));
         ASSERT_FALSE(chunks.empty());
         EXPECT_EQ(chunks.front().first, "IHDR");
         EXPECT_EQ(chunks.back().first, "IEND");
@@ -211,75 +230,123 @@ TEST(PngTest, BandsOfAnyHeightMakeTheSameFile) {
         for (const int dpi : {96, 137}) {
             SCOPED_TRACE(std::to_string(dpi) + (transparent ? " dpi, transparent" : " dpi"));
             const MazePicture picture{s.grid, {Blue, 3, Orange}, &s.points, At96Dpi};
-            const maze::PictureSize pixels = maze::PngPixelSize(s.grid, dpi);
-            const auto whole = maze::EncodeMazePng(picture, {dpi, transparent}, pixels.height);
+            const maze::PictureSize pixels = maze::PngPixelSize(s.grid.Rows(), s.grid.Columns(), dpi);
+            const auto whole = EncodePng(picture, {dpi, transparent}, pixels.height);
             for (const int band : {1, 2, 7, 15, 64, 0}) {
                 SCOPED_TRACE("band " + std::to_string(band));
-                EXPECT_TRUE(maze::EncodeMazePng(picture, {dpi, transparent}, band) == whole);
+                EXPECT_TRUE(EncodePng(picture, {dpi, transparent}, band) == whole);
             }
         }
     }
 }
 
-// The bands draw each wall from the grid; the image is the one cairo makes
-// of the drawing's wall runs, the source of every format.
-TEST(PngTest, PixelsAreThoseOfTheWholeDrawing) {
-    for (const auto& [dpi, width] : {std::pair{96, 1}, std::pair{150, 2}, std::pair{40, 5}}) {
-        SCOPED_TRACE(std::to_string(dpi) + " dpi, width " + std::to_string(width));
-        const Sample s = MakeSample(27, 41, 5);
-        const MazePicture picture{s.grid, {Blue, width, Orange}, &s.points, At96Dpi};
-        test::TempDir temp;
-        const fs::path png = temp.Path() / "maze.png";
-        maze::SaveMazePng(picture, {dpi, false}, png.string());
-        const Image image = DecodePng(png);
-
-        const maze::PictureSize pixels = maze::PngPixelSize(s.grid, dpi);
-        std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-            cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixels.width, pixels.height), cairo_surface_destroy);
-        cairo_t* cr = cairo_create(surface.get());
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        cairo_translate(cr, 0.5, 0.5);
-        cairo_scale(cr, dpi / 96.0, dpi / 96.0);
-        maze::ForEachWallRun(s.grid, cr, [](cairo_t* c, int x0, int y0, int x1, int y1) {
-            cairo_move_to(c, x0 * S, y0 * S);
-            cairo_line_to(c, x1 * S, y1 * S);
-            return c;
-        });
-        cairo_set_line_width(cr, width);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-        cairo_set_source_rgb(cr, 0x1f / 255.0, 0x3a / 255.0, 0x93 / 255.0);
-        cairo_stroke(cr);
-        cairo_move_to(cr, s.points.front().x, s.points.front().y);
-        for (const PicturePoint& p : s.points) cairo_line_to(cr, p.x, p.y);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_set_source_rgb(cr, 1, 0xa5 / 255.0, 0);
-        cairo_stroke(cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface.get());
-
-        ASSERT_EQ(image.width, pixels.width);
-        ASSERT_EQ(image.height, pixels.height);
-        const unsigned char* data = cairo_image_surface_get_data(surface.get());
-        const int stride = cairo_image_surface_get_stride(surface.get());
-        int differing = 0;
-        for (int y = 0; y < pixels.height; ++y) {
-            for (int x = 0; x < pixels.width; ++x) {
-                std::uint32_t v;
-                std::memcpy(&v, data + y * stride + 4 * x, 4);
-                const Rgba want{static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-                                static_cast<int>(v & 0xFF), 255};
-                const Rgba got = image.At(x, y);
-                // Lines cut at other places may round a pixel's coverage
-                // the other way, by one level at most.
-                const bool near = std::abs(got.r - want.r) <= 1 && std::abs(got.g - want.g) <= 1 &&
-                                  std::abs(got.b - want.b) <= 1;
-                if (!near && differing++ < 5) ADD_FAILURE() << "pixel " << x << ", " << y << ": " << Text(got) << " for " << Text(want);
+// Lines on whole pixels at every width and dpi: the image holds the
+// background, the walls' colour and the answer's and nothing else (with the
+// arrows, their edges' blends of the walls' colour alone), as an indexed
+// image of 1, 2 or 4 bits a pixel; each wall exactly its width in pixels
+// across, the answer at least 1.5 times that, centred in its corridor.
+TEST(PngTest, CrispLinesOfTheirFewColoursAtEveryWidthAndDpi) {
+    const Sample s = MakeSample(13, 17, 5);
+    const Rgba white{255, 255, 255, 255}, blue = FromBgr(Blue), orange = FromBgr(Orange);
+    const auto same = [](const Rgba& p, const Rgba& q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; };
+    for (const int dpi : {96, 72, 150, 200, 300}) {
+        for (int width = 1; width <= 7; ++width) {
+            for (const bool answer : {false, true}) {
+                for (const bool marks : {false, true}) {
+                    SCOPED_TRACE(std::to_string(dpi) + " dpi, width " + std::to_string(width) +
+                                 (answer ? ", answer" : "") + (marks ? ", marks" : ""));
+                    MazePicture picture{s.grid, {Blue, width, Orange}, answer ? &s.points : nullptr, At96Dpi};
+                    picture.marks = marks;
+                    const std::vector<std::uint8_t> bytes = EncodePng(picture, {dpi, false});
+                    const auto chunks = PngChunks(bytes);
+                    ASSERT_EQ(chunks.front().first, "IHDR");
+                    EXPECT_EQ(chunks.front().second[9], 3) << "indexed colour";
+                    EXPECT_EQ(chunks.front().second[8], marks ? 4 : answer ? 2 : 1) << "bits a pixel";
+                    test::TempDir temp;
+                    const fs::path file = temp.Path() / "maze.png";
+                    std::ofstream(file, std::ios::binary)
+                        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+                    const Image image = DecodePng(file);
+                    // Every colour counted.
+                    int walls = 0, answers = 0, blends = 0, others = 0;
+                    for (const Rgba& p : image.pixels) {
+                        if (same(p, white)) continue;
+                        if (same(p, blue)) {
+                            ++walls;
+                        } else if (same(p, orange)) {
+                            ++answers;
+                        } else if (marks && p.r >= blue.r && p.g >= blue.g && p.b >= blue.b) {
+                            ++blends;  // between the walls' blue and white
+                        } else {
+                            ++others;
+                        }
+                    }
+                    EXPECT_GT(walls, 0);
+                    EXPECT_EQ(answers > 0, answer);
+                    EXPECT_EQ(others, 0);
+                    if (!marks) {
+                        EXPECT_EQ(blends, 0);
+                    }
+                    // Across the middle of every wall of the top row: the wall's
+                    // run of pixels, exactly its width.
+                    const int px = std::max(1, (width * dpi + 48) / 96);
+                    const auto run = [&](int x, int y, int dx, int dy, const Rgba& colour) {
+                        while (x - dx >= 0 && y - dy >= 0 && same(image.At(x - dx, y - dy), colour)) x -= dx, y -= dy;
+                        int n = 0;
+                        while (x < image.width && y < image.height && same(image.At(x, y), colour)) ++n, x += dx, y += dy;
+                        return n;
+                    };
+                    const double scale = dpi / 96.0;
+                    for (int c = 1; c <= 15; ++c) {
+                        const int x = static_cast<int>(((c + 0.5) * S) * scale);
+                        const int y = static_cast<int>(S * scale);
+                        EXPECT_EQ(run(x, y, 0, 1, blue), px) << "the top outline over column " << c;
+                    }
+                    // Where the answer runs straight through a cell, across it: 1.5
+                    // times the walls; or dashed, where a line so wide would leave
+                    // the corridor less than a pixel on either side.
+                    std::vector<int> acrossRuns;
+                    for (std::size_t i = 1; answer && i + 1 < s.path.size(); ++i) {
+                        const maze::GridCell &a = s.path[i - 1], &b = s.path[i], &c = s.path[i + 1];
+                        if (a.row != c.row || a.row != b.row) continue;
+                        const int x = static_cast<int>((b.column + 0.5) * S * scale);
+                        const int y = static_cast<int>((b.row + 0.5) * S * scale);
+                        acrossRuns.push_back(run(x, y, 0, 1, orange));
+                    }
+                    const bool dashed = std::count(acrossRuns.begin(), acrossRuns.end(), 0) > 0;
+                    const int cellPx = static_cast<int>(S * scale);
+                    const int solid = (3 * px + 1) / 2;
+                    if (dashed) {
+                        EXPECT_GT(solid, cellPx - px - std::max(2, cellPx / 10)) << "dashed though a solid line fits";
+                    }
+                    for (const int across : acrossRuns) {
+                        if (!dashed) {
+                            EXPECT_GE(across, solid);
+                        }
+                        EXPECT_LE(across, cellPx - px - 1) << "clear of the walls";
+                    }
+                    if (answer) {
+                        EXPECT_FALSE(acrossRuns.empty());
+                    }
+                    // Dashes leave gaps at some cells' middles: the walls alone then.
+                    EXPECT_TRUE(PixelsShowTheMaze(image, s.grid, {scale, 0.5}, Blue,
+                                                  answer && !dashed ? &s.path : nullptr,
+                                                  dashed ? 0x0000FF00u : Orange));
+                }
             }
         }
-        EXPECT_EQ(differing, 0);
     }
+}
+
+// Small files for what is a few colours: 100 x 100 at 96 dpi in at most
+// 20,000 bytes, its answer in 25,000.
+TEST(PngTest, IndexedImagesAreSmall) {
+    const Sample s = MakeSample(100, 100, 1);
+    const MazePicture maze{s.grid, {}, nullptr, At96Dpi};
+    const MazePicture answer{s.grid, {}, &s.points, At96Dpi};
+    EXPECT_LE(EncodePng(maze, {96, false}).size(), 20'000u);
+    EXPECT_LE(EncodePng(answer, {96, false}).size(), 25'000u);
+    EXPECT_LE(EncodePng(answer, {96, true}).size(), 25'000u);
 }
 
 // ---------------------------------------------------------------- the table
@@ -339,8 +406,8 @@ TEST(FormatTableTest, EachWriterRaisesTheSizeErrorTheTableGives) {
     TMaze wide;
     maze::MakeMaze(wide, 10, 1281);
     const MazePicture widePicture{wide, {}, nullptr, At96Dpi};
-    EXPECT_FALSE(ThrownText<maze::EMazeTooLarge>([&] { maze::EncodeMazePdf(widePicture); }).empty());
-    EXPECT_FALSE(ThrownText<maze::EMazeTooLarge>([&] { maze::EncodeMazePng(widePicture, {2400, false}); }).empty());
+    EXPECT_FALSE(ThrownText<maze::EMazeTooLarge>([&] { EncodePdf(widePicture); }).empty());
+    EXPECT_FALSE(ThrownText<maze::EMazeTooLarge>([&] { EncodePng(widePicture, {2400, false}); }).empty());
 }
 
 // ---------------------------------------------------------------- PDF
@@ -353,7 +420,7 @@ TEST(PdfTest, PageIsThePicturesSizeAndRendersTheMaze) {
             const Sample s = MakeSample(rows, cols, 6);
             const MazePicture picture{s.grid, {Blue, 1, Orange}, withAnswer ? &s.points : nullptr, At96Dpi};
             const fs::path pdf = temp.Path() / "maze.pdf";
-            maze::SaveMazePdf(picture, pdf.string());
+            SavePdf(picture, pdf.string());
             const auto sizes = PageSizes(pdf, 1);
             ASSERT_EQ(sizes.size(), 1u);
             // 15 units a cell at 96 dpi: 11.25 points, to the frame's 0.01 mm.
@@ -425,7 +492,7 @@ fs::path RunBookletWith(const test::TempDir& dir, int count, const maze::Booklet
     for (int number = 1; number <= count; ++number) {
         const maze::TRandom before = random;
         maze::MakeMazeWith(grid, rows, columns, random);
-        document->AddMaze(grid, number, maze::CarvedMaze{before, maze::Carving{}, 0});
+        document->AddMaze({grid, number, maze::CarvedMaze{before, maze::Carving{}, 0}});
     }
     document->Finish();
     return pdf;
@@ -475,9 +542,19 @@ TEST(BookletTest, CaptionsNameEachMazeAndTheStampAnswersInTheSameOrder) {
                       1)
                 << pages[static_cast<std::size_t>(page)];
         }
-        EXPECT_EQ(Occurrences(pages[static_cast<std::size_t>(page)], kStamp), 4);
+        // The stamp and the codes for the teacher: on the answer pages in the
+        // captions, on the children's pages only the codes in small print at
+        // the foot.
+        const bool answers = page >= 5;
+        EXPECT_EQ(Occurrences(pages[static_cast<std::size_t>(page)], kStamp), answers ? 4 : 0);
+        maze::RunSettings settings;
+        for (int slot = 0; slot < 4; ++slot) {
+            const int number = (page % 5) * 4 + slot + 1;
+            const std::string code = maze::EncodeMazeCode(maze::RunMazeCode(settings, 11, number));
+            EXPECT_EQ(Occurrences(pages[static_cast<std::size_t>(page)], code), 1) << code;
+        }
     }
-    EXPECT_EQ(maze::BookletCaption(7, 0, kStamp, "", false, maze::Language::Japanese), "No. 7  " + kStamp);
+    EXPECT_EQ(maze::BookletCaption(7, 0, kStamp, "K7QF", false, maze::Language::Japanese), "No. 7");
 }
 
 // With a difficulty the captions carry each maze's rating as stars, on the
@@ -488,7 +565,7 @@ TEST(BookletTest, RatedRunCaptionsShowTheRatingAsStars) {
     settings.width = 20;
     settings.height = 20;
     settings.count = 3;
-    settings.difficulty = 3;
+    settings.difficulties = {3};
     settings.answers = true;
     settings.format = maze::FindFormat("pdf");
     settings.booklet = maze::BookletLayout{*maze::FindPaper("a4"), *maze::FindSlotGrid(1)};
@@ -503,9 +580,11 @@ TEST(BookletTest, RatedRunCaptionsShowTheRatingAsStars) {
         std::string text;
         for (const char c : pages[page])
             if (c != ' ' && c != '\n') text += c;
-        const std::string answer = page >= 3 ? "こたえ" : "";
-        EXPECT_EQ(Occurrences(text, "No." + std::to_string(page % 3 + 1) + answer + "★★★☆☆" + kStamp), 1)
-            << pages[page];
+        // The difficulty named, for the child; the stamp for the teacher alone.
+        const bool answers = page >= 3;
+        const std::string caption = "No." + std::to_string(page % 3 + 1) + (answers ? "こたえ" : "") + "むずかしさ★★★☆☆";
+        EXPECT_EQ(Occurrences(text, caption + (answers ? kStamp : "")), 1) << pages[page];
+        EXPECT_EQ(Occurrences(text, kStamp), answers ? 1 : 0) << pages[page];
     }
 }
 
@@ -549,9 +628,9 @@ TEST(BookletTest, WorksheetWordsInBothLanguages) {
         const char* name;
         const char* date;
         const char* answer;
-        const char* pages;  // after "1 / 5"
-    } languages[] = {{maze::Language::Japanese, "なまえ", "月", "こたえ", " ページ"},
-                     {maze::Language::English, "Name", "Date", "Answer", ""}};
+        const char* answerPages;  // before "1 / 2"
+    } languages[] = {{maze::Language::Japanese, "なまえ", "月", "こたえ", "こたえ "},
+                     {maze::Language::English, "Name", "Date", "Answer", "Answers "}};
     for (const auto& l : languages) {
         SCOPED_TRACE(l.name);
         test::TempDir dir;
@@ -580,10 +659,17 @@ TEST(BookletTest, WorksheetWordsInBothLanguages) {
             if (l.language == maze::Language::Japanese) {
                 EXPECT_EQ(Occurrences(text, "日"), answers ? 0 : 1) << text;
             }
-            EXPECT_EQ(Occurrences(text, std::to_string(page + 1) + " / 5" + l.pages), 1) << text;
+            // The maze pages numbered among themselves, the answer pages too.
+            if (answers) {
+                EXPECT_EQ(Occurrences(text, l.answerPages + std::to_string(page - 2) + " / 2"), 1) << text;
+            } else {
+                EXPECT_EQ(Occurrences(text, std::to_string(page + 1) + " / 3"), 1) << text;
+            }
+            EXPECT_EQ(Occurrences(text, "ページ"), 0) << text;
             const int first = answers ? static_cast<int>(page - 3) * 4 + 1 : static_cast<int>(page) * 2 + 1;
             const int last = std::min(5, first + (answers ? 4 : 2) - 1);
-            EXPECT_EQ(Occurrences(text, l.answer), answers ? last - first + 1 : 0) << text;
+            // The answers' captions, and the page number of answer pages.
+            EXPECT_EQ(Occurrences(text, l.answer), answers ? last - first + 2 : 0) << text;
             for (int number = first; number <= last; ++number) {
                 const std::string caption = "No. " + std::to_string(number) + (answers ? " " + std::string(l.answer) : "");
                 EXPECT_EQ(Occurrences(text, caption), 1) << caption << "\n" << text;
@@ -594,8 +680,11 @@ TEST(BookletTest, WorksheetWordsInBothLanguages) {
     }
     EXPECT_EQ(maze::BookletCaption(7, 0, kStamp, "K7QF", true, maze::Language::Japanese), "No. 7 こたえ  " + kStamp + "  K7QF");
     EXPECT_EQ(maze::BookletCaption(7, 0, kStamp, "", true, maze::Language::English), "No. 7 Answer  " + kStamp);
-    EXPECT_EQ(maze::BookletPageNumber(3, 10, maze::Language::Japanese), "3 / 10 ページ");
+    EXPECT_EQ(maze::BookletPageNumber(3, 10, maze::Language::Japanese), "3 / 10");
     EXPECT_EQ(maze::BookletPageNumber(3, 10, maze::Language::English), "3 / 10");
+    EXPECT_EQ(maze::BookletPageNumber(1, 2, maze::Language::Japanese, true), "こたえ 1 / 2");
+    EXPECT_EQ(maze::BookletPageNumber(1, 2, maze::Language::English, true), "Answers 1 / 2");
+    EXPECT_EQ(maze::BookletPageNumber(4, 0, maze::Language::English, true), "Answers 4");
 }
 
 // Answer pages in their own grid: the booklet's pages for 1 to 50 mazes,
@@ -774,7 +863,7 @@ const Renderer Renderers[] = {
     {"svg",
      [](const MazePicture& picture, const fs::path& folder) {
          const fs::path svg = folder / "maze.svg";
-         maze::SaveMazeSvg(picture, svg.string());
+         SaveSvg(picture, svg.string());
          const fs::path png = folder / "svg.png";
          const maze::PictureSize size = maze::MazePictureSize(picture.grid);
          EXPECT_TRUE(RunTool(MAZE_RSVG_CONVERT, "-b white -w " + std::to_string(2 * size.width) + " -h " +
@@ -785,7 +874,7 @@ const Renderer Renderers[] = {
     {"pdf",
      [](const MazePicture& picture, const fs::path& folder) {
          const fs::path pdf = folder / "maze.pdf";
-         maze::SaveMazePdf(picture, pdf.string());
+         SavePdf(picture, pdf.string());
          const fs::path png = folder / "pdf.png";
          EXPECT_TRUE(RunTool(MAZE_PDFTOPPM, "-r 192 -png -singlefile " + Quote(pdf.string()), png));
          return DecodePng(png);
@@ -793,7 +882,7 @@ const Renderer Renderers[] = {
     {"png",
      [](const MazePicture& picture, const fs::path& folder) {
          const fs::path png = folder / "maze.png";
-         maze::SaveMazePng(picture, {192, false}, png.string());
+         SavePng(picture, {192, false}, png.string());
          return DecodePng(png);
      }},
 };
@@ -854,7 +943,7 @@ TEST(SvgLayersTest, TitleAndEachLayerRenderedAlone) {
     picture.marks = true;
     picture.title = "めいろ <1> & \"2\"";
     const fs::path svg = temp.Path() / "maze.svg";
-    maze::SaveMazeSvg(picture, svg.string());
+    SaveSvg(picture, svg.string());
     const std::string text = ReadText(svg);
     EXPECT_NE(text.find("<title>めいろ &lt;1&gt; &amp; &quot;2&quot;</title>"), std::string::npos) << text.substr(0, 400);
     EXPECT_NE(text.find("xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\""), std::string::npos);
@@ -932,7 +1021,7 @@ TEST(PdfMetadataTest, TitleCreatorAndTheRunsMoment) {
     picture.created = maze::FormatIsoMoment(kMetadataMoment);
     EXPECT_EQ(picture.created, "2024-02-03T16:05:06");
     const fs::path pdf = temp.Path() / "maze.pdf";
-    maze::SaveMazePdf(picture, pdf.string());
+    SavePdf(picture, pdf.string());
     EXPECT_EQ(PdfInfoField(pdf, "Title"), "迷路 No. 1");
     EXPECT_EQ(PdfInfoField(pdf, "Creator"), "mazegen 9.8.7");
     EXPECT_EQ(PdfInfoField(pdf, "CreationDate"), "2024-02-03T16:05:06Z");
@@ -946,7 +1035,7 @@ TEST(PdfMetadataTest, TitleCreatorAndTheRunsMoment) {
         settings.created = picture.created;
         const fs::path booklet = temp.Path() / "booklet.pdf";
         const auto document = maze::MakeBooklet(settings, maze::OpenFile, booklet.string());
-        document->AddMaze(s.grid, 1, maze::CarvedMaze{maze::TRandom(1), maze::Carving{}, 0});
+        document->AddMaze({s.grid, 1, maze::CarvedMaze{maze::TRandom(1), maze::Carving{}, 0}});
         document->Finish();
         EXPECT_EQ(PdfInfoField(booklet, "Title"), title.empty() ? settings.stamp : title);
         EXPECT_EQ(PdfInfoField(booklet, "Creator"), "mazegen 9.8.7");
@@ -962,7 +1051,7 @@ TEST(PngTitleTest, TitleIsAnInternationalTextChunkAfterTheHeader) {
     MazePicture picture{s.grid, {}, nullptr, At96Dpi};
     picture.title = "めいろ No. 3";
     const fs::path png = temp.Path() / "maze.png";
-    maze::SaveMazePng(picture, {}, png.string());
+    SavePng(picture, {}, png.string());
     const std::vector<unsigned char> bytes = test::ReadBytes(png);
     const auto be32 = [&](std::size_t at) {
         return static_cast<std::uint32_t>(bytes.at(at)) << 24 | static_cast<std::uint32_t>(bytes.at(at + 1)) << 16 |
@@ -1009,14 +1098,14 @@ TEST(CairoWriteErrorTest, EachFormatRaisesTheFileLayersErrors) {
         const char* name;
         std::function<void(const std::string&)> save;
     } formats[] = {
-        {"png", [&](const std::string& name) { maze::SaveMazePng(picture, {}, name); }},
-        {"pdf", [&](const std::string& name) { maze::SaveMazePdf(picture, name); }},
+        {"png", [&](const std::string& name) { SavePng(picture, {}, name); }},
+        {"pdf", [&](const std::string& name) { SavePdf(picture, name); }},
         {"booklet",
          [&](const std::string& name) {
              maze::BookletSettings settings;
              settings.answers = true;
              const auto booklet = maze::MakeBooklet(settings, maze::OpenFile, name);
-             for (int i = 1; i <= 3; ++i) booklet->AddMaze(s.grid, i, maze::CarvedMaze{maze::TRandom(7), {}, 0});
+             for (int i = 1; i <= 3; ++i) booklet->AddMaze({s.grid, i, maze::CarvedMaze{maze::TRandom(7), {}, 0}});
              booklet->Finish();
          }},
     };

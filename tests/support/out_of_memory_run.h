@@ -15,6 +15,7 @@
 #include "maze/errors.h"
 #include "maze/formats.h"
 #include "maze/run.h"
+#include "maze/save_file.h"
 #include "temp_dir.h"
 
 namespace test {
@@ -46,10 +47,10 @@ inline void ExpectRunOutOfMemory(const OutOfMemoryCase& c) {
     settings.answers = c.answers;
     settings.format = format;
     settings.booklet = c.booklet;
-    std::vector<std::string> messages;
+    std::vector<int> messages;
     maze::RunEnvironment environment;
     environment.seed = [] { return std::uint64_t{1}; };
-    environment.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
+    environment.finished = [&messages](const maze::RunReport& report) { messages.push_back(report.mazes); };
     std::string error;
     try {
         AllocationLimit limit(c.limit);

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "maze/metafile.h"
+#include "maze/drawing.h"
 
 class QScreen;
 

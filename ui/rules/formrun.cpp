@@ -3,7 +3,7 @@
 #include <string>
 
 #include "maze/platform.h"
-#include "maze/run.h"
+#include "maze/save_file.h"
 
 void RunFromForm(const std::function<FormSettings()>& readSettings, const maze::RunEnvironment& environment) {
     const maze::Moment moment = maze::CurrentLocalMoment();

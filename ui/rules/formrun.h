@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "maze/run.h"
+#include "maze/save_file.h"
 
 // The window's settings as a run takes them.
 struct FormSettings {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "maze/metafile.h"
+#include "maze/drawing.h"
 
 // The title derived from the executable's path: the name after the last
 // separator, cut at its first ".", every character after the first in lower
@@ -27,6 +27,9 @@ inline constexpr const char* FallbackTitle = "mazemaker";
 // FallbackTitle when the system cannot say where the executable is or the
 // rule leaves nothing.
 std::string ApplicationTitle();
+
+// The box shown when a run has made its mazes.
+inline constexpr const char* CompletionText = "作成しました。";
 
 // The error box's text: the error's text, with a "." appended when its last
 // byte sorts after "." (compared as unsigned bytes).

@@ -4,6 +4,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <exception>
@@ -12,9 +13,13 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "maze/booklet_fit.h"
 #include "maze/booklet_layout.h"
 #include "maze/carvings.h"
+#include "maze/drawing.h"
+#include "maze/grid.h"
 #include "maze/errors.h"
 #include "maze/maze_code.h"
 #include "maze/measures.h"
@@ -49,6 +54,19 @@ val GridsValue(std::span<const maze::SlotGrid> grids) {
         g.set("rows", grid.rows);
         out.call<void>("push", g);
     }
+    return out;
+}
+
+// The answer's styles by the names mazegen's --answer-style gives them, in
+// the order of maze::AnswerStyle.
+constexpr const char* AnswerStyleNames[] = {"solid", "dashed"};
+
+val AnswerLineValue(const maze::AnswerLine& line) {
+    val out = val::object();
+    out.set("width", line.width);
+    out.set("dashed", line.dashed);
+    out.set("dash", line.dash);
+    out.set("gap", line.gap);
     return out;
 }
 
@@ -93,6 +111,18 @@ val Describe() {
         papers.call<void>("push", p);
     }
     out.set("papers", papers);
+    // The answer's line in the files and the preview for each wall width,
+    // in picture units.
+    val answerLines = val::array();
+    for (int wallWidth = 0; wallWidth <= maze::MaxWallWidth; ++wallWidth) {
+        maze::PictureStyle style;
+        style.wallWidth = std::max(wallWidth, 1);
+        answerLines.call<void>("push", AnswerLineValue(maze::PictureAnswerLine(style)));
+    }
+    out.set("answerLines", answerLines);
+    val answerStyles = val::array();
+    for (const char* name : AnswerStyleNames) answerStyles.call<void>("push", std::string(name));
+    out.set("answerStyles", answerStyles);
     out.set("grids", GridsValue(maze::SlotGrids()));
     out.set("answerGrids", GridsValue(maze::AnswerSlotGrids()));
     return out;
@@ -110,13 +140,17 @@ val PngPixelSize(int rows, int columns, int dpi) {
 // ---------------------------------------------------------------- messages
 
 // A message of the core for the page to show in its language: the text as
-// written (the key of its translations) and its arguments.
+// written (the key of its translations), its plain arguments, and those that
+// are messages of their own, which the page translates too.
 val MessageValue(const maze::Message& message) {
     val out = val::object();
     out.set("key", std::string(message.Original()));
     val arguments = val::array();
     for (const std::string& argument : message.Arguments()) arguments.call<void>("push", argument);
     out.set("arguments", arguments);
+    val messages = val::array();
+    for (const maze::Message& inner : message.Messages()) messages.call<void>("push", MessageValue(inner));
+    out.set("messages", messages);
     return out;
 }
 
@@ -149,6 +183,15 @@ T Or(const val& v, const char* name, T otherwise) {
     return member.isUndefined() || member.isNull() ? otherwise : member.as<T>();
 }
 
+// The ratings asked for, which the mazes take in turn: a list, or one
+// number (0 for none).
+std::vector<int> Ratings(const val& s) {
+    const val d = s["difficulty"];
+    if (d.isUndefined() || d.isNull()) return {};
+    if (d.isNumber()) return d.as<int>() == 0 ? std::vector<int>{} : std::vector<int>{d.as<int>()};
+    return emscripten::vecFromJSArray<int>(d);
+}
+
 // The settings as the page's script has already checked them against
 // describe(): numbers in range, colours of six hex digits, choices that are
 // choices, the seed a decimal string. Left out, a setting is mazegen's
@@ -163,6 +206,8 @@ WebSettings SettingsOf(const val& s) {
     run.style.wallColour = ColourOf(Or<std::string>(s, "color", "000000"));
     run.style.answerColour = ColourOf(Or<std::string>(s, "answerColor", "ff0000"));
     run.style.wallWidth = Or(s, "wallWidth", run.style.wallWidth);
+    if (Or<std::string>(s, "answerStyle", AnswerStyleNames[0]) == AnswerStyleNames[1])
+        run.style.answerStyle = maze::AnswerStyle::Dashed;
     run.answers = Or(s, "answer", false);
     run.marks = Or(s, "marks", false);
     run.stats = Or(s, "stats", false);
@@ -171,7 +216,7 @@ WebSettings SettingsOf(const val& s) {
     settings.format = format == "svg" ? WebFormat::Svg : format == "png" ? WebFormat::Png : WebFormat::Wmf;
     run.carving.algorithm =
         maze::AlgorithmByName(Or<std::string>(s, "algorithm", "backtracker")).value_or(maze::Algorithm::Backtracker);
-    run.difficulty = Or(s, "difficulty", 0);
+    run.difficulties = Ratings(s);
     settings.seed = SeedOf(Or<std::string>(s, "seed", "0"));
     if (const auto code = maze::DecodeMazeCode(Or<std::string>(s, "code", ""))) {
         run.width = code->width;
@@ -179,9 +224,14 @@ WebSettings SettingsOf(const val& s) {
         settings.seed = code->seed;
         run.count = code->number;
         run.firstSaved = code->number;
-        run.difficulty = code->difficulty;
-        if (code->difficulty == 0) run.carving.algorithm = maze::Algorithms[code->algorithm];
+        run.difficulties.clear();
+        if (code->difficulty != 0)
+            run.difficulties = {code->difficulty};
+        else
+            run.carving.algorithm = maze::Algorithms[code->algorithm];
         run.carving.newestIn64 = static_cast<unsigned>(code->newestIn64);
+        // A code of 1.1.0 makes its rated maze as 1.1.0 did.
+        if (code->version == maze::CodeVersion::V1_1) run.ratingScheme = maze::RatingScheme::LengthOnly;
     }
     const val m = s["moment"];
     if (!m.isUndefined())
@@ -206,6 +256,23 @@ val DecodeCode(const std::string& text) {
     return out;
 }
 
+// The booklet's layout of the settings, or nothing without a paper: the
+// paper on its side with landscape, the grids of the maze and answer pages,
+// the heading, the fixed cells and walls.
+std::optional<maze::BookletLayout> BookletLayoutOf(const val& s) {
+    const auto found = maze::FindPaper(Or<std::string>(s, "paper", ""));
+    if (!found) return std::nullopt;
+    maze::BookletLayout layout;
+    layout.paper = Or(s, "landscape", false) ? maze::Landscape(*found) : *found;
+    layout.grid = maze::FindSlotGrid(Or(s, "perPage", 1)).value_or(maze::SlotGrid{});
+    layout.answerGrid = maze::FindAnswerSlotGrid(Or(s, "answersPerPage", layout.grid.perPage));
+    layout.title = Or<std::string>(s, "title", "");
+    layout.nameLine = Or(s, "nameLine", false);
+    layout.cellPoints = Or(s, "cellMm", 0.0) * maze::PointsPerMm;
+    layout.wallPoints = Or(s, "wallMm", 0.0) * maze::PointsPerMm;
+    return layout;
+}
+
 // Why the settings cannot be made, by the field that can mend it, in the
 // core's words: a rating the maze's size cannot have, a picture beyond its
 // format's limits. An empty object when they can.
@@ -213,13 +280,29 @@ val Check(val settingsValue) {
     const WebSettings settings = SettingsOf(settingsValue);
     const maze::RunSettings& run = settings.run;
     val out = val::object();
-    if (run.difficulty != 0 && !maze::RatingPossible(run.difficulty, run.height, run.width))
-    {
+    for (const int difficulty : run.difficulties) {
+        if (maze::RatingPossible(difficulty, run.height, run.width)) continue;
         val values = val::object();
-        values.set("rating", run.difficulty);
+        values.set("rating", difficulty);
         values.set("side", maze::RatedSide);
         out.set("difficulty", PageText("ratingSize", values));
+        break;
     }
+    if (run.answers) {
+        if (const maze::Message why = maze::AnswerContrastRefusal(run.style.wallColour, run.style.answerColour))
+            out.set("answerColor", MessageValue(why));
+    }
+    // A booklet whose mazes its pages cannot hold, by the setting to mend.
+    if (const auto layout = BookletLayoutOf(settingsValue)) {
+        if (const maze::BookletRefusal refusal =
+                maze::RefuseBooklet(*layout, run.answers, run.marks, run.height, run.width, run.style.wallWidth)) {
+            const char* field = refusal.setting == maze::BookletSetting::Cells   ? "cellMm"
+                                : refusal.setting == maze::BookletSetting::Walls ? "wallMm"
+                                                                                 : "paper";
+            out.set(field, MessageValue(refusal.reason));
+        }
+    }
+    // The page's files are made beside its booklet: their format's limits hold.
     const maze::Message why = settings.format == WebFormat::Png
                                   ? maze::PngRefusal(run.height, run.width, run.formatOptions)
                                   : maze::FindFormat(settings.format == WebFormat::Svg ? "svg" : "wmf")
@@ -256,7 +339,8 @@ val ErrorValue(const std::exception& error) {
         return PageText("outOfMemory", values);
     }
     if (dynamic_cast<const std::bad_alloc*>(&error)) return PageText("outOfMemory");
-    // The core's other errors say what happened in its own words.
+    if (const auto* core = dynamic_cast<const maze::Error*>(&error)) return MessageValue(core->FullMessage());
+    // Anything else in the words it came with.
     return MessageValue(maze::Message("%1$s", {error.what()}));
 }
 
@@ -275,6 +359,35 @@ val Run(val settingsValue, val onFile) {
     return result;
 }
 
+// ---------------------------------------------------------------- a maze to look at
+
+// Maze number of the run, and its answer, as the drawings a PNG is painted
+// from: {maze, answer}. A run of a code has its code's maze alone.
+val Drawings(val settingsValue, int number) {
+    WebSettings settings = SettingsOf(settingsValue);
+    maze::RunSettings& run = settings.run;
+    if (Or<std::string>(settingsValue, "code", "").empty()) {
+        run.count = number;
+        run.firstSaved = number;
+    }
+    run.answers = true;
+    run.stats = false;
+    settings.format = WebFormat::Png;
+    val out = val::object();
+    maze::web::RunWebMazes(settings, [&out](const WebFile& file) {
+        const bool answer = file.name.find(maze::AnswerInfix) != std::string::npos;
+        val drawing = val::object();
+        drawing.set("rows", file.rows);
+        drawing.set("columns", file.columns);
+        // Copies, as the run's memory goes when it ends.
+        drawing.set("runs", val(emscripten::typed_memory_view(file.runs.size(), file.runs.data())).call<val>("slice"));
+        drawing.set("answer", val(emscripten::typed_memory_view(file.answer.size(), file.answer.data())).call<val>("slice"));
+        drawing.set("marks", val(emscripten::typed_memory_view(file.marks.size(), file.marks.data())).call<val>("slice"));
+        out.set(answer ? "answer" : "maze", drawing);
+    });
+    return out;
+}
+
 // ---------------------------------------------------------------- the booklet
 
 val RectValue(const maze::PageRect& r) {
@@ -286,63 +399,171 @@ val RectValue(const maze::PageRect& r) {
     return out;
 }
 
-// The booklet's page for mazes of rows x columns: the paper's size and
-// every slot's placement, in points, once for the whole run; null for a
-// paper or a count a page that the booklet does not offer.
-val BookletLayout(const std::string& paperName, int perPage, int rows, int columns, int wallWidth) {
-    const auto paper = maze::FindPaper(paperName);
-    const auto grid = maze::FindSlotGrid(perPage);
-    if (!paper || !grid) return val::null();
+// A slot's placement, with the arrows of a maze of rows x columns as the
+// booklet draws them there (stretched where the cells are small).
+val PlacementValue(const maze::SlotPlacement& p, int rows, int columns) {
+    val s = val::object();
+    s.set("slot", RectValue(p.slot));
+    s.set("maze", RectValue(p.maze));
+    s.set("scale", p.scale);
+    s.set("originX", p.originX);
+    s.set("originY", p.originY);
+    s.set("captionCentreX", p.captionCentreX);
+    s.set("captionBaseline", p.captionBaseline);
+    s.set("wallUnits", p.wallUnits);
+    s.set("answer", AnswerLineValue(p.answer));
+    maze::TMaze sides;
+    sides.Resize(rows, columns);
+    val marks = val::array();
+    for (const maze::MarkPolygon& mark : maze::EntranceExitMarks(sides, p.markStretch))
+        for (const maze::PicturePoint& point : mark) {
+            marks.call<void>("push", point.x);
+            marks.call<void>("push", point.y);
+        }
+    s.set("marks", marks);
+    return s;
+}
+
+using maze::PointsPerMm;
+
+// The heading over a page's mazes: where the title and the name line go.
+val HeadingValue(const maze::Paper& paper, bool title, bool nameLine) {
+    const double margin = maze::BookletMarginMm * PointsPerMm;
+    double baseline = margin;
     val out = val::object();
-    out.set("width", paper->width);
-    out.set("height", paper->height);
-    out.set("captionPoints", maze::CaptionPoints);
-    out.set("pageNumberPoints", maze::PageNumberPoints);
-    out.set("pageNumberBaseline", maze::PageNumberBaseline(*paper));
-    val slots = val::array();
-    for (int slot = 0; slot < grid->perPage; ++slot) {
-        const maze::SlotPlacement p = maze::PlaceInSlot(*paper, *grid, slot, rows, columns, wallWidth);
-        val s = val::object();
-        s.set("slot", RectValue(p.slot));
-        s.set("maze", RectValue(p.maze));
-        s.set("scale", p.scale);
-        s.set("originX", p.originX);
-        s.set("originY", p.originY);
-        s.set("captionCentreX", p.captionCentreX);
-        s.set("captionBaseline", p.captionBaseline);
-        slots.call<void>("push", s);
+    // The printable width, which the texts across the page keep within.
+    out.set("room", paper.width - 2 * margin);
+    if (title) {
+        baseline += maze::TitlePoints;
+        val t = val::object();
+        t.set("baseline", baseline);
+        t.set("points", maze::TitlePoints);
+        t.set("room", paper.width - 2 * margin);
+        out.set("title", t);
+        baseline += maze::HeadingGapPoints;
     }
-    out.set("slots", slots);
+    if (nameLine) {
+        baseline += maze::NameLinePoints;
+        val n = val::object();
+        n.set("baseline", baseline);
+        n.set("under", baseline + maze::NameLinePoints / 4);
+        n.set("points", maze::NameLinePoints);
+        n.set("left", margin);
+        n.set("right", paper.width - margin);
+        n.set("ruleWidth", maze::NameRulePoints);
+        out.set("nameLine", n);
+    }
     return out;
 }
 
-// The booklet's words for a run of these settings with its stamp, in
-// Japanese and in English: the mazes' captions with their codes, the
-// answers' captions, and the number at the foot of each of pages pages.
-val BookletWords(val settingsValue, const std::string& stamp, int pages) {
-    const WebSettings settings = SettingsOf(settingsValue);
+// The print booklet of a run with this stamp, as mazegen's booklet lays it
+// out: the paper (on its side with landscape), every slot's placement on
+// maze pages and on answer pages, the heading, each page's mazes by
+// number, and the words in Japanese and in English. Null without a paper.
+val BookletPlan(val s, const std::string& stamp) {
+    const WebSettings settings = SettingsOf(s);
     const maze::RunSettings& run = settings.run;
-    val mazes = val::array();
-    val answers = val::object();
-    val numbers = val::object();
-    for (const auto& [name, language] : {std::pair{"ja", maze::Language::Japanese}, std::pair{"en", maze::Language::English}}) {
-        val captions = val::array();
-        val feet = val::array();
-        for (int number = 1; number <= run.count; ++number) {
-            const std::string code = maze::EncodeMazeCode(maze::RunMazeCode(run, settings.seed, number));
-            // Every maze of a rated run has the rating asked for.
-            if (language == maze::Language::Japanese)
-                mazes.call<void>("push", maze::BookletCaption(number, run.difficulty, stamp, code, false, language));
-            captions.call<void>("push", maze::BookletCaption(number, run.difficulty, stamp, code, true, language));
+    const auto found = maze::FindPaper(Or<std::string>(s, "paper", ""));
+    if (!found) return val::null();
+    const maze::Paper paper = Or(s, "landscape", false) ? maze::Landscape(*found) : *found;
+    const maze::SlotGrid grid = maze::FindSlotGrid(Or(s, "perPage", 1)).value_or(maze::SlotGrid{});
+    const maze::SlotGrid answerGrid =
+        maze::FindAnswerSlotGrid(Or(s, "answersPerPage", grid.perPage)).value_or(grid);
+    const std::string title = Or<std::string>(s, "title", "");
+    const bool nameLine = Or(s, "nameLine", false);
+    const bool answers = run.answers;
+
+    const auto slots = [&](const maze::SlotGrid& g, bool answerPage) {
+        maze::SlotOptions options;
+        options.headingPoints = maze::HeadingPoints(!title.empty(), nameLine && !answerPage);
+        options.cellPoints = Or(s, "cellMm", 0.0) * PointsPerMm;
+        options.wallPoints = Or(s, "wallMm", 0.0) * PointsPerMm;
+        options.marks = run.marks;
+        options.answerStyle = run.style.answerStyle;
+        val out = val::array();
+        for (int slot = 0; slot < g.perPage; ++slot)
+            out.call<void>("push", PlacementValue(maze::PlaceInSlot(paper, g, slot, run.height, run.width,
+                                                                   run.style.wallWidth, options),
+                                                  run.height, run.width));
+        return out;
+    };
+
+    // The run's mazes by number: all of them, or a code's alone.
+    const int first = run.firstSaved;
+    const int last = run.count;
+    const int count = last - first + 1;
+    const auto pagesOf = [count](int perPage) { return count <= 0 ? 0 : (count + perPage - 1) / perPage; };
+    const int mazePages = pagesOf(grid.perPage);
+    val pageList = val::array();
+    int index = 0;
+    for (const bool answerPage : {false, true}) {
+        if (answerPage && !answers) break;
+        const int perPage = answerPage ? answerGrid.perPage : grid.perPage;
+        for (int number = first; number <= last; number += perPage) {
+            val page = val::object();
+            page.set("answer", answerPage);
+            page.set("index", index++);
+            val numbers = val::array();
+            for (int n = number; n < number + perPage && n <= last; ++n) numbers.call<void>("push", n);
+            page.set("slots", numbers);
+            pageList.call<void>("push", page);
         }
-        for (int page = 1; page <= pages; ++page) feet.call<void>("push", maze::BookletPageNumber(page, pages, language));
-        answers.set(name, captions);
-        numbers.set(name, feet);
     }
+
+    std::vector<std::pair<int, std::string>> codes;
+    for (int number = first; number <= last; ++number)
+        codes.emplace_back(number, maze::EncodeMazeCode(maze::RunMazeCode(run, settings.seed, number)));
+    const int answerPages = answers ? pagesOf(answerGrid.perPage) : 0;
+    val words = val::object();
+    for (const auto& [name, language] : {std::pair{"ja", maze::Language::Japanese}, std::pair{"en", maze::Language::English}}) {
+        val mazes = val::array();
+        val answerCaptions = val::array();
+        // Every maze of a rated run has the rating asked for it.
+        for (const auto& [number, code] : codes) {
+            const int rating = maze::DifficultyOf(run, number);
+            mazes.call<void>("push", maze::BookletCaption(number, rating, stamp, code, false, language));
+            answerCaptions.call<void>("push", maze::BookletCaption(number, rating, stamp, code, true, language));
+        }
+        // The maze pages and the answer pages numbered apart.
+        val numbers = val::array();
+        for (int page = 1; page <= mazePages; ++page)
+            numbers.call<void>("push", maze::BookletPageNumber(page, mazePages, language));
+        for (int page = 1; page <= answerPages; ++page)
+            numbers.call<void>("push", maze::BookletPageNumber(page, answerPages, language, true));
+        const maze::NameLineWords line = maze::BookletNameLineWords(language);
+        val lineWords = val::object();
+        lineWords.set("name", line.name);
+        lineWords.set("month", line.month);
+        lineWords.set("day", line.day);
+        val w = val::object();
+        w.set("mazes", mazes);
+        w.set("answers", answerCaptions);
+        w.set("pageNumbers", numbers);
+        w.set("nameLine", lineWords);
+        words.set(name, w);
+    }
+    // Each maze page's codes in small print, for the teacher.
+    for (int page = 0; page < mazePages; ++page) {
+        const auto from = codes.begin() + page * grid.perPage;
+        const auto to = codes.begin() + std::min(count, (page + 1) * grid.perPage);
+        pageList[page].set("foot", maze::BookletFootCodes(std::vector(from, to)));
+    }
+
     val out = val::object();
-    out.set("mazes", mazes);
-    out.set("answers", answers);
-    out.set("pageNumbers", numbers);
+    out.set("width", paper.width);
+    out.set("height", paper.height);
+    out.set("title", title);
+    out.set("captionPoints", maze::CaptionPoints);
+    out.set("pageNumberPoints", maze::PageNumberPoints);
+    out.set("pageNumberBaseline", maze::PageNumberBaseline(paper));
+    out.set("footPoints", maze::FootCodePoints);
+    out.set("footBaseline", maze::FootCodeBaseline(paper));
+    out.set("mazeHeading", HeadingValue(paper, !title.empty(), nameLine));
+    out.set("answerHeading", HeadingValue(paper, !title.empty(), false));
+    out.set("mazeSlots", slots(grid, false));
+    out.set("answerSlots", slots(answerGrid, true));
+    out.set("pages", pageList);
+    out.set("words", words);
     return out;
 }
 
@@ -354,6 +575,6 @@ EMSCRIPTEN_BINDINGS(mazemaker) {
     emscripten::function("pngPixelSize", &PngPixelSize);
     emscripten::function("decodeCode", &DecodeCode);
     emscripten::function("run", &Run);
-    emscripten::function("bookletLayout", &BookletLayout);
-    emscripten::function("bookletWords", &BookletWords);
+    emscripten::function("drawings", &Drawings);
+    emscripten::function("bookletPlan", &BookletPlan);
 }

@@ -26,8 +26,11 @@ after(async () => {
   await server?.close();
 });
 
-// The page's files and mazegen's for the settings, names without stamps.
-async function bothRuns(settings) {
+// The page's files and mazegen's for the settings, names without stamps;
+// WMF, mazegen's own format, where the settings name none (the page's
+// first is PNG).
+async function bothRuns(given) {
+  const settings = {format: 'wmf', ...given};
   const web = await page.evaluate(makeExpression(settings));
   const folder = temporaryFolder('maze-web-mazegen-');
   try {
@@ -47,13 +50,18 @@ describe('MazeMaker.make gives mazegen\'s files', () => {
     {width: 2184, height: 5, seed: '12345', format: 'svg', answer: true},
     {width: 20, height: 30, count: 3, seed: '9223372036854775808', format: 'svg', color: '#123456', wallWidth: 7},
     {width: 1000, height: 1000, seed: '7'},
-    {width: 1000, height: 1000, seed: '4294967296', format: 'svg', answer: true, color: '0000ff'},
+    {width: 1000, height: 1000, seed: '4294967296', format: 'svg', answer: true, color: '000080'},
     // Every carving, and mazes of a difficulty, from the same draws as mazegen's.
     ...['backtracker', 'prim', 'kruskal', 'wilson', 'aldous-broder', 'hunt-and-kill', 'growing-tree', 'sidewinder',
         'binary-tree', 'eller'].map((algorithm) => ({width: 17, height: 13, count: 2, seed: '42', algorithm, answer: true})),
     {width: 300, height: 200, seed: '8', format: 'svg', algorithm: 'wilson'},
     {width: 40, height: 12, count: 3, seed: '21', difficulty: 5, answer: true},
     {width: 5, height: 5, count: 2, seed: '4', difficulty: 1, format: 'svg'},
+    // A list of difficulties the mazes take in turn, and rated codes that
+    // 1.1.0 printed, whose mazes are made as 1.1.0 made them.
+    {width: 24, height: 18, count: 5, seed: '11', difficulty: [2, 4], answer: true},
+    {code: '00W0-7085-23P'},
+    {code: '04M0-V083-2C5', format: 'svg', answer: true},
     // The arrows at the entrance and the exit.
     {width: 12, height: 9, count: 2, seed: '13', marks: true, answer: true},
     {width: 30, height: 30, seed: '14', format: 'svg', marks: true, algorithm: 'prim'},
@@ -64,13 +72,32 @@ describe('MazeMaker.make gives mazegen\'s files', () => {
       assert.deepEqual(web.map((f) => numbered(f.name)), native.map((f) => f.name));
       // The stamp is the page's local time, 14 digits, the same in every name.
       assert.equal(new Set(web.map((f) => f.name.slice(0, 14))).size, 1);
-      assert.match(web[0].name, /^\d{14}_01\./);
+      // A code's maze keeps its number in the run.
+      assert.match(web[0].name, settings.code ? /^\d{14}_\d\d+\./ : /^\d{14}_01\./);
       for (let i = 0; i < web.length; i++) {
         assert.equal(web[i].size, native[i].size, native[i].name);
         assert.equal(web[i].sha256, native[i].sha256, native[i].name);
       }
     });
   }
+
+  test('the table of measures, a rated run\'s, is mazegen\'s but for the stamp in its names', {timeout: 60000}, async () => {
+    const settings = {width: 15, height: 11, count: 4, seed: '19', format: 'svg', difficulty: '2,4', stats: true};
+    const web = await page.evaluate(makeBytesExpression(settings));
+    const folder = temporaryFolder('maze-web-mazegen-');
+    try {
+      const native = runMazegen(settings, folder);
+      const table = (files) => {
+        const csv = files.find((f) => f.name.endsWith('.csv'));
+        const bytes = csv.base64 ? Buffer.from(csv.base64, 'base64') : csv.bytes;
+        return bytes.toString('utf8').replace(/\d{14}/g, 'stamp');
+      };
+      assert.equal(table(web), table(native));
+      assert.equal(table(web).split('\r\n').length, 4 + 2);
+    } finally {
+      rmSync(folder, {recursive: true, force: true});
+    }
+  });
 
   test('the largest maze, 2184 × 2184', {timeout: 120000}, async () => {
     const {web, native} = await bothRuns({width: 2184, height: 2184, seed: '2184'});
@@ -145,14 +172,22 @@ describe('PNG from the page', () => {
 });
 
 describe('the seed', () => {
-  test('left out, the clock chooses it, the page shows it, and it makes the same mazes again', {timeout: 30000}, async () => {
-    const first = await page.evaluate(makeExpression({width: 40, height: 30, count: 2}));
-    const seed = await page.evaluate("document.getElementById('seed').value");
+  test('left out, every run has a new one, shown beside the result; given, it makes those mazes again', {timeout: 30000},
+       async () => {
+    const settings = {width: 40, height: 30, count: 2, format: 'svg'};
+    const first = await page.evaluate(makeExpression(settings));
+    const seed = await page.evaluate("document.getElementById('seed-used').textContent");
     assert.match(seed, /^\d+$/);
     assert.ok(Number(seed) < 86400000, seed);
-    assert.equal(new URL(await page.evaluate('location.href')).searchParams.get('seed'), seed);
-    const again = await page.evaluate(makeExpression({width: 40, height: 30, count: 2, seed}));
+    // The field stays as the script left it, and the address holds no seed.
+    assert.equal(await page.evaluate("document.getElementById('seed').value"), '');
+    assert.equal(new URL(await page.evaluate('location.href')).searchParams.get('seed'), null);
+    const second = await page.evaluate(makeExpression(settings));
+    assert.notEqual(await page.evaluate("document.getElementById('seed-used').textContent"), seed);
+    assert.notDeepEqual(second.map((f) => f.sha256), first.map((f) => f.sha256));
+    const again = await page.evaluate(makeExpression({...settings, seed}));
     assert.deepEqual(again.map((f) => f.sha256), first.map((f) => f.sha256));
+    assert.equal(new URL(await page.evaluate('location.href')).searchParams.get('seed'), seed);
   });
 });
 
@@ -170,11 +205,15 @@ describe('MazeMaker.make refuses bad settings', () => {
      '100000000 in all. Lower the resolution or the size.'],
     [{difficulty: 3, width: 9}, 'difficulty: Mazes of difficulty 3 can be made from 10 × 10 up.'],
     [{difficulty: 2, algorithm: 'prim'}, 'algorithm: With a difficulty the carving is chosen for it.'],
-    [{algorithm: 'depth-first'}, 'algorithm: Choose one of backtracker, prim, kruskal, wilson, aldous-broder, ' +
-     'hunt-and-kill, growing-tree, sidewinder, binary-tree, eller.'],
-    [{difficulty: 6}, 'difficulty: Choose one of 0, 1, 2, 3, 4, 5.'],
-    [{format: 'gif'}, 'format: Choose one of wmf, svg, png.'],
+    [{algorithm: 'depth-first'}, 'algorithm: Choose one of Depth-first (backtracker), Prim\'s (prim), ' +
+     'Kruskal\'s (kruskal), Wilson\'s (wilson), Aldous–Broder (aldous-broder), Hunt-and-kill (hunt-and-kill), ' +
+     'Growing tree (growing-tree), Sidewinder (sidewinder), Binary tree (binary-tree), Eller\'s (eller).'],
+    [{difficulty: 6}, 'difficulty: Enter a whole number from 1 to 5.'],
+    [{format: 'gif'}, 'format: Choose one of PNG, SVG, WMF.'],
     [{size: 3}, "unknown setting 'size'"],
+    // The core's reason, in English through mazegen's catalogue.
+    [{answer: true, color: '000000', answerColor: '101010'},
+     'answerColor: The walls\' colour 000000 and the answer\'s 101010 have a contrast ratio of 1.10:1'],
   ];
   for (const [settings, message] of cases) {
     test(JSON.stringify(settings), async () => {

@@ -1,4 +1,5 @@
-// A PNG reader for the tests (8-bit grey, RGB or RGBA, not interlaced) and
+// A PNG reader for the tests (8-bit grey, RGB or RGBA, indexed of 1 to 8
+// bits, not interlaced) and
 // the maze's walls read from its SVG, the oracle the pictures are checked
 // against.
 import {inflateSync} from 'node:zlib';
@@ -16,34 +17,47 @@ export function readPng(bytes) {
   const width = header.readUInt32BE(0);
   const height = header.readUInt32BE(4);
   const [depth, colourType, , , interlace] = header.subarray(8, 13);
-  const channels = {0: 1, 2: 3, 6: 4}[colourType];
-  if (depth !== 8 || !channels || interlace !== 0) throw new Error(`unread PNG kind ${depth}/${colourType}/${interlace}`);
+  const indexed = colourType === 3;
+  const channels = {0: 1, 2: 3, 3: 1, 6: 4}[colourType];
+  if (!channels || interlace !== 0 || (indexed ? ![1, 2, 4, 8].includes(depth) : depth !== 8))
+    throw new Error(`unread PNG kind ${depth}/${colourType}/${interlace}`);
   const raw = inflateSync(Buffer.concat(chunks.filter((c) => c.type === 'IDAT').map((c) => c.data)));
-  const stride = width * channels;
-  const pixels = Buffer.alloc(stride * height);
+  // The filters work on whole bytes: a row of packed indices is unfiltered
+  // as bytes, one byte a step.
+  const stride = indexed ? Math.ceil(width * depth / 8) : width * channels;
+  const step = indexed ? 1 : channels;
+  const rows = Buffer.alloc(stride * height);
   for (let y = 0; y < height; y++) {
     const filter = raw[y * (stride + 1)];
     const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     for (let x = 0; x < stride; x++) {
-      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
-      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      const a = x >= step ? rows[y * stride + x - step] : 0;
+      const b = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const c = x >= step && y > 0 ? rows[(y - 1) * stride + x - step] : 0;
       const p = a + b - c;
       const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
       const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
-      pixels[y * stride + x] = (line[x] + predictor) & 0xff;
+      rows[y * stride + x] = (line[x] + predictor) & 0xff;
     }
   }
+  const palette = chunks.find((c) => c.type === 'PLTE')?.data;
+  const alpha = chunks.find((c) => c.type === 'tRNS')?.data;
   const phys = chunks.find((c) => c.type === 'pHYs');
   const order = chunks.map((c) => c.type);
   return {
-    width, height, channels, order,
-    phys: phys && {x: phys.data.readUInt32BE(0), y: phys.data.readUInt32BE(4), unit: phys.data[8]},
+    width, height, channels, order, depth, colourType,
     // Red, green, blue and alpha of a pixel.
+    phys: phys && {x: phys.data.readUInt32BE(0), y: phys.data.readUInt32BE(4), unit: phys.data[8]},
     at(x, y) {
+      if (indexed) {
+        const bit = x * depth;
+        const index = (rows[y * stride + (bit >> 3)] >> (8 - depth - (bit & 7))) & ((1 << depth) - 1);
+        return [palette[3 * index], palette[3 * index + 1], palette[3 * index + 2],
+                alpha && index < alpha.length ? alpha[index] : 255];
+      }
       const i = (y * width + x) * channels;
-      if (channels === 1) return [pixels[i], pixels[i], pixels[i], 255];
-      return [pixels[i], pixels[i + 1], pixels[i + 2], channels === 4 ? pixels[i + 3] : 255];
+      if (channels === 1) return [rows[i], rows[i], rows[i], 255];
+      return [rows[i], rows[i + 1], rows[i + 2], channels === 4 ? rows[i + 3] : 255];
     },
   };
 }

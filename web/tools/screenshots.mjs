@@ -1,4 +1,4 @@
-// Screenshots of the page for the README and for looking at it: in Japanese
+// Screenshots of the page for docs/ and for looking at it: in Japanese
 // and in English, the preview with and without the answer, the print view.
 // Usage: node web/tools/screenshots.mjs OUT_DIR   (after the web build)
 import {mkdirSync} from 'node:fs';

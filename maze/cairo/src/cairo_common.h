@@ -59,17 +59,31 @@ struct WriteCallback {
 
 void SetColour(cairo_t* cr, std::uint32_t bgr);
 
+// The widths the picture's lines are drawn with, in picture units.
+struct Lines {
+    double wallUnits = 1;
+    AnswerLine answer;
+    double markStretch = 1;  // EntranceExitMarks's
+};
+
+// The lines of a picture of the style drawn at its own size.
+inline Lines PictureLines(const PictureStyle& style) { return {double(style.wallWidth), PictureAnswerLine(style)}; }
+
 // The picture's walls in picture units on the context's current
-// transformation, in straight runs with square caps so that corners close,
-// wallUnits wide; with marks the arrows at the entrance and the exit, filled
-// in the wall colour; the answer as one polyline over them.
+// transformation, in straight runs with square caps so that corners close;
+// with marks the arrows at the entrance and the exit, filled in the wall
+// colour; the answer as one polyline over them.
 void DrawPicture(cairo_t* cr, const TMaze& grid, const PictureStyle& style, const std::vector<PicturePoint>* answer,
-                 double wallUnits, bool marks);
+                 const Lines& lines, bool marks);
+
+// The walls alone, stroked in the wall colour.
+void DrawWalls(cairo_t* cr, const TMaze& grid, const PictureStyle& style, double wallUnits);
 
 // The arrows alone, filled in the current source.
-void DrawMarks(cairo_t* cr, const TMaze& grid);
+void DrawMarks(cairo_t* cr, const TMaze& grid, double stretch = 1);
 
-// The answer's polyline alone, round caps and joins, wallUnits wide.
-void DrawAnswer(cairo_t* cr, const PictureStyle& style, const std::vector<PicturePoint>& answer, double wallUnits);
+// The answer's polyline alone, round caps and joins, or dashed with flat ends.
+void DrawAnswer(cairo_t* cr, const PictureStyle& style, const std::vector<PicturePoint>& answer,
+                const AnswerLine& line);
 
 }  // namespace maze::cairo

@@ -10,7 +10,6 @@
 #include "cairo_common.h"
 #include "caption_font.h"
 #include "maze/errors.h"
-#include "maze/metafile.h"
 
 namespace maze {
 
@@ -20,21 +19,29 @@ void SetColour(cairo_t* cr, std::uint32_t bgr) {
     cairo_set_source_rgb(cr, (bgr & 0xFFu) / 255.0, ((bgr >> 8) & 0xFFu) / 255.0, ((bgr >> 16) & 0xFFu) / 255.0);
 }
 
-void DrawAnswer(cairo_t* cr, const PictureStyle& style, const std::vector<PicturePoint>& answer, double wallUnits) {
+void DrawAnswer(cairo_t* cr, const PictureStyle& style, const std::vector<PicturePoint>& answer,
+                const AnswerLine& line) {
     if (answer.empty()) return;
     cairo_new_path(cr);
     cairo_move_to(cr, answer.front().x, answer.front().y);
     for (const PicturePoint& p : answer) cairo_line_to(cr, p.x, p.y);
-    cairo_set_line_width(cr, wallUnits);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, line.width);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    if (line.dashed) {
+        const double dashes[] = {line.dash, line.gap};
+        cairo_set_dash(cr, dashes, 2, 0);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    } else {
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    }
     SetColour(cr, style.answerColour);
     cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
 }
 
-void DrawMarks(cairo_t* cr, const TMaze& grid) {
+void DrawMarks(cairo_t* cr, const TMaze& grid, double stretch) {
     cairo_new_path(cr);
-    for (const MarkPolygon& mark : EntranceExitMarks(grid)) {
+    for (const MarkPolygon& mark : EntranceExitMarks(grid, stretch)) {
         cairo_move_to(cr, mark.front().x, mark.front().y);
         for (const PicturePoint& p : mark) cairo_line_to(cr, p.x, p.y);
         cairo_close_path(cr);
@@ -42,8 +49,7 @@ void DrawMarks(cairo_t* cr, const TMaze& grid) {
     cairo_fill(cr);
 }
 
-void DrawPicture(cairo_t* cr, const TMaze& grid, const PictureStyle& style, const std::vector<PicturePoint>* answer,
-                 double wallUnits, bool marks) {
+void DrawWalls(cairo_t* cr, const TMaze& grid, const PictureStyle& style, double wallUnits) {
     cairo_new_path(cr);
     ForEachWallRun(grid, cr, [](cairo_t* c, int x0, int y0, int x1, int y1) {
         cairo_move_to(c, x0 * CellSize, y0 * CellSize);
@@ -55,8 +61,13 @@ void DrawPicture(cairo_t* cr, const TMaze& grid, const PictureStyle& style, cons
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     SetColour(cr, style.wallColour);
     cairo_stroke(cr);
-    if (marks) DrawMarks(cr, grid);
-    if (answer) DrawAnswer(cr, style, *answer, wallUnits);
+}
+
+void DrawPicture(cairo_t* cr, const TMaze& grid, const PictureStyle& style, const std::vector<PicturePoint>* answer,
+                 const Lines& lines, bool marks) {
+    DrawWalls(cr, grid, style, lines.wallUnits);
+    if (marks) DrawMarks(cr, grid, lines.markStretch);
+    if (answer) DrawAnswer(cr, style, *answer, lines.answer);
 }
 
 }  // namespace cairo
@@ -111,12 +122,10 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-}  // namespace
-
-std::vector<std::uint8_t> EncodeMazePdf(const MazePicture& picture) {
+std::vector<std::uint8_t> EncodePdf(const MazePicture& picture) {
     const TMaze& grid = picture.grid;
     if (const Message why = PdfRefusal(grid.Rows(), grid.Columns()))
-        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why.Text());
+        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
     const PageSize page = PdfPageSize(grid.Rows(), grid.Columns(), picture.device);
     const PictureSize size = MazePictureSize(grid);
     std::vector<std::uint8_t> bytes;
@@ -128,7 +137,7 @@ std::vector<std::uint8_t> EncodeMazePdf(const MazePicture& picture) {
     {
         const Context cr(cairo_create(surface.get()));
         cairo_scale(cr.get(), page.width / size.width, page.height / size.height);
-        cairo::DrawPicture(cr.get(), grid, picture.style, picture.answer, picture.style.wallWidth, picture.marks);
+        cairo::DrawPicture(cr.get(), grid, picture.style, picture.answer, cairo::PictureLines(picture.style), picture.marks);
         sink.Check(cairo_status(cr.get()));
     }
     cairo_surface_finish(surface.get());
@@ -136,12 +145,10 @@ std::vector<std::uint8_t> EncodeMazePdf(const MazePicture& picture) {
     return bytes;
 }
 
-std::unique_ptr<PreparedPicture> PrepareMazePdf(const MazePicture& picture) {
-    return std::make_unique<PreparedPdf>(EncodeMazePdf(picture));
-}
+}  // namespace
 
-void SaveMazePdf(const MazePicture& picture, const std::string& fileName) {
-    SavePrepared(*PrepareMazePdf(picture), OpenFile, fileName);
+std::unique_ptr<PreparedPicture> PrepareMazePdf(const MazePicture& picture) {
+    return std::make_unique<PreparedPdf>(EncodePdf(picture));
 }
 
 // ---------------------------------------------------------------- booklet
@@ -168,14 +175,12 @@ SlotPlacement BookletPlacement(const BookletSettings& settings, bool answerPage,
     options.cellPoints = layout.cellPoints;
     options.wallPoints = layout.wallPoints;
     options.marks = settings.marks;
+    options.answerStyle = settings.style.answerStyle;
     return PlaceInSlot(layout.paper, answerPage ? AnswerGrid(settings) : layout.grid, slot, rows, columns,
                        settings.style.wallWidth, options);
 }
 
 namespace {
-
-// The name line's rules' width.
-constexpr double RuleWidthPoints = 0.6;
 
 class Booklet : public RunDocument {
 public:
@@ -196,7 +201,8 @@ public:
                        settings.creator, settings.created);
         cr_.reset(cairo_create(surface_.get()));
         output_.Check(cairo_status(cr_.get()));
-        pages_ = BookletPages(settings.count, settings);
+        mazePages_ = PagesOf(settings.count, settings.layout.grid.perPage);
+        answerPages_ = settings.answers ? PagesOf(settings.count, AnswerGrid(settings).perPage) : 0;
     }
 
     // An unfinished booklet (an error ended the run) writes nothing more.
@@ -208,7 +214,10 @@ public:
     Booklet(const Booklet&) = delete;
     Booklet& operator=(const Booklet&) = delete;
 
-    void AddMaze(const TMaze& grid, int number, const CarvedMaze& carved) override {
+    void AddMaze(const RunMaze& maze) override {
+        const TMaze& grid = maze.grid;
+        const int number = maze.number;
+        const CarvedMaze& carved = maze.carved;
         if (settings_.answers && kept_.empty()) {
             // What the answer pages need, had before the file is opened: a
             // grid to carve each maze again in, and a path held while a page
@@ -227,6 +236,8 @@ public:
 
     void Finish() override {
         EndPage();
+        // The answer pages are numbered among themselves.
+        page_ = 0;
         for (std::size_t i = 0; i < kept_.size(); ++i) {
             TRandom source = kept_[i].carved.carvedFrom;
             MakeMazeWith(again_, kept_[i].rows, kept_[i].columns, kept_[i].carved.carving, source);
@@ -266,13 +277,16 @@ private:
         cairo_save(cr);
         cairo_translate(cr, place.originX, place.originY);
         cairo_scale(cr, place.scale, place.scale);
-        cairo::DrawPicture(cr, grid, settings_.style, answer, place.wallUnits, settings_.marks);
+        cairo::DrawPicture(cr, grid, settings_.style, answer, {place.wallUnits, place.answer, place.markStretch},
+                           settings_.marks);
         cairo_restore(cr);
 
         const BookletLayout& layout = settings_.layout;
         const std::string code = settings_.code ? settings_.code(number) : std::string();
-        // A rated maze's stars follow its number, on its answer page too.
+        // A rated maze's stars follow its number, on its answer page too; the
+        // maze page's codes go to its foot.
         const std::string caption = BookletCaption(number, rating, settings_.stamp, code, answerPage, layout.language);
+        if (!answerPage) footCodes_.emplace_back(number, code);
         // A long caption in a narrow slot gets a smaller font rather than
         // running into its neighbour.
         ShowCentred(caption, CaptionPoints, place.captionCentreX, place.captionBaseline, place.slot.width);
@@ -317,7 +331,7 @@ private:
         cairo_new_path(cr);
         cairo_move_to(cr, x0, y);
         cairo_line_to(cr, x1, y);
-        cairo_set_line_width(cr, RuleWidthPoints);
+        cairo_set_line_width(cr, NameRulePoints);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_stroke(cr);
@@ -326,6 +340,7 @@ private:
     // The heading over the slots and the page number in the bottom margin.
     void StartPage(bool answerPage) {
         ++page_;
+        answerPage_ = answerPage;
         const BookletLayout& layout = settings_.layout;
         const double margin = Points(BookletMarginMm);
         const double width = layout.paper.width;
@@ -341,8 +356,20 @@ private:
             baseline += HeadingGapPoints;
         }
         SelectFont(PageNumberPoints);
-        const std::string number = BookletPageNumber(page_, pages_, layout.language);
+        const std::string number =
+            BookletPageNumber(page_, answerPage ? answerPages_ : mazePages_, layout.language, answerPage);
         ShowAt(number, width / 2 - Advance(number) / 2, PageNumberBaseline(layout.paper));
+    }
+
+    // The codes of the maze page's mazes, for the teacher, in small print
+    // over its page number.
+    void DrawFootCodes() {
+        const std::string line = BookletFootCodes(footCodes_);
+        footCodes_.clear();
+        if (line.empty()) return;
+        const double margin = Points(BookletMarginMm);
+        const double width = settings_.layout.paper.width;
+        ShowCentred(line, FootCodePoints, width / 2, FootCodeBaseline(settings_.layout.paper), width - 2 * margin);
     }
 
     // なまえ ____________   __ 月 __ 日, or Name ________  Date ______, across
@@ -376,6 +403,7 @@ private:
     // Ends a page that has a maze on it; cairo writes it out.
     void EndPage() {
         if (slot_ == 0) return;
+        if (!answerPage_) DrawFootCodes();
         cairo_show_page(cr_.get());
         output_.Check(cairo_status(cr_.get()));
         slot_ = 0;
@@ -391,8 +419,12 @@ private:
     Surface surface_;
     Context cr_;
     int slot_ = 0;  // the next slot on the current page
-    int page_ = 0;  // the current page's number
-    int pages_ = 0;  // all of them, 0 when not known
+    int page_ = 0;  // the current page's number among the maze pages or among the answer pages
+    bool answerPage_ = false;
+    // The maze pages and the answer pages, 0 when not known.
+    int mazePages_ = 0;
+    int answerPages_ = 0;
+    std::vector<std::pair<int, std::string>> footCodes_;  // the current maze page's
     std::vector<Kept> kept_;
     TMaze again_;
 };
@@ -403,26 +435,5 @@ std::unique_ptr<RunDocument> MakeBooklet(const BookletSettings& settings, const 
                                          const std::string& fileName) {
     return std::make_unique<Booklet>(settings, open, fileName);
 }
-
-// ---------------------------------------------------------------- the table
-
-namespace {
-
-// pdf, then png: after the core's wmf and svg, in the order --format lists them.
-const bool Registered = [] {
-    RegisterFormat({"pdf", ".pdf", false,
-                    [](int rows, int columns, const FormatOptions&) { return PdfRefusal(rows, columns); },
-                    Message("大きさを小さくするか、--paper で印刷してください"),
-                    [](const MazePicture& picture, const FormatOptions&) { return PrepareMazePdf(picture); },
-                    MakeBooklet});
-    RegisterFormat({"png", ".png", true, PngRefusal, Message("--dpi か大きさを小さくしてください"),
-                    [](const MazePicture& picture, const FormatOptions& options) {
-                        return PrepareMazePng(picture, options);
-                    },
-                    nullptr});
-    return true;
-}();
-
-}  // namespace
 
 }  // namespace maze

@@ -1,6 +1,7 @@
-// PNG: cairo draws the image a band of rows at a time into one buffer, and
-// libpng writes each band as soon as it is drawn, so that the memory stays
-// the same however large the image.
+// PNG: the image drawn a band of rows at a time into one buffer of palette
+// indices, every line on whole pixels, and libpng writing each band as soon
+// as it is drawn, so that the memory stays the same however large the image.
+// An image of its few colours is an indexed one of 1, 2 or 4 bits a pixel.
 #include <cairo.h>
 #include <png.h>
 
@@ -20,40 +21,87 @@
 #include "maze/cairo_formats.h"
 #include "maze/buffer.h"
 #include "maze/errors.h"
-#include "maze/metafile.h"
 
 namespace maze {
 
-PictureSize PngPixelSize(const TMaze& grid, int dpi) { return PngPixelSize(grid.Rows(), grid.Columns(), dpi); }
-
 namespace {
 
-using cairo::Context;
 using cairo::Surface;
 
-// A band of about this many bytes of pixels, at least one row.
-constexpr std::size_t BandBytes = std::size_t{4} << 20;
+// A band of about this many pixels, at least one row.
+constexpr std::size_t BandPixels = std::size_t{4} << 20;
 // What libpng writes is gathered into blocks of this size for the sink.
 constexpr std::size_t OutputBlock = std::size_t{256} << 10;
+
+// The palette's entries: the background, the walls, the answer; with the
+// arrows, the walls' colour over the background at as many coverages as
+// four bits leave.
+enum : std::uint8_t { Background = 0, Wall = 1, AnswerInk = 2 };
+constexpr int PaletteLimit = 16;
+
+struct Rgb {
+    unsigned r = 0, g = 0, b = 0;
+};
+
+Rgb FromBgr(std::uint32_t bgr) { return {bgr & 0xFFu, (bgr >> 8) & 0xFFu, (bgr >> 16) & 0xFFu}; }
+
+// An arrow's cover of the pixels of its box, from 0 to levels, drawn once by
+// cairo: the only lines of the picture that are not upright or across.
+struct MarkCover {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> cover;
+};
+
+MarkCover CoverOf(const MarkPolygon& mark, double scale, int levels) {
+    double x0 = mark[0].x, x1 = x0, y0 = mark[0].y, y1 = y0;
+    for (const PicturePoint& p : mark) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    MarkCover m;
+    m.left = static_cast<int>(std::floor(x0 * scale));
+    m.top = static_cast<int>(std::floor(y0 * scale));
+    m.width = static_cast<int>(std::ceil(x1 * scale)) - m.left + 1;
+    m.height = static_cast<int>(std::ceil(y1 * scale)) - m.top + 1;
+    const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, m.width, m.height));
+    cairo::Raise(cairo_surface_status(surface.get()));
+    {
+        const cairo::Context cr(cairo_create(surface.get()));
+        cairo_translate(cr.get(), -m.left, -m.top);
+        cairo_scale(cr.get(), scale, scale);
+        cairo_move_to(cr.get(), mark.front().x, mark.front().y);
+        for (const PicturePoint& p : mark) cairo_line_to(cr.get(), p.x, p.y);
+        cairo_close_path(cr.get());
+        cairo_fill(cr.get());
+        cairo::Raise(cairo_status(cr.get()));
+    }
+    cairo_surface_flush(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    m.cover.resize(static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height));
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x)
+            m.cover[static_cast<std::size_t>(y * m.width + x)] =
+                static_cast<std::uint8_t>((data[y * stride + x] * levels + 127) / 255);
+    return m;
+}
 
 class PreparedPng : public PreparedPicture {
 public:
     PreparedPng(const MazePicture& picture, const FormatOptions& options, int bandRows)
         : picture_(picture),
           transparent_(options.transparent),
-          pixels_(PngPixelSize(picture.grid, options.dpi)),
-          scale_(static_cast<double>(options.dpi) / ReferenceDpi),
-          stride_(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, pixels_.width)),
+          dpi_(options.dpi),
+          pixels_(PngPixelSize(picture.grid.Rows(), picture.grid.Columns(), options.dpi)),
+          wall_(std::max(1, (picture.style.wallWidth * dpi_ + ReferenceDpi / 2) / ReferenceDpi)),
           bandRows_(BandHeight(bandRows)),
-          band_(MakeUnsetArray<unsigned char>(static_cast<std::size_t>(stride_) *
-                                               static_cast<std::size_t>(bandRows_))),
-          row_(MakeUnsetArray<png_byte>(static_cast<std::size_t>(pixels_.width) * Channels())),
-          runStart_(static_cast<std::size_t>(picture.grid.Columns()), -1) {
-        surface_.reset(cairo_image_surface_create_for_data(band_.get(), CAIRO_FORMAT_ARGB32, pixels_.width, bandRows_,
-                                                           stride_));
-        cairo::Raise(cairo_surface_status(surface_.get()));
-        cr_.reset(cairo_create(surface_.get()));
-        cairo::Raise(cairo_status(cr_.get()));
+          band_(MakeUnsetArray<std::uint8_t>(static_cast<std::size_t>(pixels_.width) *
+                                             static_cast<std::size_t>(bandRows_))) {
+        SetAnswerLine();
+        SetPalette();
         png_ = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, this, OnError, OnWarning, this, Allocate, Release);
         if (!png_) throw std::bad_alloc();
         info_ = png_create_info_struct(png_);
@@ -66,9 +114,10 @@ public:
         const auto ppm = static_cast<png_uint_32>(std::lround(options.dpi / 0.0254));
         Guarded([&] {
             png_set_IHDR(png_, info_, static_cast<png_uint_32>(pixels_.width),
-                         static_cast<png_uint_32>(pixels_.height), 8,
-                         transparent_ ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                         static_cast<png_uint_32>(pixels_.height), bits_, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                          PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            png_set_PLTE(png_, info_, palette_.data(), static_cast<int>(palette_.size()));
+            if (transparent_) png_set_tRNS(png_, info_, alpha_.data(), static_cast<int>(alpha_.size()), nullptr);
             png_set_pHYs(png_, info_, ppm, ppm, PNG_RESOLUTION_METER);
             if (!picture_.title.empty()) {
                 // The title in UTF-8, uncompressed, in an iTXt chunk; libpng
@@ -84,12 +133,16 @@ public:
                 text.lang_key = empty;
                 png_set_text(png_, info_, &text, 1);
             }
-            // Rows of flat colour: the previous row predicts best, and a
-            // quick compression loses little on them.
-            png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-            png_set_compression_level(png_, 3);
+            // Rows of a few colours packed into bits: unfiltered, as filters
+            // predict bytes that each hold several pixels poorly.
+            png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+            png_set_compression_level(png_, 6);
             png_write_info(png_, info_);
+            png_set_packing(png_);
         });
+        if (picture_.marks) {
+            for (const MarkPolygon& mark : EntranceExitMarks(picture_.grid)) marks_.push_back(CoverOf(mark, Scale(), levels_));
+        }
         WriteBand(0);
     }
 
@@ -106,11 +159,73 @@ public:
     }
 
 private:
-    std::size_t Channels() const { return transparent_ ? 4 : 3; }
+    double Scale() const { return static_cast<double>(dpi_) / ReferenceDpi; }
 
     int BandHeight(int asked) const {
-        const int rows = asked > 0 ? asked : static_cast<int>(std::max<std::size_t>(1, BandBytes / static_cast<std::size_t>(stride_)));
+        const int rows = asked > 0 ? asked
+                                   : static_cast<int>(std::max<std::size_t>(
+                                         1, BandPixels / static_cast<std::size_t>(pixels_.width)));
         return std::min(rows, pixels_.height);
+    }
+
+    // The pixel a line of the picture at units lies on: every line on
+    // whole pixels, at every dpi.
+    int Pixel(long long units) const { return static_cast<int>((units * dpi_ + ReferenceDpi / 2) / ReferenceDpi); }
+    // The first pixel of a line w pixels wide on the picture's line at units.
+    int LineStart(long long units, int w) const { return Pixel(units) - w / 2; }
+    // The first pixel of the answer's band in cell k (a row or a column):
+    // the middle of the room between the cell's walls.
+    int AnswerStart(int k) const {
+        const int from = LineStart(static_cast<long long>(k) * CellSize, wall_) + wall_;
+        const int to = LineStart(static_cast<long long>(k + 1) * CellSize, wall_);
+        return from + (to - from - answer_) / 2;
+    }
+
+    // The answer's width in whole pixels, within the narrowest corridor.
+    void SetAnswerLine() {
+        const int pitch = Pixel(CellSize) - Pixel(0);
+        int narrowest = pitch;
+        for (int k = 1; k < 64; ++k) narrowest = std::min(narrowest, Pixel(static_cast<long long>(k + 1) * CellSize) - Pixel(static_cast<long long>(k) * CellSize));
+        const AnswerLine line = AnswerLineFor(wall_, narrowest, picture_.style.answerStyle);
+        answer_ = static_cast<int>(std::ceil(line.width - 1e-9));
+        dashed_ = line.dashed;
+        if (answer_ > narrowest - wall_ - 2 * std::max(1, narrowest / 20)) {
+            answer_ = std::max(1, narrowest - wall_ - 2 * std::max(1, narrowest / 20));
+            dashed_ = true;
+        }
+        dash_ = std::max(1, static_cast<int>(std::lround(line.dash)));
+        gap_ = std::max(1, static_cast<int>(std::lround(line.gap)));
+    }
+
+    // The few colours of the picture, and the bits a pixel takes.
+    void SetPalette() {
+        const Rgb back = transparent_ ? FromBgr(picture_.style.wallColour) : Rgb{255, 255, 255};
+        const Rgb wall = FromBgr(picture_.style.wallColour);
+        const auto add = [this](Rgb c, unsigned alpha) {
+            palette_.push_back({static_cast<png_byte>(c.r), static_cast<png_byte>(c.g), static_cast<png_byte>(c.b)});
+            alpha_.push_back(static_cast<png_byte>(alpha));
+        };
+        add(transparent_ ? Rgb{} : back, transparent_ ? 0 : 255);
+        add(wall, 255);
+        if (picture_.answer) add(FromBgr(picture_.style.answerColour), 255);
+        if (picture_.marks) {
+            // Coverage 0 is the background and the last level the wall.
+            firstBlend_ = static_cast<int>(palette_.size());
+            levels_ = PaletteLimit - firstBlend_ + 1;
+            for (int q = 1; q < levels_; ++q) {
+                if (transparent_) {
+                    add(wall, static_cast<unsigned>((q * 255 + levels_ / 2) / levels_));
+                    continue;
+                }
+                const auto mix = [&](unsigned w, unsigned b) {
+                    return (w * static_cast<unsigned>(q) + b * static_cast<unsigned>(levels_ - q) + static_cast<unsigned>(levels_) / 2) /
+                           static_cast<unsigned>(levels_);
+                };
+                add({mix(wall.r, back.r), mix(wall.g, back.g), mix(wall.b, back.b)}, 255);
+            }
+        }
+        const std::size_t n = palette_.size();
+        bits_ = n <= 2 ? 1 : n <= 4 ? 2 : 4;
     }
 
     // Draws the band from pixel row top, then hands its rows to libpng.
@@ -118,149 +233,142 @@ private:
         const int rows = std::min(bandRows_, pixels_.height - top);
         DrawBand(top, rows);
         Guarded([&] {
-            for (int y = 0; y < rows; ++y) {
-                ConvertRow(band_.get() + static_cast<std::ptrdiff_t>(y) * stride_);
-                png_write_row(png_, row_.get());
-            }
+            for (int y = 0; y < rows; ++y) png_write_row(png_, band_.get() + static_cast<std::ptrdiff_t>(y) * pixels_.width);
         });
     }
 
-    // cairo's premultiplied native-endian ARGB as PNG's RGB or RGBA bytes.
-    void ConvertRow(const unsigned char* from) {
-        png_byte* to = row_.get();
-        for (int x = 0; x < pixels_.width; ++x) {
-            std::uint32_t v;
-            std::memcpy(&v, from + 4 * x, 4);
-            const unsigned r = (v >> 16) & 0xFFu, g = (v >> 8) & 0xFFu, b = v & 0xFFu;
-            if (!transparent_) {
-                *to++ = static_cast<png_byte>(r);
-                *to++ = static_cast<png_byte>(g);
-                *to++ = static_cast<png_byte>(b);
-                continue;
-            }
-            const unsigned a = v >> 24;
-            const auto straight = [a](unsigned c) { return static_cast<png_byte>(a == 0 ? 0 : (c * 255 + a / 2) / a); };
-            *to++ = straight(r);
-            *to++ = straight(g);
-            *to++ = straight(b);
-            *to++ = static_cast<png_byte>(a);
-        }
+    // Fills pixels x0 to x1 (excluded) of rows y0 to y1 with colour, what
+    // lies in the band.
+    void Fill(int x0, int y0, int x1, int y1, std::uint8_t colour) {
+        x0 = std::max(x0, 0), x1 = std::min(x1, pixels_.width);
+        y0 = std::max(y0, bandTop_), y1 = std::min(y1, bandTop_ + bandHeight_);
+        if (x0 >= x1) return;
+        for (int y = y0; y < y1; ++y)
+            std::memset(band_.get() + static_cast<std::ptrdiff_t>(y - bandTop_) * pixels_.width + x0, colour,
+                        static_cast<std::size_t>(x1 - x0));
     }
 
-    // The walls and the answer that reach pixel rows top to top + rows.
+    // A wall from the picture's line (x0, y0) to (x1, y1), in cells, square caps.
+    void WallLine(int x0, int y0, int x1, int y1) {
+        const int left = LineStart(static_cast<long long>(x0) * CellSize, wall_);
+        const int top = LineStart(static_cast<long long>(y0) * CellSize, wall_);
+        Fill(left, top, LineStart(static_cast<long long>(x1) * CellSize, wall_) + wall_,
+             LineStart(static_cast<long long>(y1) * CellSize, wall_) + wall_, Wall);
+    }
+
+    // The walls, the arrows and the answer that reach pixel rows top to top + rows.
     void DrawBand(int top, int rows) {
-        cairo_t* cr = cr_.get();
-        cairo_save(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        if (transparent_) {
-            cairo_set_source_rgba(cr, 0, 0, 0, 0);
-        } else {
-            cairo_set_source_rgb(cr, 1, 1, 1);
-        }
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        // Half a pixel across and down puts a line of one unit at 96 dpi on
-        // one column or row of pixels rather than across two.
-        cairo_translate(cr, 0.5, 0.5 - top);
-        cairo_scale(cr, scale_, scale_);
-
-        // What the band shows, in picture units, with a wall's width of room
-        // on either side for the lines' own width and caps.
-        const double wall = picture_.style.wallWidth;
-        const double low = (top - 1) / scale_ - wall;
-        const double high = (top + rows + 1) / scale_ + wall;
-        const int firstRow = std::max(0, static_cast<int>(std::floor(low / CellSize)));
-        const int lastRow = std::min(picture_.grid.Rows() - 1, static_cast<int>(std::ceil(high / CellSize)));
-
-        cairo_new_path(cr);
-        DrawWalls(cr, firstRow, lastRow);
-        cairo_set_line_width(cr, wall);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-        cairo::SetColour(cr, picture_.style.wallColour);
-        cairo_stroke(cr);
-        // The arrows are small: cairo clips what lies outside the band.
-        if (picture_.marks) cairo::DrawMarks(cr, picture_.grid);
-        if (picture_.answer) DrawAnswer(cr, low, high);
-        cairo_restore(cr);
-        cairo_surface_flush(surface_.get());
-        cairo::Raise(cairo_status(cr));
+        bandTop_ = top;
+        bandHeight_ = rows;
+        std::memset(band_.get(), Background, static_cast<std::size_t>(pixels_.width) * static_cast<std::size_t>(rows));
+        // The cell rows whose walls reach the band, a wall's width of room
+        // on either side.
+        const double scale = Scale();
+        const int firstRow = std::max(0, static_cast<int>(std::floor((top - wall_) / scale / CellSize)) - 1);
+        const int lastRow =
+            std::min(picture_.grid.Rows() - 1, static_cast<int>(std::ceil((top + rows + wall_) / scale / CellSize)) + 1);
+        DrawWalls(firstRow, lastRow);
+        for (const MarkCover& mark : marks_) DrawMark(mark);
+        if (picture_.answer) DrawAnswer();
     }
 
-    static void Line(cairo_t* cr, int x0, int y0, int x1, int y1) {
-        cairo_move_to(cr, x0 * CellSize, y0 * CellSize);
-        cairo_line_to(cr, x1 * CellSize, y1 * CellSize);
-    }
-
-    // The walls of the drawing on the lines y = firstRow to lastRow (in
-    // cells), and the cells' right sides between them: each row's tops
-    // joined into runs, each column's right sides joined down the band.
-    void DrawWalls(cairo_t* cr, int firstRow, int lastRow) {
+    // The walls of the cells of rows firstRow to lastRow: each cell's top
+    // and right side where they stand, each row's tops joined into runs.
+    void DrawWalls(int firstRow, int lastRow) {
         const TMaze& grid = picture_.grid;
         const int rows = grid.Rows();
         const int cols = grid.Columns();
-        const int from = std::max(1, firstRow);
-        const int to = std::min(rows - 2, lastRow);
-        std::fill(runStart_.begin(), runStart_.end(), -1);
-        for (int r = from; r <= to; ++r) {
+        for (int r = std::max(1, firstRow); r <= std::min(rows - 2, lastRow); ++r) {
             const std::uint8_t* row = grid[r];
             int start = -1;
             for (int j = 1; j <= cols - 1; ++j) {
                 const bool wall = j <= cols - 2 && (row[j] & WallTop) != 0;
                 if (wall && start < 0) start = j;
                 if (!wall && start >= 0) {
-                    Line(cr, start, r, j, r);
+                    WallLine(start, r, j, r);
                     start = -1;
                 }
             }
-            for (int j = 1; j <= cols - 2; ++j) {
-                int& begun = runStart_[static_cast<std::size_t>(j)];
-                const bool wall = (row[j] & WallRight) != 0;
-                if (wall && begun < 0) begun = r;
-                if (!wall && begun >= 0) {
-                    Line(cr, j + 1, begun, j + 1, r);
-                    begun = -1;
-                }
-            }
-        }
-        for (int j = 1; j <= cols - 2; ++j) {
-            if (const int begun = runStart_[static_cast<std::size_t>(j)]; begun >= 0) Line(cr, j + 1, begun, j + 1, to + 1);
+            for (int j = 1; j <= cols - 2; ++j)
+                if ((row[j] & WallRight) != 0) WallLine(j + 1, r, j + 1, r + 1);
         }
         // The outline the cells do not hold: the left side below the
         // entrance, and the bottom.
-        Line(cr, 1, 2, 1, rows - 1);
-        if (lastRow >= rows - 1) Line(cr, 1, rows - 1, cols - 1, rows - 1);
+        WallLine(1, 2, 1, rows - 1);
+        if (lastRow >= rows - 2) WallLine(1, rows - 1, cols - 1, rows - 1);
     }
 
-    // The stretches of the answer's polyline that reach units low to high.
-    // A stretch's ends lie outside that room, so its caps there show in no
-    // pixel of the band and the joins inside it are those of the whole line.
-    void DrawAnswer(cairo_t* cr, double low, double high) {
+    // An arrow's cover over the background; walls and the answer stay.
+    void DrawMark(const MarkCover& mark) {
+        const int y0 = std::max(mark.top, bandTop_);
+        const int y1 = std::min(mark.top + mark.height, bandTop_ + bandHeight_);
+        for (int y = y0; y < y1; ++y) {
+            std::uint8_t* out = band_.get() + static_cast<std::ptrdiff_t>(y - bandTop_) * pixels_.width;
+            for (int x = std::max(mark.left, 0); x < std::min(mark.left + mark.width, pixels_.width); ++x) {
+                const int q = mark.cover[static_cast<std::size_t>((y - mark.top) * mark.width + (x - mark.left))];
+                if (q == 0 || out[x] != Background) continue;
+                out[x] = q >= levels_ ? std::uint8_t{Wall} : static_cast<std::uint8_t>(firstBlend_ + q - 1);
+            }
+        }
+    }
+
+    // A point of the answer's polyline as the pixels it covers: a cell's
+    // middle band across and down, or the entrance's or the exit's outer
+    // edge on the outline.
+    struct Span {
+        int from = 0;
+        int to = 0;  // excluded
+    };
+    Span AnswerSpan(double units) const {
+        const double cells = units / CellSize;
+        const int k = static_cast<int>(std::floor(cells));
+        if (cells - k > 0.25) {
+            const int start = AnswerStart(k);
+            return {start, start + answer_};
+        }
+        // On a line: the outline at the entrance (open to the left) or the exit.
+        const int line = LineStart(static_cast<long long>(k) * CellSize, wall_);
+        if (k <= 1) return {line, line + 1};
+        return {line + wall_ - 1, line + wall_};
+    }
+
+    // The answer's polyline in the band: each stretch the box of its two
+    // points, so that its corners are square. Dashed, each stretch is laid
+    // pixel by pixel from the middle of one point to the next, each on or
+    // off by its distance along the whole line, and a corner's square with
+    // the pixel at its middle.
+    void DrawAnswer() {
         const std::vector<PicturePoint>& points = *picture_.answer;
         if (points.empty()) return;
-        cairo_new_path(cr);
-        bool open = false;
+        const int period = dash_ + gap_;
+        const auto on = [&](int along) { return along % period < dash_; };
+        const auto middle = [](const Span& s) { return s.from + (s.to - s.from) / 2; };
+        int along = 0;  // pixels of the line before the current point's middle
         for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-            const PicturePoint& a = points[i];
-            const PicturePoint& b = points[i + 1];
-            const bool reaches = std::max(a.y, b.y) >= low && std::min(a.y, b.y) <= high;
-            if (!reaches) {
-                open = false;
+            const Span ax = AnswerSpan(points[i].x), ay = AnswerSpan(points[i].y);
+            const Span bx = AnswerSpan(points[i + 1].x), by = AnswerSpan(points[i + 1].y);
+            if (!dashed_) {
+                Fill(std::min(ax.from, bx.from), std::min(ay.from, by.from), std::max(ax.to, bx.to),
+                     std::max(ay.to, by.to), AnswerInk);
                 continue;
             }
-            if (!open) cairo_move_to(cr, a.x, a.y);
-            cairo_line_to(cr, b.x, b.y);
-            open = true;
+            if (i > 0 && on(along)) Fill(ax.from, ay.from, ax.to, ay.to, AnswerInk);
+            const bool across = points[i].y == points[i + 1].y;
+            const int a = across ? middle(ax) : middle(ay);
+            const int b = across ? middle(bx) : middle(by);
+            const int step = b >= a ? 1 : -1;
+            for (int t = a;; t += step) {
+                if (on(along + (t - a) * step)) {
+                    if (across) {
+                        Fill(t, ay.from, t + 1, ay.to, AnswerInk);
+                    } else {
+                        Fill(ax.from, t, ax.to, t + 1, AnswerInk);
+                    }
+                }
+                if (t == b) break;
+            }
+            along += (b - a) * step;
         }
-        if (points.size() == 1 && points.front().y >= low && points.front().y <= high) {
-            cairo_move_to(cr, points.front().x, points.front().y);
-            cairo_line_to(cr, points.front().x, points.front().y);
-        }
-        cairo_set_line_width(cr, picture_.style.wallWidth);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo::SetColour(cr, picture_.style.answerColour);
-        cairo_stroke(cr);
     }
 
     // ------------------------------------------------ libpng's side
@@ -319,15 +427,22 @@ private:
 
     const MazePicture& picture_;
     bool transparent_;
+    int dpi_;
     PictureSize pixels_;
-    double scale_;
-    int stride_;
+    int wall_;  // the walls' width in pixels
+    int answer_ = 1;  // the answer's
+    bool dashed_ = false;
+    int dash_ = 1, gap_ = 1;
     int bandRows_;
-    std::unique_ptr<unsigned char[]> band_;
-    std::unique_ptr<png_byte[]> row_;
-    std::vector<int> runStart_;  // per column, the first row of its open vertical run in the band
-    Surface surface_;
-    Context cr_;
+    std::unique_ptr<std::uint8_t[]> band_;  // a palette index a pixel
+    int bandTop_ = 0;
+    int bandHeight_ = 0;
+    std::vector<png_color> palette_;
+    std::vector<png_byte> alpha_;
+    int bits_ = 1;
+    int firstBlend_ = 0;
+    int levels_ = 1;
+    std::vector<MarkCover> marks_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     std::vector<png_byte> output_;
@@ -337,38 +452,13 @@ private:
     char message_[128] = {};
 };
 
-// Bytes into memory.
-class VectorSink : public Sink {
-public:
-    explicit VectorSink(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-    void Write(const void* data, std::size_t size) override {
-        const auto* p = static_cast<const std::uint8_t*>(data);
-        bytes_.insert(bytes_.end(), p, p + size);
-    }
-    void Close() override {}
-
-private:
-    std::vector<std::uint8_t>& bytes_;
-};
-
 }  // namespace
 
 std::unique_ptr<PreparedPicture> PrepareMazePng(const MazePicture& picture, const FormatOptions& options, int bandRows) {
     const TMaze& grid = picture.grid;
     if (const Message why = PngRefusal(grid.Rows(), grid.Columns(), options))
-        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why.Text());
+        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
     return std::make_unique<PreparedPng>(picture, options, bandRows);
-}
-
-std::vector<std::uint8_t> EncodeMazePng(const MazePicture& picture, const FormatOptions& options, int bandRows) {
-    std::vector<std::uint8_t> bytes;
-    VectorSink sink(bytes);
-    PrepareMazePng(picture, options, bandRows)->WriteTo(sink);
-    return bytes;
-}
-
-void SaveMazePng(const MazePicture& picture, const FormatOptions& options, const std::string& fileName) {
-    SavePrepared(*PrepareMazePng(picture, options), OpenFile, fileName);
 }
 
 }  // namespace maze

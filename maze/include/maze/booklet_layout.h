@@ -8,7 +8,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "maze/drawing.h"
 #include "maze/language.h"
 
 namespace maze {
@@ -36,12 +38,23 @@ inline constexpr double CaptionPoints = 11;
 // The title's and the name line's, over the mazes.
 inline constexpr double TitlePoints = 18;
 inline constexpr double NameLinePoints = 12;
+// The width of the name line's rules.
+inline constexpr double NameRulePoints = 0.6;
 // Between the lines over the mazes, and between them and the mazes.
 inline constexpr double HeadingGapPoints = 8;
 // The page number's, centred in the bottom margin.
 inline constexpr double PageNumberPoints = 10;
 // Cells drawn smaller than this are too small to trace with a pencil.
 inline constexpr double MinCellMm = 1;
+// Lines thinner than these a school's laser printer drops or greys: the
+// walls and the answer are drawn at least this wide unless the walls' width
+// is asked for (--wall-mm), and the arrows at least this long.
+inline constexpr double MinPrintedWallMm = 0.2;
+inline constexpr double MinPrintedAnswerMm = 0.4;
+inline constexpr double MinArrowMm = 4;
+// The codes of a maze page's mazes, in small print in its bottom margin
+// over the page number.
+inline constexpr double FootCodePoints = 6;
 
 // How many mazes a page holds, and in what grid.
 struct SlotGrid {
@@ -51,7 +64,7 @@ struct SlotGrid {
 };
 
 // The grids a booklet offers: 1, 2, 4 and 6 a page, in 1 x 1, 1 x 2, 2 x 2
-// and 2 x 3 (columns x rows).
+// and 2 x 3 (columns x rows) on upright paper.
 std::span<const SlotGrid> SlotGrids();
 // The grid of perPage mazes a page, or nothing when none holds that many.
 std::optional<SlotGrid> FindSlotGrid(int perPage);
@@ -59,6 +72,10 @@ std::optional<SlotGrid> FindSlotGrid(int perPage);
 // being looked up rather than solved.
 std::span<const SlotGrid> AnswerSlotGrids();
 std::optional<SlotGrid> FindAnswerSlotGrid(int perPage);
+// The grid as it is laid on the paper: across on a paper on its side (its
+// columns and rows swapped: 2 x 1, 3 x 2), as given on upright paper. Every
+// function below lays its slots out so.
+SlotGrid GridOnPaper(const Paper& paper, const SlotGrid& grid);
 
 // The height the heading takes over the mazes: a title line, a name line,
 // either or both, with their gaps; 0 for none.
@@ -74,8 +91,11 @@ struct SlotOptions {
     // scaled with the maze.
     double wallPoints = 0;
     // Room beside the maze for the arrows in the blank cells left of the
-    // entrance and right of the exit.
+    // entrance and right of the exit, or beyond them where the cells are too
+    // small for arrows MinArrowMm long.
     bool marks = false;
+    // The answer's line, on answer pages.
+    AnswerStyle answerStyle = AnswerStyle::Solid;
 };
 
 // The paper of a booklet and its grid of slots.
@@ -115,8 +135,16 @@ struct SlotPlacement {
     // The caption's baseline, and the middle of the slot it is centred on.
     double captionCentreX = 0;
     double captionBaseline = 0;
-    // The walls' width to draw with, in picture units.
+    // The walls' width to draw with, in picture units: wallWidth scaled, or
+    // the walls' width asked for, never under MinPrintedWallMm unless asked.
     double wallUnits = 1;
+    // The answer's line, in picture units: at least MinPrintedAnswerMm (or
+    // twice the walls asked for, where that is less) and AnswerWallRatio
+    // times the walls.
+    AnswerLine answer;
+    // The arrows' stretch (EntranceExitMarks): 1, or more where the cells are
+    // too small for arrows MinArrowMm long.
+    double markStretch = 1;
     // Whether the maze fits its slot; only cells of a fixed size can fail to.
     bool fits = true;
 };
@@ -151,16 +179,25 @@ MazeSide LargestMazeWithCells(const Paper& paper, const SlotGrid& grid, double c
 // centred across the page.
 double PageNumberBaseline(const Paper& paper);
 
+// The baseline of the line of codes in small print on maze pages, in the
+// bottom margin over the page number; it is centred across the page.
+double FootCodeBaseline(const Paper& paper);
+
 // The words a booklet prints, for any drawing code.
-// The caption of maze number under the maze, "No. 1  20240203160506", or
-// under its answer, "No. 1 こたえ  ..." ("No. 1 Answer  ..."); a rating (not
-// 0) puts its stars after those words, "No. 1  ★★★☆☆  ...", and a code
-// follows the stamp when given.
+// The caption of maze number: under the maze what a child needs, its number
+// and its rating (not 0) named, "No. 1  むずかしさ ★★★☆☆" ("No. 1
+// Difficulty ★★★☆☆"); under its answer also what a teacher needs to make it
+// again, the run's stamp and the maze's code when given, "No. 1 こたえ
+// むずかしさ ★★★☆☆  20240203160506  02M0-E082-0B8" ("No. 1 Answer ...").
 std::string BookletCaption(int number, int rating, const std::string& stamp, const std::string& code, bool answer,
                            Language language);
-// The page number at the foot of page of pages: "3 / 10", in Japanese
-// "3 / 10 ページ"; without the total when it is not known (0).
-std::string BookletPageNumber(int page, int pages, Language language);
+// A maze page's line of codes in small print, its mazes' numbers and codes:
+// "1: 02M0-E082-0B8   2: ...".
+std::string BookletFootCodes(std::span<const std::pair<int, std::string>> codes);
+// The number at the foot of page of pages, the maze pages numbered among
+// themselves, "1 / 2", and the answer pages among themselves, "こたえ 1 / 2"
+// ("Answers 1 / 2"); without the total when it is not known (0).
+std::string BookletPageNumber(int page, int pages, Language language, bool answerPage = false);
 // The name line's words: なまえ and 月 日, or Name and Date.
 struct NameLineWords {
     std::string name;

@@ -29,12 +29,14 @@ template <class Source>
 void CarveFrom(std::uint8_t* cells, int columns, std::uint32_t* stack, int row, int col, Source& source) {
     const std::ptrdiff_t w = columns;
     // Per direction d: the neighbour's offset, and the wall between the two
-    // as the offset of the cell that records it and its bit. East and north
-    // are this cell's own walls; south and west belong to the neighbour.
+    // as the offset of the cell that holds it and the bits that cell keeps.
     const std::ptrdiff_t step[4] = {1, w, -1, -w};
-    const std::ptrdiff_t wallAt[4] = {0, w, -1, 0};
-    constexpr std::uint8_t keep[4] = {static_cast<std::uint8_t>(~WallRight), static_cast<std::uint8_t>(~WallTop),
-                                      static_cast<std::uint8_t>(~WallRight), static_cast<std::uint8_t>(~WallTop)};
+    std::ptrdiff_t wallAt[4];
+    std::uint8_t keep[4];
+    for (int d = 0; d < 4; ++d) {
+        wallAt[d] = SideWallRow[d] * w + SideWallColumn[d];
+        keep[d] = static_cast<std::uint8_t>(~SideWallBit[d]);
+    }
     const std::uint32_t start = static_cast<std::uint32_t>(row * w + col);
     cells[start] |= Visited;
     std::uint32_t* top = stack;

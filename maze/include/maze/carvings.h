@@ -43,6 +43,14 @@ std::optional<Algorithm> AlgorithmByName(std::string_view name);
 struct Carving {
     Algorithm algorithm = Algorithm::Backtracker;
     unsigned newestIn64 = 32;
+    // When not 0 (prim and the growing tree only), the longest straight line
+    // of cells, its corner cells included, that any way from a cell to the
+    // carving's start may hold: see carve::Lines.
+    unsigned longestStraight = 0;
+    // Prim's only: first a short way from the entrance's cell to the exit's,
+    // off the outer ring but for its ends and within the cap on lines (see
+    // ShortWay), then prim's from every cell of it.
+    bool shortWayFirst = false;
 };
 
 // Sizes, fills and carves the grid as MakeMaze does, with the carving
@@ -68,6 +76,8 @@ public:
     static constexpr unsigned Slots = 4;
     // The slots whose neighbour comes later in the cells' order: east, south.
     static constexpr unsigned LaterSlots = 0b0011;
+    // The slot that leads back: west for east, north for south.
+    static constexpr unsigned Opposite(unsigned slot) { return slot ^ 2u; }
 
     // The grid must be sized and filled (every interior cell closed).
     explicit RectGrid(TMaze& grid)
@@ -77,7 +87,7 @@ public:
           stack_(grid.stack_.data()),
           work_(grid.work_),
           step_{1, columns_, -1, -columns_},
-          wallAt_{0, columns_, -1, 0} {}
+          wallAt_{WallHolder(0), WallHolder(1), WallHolder(2), WallHolder(3)} {}
 
     CellId CellLimit() const { return static_cast<CellId>(rows_ * columns_); }
     CellId CellCount() const { return static_cast<CellId>((rows_ - 2) * (columns_ - 2)); }
@@ -99,6 +109,7 @@ public:
     bool Visited(CellId c) const { return (cells_[c] & maze::Visited) != 0; }
     void Visit(CellId c) { cells_[c] = static_cast<std::uint8_t>((cells_[c] | maze::Visited) & ~Queued); }
     void Queue(CellId c) { cells_[c] |= Queued; }
+    void Unqueue(CellId c) { cells_[c] &= static_cast<std::uint8_t>(~Queued); }
 
     // Opens the wall between the cell and its neighbour in the slot. East
     // and north are the cell's own walls, south and west the neighbour's;
@@ -127,8 +138,9 @@ private:
     std::ptrdiff_t Step(unsigned slot) const { return step_[slot]; }
     // Per slot, the cell that records the wall between a cell and that
     // neighbour, as an offset from the cell, and the bits it keeps.
-    static constexpr std::uint8_t Keep[4] = {static_cast<std::uint8_t>(~WallRight), static_cast<std::uint8_t>(~WallTop),
-                                             static_cast<std::uint8_t>(~WallRight), static_cast<std::uint8_t>(~WallTop)};
+    static constexpr std::uint8_t Keep[4] = {static_cast<std::uint8_t>(~SideWallBit[0]), static_cast<std::uint8_t>(~SideWallBit[1]),
+                                             static_cast<std::uint8_t>(~SideWallBit[2]), static_cast<std::uint8_t>(~SideWallBit[3])};
+    std::ptrdiff_t WallHolder(unsigned slot) const { return SideWallRow[slot] * columns_ + SideWallColumn[slot]; }
     // Bit s set when the neighbour in slot s holds any of the bits.
     unsigned Gather(CellId c, unsigned bits) const {
         const std::uint8_t* cell = cells_ + c;

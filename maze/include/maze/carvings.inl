@@ -4,12 +4,14 @@
 // whose neighbour comes later in the cells' order), CellLimit(), CellCount(),
 // IsCell(c), Start(), Neighbour(c, slot), the slot masks NeighbourSlots,
 // UnvisitedSlots, VisitedSlots and FreshSlots, Visited(c), Visit(c),
-// Queue(c), Open(c, slot), OpenIf(c, slot, open), CellScratch() (one entry a
-// cell index) and Scratch(n).
+// Queue(c), Unqueue(c), Open(c, slot), OpenIf(c, slot, open), Opposite(slot),
+// CellScratch() (one entry a cell index) and Scratch(n).
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -55,31 +57,157 @@ void Backtracker(G& g, TRandom& source) {
     }
 }
 
+// No cap on the lines: every step the carving draws is allowed.
+struct NoLines {
+    static constexpr bool Capped = false;
+    void Start(CellId) {}
+    unsigned Allowed(CellId, unsigned open) const { return open; }
+    bool Allows(CellId, unsigned) const { return true; }
+    void Stepped(CellId, unsigned, CellId) {}
+};
+
+// The straight lines of a carving that grows a tree from its start: for
+// each cell carved, the slot it was entered by and the cells of the straight
+// line that ends in it, its first corner included. A step that would carry a
+// line on past cap cells is not allowed, so that no way from a cell to the
+// start (and so no answer, the start being the exit's cell) holds a longer
+// line. A byte a cell, in the grid's scratch.
+template <class G>
+class Lines {
+public:
+    static constexpr bool Capped = true;
+    static_assert(G::Slots <= 6, "a slot and one more in three bits");
+    static constexpr unsigned MaxCap = 30;  // a line's cells in the other five bits
+
+    Lines(G& g, unsigned cap)
+        : cap_(cap), line_(reinterpret_cast<std::uint8_t*>(g.Scratch(g.CellLimit() / 4 + 1))) {
+        if (cap < 2 || cap > MaxCap) throw std::invalid_argument("a straight line is capped at 2 to 30 cells");
+    }
+
+    void Start(CellId c) { line_[c] = 1u << SlotBits; }
+    // The slots of open a step from c may take.
+    unsigned Allowed(CellId c, unsigned open) const {
+        const unsigned line = line_[c];
+        const unsigned entered = line & SlotMask;
+        return entered != 0 && (line >> SlotBits) >= cap_ ? open & ~(1u << (entered - 1)) : open;
+    }
+    bool Allows(CellId c, unsigned slot) const { return Allowed(c, 1u << slot) != 0; }
+    // The step from a carved cell through the slot into the cell to.
+    void Stepped(CellId from, unsigned slot, CellId to) {
+        const unsigned line = line_[from];
+        const unsigned cells = (line & SlotMask) == slot + 1 ? std::min((line >> SlotBits) + 1, MaxCap + 1) : 2;
+        line_[to] = static_cast<std::uint8_t>(cells << SlotBits | (slot + 1));
+    }
+
+private:
+    static constexpr unsigned SlotBits = 3;  // the slot entered by, plus one; 0 at the start
+    static constexpr unsigned SlotMask = (1u << SlotBits) - 1;
+    unsigned cap_;
+    std::uint8_t* line_;
+};
+
+// Of the visited neighbours of c, the ones c may join without a line past
+// the cap.
+template <class G, class L>
+unsigned JoinableSlots(const G& g, const L& lines, CellId c) {
+    const unsigned visited = g.VisitedSlots(c);
+    if constexpr (!L::Capped) {
+        return visited;
+    } else {
+        unsigned allowed = 0;
+        for (unsigned m = visited; m != 0; m &= m - 1) {
+            const auto s = static_cast<unsigned>(std::countr_zero(m));
+            if (lines.Allows(g.Neighbour(c, s), G::Opposite(s))) allowed |= 1u << s;
+        }
+        return allowed;
+    }
+}
+
+// c joins its visited neighbour in the slot.
+template <class G, class L>
+void Join(G& g, L& lines, CellId c, unsigned slot) {
+    g.Open(c, slot);
+    g.Visit(c);
+    lines.Stepped(g.Neighbour(c, slot), G::Opposite(slot), c);
+}
+
+// After a capped carving, the cells it passed by that nothing reached: in
+// the cells' order, each beside a visited cell joins one (within the cap
+// where it can; where not, the cap is broken, which a rated maze's check
+// finds) and the carving grows on from it (growFrom(c)). A cell with no
+// visited neighbour lies in a pocket beside such cells, so each sweep joins
+// one at least. visited counts the visited cells.
+template <class G, class L, class F>
+void JoinPassedBy(G& g, TRandom& source, L& lines, std::uint32_t& visited, F&& growFrom) {
+    const CellId limit = g.CellLimit();
+    while (visited < g.CellCount()) {
+        for (CellId c = 0; c < limit; ++c) {
+            if (!g.IsCell(c) || g.Visited(c)) continue;
+            const unsigned beside = g.VisitedSlots(c);
+            if (beside == 0) continue;
+            const unsigned joinable = JoinableSlots(g, lines, c);
+            Join(g, lines, c, PickSlot<G>(source, joinable != 0 ? joinable : beside));
+            ++visited;
+            growFrom(c);
+        }
+    }
+}
+
 // Prim's, as commonly simplified: a random cell of the frontier (the cells
 // beside the carved part) joins a random carved neighbour, and its fresh
 // neighbours join the frontier. Order within the frontier does not matter,
-// so a taken cell's place is filled by the last one.
-template <class G>
-void Prim(G& g, TRandom& source) {
+// so a taken cell's place is filled by the last one. With lines capped, a
+// cell that can join no neighbour within the cap leaves the frontier until
+// another neighbour of it is carved.
+//
+// The tree may start from cells already carved (tree: a tree that holds the
+// start, each cell visited and its line recorded) rather than the start
+// alone.
+template <class G, class L = NoLines>
+void Prim(G& g, TRandom& source, L lines = {}, std::span<const CellId> tree = {}) {
     std::uint32_t* const frontier = g.CellScratch();
     std::uint32_t size = 0;
-    const auto grow = [&](CellId c) {
+    auto visited = static_cast<std::uint32_t>(std::max<std::size_t>(tree.size(), 1));
+    const auto grow = [&](CellId c, std::uint32_t& n) {
         for (unsigned fresh = g.FreshSlots(c); fresh != 0; fresh &= fresh - 1) {
-            const CellId n = g.Neighbour(c, static_cast<unsigned>(std::countr_zero(fresh)));
-            g.Queue(n);
-            frontier[size++] = n;
+            const CellId next = g.Neighbour(c, static_cast<unsigned>(std::countr_zero(fresh)));
+            g.Queue(next);
+            frontier[n++] = next;
         }
     };
-    g.Visit(g.Start());
-    grow(g.Start());
-    while (size != 0) {
-        const std::uint32_t i = source.Below(size);
-        const CellId c = frontier[i];
-        frontier[i] = frontier[--size];
-        g.Open(c, PickSlot<G>(source, g.VisitedSlots(c)));
-        g.Visit(c);
-        grow(c);
+    // The frontier's size in a local while it runs, as the frontier's
+    // entries could alias it.
+    const auto carve = [&] {
+        std::uint32_t n = size;
+        while (n != 0) {
+            const std::uint32_t i = source.Below(n);
+            const CellId c = frontier[i];
+            frontier[i] = frontier[--n];
+            const unsigned joinable = JoinableSlots(g, lines, c);
+            if constexpr (L::Capped) {
+                if (joinable == 0) {
+                    g.Unqueue(c);
+                    continue;
+                }
+                ++visited;
+            }
+            Join(g, lines, c, PickSlot<G>(source, joinable));
+            grow(c, n);
+        }
+        size = n;
+    };
+    if (tree.empty()) {
+        g.Visit(g.Start());
+        lines.Start(g.Start());
+        grow(g.Start(), size);
     }
+    for (const CellId c : tree) grow(c, size);
+    carve();
+    if constexpr (L::Capped)
+        JoinPassedBy(g, source, lines, visited, [&](CellId c) {
+            grow(c, size);
+            carve();
+        });
 }
 
 // Kruskal's: every wall between two cells in random order, opened where
@@ -229,44 +357,77 @@ void HuntAndKill(G& g, TRandom& source) {
 // carves from it into a random unvisited neighbour, which joins the list,
 // or takes it off the list when it has none. A cell taken off leaves a hole,
 // so the list keeps its order; holes are skipped and, when they are half
-// the list, squeezed out.
-template <class G>
-void GrowingTree(G& g, TRandom& source, unsigned newestIn64) {
+// the list, squeezed out. With lines capped, a cell whose only steps left
+// would carry its line on too far is taken off too.
+template <class G, class L = NoLines>
+void GrowingTree(G& g, TRandom& source, unsigned newestIn64, L lines = {}) {
     constexpr std::uint32_t Hole = std::numeric_limits<std::uint32_t>::max();
     std::uint32_t* const list = g.CellScratch();
     std::uint32_t size = 0;  // entries, holes included
     std::uint32_t live = 0;
+    std::uint32_t visited = 1;
+    // The counts in locals while it runs: the list's entries could alias
+    // them, which would keep them in memory.
+    const auto grow = [&] {
+        std::uint32_t n = size;
+        std::uint32_t alive = live;
+        std::uint32_t carved = visited;
+        while (alive != 0) {
+            std::uint32_t i = n - 1;
+            if constexpr (L::Capped) {
+                // One output decides both, newest or not and which one if
+                // not, without a branch on the choice, which is random: the
+                // low six bits against the share, the high half scaled to
+                // the list (a bias below one in 4,000 at 2184 x 2184).
+                const std::uint64_t draw = source.Next64();
+                const auto any = static_cast<std::uint32_t>(((draw >> 32) * n) >> 32);
+                i = (draw & 63u) < newestIn64 ? i : any;
+                while (list[i] == Hole) i = static_cast<std::uint32_t>(((source.Next64() >> 32) * n) >> 32);
+            } else {
+                const bool newest = newestIn64 >= 64 || (newestIn64 != 0 && source.Below(64) < newestIn64);
+                if (!newest) {
+                    do i = source.Below(n);
+                    while (list[i] == Hole);
+                }
+            }
+            const CellId c = list[i];
+            if (const unsigned open = lines.Allowed(c, g.UnvisitedSlots(c)); open != 0) {
+                const unsigned s = PickSlot<G>(source, open);
+                g.Open(c, s);
+                const CellId next = g.Neighbour(c, s);
+                g.Visit(next);
+                lines.Stepped(c, s, next);
+                list[n++] = next;
+                ++alive;
+                ++carved;
+                continue;
+            }
+            list[i] = Hole;
+            --alive;
+            while (n != 0 && list[n - 1] == Hole) --n;  // the newest entry is always a cell
+            if (alive * 2 < n) {
+                std::uint32_t kept = 0;
+                for (std::uint32_t j = 0; j < n; ++j)
+                    if (list[j] != Hole) list[kept++] = list[j];
+                n = kept;
+            }
+        }
+        size = n;
+        live = alive;
+        visited = carved;
+    };
     const CellId start = g.Start();
     g.Visit(start);
+    lines.Start(start);
     list[size++] = start;
     live = 1;
-    while (live != 0) {
-        std::uint32_t i = size - 1;
-        const bool newest = newestIn64 >= 64 || (newestIn64 != 0 && source.Below(64) < newestIn64);
-        if (!newest) {
-            do i = source.Below(size);
-            while (list[i] == Hole);
-        }
-        const CellId c = list[i];
-        if (const unsigned open = g.UnvisitedSlots(c); open != 0) {
-            const unsigned s = PickSlot<G>(source, open);
-            g.Open(c, s);
-            const CellId next = g.Neighbour(c, s);
-            g.Visit(next);
-            list[size++] = next;
-            ++live;
-            continue;
-        }
-        list[i] = Hole;
-        --live;
-        while (size != 0 && list[size - 1] == Hole) --size;  // the newest entry is always a cell
-        if (live * 2 < size) {
-            std::uint32_t kept = 0;
-            for (std::uint32_t j = 0; j < size; ++j)
-                if (list[j] != Hole) list[kept++] = list[j];
-            size = kept;
-        }
-    }
+    grow();
+    if constexpr (L::Capped)
+        JoinPassedBy(g, source, lines, visited, [&](CellId c) {
+            list[size++] = c;
+            live = 1;
+            grow();
+        });
 }
 
 }  // namespace carve

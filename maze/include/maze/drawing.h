@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "maze/answer_path.h"
 #include "maze/grid.h"
+#include "maze/message.h"
 
 namespace maze {
 
@@ -99,21 +101,6 @@ State ForEachWallRun(const TMaze& grid, State state, Run&& run);
 // The most runs ForEachWallRun can give for a grid of this size.
 std::size_t MaxWallRuns(const TMaze& grid);
 
-// A cell of the grid by row and column.
-struct GridCell {
-    int row = 0;
-    int column = 0;
-    friend bool operator==(const GridCell&, const GridCell&) = default;
-};
-
-// The one path through the maze's cells from the entrance cell (1, 1) to the
-// exit cell (rows - 2, columns - 2), both included, each step to a
-// neighbouring cell through an open wall, no cell twice. Found by walks
-// that keep a hand on the wall, without recursion, in time and memory
-// linear in the cells. Throws std::logic_error when the walls hold no such
-// path.
-std::vector<GridCell> FindAnswerPath(const TMaze& grid);
-
 // A point of the picture in picture units; cell centres lie on half units.
 struct PicturePoint {
     double x = 0;
@@ -134,14 +121,62 @@ using MarkPolygon = std::array<PicturePoint, 8>;
 // The arrows into the entrance and out of the exit, each in the blank border
 // cell beside the open side: left of the first cell, right of the last.
 // Every format draws these, filled in the wall colour, with no outline.
-std::array<MarkPolygon, 2> EntranceExitMarks(const TMaze& grid);
+// Stretched by stretch (at least 1) about the end nearest the maze, an arrow
+// reaches beyond its border cell, away from the maze: a page whose cells are
+// small draws them long enough to be seen.
+std::array<MarkPolygon, 2> EntranceExitMarks(const TMaze& grid, double stretch = 1);
+
+// An arrow's length and the gap between it and the maze's outline, in
+// picture units at a stretch of 1; the gap does not stretch.
+inline constexpr double MarkLength = 11;
+inline constexpr double MarkGap = 2;
+
+// How the answer's line is drawn: solid, or in dashes that a black-and-white
+// copy still tells from the walls whatever the colours.
+enum class AnswerStyle { Solid, Dashed };
 
 // How a picture is drawn. Colours are 0x00BBGGRR.
 struct PictureStyle {
     std::uint32_t wallColour = 0;
-    int wallWidth = 1;                      // in picture units, also the answer line's
+    int wallWidth = 1;                      // in picture units; the answer's follows from it (AnswerLineFor)
     std::uint32_t answerColour = 0x0000FF;  // red
+    AnswerStyle answerStyle = AnswerStyle::Solid;
 };
+
+// The answer's line at least this many times as wide as the walls, so that
+// it stands out from them where colours do not (a black-and-white copy).
+inline constexpr double AnswerWallRatio = 1.5;
+
+// The answer's line among walls wallWidth wide in cells cellWidth wide, in
+// the same unit: solid, AnswerWallRatio times the walls and at least least,
+// or dashed (dash long, gap short) when asked or when so wide a line would
+// not fit the corridor with a twentieth of a cell to spare on either side
+// (walls of 6 units and more); a dashed line takes the corridor's room up to
+// the solid line's width.
+struct AnswerLine {
+    double width = 1;
+    bool dashed = false;
+    double dash = 0;
+    double gap = 0;
+};
+AnswerLine AnswerLineFor(double wallWidth, double cellWidth, AnswerStyle style, double least = 0);
+// The answer's line of a picture of the style, in picture units.
+inline AnswerLine PictureAnswerLine(const PictureStyle& style) {
+    return AnswerLineFor(style.wallWidth, CellSize, style.answerStyle);
+}
+
+// WCAG's relative luminance of a colour 0x00BBGGRR, from 0 (black) to 1
+// (white), and the contrast ratio of two colours, from 1 to 21.
+double RelativeLuminance(std::uint32_t colour);
+double ContrastRatio(std::uint32_t a, std::uint32_t b);
+
+// Walls and answer of less contrast than this look alike in a
+// black-and-white copy.
+inline constexpr double MinAnswerContrast = 3;
+
+// Why the answer in answerColour cannot be drawn over walls in wallColour:
+// their contrast ratio below MinAnswerContrast. Empty when it can.
+Message AnswerContrastRefusal(std::uint32_t wallColour, std::uint32_t answerColour);
 
 // One picture to write: a maze, and over its walls the answer when given.
 struct MazePicture {

@@ -20,6 +20,27 @@ inline constexpr std::uint8_t Visited = 4;
 inline constexpr std::uint8_t BorderCell = 15;
 inline constexpr std::uint8_t ClosedCell = WallTop | WallRight;
 
+// The sides of a cell as the carvings number them, clockwise on the
+// picture (y runs down): east 0, south 1, west 2, north 3. The wall on side
+// d is held as SideWallBit[d] by the cell itself (east, north), by the cell
+// below (south, its top) or by the cell before (west, its right): the
+// holder's offset from the cell is SideWallRow[d] rows and
+// SideWallColumn[d] columns.
+inline constexpr std::uint8_t SideWallBit[4] = {WallRight, WallTop, WallRight, WallTop};
+inline constexpr int SideWallRow[4] = {0, 1, 0, 0};
+inline constexpr int SideWallColumn[4] = {0, 0, -1, 0};
+
+// Bit d set when side d of the cell is open, read from the cell's bits and
+// its neighbours' in a grid of this many columns. Border cells hold every
+// wall, so of the outline only the exit (opened in the last cell's right
+// side) reads open; the entrance, which no cell records, reads closed.
+inline unsigned OpenSides(const std::uint8_t* cell, std::ptrdiff_t columns) {
+    static_assert(WallTop == 1 && WallRight == 2);
+    const auto closed = static_cast<unsigned>(((cell[0] & WallRight) >> 1) | ((cell[columns] & WallTop) << 1) |
+                                              ((cell[-1] & WallRight) << 1) | ((cell[0] & WallTop) << 3));
+    return ~closed & 0xFu;
+}
+
 // Rows of one-byte cells addressed grid[row][column], with a ring of border
 // cells around the interior. The cells live in one block, row after row.
 class TMaze {

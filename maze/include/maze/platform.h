@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "maze/moment.h"
+#include "maze/replace.h"
 
 namespace maze {
 
@@ -56,13 +57,18 @@ std::string FolderOf(const std::string& path);
 // current folder of that drive, not its root.
 std::string AsOutputFolder(const std::string& folder);
 
-// Whether a file already at the name is replaced or refused.
-enum class Replace { No, Yes };
-
 // Throws EFCreateError naming the file, with the reason "already exists",
 // when anything stands at the name: a file, a folder, a link (even one that
 // leads nowhere).
 void CheckNameFree(const std::string& name);
+
+// Throws EFCreateError naming the file, with the system's reason for a name
+// too long ("File name too long"), when the name, with room for its
+// temporary name's six characters more (TemporaryName), is longer than its
+// folder takes (pathconf's _PC_NAME_MAX; on Windows the volume's longest name) or
+// the whole path longer than the system takes; so that a run refuses such a
+// name before it makes its first file, not when it reaches it.
+void CheckNameFits(const std::string& name);
 
 // Keeps every other run from taking a file after its OutputFile is put in
 // place: the file's lock on POSIX, its share mode on Windows, held by a

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "maze/drawing.h"
-#include "maze/formats.h"
 #include "maze/message.h"
+#include "maze/writer.h"
 
 namespace maze {
 

@@ -17,9 +17,10 @@ inline constexpr int MaxWallWidth = 7;
 inline constexpr int MinDpi = 10;
 inline constexpr int MaxDpi = 2400;
 // A booklet's cells and walls on the page, in millimetres; the smallest
-// cell is the booklet layout's MinCellMm.
+// cell is the booklet layout's MinCellMm. Walls asked thinner than the
+// layout's MinPrintedWallMm are drawn so, down to this.
 inline constexpr double MaxCellMm = 100;
-inline constexpr double MinWallMm = 0.05;
+inline constexpr double MinWallMm = 0.1;
 inline constexpr double MaxWallMm = 20;
 
 }  // namespace maze

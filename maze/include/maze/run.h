@@ -5,21 +5,23 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "maze/booklet_layout.h"
 #include "maze/carvings.h"
+#include "maze/document.h"
+#include "maze/drawing.h"
 #include "maze/formats.h"
 #include "maze/maze_code.h"
 #include "maze/measures.h"
-#include "maze/metafile.h"
 #include "maze/moment.h"
+#include "maze/replace.h"
 #include "maze/sink.h"
-#include "maze/platform.h"
 
 namespace maze {
-
-inline constexpr const char* CompletionMessage = "作成しました。";
 
 // The 14-digit stamp yyyymmddhhnnss of the moment.
 std::string FormatTimeStamp(const Moment& moment);
@@ -47,18 +49,24 @@ void ForEachNumber(int first, int last, F&& f) {
     }
 }
 
+// What a finished run made; each front end words it its own way.
+struct RunReport {
+    int mazes = 0;  // saved, into files or a booklet
+};
+
 // What a run needs of its surroundings. Empty members take the defaults.
 struct RunEnvironment {
     // The generator's seed; by default the UTC time of day in milliseconds.
     std::function<std::uint64_t()> seed;
-    // Shows the completion message and returns once the user has seen it;
-    // by default nothing is shown.
-    std::function<void(const std::string&)> showMessage;
+    // Told once everything is made, and returns once the user has seen it;
+    // by default nothing is told.
+    std::function<void(const RunReport&)> finished;
     // The reference device, read anew for every maze; by default 96 pixels
     // per inch.
     std::function<ReferenceDevice()> referenceDevice;
     // Gives the sink of each file the run writes; by default the file itself
-    // (OpenFile). A page without files keeps each file's bytes in memory.
+    // (RunMazes in save_file.h). A page without files keeps each file's
+    // bytes in memory.
     Opener open;
     // Told the name of each file the run's own files put in place, whole, as
     // soon as it is there; by default nobody is told.
@@ -96,14 +104,29 @@ struct RunSettings {
     std::string creator;
     // How every maze is carved.
     Carving carving;
-    // From 1 to 5: every maze is carved again until it rates this, the
-    // carving chosen for it (MakeRatedMaze); 0 carves each once as above.
-    int difficulty = 0;
+    // Difficulties from 1 to 5 that the mazes take in turn (DifficultyOf):
+    // each maze is carved again until it rates its own, the carving chosen
+    // for it (MakeRatedMaze). Empty: each is carved once as above.
+    std::vector<int> difficulties;
+    // How a rated maze is made: this version's way, each maze from a source
+    // of its own (RatedMazeSeed), so that its code, which holds its own
+    // difficulty alone, makes it again; or 1.1.0's for the codes it printed,
+    // from the run's one generator.
+    RatingScheme ratingScheme = RatingScheme::Puzzle;
     // Also write the measures and rating of every maze into one table, the
     // base name with StatsSuffix, one row a maze (StatsHeader, StatsRow),
     // opened after the first maze's files.
     bool stats = false;
 };
+
+// The difficulty maze number (from 1) is made to: the run's difficulties
+// in turn, difficulties[(number - 1) % size]; 0 when there are none.
+int DifficultyOf(const RunSettings& settings, int number);
+
+// The seed of maze number's own source in a rated run of this version's
+// scheme: the run's seed and the number mixed, so that no two mazes' draws
+// overlap.
+std::uint64_t RatedMazeSeed(std::uint64_t seed, int number);
 
 // The code of maze number of a run with these settings and seed.
 MazeCode RunMazeCode(const RunSettings& settings, std::uint64_t seed, int number);
@@ -122,32 +145,81 @@ std::string StatsHeader();
 std::string StatsRow(const std::string& fileName, int number, std::string_view algorithm, int rows, int columns,
                      std::uint64_t seed, const MazeMeasures& measures);
 
-// The run with the settings: carves settings.count mazes, saves each (and
-// its answer) into the output folder, which ends with its separator, under
-// the moment's stamp (or the settings' base name) and its number, then shows the completion message. The
-// generator is seeded once, before the first maze. The run holds its first
-// file (_01, or the booklet) until it ends, its message seen, so that another
-// run of the same names fails there, before it has written anything. An error
-// ends the run at the maze where it arose and passes to the caller; files
-// already written stay. Memory that cannot be had raises EMazeOutOfMemory,
-// before that maze's file is opened.
-void RunMazes(const RunSettings& settings, const std::string& outputFolder, const Moment& moment,
-              const RunEnvironment& environment = {});
+// What every document of a run knows of it: its settings, the seed the
+// generator got, the moment that dates its files, their base name (the
+// output folder and the moment's stamp, or the settings' base name) and the
+// environment, whose reference device each maze's pictures are drawn for.
+struct RunPlan {
+    const RunSettings& settings;
+    std::uint64_t seed = 0;
+    Moment moment;
+    std::string baseName;
+    const RunEnvironment& environment;
+};
 
-// The run as RunMazes makes it, every file opened through files and no name
-// checked beforehand; RunMazes adds the file system's defaults. A build
-// without files (the web page) runs this with sinks of its own.
+// The pictures of one maze as its files have them: the maze's, and with
+// answers its answer's, each with its file's name, its title, its maker and
+// the run's moment, on the device read once for the maze. They refer to the
+// maze's grid, and hold the answer's polyline.
+class MazePictures {
+public:
+    MazePictures(const RunPlan& plan, const RunMaze& maze);
+    MazePictures(const MazePictures&) = delete;
+    MazePictures& operator=(const MazePictures&) = delete;
+
+    struct Named {
+        std::string fileName;
+        MazePicture picture;
+    };
+    // The maze's first, then its answer's.
+    std::span<const Named> Pictures() const { return pictures_; }
+
+private:
+    std::vector<PicturePoint> answer_;
+    std::vector<Named> pictures_;
+};
+
+// The documents of a run, each made for the plan with files opened through
+// open: a file a maze and one for its answer, the two prepared together,
+// their memory had, before either is opened; or with settings.booklet the
+// format's booklet of the whole run. Then, with settings.stats, the table of
+// measures, the base name with StatsSuffix, a row a maze naming its file
+// (or the booklet): after the others, so that it is opened after the first
+// maze's files. A run of no maze has none.
+std::vector<std::unique_ptr<RunDocument>> RunDocuments(const RunPlan& plan, const Opener& open);
+
+// The table of measures alone, as RunDocuments makes it: for a run that
+// makes its mazes' files itself (the page).
+std::unique_ptr<RunDocument> MakeStatsTable(const RunPlan& plan, const Opener& open);
+
+// Makes what a run hands its mazes to, once the run's plan is known.
+using DocumentMaker = std::function<std::vector<std::unique_ptr<RunDocument>>(const RunPlan& plan)>;
+
+// The run itself: seeds the generator once, makes the run's documents,
+// carves settings.count mazes, measuring each where the settings ask (a
+// difficulty, a table), hands each maze from firstSaved on to every
+// document in turn, finishes them, then tells what it made
+// (environment.finished). The grid and the documents are released before
+// the report, and on any error. An error ends the run at the maze where it
+// arose and passes to the caller. Memory that cannot be had raises EMazeOutOfMemory with the
+// maze's size; documents that have their memory before they open a file
+// thus leave no file of that maze.
+void RunMazesInto(const DocumentMaker& makeDocuments, const RunSettings& settings, const std::string& outputFolder,
+                  const Moment& moment, const RunEnvironment& environment = {});
+
+// The run with the settings into RunDocuments: saves every maze (and its
+// answer) through files under the output folder, which ends with its
+// separator, the moment's stamp (or the settings' base name) and the maze's
+// number. No name is checked beforehand: RunMazes (save_file.h) adds the
+// file system's defaults. The run holds its first file (_01, or the
+// booklet) until it ends, its report seen, so that another run of the same
+// names fails there, before it has written anything; files already written
+// stay.
 void RunMazesThrough(const Opener& files, const RunSettings& settings, const std::string& outputFolder,
                      const Moment& moment, const RunEnvironment& environment = {});
 
 // The run's base name: the output folder and the moment's stamp, or the
 // settings' base name in its place.
 std::string RunBaseName(const RunSettings& settings, const std::string& outputFolder, const Moment& moment);
-
-// Carves count mazes of height rows and width columns and saves each as a
-// metafile with the wall colour: RunMazes with these settings and every
-// other one at its default.
-void CreateMazes(int width, int height, int count, std::uint32_t wallColour, const std::string& outputFolder,
-                 const Moment& moment, const RunEnvironment& environment = {});
 
 }  // namespace maze

@@ -1,16 +1,16 @@
 // Where a writer's bytes go: a file, or memory. Writers never open files
 // themselves; the run hands them an opener that gives the sink of a name.
+// The file's sink is the file layer's (save_file.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "maze/platform.h"
 
 namespace maze {
 
@@ -35,14 +35,19 @@ public:
 // Gives the sink of a file name, created afresh.
 using Opener = std::function<std::unique_ptr<Sink>(const std::string& fileName)>;
 
-// The file of that name, as OutputFile opens it, replacing one already there:
-// throws EFCreateError when it cannot be created. Defined apart from the
-// writers (save_file.cpp), so that a build without files links the writers
-// without it.
-std::unique_ptr<Sink> OpenFile(const std::string& fileName);
-// Files opened so, a file already there replaced or refused as replace says;
-// made, when given, is told each file's name once it is in place.
-Opener FileOpener(Replace replace, std::function<void(const std::string& fileName)> made = {});
+// Bytes gathered in memory: each write appended to the vector, which the
+// sink refers to; onClose, when given, is called when the sink is closed.
+class MemorySink : public Sink {
+public:
+    explicit MemorySink(std::vector<std::uint8_t>& bytes, std::function<void()> onClose = {})
+        : bytes_(bytes), onClose_(std::move(onClose)) {}
+    void Write(const void* data, std::size_t size) override;
+    void Close() override;
+
+private:
+    std::vector<std::uint8_t>& bytes_;
+    std::function<void()> onClose_;
+};
 
 // Files that go in place together or not at all, such as a maze and its
 // answer: the sinks of Open take their bytes as the opener's own do, but
@@ -74,12 +79,12 @@ public:
         std::vector<std::uint8_t> bytes;
         bool closed = false;
     };
-    const std::vector<File>& Files() const { return files_; }
+    const std::deque<File>& Files() const { return files_; }
     // The file of that name, or nullptr.
     const File* Find(const std::string& name) const;
 
 private:
-    std::vector<File> files_;
+    std::deque<File> files_;  // a file's place never moves, so its sink can refer to it
 };
 
 }  // namespace maze

@@ -23,6 +23,7 @@
 #include "maze/metafile.h"
 #include "maze/platform.h"
 #include "maze/run.h"
+#include "metafile_files.h"
 #include "tapplication.h"
 #include "temp_dir.h"
 #include "tform1.h"
@@ -490,7 +491,7 @@ TEST_F(Form1Test, ClickWithInvalidTextRunsWithTheRestoredValues) {
         return MakeReferenceDevice(GetDeviceCaps(dc.Get(), HORZSIZE), GetDeviceCaps(dc.Get(), VERTSIZE),
                                    GetDeviceCaps(dc.Get(), HORZRES), GetDeviceCaps(dc.Get(), VERTRES));
     }();
-    const test::WmfFile expected = test::ReadWmf(maze::EncodeMazeMetafile(grid, 0, screen));
+    const test::WmfFile expected = test::ReadWmf(test::EncodeMetafile(grid, 0, screen));
     for (const fs::path& path : files) {
         SCOPED_TRACE(path.filename().string());
         const test::WmfFile file = test::ReadWmf(ReadBytes(path));

@@ -1,24 +1,23 @@
 // PDF and PNG through cairo (PNG's file through libpng), and the print
 // booklet: a library of its own, which only builds where cairo is found.
-// Linking it adds pdf and png to the format table.
+// RegisterCairoFormats (cairo_table.h) adds pdf and png to the format table.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "maze/document.h"
 #include "maze/drawing.h"
-#include "maze/formats.h"
 #include "maze/message.h"
 #include "maze/png_size.h"
+#include "maze/sink.h"
+#include "maze/writer.h"
 
 namespace maze {
 
 // ---------------------------------------------------------------- PNG
 
-// The image's size in pixels for the grid (PngPixelSize of its sides).
-PictureSize PngPixelSize(const TMaze& grid, int dpi);
+// Its size and limits are png_size.h's, which the page reads too.
 
 // The image drawn by cairo a band of rows at a time and written by libpng
 // band by band, with a pHYs chunk giving its dpi: its memory does not grow
@@ -27,10 +26,6 @@ PictureSize PngPixelSize(const TMaze& grid, int dpi);
 // 4 MiB of pixels). Throws EMazeTooLarge, std::bad_alloc.
 std::unique_ptr<PreparedPicture> PrepareMazePng(const MazePicture& picture, const FormatOptions& options,
                                                 int bandRows = 0);
-std::vector<std::uint8_t> EncodeMazePng(const MazePicture& picture, const FormatOptions& options, int bandRows = 0);
-// Through the file layer: throws EFCreateError when the file cannot be
-// created, EWriteError when a write or the close fails.
-void SaveMazePng(const MazePicture& picture, const FormatOptions& options, const std::string& fileName);
 
 // ---------------------------------------------------------------- PDF
 
@@ -52,8 +47,6 @@ Message PdfRefusal(int rows, int columns);
 // One page of vector lines, the size of the picture, encoded whole before
 // its file is opened. Throws EMazeTooLarge, std::bad_alloc.
 std::unique_ptr<PreparedPicture> PrepareMazePdf(const MazePicture& picture);
-std::vector<std::uint8_t> EncodeMazePdf(const MazePicture& picture);
-void SaveMazePdf(const MazePicture& picture, const std::string& fileName);
 
 // ---------------------------------------------------------------- booklet
 

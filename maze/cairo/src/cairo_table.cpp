@@ -1,0 +1,25 @@
+#include "maze/cairo_table.h"
+
+#include "maze/cairo_formats.h"
+#include "maze/formats.h"
+
+namespace maze {
+
+void RegisterCairoFormats() {
+    static const bool registered = [] {
+        RegisterFormat({"pdf", ".pdf", false,
+                        [](int rows, int columns, const FormatOptions&) { return PdfRefusal(rows, columns); },
+                        Message("大きさを小さくするか、--paper で印刷してください"),
+                        [](const MazePicture& picture, const FormatOptions&) { return PrepareMazePdf(picture); },
+                        MakeBooklet});
+        RegisterFormat({"png", ".png", true, PngRefusal, Message("--dpi か大きさを小さくしてください"),
+                        [](const MazePicture& picture, const FormatOptions& options) {
+                            return PrepareMazePng(picture, options);
+                        },
+                        nullptr});
+        return true;
+    }();
+    static_cast<void>(registered);
+}
+
+}  // namespace maze

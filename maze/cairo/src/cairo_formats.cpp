@@ -224,13 +224,11 @@ public:
             // is drawn, as an answer page holds its own.
             again_.Resize(grid.Rows(), grid.Columns());
             const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
-            DrawSlot(grid, nullptr, number, false, carved.rating);
-        } else {
-            DrawSlot(grid, nullptr, number, false, carved.rating);
         }
-        // The answers follow all the mazes: how each was carved, and its
-        // number, is all that is kept of it.
-        if (settings_.answers) kept_.push_back({carved, grid.Rows(), grid.Columns(), number});
+        Surface walls = DrawSlot(grid, nullptr, number, false, carved.rating, nullptr);
+        // The answers follow all the mazes: how each was carved, its number
+        // and its walls as drawn are all that is kept of it.
+        if (settings_.answers) kept_.push_back({carved, grid.Rows(), grid.Columns(), number, std::move(walls)});
         if (!sink_) Open();
     }
 
@@ -242,7 +240,8 @@ public:
             TRandom source = kept_[i].carved.carvedFrom;
             MakeMazeWith(again_, kept_[i].rows, kept_[i].columns, kept_[i].carved.carving, source);
             const std::vector<PicturePoint> answer = AnswerPolyline(again_, FindAnswerPath(again_));
-            DrawSlot(again_, &answer, kept_[i].number, true, kept_[i].carved.rating);
+            DrawSlot(again_, &answer, kept_[i].number, true, kept_[i].carved.rating, kept_[i].walls.get());
+            kept_[i].walls.reset();
         }
         EndPage();
         cr_.reset();
@@ -258,6 +257,10 @@ private:
         int rows = 0;
         int columns = 0;
         int number = 0;
+        // The walls (and arrows) as the maze page drew them, for its answer
+        // page to draw again; none where the answer page draws them at
+        // another width.
+        Surface walls;
     };
 
     void Open() {
@@ -268,18 +271,39 @@ private:
 
     // Draws the maze into the next slot, starting a page with its heading
     // and page number where needed, ending it when it is full. A rated
-    // maze's caption shows its rating.
-    void DrawSlot(const TMaze& grid, const std::vector<PicturePoint>* answer, int number, bool answerPage,
-                  int rating) {
+    // maze's caption shows its rating. The walls and arrows are drawn once
+    // into a recording that the page paints: the PDF holds them as one form
+    // of short whole numbers, which an answer page of the same widths paints
+    // again (walls, when given, is that recording).
+    // Returns the recording when the maze's answer page can paint it.
+    Surface DrawSlot(const TMaze& grid, const std::vector<PicturePoint>* answer, int number, bool answerPage,
+                     int rating, cairo_surface_t* walls) {
         cairo_t* cr = cr_.get();
         if (slot_ == 0) StartPage(answerPage);
         const SlotPlacement place = BookletPlacement(settings_, answerPage, slot_, grid.Rows(), grid.Columns());
+        const cairo::Lines lines{place.wallUnits, place.answer, place.markStretch};
+        Surface drawn;
+        if (!walls) {
+            drawn = RecordWalls(grid, lines);
+            walls = drawn.get();
+        }
         cairo_save(cr);
         cairo_translate(cr, place.originX, place.originY);
-        cairo_scale(cr, place.scale, place.scale);
-        cairo::DrawPicture(cr, grid, settings_.style, answer, {place.wallUnits, place.answer, place.markStretch},
-                           settings_.marks);
+        cairo_scale(cr, place.scale * CellSize, place.scale * CellSize);
+        cairo_set_source_surface(cr, walls, 0, 0);
+        cairo_paint(cr);
+        cairo_scale(cr, 1.0 / CellSize, 1.0 / CellSize);
+        if (answer) cairo::DrawAnswer(cr, settings_.style, *answer, place.answer);
         cairo_restore(cr);
+        output_.Check(cairo_status(cr));
+        if (answerPage || !settings_.answers) drawn.reset();
+        // The answer page paints the same walls where it draws them as wide.
+        if (drawn) {
+            const SlotPlacement later = BookletPlacement(settings_, true, 0, grid.Rows(), grid.Columns());
+            if (std::abs(later.wallUnits - place.wallUnits) > 1e-9 ||
+                std::abs(later.markStretch - place.markStretch) > 1e-9)
+                drawn.reset();
+        }
 
         const BookletLayout& layout = settings_.layout;
         const std::string code = settings_.code ? settings_.code(number) : std::string();
@@ -293,6 +317,38 @@ private:
 
         const SlotGrid& pageGrid = answerPage ? AnswerGrid(settings_) : layout.grid;
         if (++slot_ == pageGrid.perPage) EndPage();
+        return drawn;
+    }
+
+    // The maze's walls, and its arrows, recorded in cells rather than
+    // picture units, so that the PDF writes them in the fewest digits: each
+    // wall's ends are whole cells.
+    Surface RecordWalls(const TMaze& grid, const cairo::Lines& lines) {
+        const cairo_rectangle_t extents{0, 0, static_cast<double>(grid.Columns()), static_cast<double>(grid.Rows())};
+        Surface recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
+        output_.Check(cairo_surface_status(recording.get()));
+        const Context context(cairo_create(recording.get()));
+        cairo_t* cr = context.get();
+        ForEachWallRun(grid, cr, [](cairo_t* c, int x0, int y0, int x1, int y1) {
+            cairo_move_to(c, x0, y0);
+            cairo_line_to(c, x1, y1);
+            return c;
+        });
+        cairo_set_line_width(cr, lines.wallUnits / CellSize);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        cairo::SetColour(cr, settings_.style.wallColour);
+        cairo_stroke(cr);
+        if (settings_.marks) {
+            for (const MarkPolygon& mark : EntranceExitMarks(grid, lines.markStretch)) {
+                cairo_move_to(cr, mark.front().x / CellSize, mark.front().y / CellSize);
+                for (const PicturePoint& p : mark) cairo_line_to(cr, p.x / CellSize, p.y / CellSize);
+                cairo_close_path(cr);
+            }
+            cairo_fill(cr);
+        }
+        output_.Check(cairo_status(cr));
+        return recording;
     }
 
     void SelectFont(double points) {

@@ -1,11 +1,15 @@
-// The page: its settings form, the run in a worker, the preview, the
-// downloads, the print booklet and the script interface MazeMaker.make.
+// The page: its settings form, built from what the module describes; the
+// runs in a worker; the result with its downloads, its gallery and its
+// print view laid out by the core; and the script interface MazeMaker.make.
 'use strict';
 
 /* global strokeMaze */
 (() => {
   // The page's own limit: every file of a run is kept in the tab's memory.
   const MaxCount = 1000;
+  // The formats in the order the page offers them: first one that opens
+  // on any computer.
+  const FormatOrder = ['png', 'svg', 'wmf'];
   // The core's translations of its own messages, mazegen's catalogue put in
   // by the page's assembly: English by the Japanese text as written.
   const CoreTranslations = /*@CORE_TRANSLATIONS@*/{};
@@ -16,52 +20,111 @@
     ja: {
       title: '迷路メーカー',
       language: 'English',
-      width: '迷路幅', height: '迷路高', count: '作成数', color: '壁の色',
-      seed: '乱数の種', seedHint: '空欄なら時刻から決めます',
-      format: '形式', dpi: '解像度 (dpi)', background: '背景', white: '白', transparent: '透明',
-      answer: '解答も作成', answerColor: '解答の色', wallWidth: '壁の太さ',
-      paper: '印刷用紙', noPaper: 'なし', letter: 'レター', perPage: '1ページの迷路数',
-      marks: '入口と出口に矢印', algorithm: '掘り方', difficulty: '難しさ', anyDifficulty: '指定なし', easiest: '1（易しい）', hardest: '5（難しい）',
-      create: '迷路作成', cancel: '中止', download: 'ダウンロード', print: '印刷',
-      showAnswer: '解答を表示', preview: 'プレビュー', previewLabel: '1つ目の迷路',
+      sheetGroup: 'プリント', lookGroup: '迷路の大きさと見た目', moreGroup: 'その他の設定',
+      paper: '印刷用紙', noPaper: 'なし（ファイルだけ）', landscape: '横向き', perPage: '1ページの迷路数',
+      count: '作成数', difficulty: 'むずかしさ', difficultyHint: '選ばなければ指定なし。2つ以上選ぶと順にくり返します。',
+      titleField: '題名', nameLine: '名前と日付の欄', answer: '解答も作成', answersPerPage: '1ページの解答数',
+      asPerPage: '迷路と同じ',
+      width: '迷路幅', height: '迷路高', cellMm: 'マスの幅 (mm)', cellMmHint: '空欄ならページいっぱい',
+      wallMm: '壁の太さ (mm)', wallMmHint: '空欄なら下の「壁の太さ」から',
+      wallWidth: '壁の太さ', color: '壁の色', answerColor: '解答の色', answerStyle: '解答の線',
+      solid: '実線', dashed: '破線', marks: '入口と出口に矢印',
+      format: '形式', formatHint: 'PNG と SVG はどのパソコンでも開けます。WMF は Windows 用です。',
+      dpi: '解像度 (dpi)', background: '背景', white: '白', transparent: '透明',
+      algorithm: '掘り方', seed: '乱数の種', seedHint: '空欄なら押すたびに新しい迷路',
+      code: '迷路のコード', codeHint: '解答ページに印刷されたコードで、その迷路を作り直します',
+      stats: '測定値の表 (CSV)',
+      create: '迷路作成', cancel: '中止', download: 'ダウンロード', downloadZip: 'ダウンロード (ZIP)',
+      downloadStats: '表 (CSV)', print: '印刷', again: '同じ迷路をもう一度', usedSeed: '乱数の種',
+      showAnswer: '解答を表示', preview: 'プレビュー', previewLabel: '迷路 No. {number}', gallery: '迷路の一覧',
+      zoomHint: '迷路をタップすると拡大します', caption: 'No. {number}　{name}',
       working: '作成中… {done} / {total}', done: '作成しました。', cancelled: '中止しました。',
-      failed: 'エラー: {text}',
+      failed: 'エラー: {text}', busy: '作成中です。終わるか中止してから作成してください。',
       required: '入力してください。',
       range: '{min}から{max}までの整数を入力してください。',
+      decimalRange: '{min}から{max}までの数を入力してください。',
       colour: '6桁の16進数 (RRGGBB) を入力してください。',
       choice: '{choices} のどれかを選んでください。',
-      ratingSize: '難しさ {rating} の迷路は {side} × {side} から作れます。',
-      carvingRated: '難しさを選ぶと、掘り方はそれに合わせて決まります。',
+      flag: 'true か false を指定してください。',
+      unsafe: '{value} は正確に扱える整数 (±{max}) を超えます。文字列で指定してください。',
+      notCode: 'コードではありません（文字の誤り、不足、余分）。',
+      withCode: 'コードがあるときは指定できません。大きさ、作成数、乱数の種、掘り方、むずかしさはコードのものです。',
+      ratingSize: 'むずかしさ {rating} の迷路は {side} × {side} から作れます。',
+      oneDifficulty: 'この版では、むずかしさは1つだけ選べます。',
+      carvingRated: 'むずかしさを選ぶと、掘り方はそれに合わせて決まります。',
       tooLarge: '{reason}。{remedy}',
       lowerDpi: '解像度か大きさを下げてください。', smaller: '大きさを小さくしてください。',
       outOfMemory: 'メモリが足りないため作成できません。迷路を小さくするか、数を減らしてください。',
       fixErrors: '入力を確かめてください。',
       workerFailed: '{text}',
+      papers: {a3: 'A3', a4: 'A4', a5: 'A5', b4: 'B4', b5: 'B5', letter: 'レター', legal: 'リーガル'},
+      carvings: {
+        'backtracker': ['深さ優先', '長く曲がりくねった道。行き止まりは少なめ'],
+        'prim': ['プリム法', '短い枝分かれと行き止まりがたくさん'],
+        'kruskal': ['クラスカル法', '短い行き止まりが全体に散らばる'],
+        'wilson': ['ウィルソン法', 'かたよりのない迷路'],
+        'aldous-broder': ['アルダス・ブローダー法', 'かたよりのない迷路。大きいと時間がかかる'],
+        'hunt-and-kill': ['ハント・アンド・キル法', '深さ優先に似た長い道'],
+        'growing-tree': ['成長木法', '深さ優先とプリム法の中間'],
+        'sidewinder': ['サイドワインダー法', 'いちばん上の行がまっすぐな一本道'],
+        'binary-tree': ['二分木法', '上と右の端がまっすぐな道。ななめにかたよる'],
+        'eller': ['エラー法', '1行ずつ作る。横に長い道が多め'],
+      },
     },
     en: {
       title: 'Maze maker',
       language: '日本語',
-      width: 'Maze width', height: 'Maze height', count: 'Number of mazes', color: 'Wall colour',
-      seed: 'Seed', seedHint: 'left empty, the clock chooses it',
-      format: 'Format', dpi: 'Resolution (dpi)', background: 'Background', white: 'White', transparent: 'Transparent',
-      answer: 'Also make answer keys', answerColor: 'Answer colour', wallWidth: 'Wall width',
-      paper: 'Paper for printing', noPaper: 'None', letter: 'Letter', perPage: 'Mazes a page',
-      marks: 'Arrows at the entrance and the exit', algorithm: 'Carving', difficulty: 'Difficulty', anyDifficulty: 'Any', easiest: '1 (easy)', hardest: '5 (hard)',
-      create: 'Create mazes', cancel: 'Cancel', download: 'Download', print: 'Print',
-      showAnswer: 'Show the answer', preview: 'Preview', previewLabel: 'The first maze',
+      sheetGroup: 'Worksheet', lookGroup: 'Size and look', moreGroup: 'More settings',
+      paper: 'Paper for printing', noPaper: 'None (files only)', landscape: 'Landscape', perPage: 'Mazes a page',
+      count: 'Number of mazes', difficulty: 'Difficulty',
+      difficultyHint: 'None chosen: any. Two or more: they take turns.',
+      titleField: 'Title', nameLine: 'A line for the name and date', answer: 'Also make answer keys',
+      answersPerPage: 'Answers a page', asPerPage: 'As the mazes',
+      width: 'Maze width', height: 'Maze height', cellMm: 'Cell width (mm)', cellMmHint: 'empty: the maze fills its place',
+      wallMm: 'Wall width (mm)', wallMmHint: 'empty: from “Wall width” below',
+      wallWidth: 'Wall width', color: 'Wall colour', answerColor: 'Answer colour', answerStyle: 'Answer line',
+      solid: 'Solid', dashed: 'Dashed', marks: 'Arrows at the entrance and the exit',
+      format: 'Format', formatHint: 'PNG and SVG open on any computer; WMF is for Windows.',
+      dpi: 'Resolution (dpi)', background: 'Background', white: 'White', transparent: 'Transparent',
+      algorithm: 'Carving', seed: 'Seed', seedHint: 'left empty, a new maze at every press',
+      code: 'Maze code', codeHint: 'the code printed on the answer pages makes that maze again',
+      stats: 'Table of measures (CSV)',
+      create: 'Create mazes', cancel: 'Cancel', download: 'Download', downloadZip: 'Download (ZIP)',
+      downloadStats: 'Table (CSV)', print: 'Print', again: 'Make the same mazes again', usedSeed: 'Seed',
+      showAnswer: 'Show the answer', preview: 'Preview', previewLabel: 'Maze No. {number}', gallery: 'The mazes',
+      zoomHint: 'Tap the maze to zoom in', caption: 'No. {number}  {name}',
       working: 'Working… {done} / {total}', done: 'The mazes are made.', cancelled: 'Cancelled.',
-      failed: 'Error: {text}',
+      failed: 'Error: {text}', busy: 'Mazes are being made: wait for them or cancel first.',
       required: 'Enter a value.',
       range: 'Enter a whole number from {min} to {max}.',
+      decimalRange: 'Enter a number from {min} to {max}.',
       colour: 'Enter six hex digits, RRGGBB.',
       choice: 'Choose one of {choices}.',
+      flag: 'Give true or false.',
+      unsafe: '{value} is beyond the whole numbers a script can hold exactly (±{max}): give it as a string.',
+      notCode: 'This is not a maze code (a wrong, missing or extra character).',
+      withCode: 'Not with a code: the size, the number of mazes, the seed, the carving and the difficulty are the code\'s.',
       ratingSize: 'Mazes of difficulty {rating} can be made from {side} × {side} up.',
+      oneDifficulty: 'This version takes one difficulty at a time.',
       carvingRated: 'With a difficulty the carving is chosen for it.',
       tooLarge: '{reason}. {remedy}',
       lowerDpi: 'Lower the resolution or the size.', smaller: 'Make the maze smaller.',
       outOfMemory: 'Not enough memory to make these mazes. Make them smaller or fewer.',
       fixErrors: 'Check the settings.',
       workerFailed: '{text}',
+      papers: {a3: 'A3', a4: 'A4', a5: 'A5', b4: 'B4 (JIS)', b5: 'B5 (JIS)', letter: 'Letter', legal: 'Legal'},
+      carvings: {
+        'backtracker': ['Depth-first', 'long winding corridors, few dead ends'],
+        'prim': ['Prim\'s', 'many short branches and dead ends'],
+        'kruskal': ['Kruskal\'s', 'short dead ends spread all over'],
+        'wilson': ['Wilson\'s', 'no bias: every maze as likely'],
+        'aldous-broder': ['Aldous–Broder', 'no bias; slow for large mazes'],
+        'hunt-and-kill': ['Hunt-and-kill', 'long corridors, much like depth-first'],
+        'growing-tree': ['Growing tree', 'between depth-first and Prim\'s'],
+        'sidewinder': ['Sidewinder', 'the top row one straight corridor'],
+        'binary-tree': ['Binary tree', 'straight corridors along the top and the right; a diagonal bias'],
+        'eller': ['Eller\'s', 'made row by row, many long corridors across'],
+      },
     },
   };
 
@@ -82,55 +145,97 @@
   // An error of a field: a key of the page's texts with its values, or a
   // message of the core with what to do about it.
   function errorText(error, lang) {
-    if (error.message)
-      return format(Texts[lang].tooLarge, {reason: messageText(error.message, lang), remedy: Texts[lang][error.remedy]});
+    if (error.message) {
+      const reason = messageText(error.message, lang);
+      return error.remedy ? format(Texts[lang].tooLarge, {reason, remedy: Texts[lang][error.remedy]}) : reason;
+    }
+    if (error.key === 'choice') return format(Texts[lang].choice, {choices: choiceNames(error.field, lang)});
     return format(Texts[lang][error.key], error);
+  }
+
+  // A list's choices as the page names them, in its language.
+  function choiceNames(name, lang) {
+    // The carvings with the names a script gives them.
+    const named = {paper: (v) => Texts[lang].papers[v] || v.toUpperCase(), format: (v) => v.toUpperCase(),
+                   algorithm: (v) => `${(Texts[lang].carvings[v] || [v])[0]} (${v})`}[name] || ((v) => v);
+    return Fields[name].choices.filter(Boolean).map(named).join(lang === 'ja' ? '、' : ', ');
   }
 
   // ---------------------------------------------------------------- settings
 
-  // mazegen's options in camelCase, with their defaults, their ranges and
-  // their choices as the module tells them (describe()).
+  // mazegen's options in camelCase, in the form's order, with their
+  // defaults, their ranges and their choices as the module describes them.
+  // needs: the setting means something only when that one is set.
   let Core = null;
   let Fields = null;
 
   function buildFields(core) {
-    const numbers = (name, fallback) => ({kind: 'int', min: core.ranges[name].min, max: core.ranges[name].max,
-                                          default: fallback});
-    const {min: easiest, max: hardest} = core.ranges.difficulty;
-    const ratings = ['0'];
-    for (let rating = easiest; rating <= hardest; rating++) ratings.push(String(rating));
-    return {
+    const r = core.ranges;
+    const numbers = (name, fallback) => ({kind: 'int', min: r[name].min, max: r[name].max, default: fallback});
+    const grids = core.grids.map((g) => String(g.perPage));
+    const formats = FormatOrder.filter((name) => core.formats.some((f) => f.name === name))
+      .concat(core.formats.map((f) => f.name).filter((name) => !FormatOrder.includes(name)));
+    const fields = {
+      paper: {kind: 'choice', choices: ['', ...core.papers.map((p) => p.name)], default: ''},
+      landscape: {kind: 'flag', default: false, needs: 'paper'},
+      perPage: {kind: 'choice', choices: grids, default: grids[0], needs: 'paper'},
+      count: {kind: 'int', min: 1, max: MaxCount, default: 1},
+      difficulty: {kind: 'ratings', min: r.difficulty.min, max: r.difficulty.max, default: []},
+      title: {kind: 'text', default: '', needs: 'paper'},
+      nameLine: {kind: 'flag', default: false, needs: 'paper'},
+      answer: {kind: 'flag', default: false},
+      answersPerPage: {kind: 'choice', choices: ['', ...core.answerGrids.map((g) => String(g.perPage))], default: '',
+                       needs: 'paper'},
       width: numbers('width', 10),
       height: numbers('height', 10),
-      count: {kind: 'int', min: 1, max: MaxCount, default: 1},
-      color: {kind: 'colour', default: '000000'},
-      seed: {kind: 'seed', max: BigInt(core.seedMax), default: ''},
-      format: {kind: 'choice', choices: core.formats.map((f) => f.name), default: 'wmf'},
-      answer: {kind: 'flag', default: false},
-      answerColor: {kind: 'colour', default: 'ff0000'},
+      cellMm: {kind: 'mm', min: r.cellMm.min, max: r.cellMm.max, default: '', needs: 'paper'},
+      wallMm: {kind: 'mm', min: r.wallMm.min, max: r.wallMm.max, default: '', needs: 'paper'},
       wallWidth: numbers('wallWidth', 1),
+      color: {kind: 'colour', default: '000000'},
+      answerColor: {kind: 'colour', default: 'ff0000'},
+      marks: {kind: 'flag', default: false},
+      format: {kind: 'choice', choices: formats, default: formats[0]},
       dpi: numbers('dpi', core.referenceDpi),
       background: {kind: 'choice', choices: ['white', 'transparent'], default: 'white'},
-      paper: {kind: 'choice', choices: ['', ...core.papers.map((p) => p.name)], default: ''},
-      perPage: {kind: 'choice', choices: core.grids.map((g) => String(g.perPage)), default: String(core.grids[0].perPage)},
       algorithm: {kind: 'choice', choices: core.carvings, default: core.carvings[0]},
-      difficulty: {kind: 'choice', choices: ratings, default: '0'},
-      marks: {kind: 'flag', default: false},
+      seed: {kind: 'seed', max: BigInt(core.seedMax), default: ''},
+      code: {kind: 'code', default: ''},
+      stats: {kind: 'flag', default: false},
     };
+    if (core.answerStyles && core.answerStyles.length)
+      fields.answerStyle = {kind: 'choice', choices: core.answerStyles, default: core.answerStyles[0]};
+    return fields;
   }
 
-  // Checks one field's text; returns [value, error], the error a key of
-  // Texts with its values.
-  function checkField(name, raw) {
+  // The settings a code decides, as mazegen's --code.
+  const CodeDecides = ['width', 'height', 'count', 'seed', 'algorithm', 'difficulty'];
+
+  const Flags = {true: true, 1: true, yes: true, on: true, false: false, 0: false, no: false, off: false};
+
+  // Checks one field's value, a text from the form or the address or a
+  // value of a script (strict: its type must be the setting's); returns
+  // [value, error], the error a key of Texts with its values.
+  function checkField(name, raw, strict) {
     const field = Fields[name];
-    const text = raw === undefined || raw === null ? '' : String(raw).trim();
+    if (strict && typeof raw === 'number' && !Number.isSafeInteger(raw) && field.kind !== 'mm')
+      return [null, {key: 'unsafe', value: raw, max: Number.MAX_SAFE_INTEGER}];
+    if (strict && field.kind === 'flag' && typeof raw !== 'boolean') return [null, {key: 'flag'}];
+    if (strict && typeof raw === 'object' && !(field.kind === 'ratings' && Array.isArray(raw)))
+      return [null, {key: 'required'}];
+    const text = Array.isArray(raw) ? raw.join(',') : String(raw).trim();
     switch (field.kind) {
       case 'int': {
         if (text === '') return [null, {key: 'required'}];
         if (!/^[0-9]+$/.test(text) || Number(text) < field.min || Number(text) > field.max)
           return [null, {key: 'range', min: field.min, max: field.max}];
         return [Number(text), null];
+      }
+      case 'mm': {
+        if (text === '') return ['', null];
+        const value = Number(text);
+        if (!/^[0-9]*\.?[0-9]+$/.test(text) || value < field.min || value > field.max)
+          return [null, {key: 'decimalRange', min: field.min, max: field.max}];
+        return [value, null];
       }
       case 'colour': {
         const digits = text.replace(/^#/, '');
@@ -144,12 +249,33 @@
         return [BigInt(text).toString(), null];
       }
       case 'choice': {
-        const value = text === '' ? field.default : text.toLowerCase();
-        return field.choices.includes(value) ? [value, null]
-                                             : [null, {key: 'choice', choices: field.choices.filter(Boolean).join(', ')}];
+        const value = text.toLowerCase();
+        return field.choices.includes(value) ? [value, null] : [null, {key: 'choice', field: name}];
       }
-      case 'flag':
-        return [raw === true || ['1', 'true', 'on', 'yes'].includes(text.toLowerCase()), null];
+      case 'ratings': {
+        // "2,4" takes turns, "1-3" is 1, 2, 3; "" or "0" asks for none.
+        if (text === '' || text === '0') return [[], null];
+        const ratings = [];
+        for (const part of text.split(',')) {
+          const range = /^\s*(\d+)\s*(?:-\s*(\d+)\s*)?$/.exec(part);
+          const first = range && Number(range[1]);
+          const last = range && Number(range[2] ?? range[1]);
+          if (!range || first < field.min || last > field.max || last < first)
+            return [null, {key: 'range', min: field.min, max: field.max}];
+          for (let rating = first; rating <= last; rating++) ratings.push(rating);
+        }
+        return [ratings, null];
+      }
+      case 'flag': {
+        if (typeof raw === 'boolean') return [raw, null];
+        const value = Flags[text.toLowerCase()];
+        if (text === '') return [true, null];  // a flag named without a value, as ?answer
+        return value === undefined ? [null, {key: 'flag'}] : [value, null];
+      }
+      case 'text':
+        return [text, null];
+      case 'code':
+        return [text.toUpperCase(), null];
     }
     return [null, {key: 'required'}];
   }
@@ -157,34 +283,60 @@
   // The settings from raw values (what is missing takes its default), and
   // the errors by field name: first each field's own, then, where those
   // pass, the core's reasons why the settings cannot be made.
-  async function checkSettings(raw) {
+  async function checkSettings(raw, strict = false) {
     const settings = {};
     const errors = {};
     for (const name of Object.keys(Fields)) {
       const given = raw[name] !== undefined && raw[name] !== null;
-      const [value, error] = given ? checkField(name, raw[name]) : [Fields[name].default, null];
+      const [value, error] = given ? checkField(name, raw[name], strict) : [Fields[name].default, null];
       if (error) errors[name] = error;
       else settings[name] = value;
     }
-    settings.perPage = Number(settings.perPage || 1);
-    settings.difficulty = Number(settings.difficulty || 0);
+    if (settings.code) {
+      const code = await ask('decodeCode', {text: settings.code});
+      if (!code) errors.code = {key: 'notCode'};
+      const clash = CodeDecides.find((name) => raw[name] !== undefined && raw[name] !== '' && strict);
+      if (code && clash) errors[clash] = {key: 'withCode'};
+      if (code && !clash) Object.assign(settings, code, {difficulty: code.difficulty ? [code.difficulty] : []});
+    }
     // As mazegen's --difficulty: the carving is the rating's to choose.
-    if (settings.difficulty !== 0 && !errors.algorithm && settings.algorithm !== Fields.algorithm.default)
+    if (!settings.code && settings.difficulty && settings.difficulty.length && !errors.algorithm &&
+        settings.algorithm !== Fields.algorithm.default)
       errors.algorithm = {key: 'carvingRated'};
     if (!Object.keys(errors).length) {
-      const refused = await ask('check', {settings});
+      const refused = await ask('check', {settings: coreSettings(settings)});
       for (const [name, message] of Object.entries(refused)) {
         errors[name] = message.page ? {key: message.page, ...message.values}
-                                    : {message, remedy: name === 'dpi' ? 'lowerDpi' : 'smaller'};
+                     : {message, remedy: name === 'dpi' ? 'lowerDpi' : name === 'width' ? 'smaller' : null};
       }
     }
     return {settings, errors};
   }
 
+  // The settings as the module takes them: those that mean nothing without
+  // another left out.
+  function coreSettings(settings, extra = {}) {
+    const out = {};
+    for (const [name, value] of Object.entries(settings)) {
+      const needs = Fields[name] && Fields[name].needs;
+      if (needs && !settings[needs]) continue;
+      out[name] = value;
+    }
+    if (!settings.answer) delete out.answersPerPage;
+    if (out.perPage !== undefined) out.perPage = Number(out.perPage);
+    if (out.answersPerPage !== undefined) out.answersPerPage = Number(out.answersPerPage || out.perPage);
+    for (const name of ['cellMm', 'wallMm']) if (out[name] === '') delete out[name];
+    return {...out, ...extra};
+  }
+
   // The seed mazegen takes when none is given: the UTC time of day in
-  // milliseconds.
+  // milliseconds; a press within the same millisecond takes the next.
+  let lastClockSeed = -1;
   function clockSeed() {
-    return String(Date.now() % 86400000);
+    let seed = Date.now() % 86400000;
+    if (seed === lastClockSeed) seed = (seed + 1) % 86400000;
+    lastClockSeed = seed;
+    return String(seed);
   }
 
   function localMoment(date) {
@@ -192,7 +344,7 @@
             hour: date.getHours(), minute: date.getMinutes(), second: date.getSeconds()};
   }
 
-  // ---------------------------------------------------------------- the worker
+  // ---------------------------------------------------------------- the workers
 
   function workerSource() {
     // In the single file the worker's script is part of the page.
@@ -202,8 +354,8 @@
   }
 
   // Two workers: one that answers the page's questions to the core at
-  // once (what it offers, why settings cannot be made), and one for the
-  // runs, which Cancel ends.
+  // once (what it offers, why settings cannot be made, a maze to look at),
+  // and one for the runs, which Cancel ends.
   let helper = null;
   const questions = new Map();
   let nextQuestion = 1;
@@ -251,16 +403,14 @@
   // Runs the settings in the worker; resolves to the worker's result with
   // the files (or, with zip, the archive) and the seed used.
   function runInWorker(settings, options) {
-    if (job) return Promise.reject(new Error('busy'));
     if (!worker) startWorker();
-    const seed = settings.seed === '' ? clockSeed() : settings.seed;
     const moment = localMoment(new Date());
     const files = [];
     return new Promise((resolve, reject) => {
       job = {resolve, reject, onFile: (file) => files.push({name: file.name, bytes: file.bytes}),
              onProgress: options.onProgress || (() => {})};
-      worker.postMessage({settings: {...settings, seed, moment}, zip: options.zip, preview: options.preview});
-    }).then((result) => ({...result, files, seed}));
+      worker.postMessage({settings: {...settings, moment}, zip: options.zip, booklet: options.booklet});
+    }).then((result) => ({...result, files}));
   }
 
   // Ends the run under way: its worker goes, a fresh one starts on the next run.
@@ -285,10 +435,31 @@
     document.documentElement.lang = language;
     document.title = texts().title;
     for (const element of document.querySelectorAll('[data-text]')) element.textContent = texts()[element.dataset.text];
-    for (const element of document.querySelectorAll('[data-label]'))
-      element.setAttribute('aria-label', texts()[element.dataset.label]);
+    for (const option of $('paper').options) if (option.value) option.textContent = paperName(option.value);
+    for (const option of $('algorithm').options) option.textContent = carvingWords(option.value)[0];
+    describeCarving();
+    $('preview').setAttribute('aria-label', format(texts().previewLabel, {number: viewing || 1}));
     showErrors(currentErrors);
     if (statusKey) $('status').textContent = statusText(statusKey);
+    // Everything a run showed, in the new language: the viewer's and the
+    // gallery's captions, and the print view's words.
+    if (lastResult) {
+      showViewer(viewing);
+      labelGallery();
+      buildBooklet(lastResult);
+    }
+  }
+
+  function paperName(name) {
+    return texts().papers[name] || name.toUpperCase();
+  }
+
+  function carvingWords(name) {
+    return texts().carvings[name] || [name, ''];
+  }
+
+  function describeCarving() {
+    $('algorithm-hint').textContent = carvingWords($('algorithm').value)[1];
   }
 
   let currentErrors = {};
@@ -300,8 +471,11 @@
       if (!input || !box) continue;
       const error = errors[name];
       box.textContent = error ? errorText(error, language) : '';
-      if (error) input.setAttribute('aria-invalid', 'true');
-      else input.removeAttribute('aria-invalid');
+      const target = name === 'difficulty' ? $('difficulty-choices') : input;
+      if (error) target.setAttribute('aria-invalid', 'true');
+      else target.removeAttribute('aria-invalid');
+      // An error under "more" opens it.
+      if (error && $('more').contains(input)) $('more').open = true;
     }
   }
 
@@ -323,41 +497,96 @@
       const input = $(name);
       if (input.type === 'checkbox') raw[name] = input.checked;
       else raw[name] = input.value;
+      // What a code decides, or a difficulty, is off on the form.
+      if (input.disabled && name !== 'difficulty') delete raw[name];
     }
-    // A difficulty chooses the carving.
-    if ($('algorithm').disabled) raw.algorithm = Fields.algorithm.default;
     return raw;
   }
 
   function setFormValues(values) {
     for (const [name, value] of Object.entries(values)) {
       const input = $(name);
-      if (!input || value === undefined) continue;
-      if (input.type === 'checkbox') input.checked = value === true || value === '1' || value === 'true';
+      if (!input || value === undefined || value === null) continue;
+      if (input.type === 'checkbox') input.checked = value === true || Flags[String(value).toLowerCase()] === true;
       else if (input.type === 'color') input.value = '#' + String(value).replace(/^#/, '');
-      else input.value = value;
+      else input.value = Array.isArray(value) ? value.join(',') : value;
     }
+    showRatings();
     updateDependentFields();
+  }
+
+  // The difficulty as five toggles, one for each rating, whose checked
+  // ones are the list.
+  function buildRatings() {
+    const box = $('difficulty-choices');
+    box.replaceChildren();
+    for (let rating = Fields.difficulty.min; rating <= Fields.difficulty.max; rating++) {
+      const id = `difficulty-${rating}`;
+      const label = document.createElement('label');
+      label.className = 'toggle';
+      label.htmlFor = id;
+      const input = document.createElement('input');
+      input.type = 'checkbox';
+      input.id = id;
+      input.value = String(rating);
+      input.addEventListener('change', readRatings);
+      const stars = document.createElement('span');
+      stars.textContent = '★'.repeat(rating);
+      stars.setAttribute('aria-label', String(rating));
+      label.append(input, stars);
+      box.append(label);
+    }
+  }
+
+  function readRatings() {
+    const chosen = [...$('difficulty-choices').querySelectorAll('input:checked')].map((i) => i.value);
+    $('difficulty').value = chosen.join(',');
+    updateDependentFields();
+  }
+
+  function showRatings() {
+    const [ratings] = checkField('difficulty', $('difficulty').value, false);
+    for (const input of $('difficulty-choices').querySelectorAll('input'))
+      input.checked = (ratings || []).includes(Number(input.value));
   }
 
   // Fields that only mean something with another are off without it.
   function updateDependentFields() {
-    const png = $('format').value === 'png';
-    $('dpi').disabled = !png;
-    $('background').disabled = !png;
-    $('answerColor').disabled = !$('answer').checked;
-    $('perPage').disabled = $('paper').value === '';
-    $('algorithm').disabled = $('difficulty').value !== '0';
+    const paper = $('paper').value !== '';
+    for (const [name, field] of Object.entries(Fields)) if (field.needs === 'paper') $(name).disabled = !paper;
+    const raster = Core.formats.some((f) => f.name === $('format').value && f.raster);
+    $('dpi').disabled = !raster;
+    $('background').disabled = !raster;
+    const answer = $('answer').checked;
+    $('answerColor').disabled = !answer;
+    if (Fields.answerStyle) $('answerStyle').disabled = !answer;
+    $('answersPerPage').disabled = !paper || !answer;
+    const code = $('code').value.trim() !== '';
+    for (const name of CodeDecides) if (name !== 'difficulty') $(name).disabled = code;
+    for (const input of $('difficulty-choices').querySelectorAll('input')) input.disabled = code;
+    if (!code) $('algorithm').disabled = $('difficulty').value !== '' && $('difficulty').value !== '0';
+    // What belongs to a paper or to a raster format is out of the way
+    // without it; the rest shows greyed when it is off.
+    for (const [name, field] of Object.entries(Fields)) {
+      const box = $(name).closest('.field');
+      if (!box) continue;
+      box.classList.toggle('off', $(name).disabled && name !== 'difficulty');
+      box.hidden = (field.needs === 'paper' && !paper) || ((name === 'dpi' || name === 'background') && !raster);
+    }
   }
 
-  // The address holds the settings and the seed, so that a link makes the
-  // same mazes again.
+  // The address holds the settings, and the seed only where the user fixed
+  // one, so that a link or a reload makes mazes of the same settings (the
+  // same mazes with a fixed seed).
   function writeAddress(settings) {
     const params = new URLSearchParams();
     for (const name of Object.keys(Fields)) {
-      const value = settings[name];
-      if (value === Fields[name].default || String(value) === String(Fields[name].default)) continue;
-      params.set(name, value === true ? '1' : String(value));
+      let value = settings[name];
+      if (value === undefined || value === null) continue;
+      if (Array.isArray(value)) value = value.join(',');
+      if (name === 'code' ? !value : String(value) === String(Fields[name].default)) continue;
+      if (settings.code && CodeDecides.includes(name)) continue;
+      params.set(name, value === true ? '1' : value === false ? '0' : String(value));
     }
     if (language === 'en') params.set('lang', 'en');
     history.replaceState(null, '', '?' + params.toString());
@@ -370,124 +599,99 @@
     return {values, auto: params.has('auto'), lang: params.get('lang')};
   }
 
-  // ---------------------------------------------------------------- results
+  // ---------------------------------------------------------------- the result
 
-  function drawPreview() {
-    const canvas = $('preview');
-    const result = lastResult && lastResult.preview;
+  // The drawings of the run's mazes, by number: {maze, answer}, asked of the
+  // helper as they are looked at, or those the print view came with.
+  let drawings = new Map();
+  let viewing = 0;
+
+  function drawingOf(number) {
+    if (!drawings.has(number)) {
+      const result = lastResult;
+      drawings.set(number, ask('drawing', {settings: coreSettings(result.settings, {seed: result.seed}), number}));
+    }
+    return drawings.get(number);
+  }
+
+  // Draws a maze (or its answer) to fit a canvas box of side pixels.
+  function paint(canvas, drawing, settings, side) {
     const context = canvas.getContext('2d');
-    context.clearRect(0, 0, canvas.width, canvas.height);
-    if (!result) return;
-    const drawing = $('showAnswer').checked ? result.answer : result.maze;
-    const settings = lastResult.settings;
     const width = drawing.columns * Core.cellUnits;
     const height = drawing.rows * Core.cellUnits;
-    const box = 480 * (window.devicePixelRatio || 1);
+    const box = side * (window.devicePixelRatio || 1);
     const scale = Math.min(box / width, box / height);
-    canvas.width = Math.ceil(width * scale);
-    canvas.height = Math.ceil(height * scale);
+    canvas.width = Math.max(1, Math.ceil(width * scale));
+    canvas.height = Math.max(1, Math.ceil(height * scale));
     context.fillStyle = '#ffffff';
     context.fillRect(0, 0, canvas.width, canvas.height);
     context.scale(scale, scale);
-    // A line thinner than a pixel of the preview would vanish.
+    // A line thinner than a pixel would vanish.
     strokeMaze(context, drawing, settings, Math.max(settings.wallWidth, 1 / scale), Core.cellUnits);
   }
 
-  const svgNamespace = 'http://www.w3.org/2000/svg';
-  let bookletUrls = [];
+  function fileName(number) {
+    const file = lastResult.files.find((f) => !f.name.includes('_answer') && f.name.match(/_(\d+)\.\w+$/) &&
+                                              Number(f.name.match(/_(\d+)\.\w+$/)[1]) === number);
+    return file ? file.name : '';
+  }
 
-  // The print booklet: pages of the paper's size, each maze where the
-  // core's layout puts it with its caption "No. N" (and the difficulty) under it,
-  // the answer pages after, captioned as answers in the page's language;
-  // the page number at every foot.
-  function buildBooklet(result) {
-    const booklet = $('booklet');
-    for (const url of bookletUrls) URL.revokeObjectURL(url);
-    bookletUrls = [];
-    booklet.replaceChildren();
-    const rule = $('page-rule');
-    if (!result || !result.booklet || !result.booklet.layout) {
-      booklet.hidden = true;
-      document.body.classList.remove('has-booklet');
-      return;
-    }
-    const {layout, words, mazes, answers} = result.booklet;
-    const settings = result.settings;
-    // The page's size for the print dialog, through the style sheet's
-    // object model, which the page's policy allows.
-    const sheet = rule.sheet;
-    while (sheet.cssRules.length) sheet.deleteRule(0);
-    sheet.insertRule(`@page { size: ${layout.width}pt ${layout.height}pt; margin: 0; }`);
-    const pictures = [...mazes.map((bytes, i) => [bytes, i + 1]), ...answers.map((bytes, i) => [bytes, i + 1])];
-    const perPage = layout.slots.length;
-    const answerStart = mazes.length;
-    let page = null;
-    let captions = null;
-    pictures.forEach(([bytes, number], index) => {
-      const slotIndex = index < answerStart ? index % perPage : (index - answerStart) % perPage;
-      if (slotIndex === 0) {
-        page = document.createElement('div');
-        page.className = 'sheet';
-        page.style.width = layout.width + 'pt';
-        page.style.height = layout.height + 'pt';
-        captions = document.createElementNS(svgNamespace, 'svg');
-        captions.setAttribute('class', 'captions');
-        captions.setAttribute('viewBox', `0 0 ${layout.width} ${layout.height}`);
-        page.append(captions);
-        const foot = document.createElementNS(svgNamespace, 'text');
-        foot.setAttribute('x', layout.width / 2);
-        foot.setAttribute('y', layout.pageNumberBaseline);
-        foot.setAttribute('font-size', layout.pageNumberPoints);
-        foot.setAttribute('text-anchor', 'middle');
-        foot.textContent = words.pageNumbers[language][booklet.children.length];
-        captions.append(foot);
-        // A maze page's codes, for the teacher, in small print over its number.
-        const codes = index < answerStart ? words.footCodes[booklet.children.length] : '';
-        if (codes) {
-          const line = document.createElementNS(svgNamespace, 'text');
-          line.setAttribute('x', layout.width / 2);
-          line.setAttribute('y', layout.footCodeBaseline);
-          line.setAttribute('font-size', layout.footCodePoints);
-          line.setAttribute('text-anchor', 'middle');
-          line.textContent = codes;
-          line.dataset.room = layout.width - 2 * layout.slots[0].slot.left;
-          line.dataset.points = layout.footCodePoints;
-          captions.append(line);
-        }
-        booklet.append(page);
+  // The large view of maze number, with its answer on request; a tap
+  // zooms it.
+  async function showViewer(number) {
+    viewing = number;
+    const result = lastResult;
+    const canvas = $('preview');
+    canvas.setAttribute('aria-label', format(texts().previewLabel, {number}));
+    $('viewer-caption').textContent = format(texts().caption, {number, name: fileName(number)});
+    const pair = await drawingOf(number);
+    if (result !== lastResult || viewing !== number) return;
+    const zoomed = $('zoom-box').classList.contains('zoomed');
+    const side = Math.min($('viewer').clientWidth || 480, 480) * (zoomed ? 3 : 1);
+    paint(canvas, $('showAnswer').checked ? pair.answer : pair.maze, result.settings, side);
+    for (const item of $('gallery').children) item.querySelector('button').ariaPressed = String(item.dataset.number == number);
+  }
+
+  // Thumbnails of every maze of the run, each drawn when it comes into view.
+  let galleryWatch = null;
+  function buildGallery() {
+    const gallery = $('gallery');
+    if (galleryWatch) galleryWatch.disconnect();
+    gallery.replaceChildren();
+    if (!lastResult) return;
+    const result = lastResult;
+    galleryWatch = new IntersectionObserver((entries) => {
+      for (const entry of entries) {
+        if (!entry.isIntersecting) continue;
+        galleryWatch.unobserve(entry.target);
+        const number = Number(entry.target.dataset.number);
+        drawingOf(number).then((pair) => {
+          if (result === lastResult) paint(entry.target.querySelector('canvas'), pair.maze, result.settings, 96);
+        });
       }
-      const slot = layout.slots[slotIndex];
-      const url = URL.createObjectURL(new Blob([bytes], {type: 'image/svg+xml'}));
-      bookletUrls.push(url);
-      const image = document.createElement('img');
-      image.src = url;
-      image.alt = 'No. ' + number;
-      // The SVG's whole picture, its blank border ring included, from the
-      // layout's origin at its scale.
-      image.style.left = slot.originX + 'pt';
-      image.style.top = slot.originY + 'pt';
-      image.style.width = slot.scale * settings.width * Core.cellUnits + 'pt';
-      image.style.height = slot.scale * settings.height * Core.cellUnits + 'pt';
-      page.append(image);
-      const caption = document.createElementNS(svgNamespace, 'text');
-      caption.setAttribute('x', slot.captionCentreX);
-      caption.setAttribute('y', slot.captionBaseline);
-      caption.setAttribute('font-size', layout.captionPoints);
-      caption.setAttribute('text-anchor', 'middle');
-      caption.textContent = index < answerStart ? words.mazes[language][number - 1] : words.answers[language][number - 1];
-      caption.dataset.room = slot.slot.width;
-      caption.dataset.points = layout.captionPoints;
-      captions.append(caption);
     });
-    booklet.hidden = false;
-    document.body.classList.add('has-booklet');
-    // A caption wider than its slot gets a smaller font, as in mazegen's
-    // booklet, rather than running into its neighbour.
-    for (const caption of booklet.querySelectorAll('text[data-room]')) {
-      const length = caption.getComputedTextLength();
-      const room = Number(caption.dataset.room);
-      if (length > room) caption.setAttribute('font-size', Number(caption.dataset.points) * room / length);
+    for (let number = result.first; number <= result.last; number++) {
+      const item = document.createElement('li');
+      item.dataset.number = String(number);
+      const button = document.createElement('button');
+      button.type = 'button';
+      const canvas = document.createElement('canvas');
+      canvas.width = canvas.height = 1;
+      const label = document.createElement('span');
+      button.append(canvas, label);
+      button.addEventListener('click', () => {
+        showViewer(number);
+        $('viewer').scrollIntoView({block: 'nearest'});
+      });
+      item.append(button);
+      gallery.append(item);
+      galleryWatch.observe(item);
     }
+    labelGallery();
+  }
+
+  function labelGallery() {
+    for (const item of $('gallery').children) item.querySelector('span').textContent = 'No. ' + item.dataset.number;
   }
 
   function saveBlob(blob, name) {
@@ -507,80 +711,287 @@
     else if (lastResult.files.length === 1) saveBlob(new Blob([lastResult.files[0].bytes]), lastResult.files[0].name);
   }
 
+  function downloadStats() {
+    const table = lastResult && lastResult.stats;
+    if (table) saveBlob(new Blob([table.bytes], {type: 'text/csv'}), table.name);
+  }
+
+  function clearResult() {
+    lastResult = null;
+    drawings = new Map();
+    $('result').hidden = true;
+    $('gallery').replaceChildren();
+    buildBooklet(null);
+  }
+
   function showResult(result, settings) {
-    lastResult = {...result, settings};
-    $('seed').value = result.seed;
+    const stats = result.files.find((f) => f.name.endsWith('.csv'));
+    lastResult = {...result, settings, stats};
+    drawings = new Map();
+    if (result.booklet) {
+      result.booklet.mazes.forEach((maze, i) => drawings.set(lastResult.first + i, Promise.resolve({
+        maze, answer: result.booklet.answers[i] || maze})));
+    }
+    $('seed-used').textContent = result.seed;
     $('result').hidden = false;
-    drawPreview();
+    $('download').textContent = result.archive ? texts().downloadZip : texts().download;
+    $('download').dataset.text = result.archive ? 'downloadZip' : 'download';
+    $('download-stats').hidden = !stats;
+    $('print').hidden = !result.booklet;
+    // With a paper the print view is what the run is for: its button first.
+    $('print').classList.toggle('primary', Boolean(result.booklet));
+    $('download').classList.toggle('primary', !result.booklet);
+    showViewer(lastResult.first);
+    buildGallery();
     buildBooklet(lastResult);
-    $('print').hidden = !lastResult.booklet;
+  }
+
+  // ---------------------------------------------------------------- the print view
+
+  const svgNamespace = 'http://www.w3.org/2000/svg';
+
+  function svg(name, attributes = {}, text = null) {
+    const element = document.createElementNS(svgNamespace, name);
+    for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, String(value));
+    if (text !== null) element.textContent = text;
+    return element;
+  }
+
+  // A maze's drawing as SVG, in picture units: the walls stroked with
+  // square caps, the arrows filled in the walls' colour, the answer over
+  // them with round caps, the widths the layout gives.
+  function mazeShapes(drawing, settings, place) {
+    const cell = Core.cellUnits;
+    const group = svg('g', {transform: `translate(${place.originX} ${place.originY}) scale(${place.scale})`});
+    let walls = '';
+    const runs = drawing.runs;
+    for (let i = 0; i < runs.length; i += 4)
+      walls += `M${runs[i] * cell} ${runs[i + 1] * cell}L${runs[i + 2] * cell} ${runs[i + 3] * cell}`;
+    group.append(svg('path', {d: walls, fill: 'none', stroke: '#' + settings.color, 'stroke-width': place.wallUnits,
+                              'stroke-linecap': 'square', 'stroke-linejoin': 'miter'}));
+    const marks = drawing.marks;
+    if (marks.length) {
+      let arrows = '';
+      for (let i = 0; i < marks.length; i += 2) arrows += `${i % 16 === 0 ? 'M' : 'L'}${marks[i]} ${marks[i + 1]}${i % 16 === 14 ? 'Z' : ''}`;
+      group.append(svg('path', {d: arrows, fill: '#' + settings.color}));
+    }
+    const answer = drawing.answer;
+    if (answer.length >= 2) {
+      let line = `M${answer[0]} ${answer[1]}`;
+      for (let i = 2; i < answer.length; i += 2) line += `L${answer[i]} ${answer[i + 1]}`;
+      const attributes = {d: line, fill: 'none', stroke: '#' + settings.answerColor,
+                          'stroke-width': place.answerUnits || place.wallUnits, 'stroke-linecap': 'round',
+                          'stroke-linejoin': 'round'};
+      if (place.answerDash) attributes['stroke-dasharray'] = place.answerDash.join(' ');
+      group.append(svg('path', attributes));
+    }
+    return group;
+  }
+
+  // A text centred on x, made smaller where it is wider than its room, as
+  // the booklet shows it.
+  function centred(text, x, baseline, points, room) {
+    return svg('text', {x, y: baseline, 'font-size': points, 'text-anchor': 'middle', 'data-room': room}, text);
+  }
+
+  // The print view: the core's plan of the booklet (the paper, each page's
+  // slots, heading, captions and number), drawn page by page as SVG with the
+  // mazes' drawings, in the page's language.
+  function buildBooklet(result) {
+    const booklet = $('booklet');
+    booklet.replaceChildren();
+    const plan = result && result.booklet && result.booklet.plan;
+    if (!plan) {
+      booklet.hidden = true;
+      document.body.classList.remove('has-booklet');
+      return;
+    }
+    const {mazes, answers} = result.booklet;
+    const settings = result.settings;
+    // The page's size for the print dialog, through the style sheet's
+    // object model, which the page's policy allows.
+    const sheet = $('page-rule').sheet;
+    while (sheet.cssRules.length) sheet.deleteRule(0);
+    sheet.insertRule(`@page { size: ${plan.width}pt ${plan.height}pt; margin: 0; }`);
+    const words = plan.words[language];
+    for (const page of plan.pages) {
+      const paper = svg('svg', {class: 'sheet', viewBox: `0 0 ${plan.width} ${plan.height}`,
+                                width: `${plan.width}pt`, height: `${plan.height}pt`, role: 'img'});
+      paper.style.setProperty('--paper-width', `${plan.width}pt`);
+      paper.append(svg('rect', {width: plan.width, height: plan.height, fill: '#fff'}));
+      const heading = page.answer ? plan.answerHeading : plan.mazeHeading;
+      if (heading.title)
+        paper.append(centred(plan.title, plan.width / 2, heading.title.baseline, heading.title.points, heading.title.room));
+      if (heading.nameLine) paper.append(nameLine(heading.nameLine, words.nameLine));
+      page.slots.forEach((number, slot) => {
+        const place = (page.answer ? plan.answerSlots : plan.mazeSlots)[slot];
+        const index = number - result.first;
+        const drawing = page.answer ? answers[index] : mazes[index];
+        const group = mazeShapes(drawing, settings, place);
+        group.dataset.number = String(number);
+        group.dataset.left = String(place.originX);
+        group.dataset.top = String(place.originY);
+        group.dataset.scale = String(place.scale);
+        paper.append(group);
+        const caption = (page.answer ? words.answers : words.mazes)[index];
+        paper.append(centred(caption, place.captionCentreX, place.captionBaseline, plan.captionPoints, place.slot.width));
+      });
+      // A maze page's codes, for the teacher, in small print over its number.
+      if (page.foot)
+        paper.append(centred(page.foot, plan.width / 2, plan.footBaseline, plan.footPoints, plan.mazeHeading.room));
+      paper.append(svg('text', {x: plan.width / 2, y: plan.pageNumberBaseline, 'font-size': plan.pageNumberPoints,
+                                'text-anchor': 'middle'}, words.pageNumbers[page.index]));
+      booklet.append(paper);
+    }
+    booklet.hidden = false;
+    document.body.classList.add('has-booklet');
+    // A text wider than its room gets a smaller font, as in mazegen's
+    // booklet, rather than running into its neighbour.
+    for (const text of booklet.querySelectorAll('text[data-room]')) {
+      const length = text.getComputedTextLength();
+      const room = Number(text.dataset.room);
+      if (length > room) text.setAttribute('font-size', Number(text.getAttribute('font-size')) * room / length);
+    }
+  }
+
+  // なまえ ____________   __ 月 __ 日, or Name ________  Date ______: the
+  // words at the places the core's plan gives, their rules after them.
+  function nameLine(line, words) {
+    const group = svg('g', {class: 'name-line'});
+    const measure = (text) => {
+      const probe = svg('text', {'font-size': line.points}, text);
+      $('measure').append(probe);
+      const width = probe.getComputedTextLength();
+      probe.remove();
+      return width;
+    };
+    const space = line.points / 2;
+    const rule = (x0, x1) => group.append(svg('line', {x1: x0, x2: x1, y1: line.under, y2: line.under,
+                                                      stroke: '#000', 'stroke-width': line.ruleWidth}));
+    const text = (value, x) => group.append(svg('text', {x, y: line.baseline, 'font-size': line.points}, value));
+    text(words.name, line.left);
+    const nameEnd = line.left + measure(words.name) + space;
+    const dateStart = line.left + (line.right - line.left) * 2 / 3;
+    rule(nameEnd, dateStart - 3 * space);
+    if (!words.day) {
+      text(words.month, dateStart);
+      rule(dateStart + measure(words.month) + space, line.right);
+    } else {
+      const blank = (line.right - dateStart - measure(words.month) - measure(words.day) - 2 * space) / 2;
+      rule(dateStart, dateStart + blank);
+      let x = dateStart + blank + space / 2;
+      text(words.month, x);
+      x += measure(words.month) + space / 2;
+      rule(x, x + blank);
+      text(words.day, x + blank + space / 2);
+    }
+    return group;
   }
 
   // ---------------------------------------------------------------- runs
+
+  let running = 0;  // the number of the run under way, 0 for none
 
   function setBusy(busy) {
     $('create').disabled = busy;
     $('progress-box').hidden = !busy;
     $('cancel').disabled = !busy;
+    $('again').disabled = busy;
   }
 
   // A run from the form: checks every field, then runs with a progress bar;
-  // the result can be downloaded, previewed and printed.
-  async function runFromForm() {
+  // the result can be downloaded, looked at and printed.
+  async function runFromForm(extra = {}) {
+    if (running) {
+      setStatus('busy');
+      return;
+    }
     const {settings, errors} = await checkSettings(formValues());
     showErrors(errors);
     if (Object.keys(errors).length) {
       setStatus('fixErrors');
-      $(Object.keys(errors)[0]).focus();
+      const name = Object.keys(errors)[0];
+      (name === 'difficulty' ? $('difficulty-choices').querySelector('input') : $(name)).focus();
       return;
     }
-    await runSettings(settings, {zip: true, focus: true});
+    await runSettings({...settings, ...extra}, {zip: true, focus: true, address: settings});
   }
 
   async function runSettings(settings, options) {
+    const run = ++lastRun;
+    running = run;
+    writeAddress(options.address || settings);
     setBusy(true);
-    setStatus('working', {done: 0, total: settings.count * (settings.answer ? 2 : 1)});
+    clearResult();
+    const total = (settings.code ? 1 : settings.count) * (settings.answer ? 2 : 1);
+    setStatus('working', {done: 0, total});
     $('bar').value = 0;
+    const seed = settings.seed === '' ? clockSeed() : settings.seed;
     try {
-      const several = settings.count * (settings.answer ? 2 : 1) > 1;
-      const result = await runInWorker(settings, {
+      const several = total + (settings.stats ? 1 : 0) > 1;
+      const result = await runInWorker(coreSettings(settings, {seed}), {
         zip: options.zip && several,
-        preview: true,
-        onProgress: (done, total) => {
-          $('bar').value = done / total;
-          setStatus('working', {done, total});
+        booklet: Boolean(settings.paper),
+        onProgress: (done, all) => {
+          if (running !== run) return;
+          $('bar').value = done / all;
+          setStatus('working', {done, total: all});
         },
       });
-      showResult(result, {...settings, seed: result.seed});
-      writeAddress({...settings, seed: result.seed});
+      showResult(result, settings);
       setStatus('done');
-      if (options.focus) $('download').focus();
+      if (options.focus) (result.booklet ? $('print') : $('download')).focus();
       return result;
     } catch (error) {
+      // A run ended by Cancel, whose place another may have taken already.
+      if (running !== run) throw error;
+      clearResult();
       if (error.message === 'cancelled') setStatus('cancelled');
       else if (error.core) setStatus('failed', {core: error.core});
       else setStatus('failed', {text: error.message});
       throw error;
     } finally {
-      setBusy(false);
+      if (running === run) {
+        running = 0;
+        setBusy(false);
+      }
     }
+  }
+  let lastRun = 0;
+
+  // Cancel ends the run at once: the page is free for the next.
+  function cancel() {
+    if (!running) return;
+    running = 0;
+    cancelRun();
+    setBusy(false);
+    clearResult();
+    setStatus('cancelled');
   }
 
   // ---------------------------------------------------------------- script interface
 
   // MazeMaker.make(settings): the files mazegen would write for these
-  // settings, each {name, bytes}. Bad settings are refused with the field's
-  // name and its message in English.
+  // settings, each {name, bytes}, under mazegen's option names in camelCase.
+  // Bad settings are refused, with each field's name and its message in
+  // English and beside the field in the page's language, and nothing is
+  // made; so is a make() while a run is under way.
   async function make(raw) {
     await ready;
+    if (running) throw new Error('busy: mazes are being made');
     const values = {};
     for (const [name, value] of Object.entries(raw || {})) {
       if (!(name in Fields)) throw new Error(`unknown setting '${name}'`);
-      values[name] = name === 'perPage' || typeof value === 'number' ? String(value) : value;
+      values[name] = value;
     }
-    const {settings, errors} = await checkSettings(values);
+    const {settings, errors} = await checkSettings(values, true);
     const names = Object.keys(errors);
-    if (names.length) throw new Error(names.map((n) => `${n}: ${errorText(errors[n], 'en')}`).join(' '));
+    if (names.length) {
+      showErrors(errors);
+      throw new Error(names.map((n) => `${n}: ${errorText(errors[n], 'en')}`).join(' '));
+    }
+    if (running) throw new Error('busy: mazes are being made');
+    showErrors({});
     setFormValues(settings);
     const result = await runSettings(settings, {zip: false});
     return result.files.map((file) => ({name: file.name, bytes: file.bytes}));
@@ -592,36 +1003,43 @@
 
   // The form's ranges and choices as the core tells them: every number's
   // min and max, and the options of every list.
-  function buildForm(core) {
+  function buildForm() {
     for (const [name, field] of Object.entries(Fields)) {
       const input = $(name);
-      if (!input) continue;
-      if (field.kind === 'int') {
+      if (field.kind === 'int' || field.kind === 'mm') {
         input.min = field.min;
         input.max = field.max;
         input.value = field.default;
       }
     }
-    const options = (id, values, label = (value) => value) =>
-      $(id).replaceChildren(...values.map((value) => new Option(label(value), value)));
-    options('format', Fields.format.choices, (name) => name.toUpperCase());
-    options('algorithm', core.carvings);
-    options('perPage', Fields.perPage.choices);
-    options('paper', Fields.paper.choices, (name) => name.toUpperCase());
+    const options = (id, values, label) =>
+      $(id).replaceChildren(...values.map((value) => {
+        const option = new Option(label(value), value);
+        return option;
+      }));
+    options('paper', Fields.paper.choices, (name) => name);
     $('paper').options[0].dataset.text = 'noPaper';
-    for (const option of $('paper').options) if (option.value === 'letter') option.dataset.text = 'letter';
-    options('difficulty', Fields.difficulty.choices);
-    const ratings = $('difficulty').options;
-    ratings[0].dataset.text = 'anyDifficulty';
-    ratings[1].dataset.text = 'easiest';
-    ratings[ratings.length - 1].dataset.text = 'hardest';
+    options('perPage', Fields.perPage.choices, (n) => n);
+    options('answersPerPage', Fields.answersPerPage.choices, (n) => n);
+    $('answersPerPage').options[0].dataset.text = 'asPerPage';
+    options('format', Fields.format.choices, (name) => name.toUpperCase());
+    options('background', Fields.background.choices, (name) => name);
+    for (const option of $('background').options) option.dataset.text = option.value;
+    options('algorithm', Fields.algorithm.choices, (name) => name);
+    if (Fields.answerStyle) {
+      options('answerStyle', Fields.answerStyle.choices, (name) => name);
+      for (const option of $('answerStyle').options) option.dataset.text = option.value;
+    } else {
+      $('answerStyle-field').remove();
+    }
+    buildRatings();
   }
 
   // The module's description comes first: the fields are built from it.
   const ready = ask('describe', {}).then((core) => {
     Core = core;
     Fields = buildFields(core);
-    buildForm(core);
+    buildForm();
   });
 
   async function start() {
@@ -636,16 +1054,39 @@
       runFromForm().catch(() => {});
     });
     $('settings').addEventListener('change', updateDependentFields);
-    $('cancel').addEventListener('click', cancelRun);
+    $('algorithm').addEventListener('change', describeCarving);
+    $('cancel').addEventListener('click', cancel);
     $('download').addEventListener('click', download);
+    $('download-stats').addEventListener('click', downloadStats);
     $('print').addEventListener('click', () => window.print());
-    $('showAnswer').addEventListener('change', drawPreview);
+    $('again').addEventListener('click', () => {
+      if (lastResult) runFromForm({seed: lastResult.seed}).catch(() => {});
+    });
+    $('showAnswer').addEventListener('change', () => showViewer(viewing));
+    $('preview').addEventListener('click', () => {
+      $('zoom-box').classList.toggle('zoomed');
+      showViewer(viewing);
+    });
     $('language').addEventListener('click', () => {
       language = language === 'ja' ? 'en' : 'ja';
       applyLanguage();
+      if (location.search || language === 'en') {
+        const params = new URLSearchParams(location.search);
+        if (language === 'en') params.set('lang', 'en');
+        else params.delete('lang');
+        history.replaceState(null, '', '?' + params.toString());
+      }
     });
+    // A bad value in the address is told beside its field, and nothing is
+    // made.
+    const {errors} = await checkSettings(address.values);
+    if (Object.keys(address.values).length && Object.keys(errors).length) {
+      showErrors(errors);
+      setStatus('fixErrors');
+    } else if (address.auto) {
+      runFromForm().catch(() => {});
+    }
     document.body.dataset.ready = 'true';
-    if (address.auto) runFromForm().catch(() => {});
   }
 
   start();

@@ -78,7 +78,8 @@ async function encodePng(drawing, settings) {
 // ---------------------------------------------------------------- the run
 
 // Runs the core and hands each file to onFile as {name, bytes} or, for a
-// PNG, {name, drawing} with the drawing copied out of the module's memory.
+// PNG, {name, drawing} with the drawing copied out of the module's memory;
+// returns the run's stamp and seed.
 async function runCore(settings, onFile) {
   const module = await modulePromise;
   // The views into the module's memory last only for the call: copy them.
@@ -92,35 +93,26 @@ async function runCore(settings, onFile) {
     }
   });
   if (result.error !== undefined) throw Object.assign(new Error('failed'), {core: result.error});
-  return result.stamp;
+  return {stamp: result.stamp, seed: result.seed};
 }
 
-// The first maze and its answer, as drawings, for the preview.
-async function preview(settings) {
-  const drawings = [];
-  await runCore({...settings, count: 1, format: 'png', answer: true}, (file) => drawings.push(file.drawing));
-  return {maze: drawings[0], answer: drawings[1]};
-}
-
-// Every picture of the print booklet as SVG: the mazes, then their answers.
-async function bookletPictures(settings) {
+// Every maze of the run and its answer as drawings, for the print view,
+// with the core's plan of the booklet: which maze goes where on which page,
+// and the words printed.
+async function booklet(settings, stamp) {
   const mazes = [];
   const answers = [];
-  const stamp = await runCore({...settings, format: 'svg'}, (file) => {
-    (file.name.includes('_answer.') ? answers : mazes).push(file.bytes);
+  await runCore({...settings, format: 'png', answer: true, stats: false}, (file) => {
+    (file.name.includes('_answer.') ? answers : mazes).push(file.drawing);
   });
   const module = await modulePromise;
-  const layout = module.bookletLayout(settings.paper, settings.perPage, settings.height, settings.width,
-                                      settings.wallWidth);
-  if (!layout) return {layout, mazes, answers: []};
-  // The captions, the codes and the page numbers, as mazegen's booklet prints them.
-  const words = module.bookletWords(settings, stamp, layout.slots.length);
-  return {layout, words, mazes, answers: settings.answer ? answers : []};
+  return {plan: module.bookletPlan(settings, stamp), mazes, answers};
 }
 
 async function run(message) {
   const settings = message.settings;
-  const total = settings.count * (settings.answer ? 2 : 1);
+  // A code's run makes its one maze; the table of measures is a file too.
+  const total = (settings.code ? 1 : settings.count) * (settings.answer ? 2 : 1) + (settings.stats ? 1 : 0);
   let done = 0;
   let zip = null;
   // The archive's bytes go into Blobs as they come, a few megabytes at a
@@ -146,7 +138,15 @@ async function run(message) {
       if (unsavedBytes >= ZipBlobBytes) saveUnsaved();
     });
   }
+  // The numbers of the run's mazes, from their files' names.
+  let first = Infinity;
+  let last = 0;
   const emit = (name, bytes) => {
+    const number = /_(\d+)(?:_answer)?\.\w+$/.exec(name);
+    if (number) {
+      first = Math.min(first, Number(number[1]));
+      last = Math.max(last, Number(number[1]));
+    }
     if (zip) {
       // PNG is compressed already; for the rest the fastest level, since a
       // large run's files are hundreds of megabytes.
@@ -163,7 +163,7 @@ async function run(message) {
   // a time; a PNG's drawing waits for the run's end to become an image,
   // since the canvas encodes only asynchronously.
   const drawings = [];
-  const stamp = await runCore(settings, (file) => {
+  const made = await runCore(settings, (file) => {
     if (file.drawing) drawings.push(file);
     else emit(file.name, file.bytes);
   });
@@ -178,9 +178,8 @@ async function run(message) {
     saveUnsaved();
     archive = new Blob(zipParts, {type: 'application/zip'});
   }
-  const result = {type: 'done', stamp, archive};
-  if (message.preview) result.preview = await preview(settings);
-  if (settings.paper) result.booklet = await bookletPictures(settings);
+  const result = {type: 'done', stamp: made.stamp, seed: made.seed, archive, first, last};
+  if (message.booklet) result.booklet = await booklet(settings, made.stamp);
   postMessage(result);
 }
 
@@ -191,6 +190,7 @@ async function answer(message) {
   if (message.type === 'describe') return module.describe();
   if (message.type === 'check') return module.check(message.settings);
   if (message.type === 'decodeCode') return module.decodeCode(message.text);
+  if (message.type === 'drawing') return module.drawings(message.settings, message.number);
   throw new Error(`no question '${message.type}'`);
 }
 

@@ -4,6 +4,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <exception>
@@ -150,6 +151,15 @@ T Or(const val& v, const char* name, T otherwise) {
     return member.isUndefined() || member.isNull() ? otherwise : member.as<T>();
 }
 
+// The ratings asked for, which the mazes take in turn: a list, or one
+// number (0 for none).
+std::vector<int> Ratings(const val& s) {
+    const val d = s["difficulty"];
+    if (d.isUndefined() || d.isNull()) return {};
+    if (d.isNumber()) return d.as<int>() == 0 ? std::vector<int>{} : std::vector<int>{d.as<int>()};
+    return emscripten::vecFromJSArray<int>(d);
+}
+
 // The settings as the page's script has already checked them against
 // describe(): numbers in range, colours of six hex digits, choices that are
 // choices, the seed a decimal string. Left out, a setting is mazegen's
@@ -172,7 +182,7 @@ WebSettings SettingsOf(const val& s) {
     settings.format = format == "svg" ? WebFormat::Svg : format == "png" ? WebFormat::Png : WebFormat::Wmf;
     run.carving.algorithm =
         maze::AlgorithmByName(Or<std::string>(s, "algorithm", "backtracker")).value_or(maze::Algorithm::Backtracker);
-    if (const int difficulty = Or(s, "difficulty", 0); difficulty != 0) run.difficulties = {difficulty};
+    run.difficulties = Ratings(s);
     settings.seed = SeedOf(Or<std::string>(s, "seed", "0"));
     if (const auto code = maze::DecodeMazeCode(Or<std::string>(s, "code", ""))) {
         run.width = code->width;
@@ -217,12 +227,13 @@ val Check(val settingsValue) {
     const WebSettings settings = SettingsOf(settingsValue);
     const maze::RunSettings& run = settings.run;
     val out = val::object();
-    if (const int difficulty = maze::DifficultyOf(run, 1);
-        difficulty != 0 && !maze::RatingPossible(difficulty, run.height, run.width)) {
+    for (const int difficulty : run.difficulties) {
+        if (maze::RatingPossible(difficulty, run.height, run.width)) continue;
         val values = val::object();
         values.set("rating", difficulty);
         values.set("side", maze::RatedSide);
         out.set("difficulty", PageText("ratingSize", values));
+        break;
     }
     const maze::Message why = settings.format == WebFormat::Png
                                   ? maze::PngRefusal(run.height, run.width, run.formatOptions)
@@ -279,6 +290,35 @@ val Run(val settingsValue, val onFile) {
     return result;
 }
 
+// ---------------------------------------------------------------- a maze to look at
+
+// Maze number of the run, and its answer, as the drawings a PNG is painted
+// from: {maze, answer}. A run of a code has its code's maze alone.
+val Drawings(val settingsValue, int number) {
+    WebSettings settings = SettingsOf(settingsValue);
+    maze::RunSettings& run = settings.run;
+    if (Or<std::string>(settingsValue, "code", "").empty()) {
+        run.count = number;
+        run.firstSaved = number;
+    }
+    run.answers = true;
+    run.stats = false;
+    settings.format = WebFormat::Png;
+    val out = val::object();
+    maze::web::RunWebMazes(settings, [&out](const WebFile& file) {
+        const bool answer = file.name.find(maze::AnswerInfix) != std::string::npos;
+        val drawing = val::object();
+        drawing.set("rows", file.rows);
+        drawing.set("columns", file.columns);
+        // Copies, as the run's memory goes when it ends.
+        drawing.set("runs", val(emscripten::typed_memory_view(file.runs.size(), file.runs.data())).call<val>("slice"));
+        drawing.set("answer", val(emscripten::typed_memory_view(file.answer.size(), file.answer.data())).call<val>("slice"));
+        drawing.set("marks", val(emscripten::typed_memory_view(file.marks.size(), file.marks.data())).call<val>("slice"));
+        out.set(answer ? "answer" : "maze", drawing);
+    });
+    return out;
+}
+
 // ---------------------------------------------------------------- the booklet
 
 val RectValue(const maze::PageRect& r) {
@@ -290,84 +330,157 @@ val RectValue(const maze::PageRect& r) {
     return out;
 }
 
-// The booklet's page for mazes of rows x columns: the paper's size and
-// every slot's placement, in points, once for the whole run; null for a
-// paper or a count a page that the booklet does not offer.
-val BookletLayout(const std::string& paperName, int perPage, int rows, int columns, int wallWidth) {
-    const auto paper = maze::FindPaper(paperName);
-    const auto grid = maze::FindSlotGrid(perPage);
-    if (!paper || !grid) return val::null();
+val PlacementValue(const maze::SlotPlacement& p) {
+    val s = val::object();
+    s.set("slot", RectValue(p.slot));
+    s.set("maze", RectValue(p.maze));
+    s.set("scale", p.scale);
+    s.set("originX", p.originX);
+    s.set("originY", p.originY);
+    s.set("captionCentreX", p.captionCentreX);
+    s.set("captionBaseline", p.captionBaseline);
+    s.set("wallUnits", p.wallUnits);
+    return s;
+}
+
+constexpr double PointsPerMm = 72 / 25.4;
+
+// The heading over a page's mazes: where the title and the name line go.
+val HeadingValue(const maze::Paper& paper, bool title, bool nameLine) {
+    const double margin = maze::BookletMarginMm * PointsPerMm;
+    double baseline = margin;
     val out = val::object();
-    out.set("width", paper->width);
-    out.set("height", paper->height);
-    out.set("captionPoints", maze::CaptionPoints);
-    out.set("pageNumberPoints", maze::PageNumberPoints);
-    out.set("pageNumberBaseline", maze::PageNumberBaseline(*paper));
-    out.set("footCodePoints", maze::FootCodePoints);
-    out.set("footCodeBaseline", maze::FootCodeBaseline(*paper));
-    val slots = val::array();
-    for (int slot = 0; slot < grid->perPage; ++slot) {
-        const maze::SlotPlacement p = maze::PlaceInSlot(*paper, *grid, slot, rows, columns, wallWidth);
-        val s = val::object();
-        s.set("slot", RectValue(p.slot));
-        s.set("maze", RectValue(p.maze));
-        s.set("scale", p.scale);
-        s.set("originX", p.originX);
-        s.set("originY", p.originY);
-        s.set("captionCentreX", p.captionCentreX);
-        s.set("captionBaseline", p.captionBaseline);
-        slots.call<void>("push", s);
+    // The printable width, which the texts across the page keep within.
+    out.set("room", paper.width - 2 * margin);
+    if (title) {
+        baseline += maze::TitlePoints;
+        val t = val::object();
+        t.set("baseline", baseline);
+        t.set("points", maze::TitlePoints);
+        t.set("room", paper.width - 2 * margin);
+        out.set("title", t);
+        baseline += maze::HeadingGapPoints;
     }
-    out.set("slots", slots);
+    if (nameLine) {
+        baseline += maze::NameLinePoints;
+        val n = val::object();
+        n.set("baseline", baseline);
+        n.set("under", baseline + maze::NameLinePoints / 4);
+        n.set("points", maze::NameLinePoints);
+        n.set("left", margin);
+        n.set("right", paper.width - margin);
+        n.set("ruleWidth", maze::NameRulePoints);
+        out.set("nameLine", n);
+    }
     return out;
 }
 
-// The booklet's words for a run of these settings with its stamp, perPage
-// mazes a page, in Japanese and in English: the mazes' captions, the
-// answers' captions with the stamp and the codes, the number at the foot of
-// each page (the maze pages and the answer pages numbered apart), and each
-// maze page's line of codes in small print.
-val BookletWords(val settingsValue, const std::string& stamp, int perPage) {
-    const WebSettings settings = SettingsOf(settingsValue);
+// The print booklet of a run with this stamp, as mazegen's booklet lays it
+// out: the paper (on its side with landscape), every slot's placement on
+// maze pages and on answer pages, the heading, each page's mazes by
+// number, and the words in Japanese and in English. Null without a paper.
+val BookletPlan(val s, const std::string& stamp) {
+    const WebSettings settings = SettingsOf(s);
     const maze::RunSettings& run = settings.run;
-    const int count = std::max(run.count, 0);
-    const int mazePages = perPage > 0 ? (count + perPage - 1) / perPage : 0;
-    const int answerPages = run.answers ? mazePages : 0;
-    val mazes = val::object();
-    val answers = val::object();
-    val numbers = val::object();
+    const auto found = maze::FindPaper(Or<std::string>(s, "paper", ""));
+    if (!found) return val::null();
+    const maze::Paper paper = Or(s, "landscape", false) ? maze::Landscape(*found) : *found;
+    const maze::SlotGrid grid = maze::FindSlotGrid(Or(s, "perPage", 1)).value_or(maze::SlotGrid{});
+    const maze::SlotGrid answerGrid =
+        maze::FindAnswerSlotGrid(Or(s, "answersPerPage", grid.perPage)).value_or(grid);
+    const std::string title = Or<std::string>(s, "title", "");
+    const bool nameLine = Or(s, "nameLine", false);
+    const bool answers = run.answers;
+
+    const auto slots = [&](const maze::SlotGrid& g, bool answerPage) {
+        maze::SlotOptions options;
+        options.headingPoints = maze::HeadingPoints(!title.empty(), nameLine && !answerPage);
+        options.cellPoints = Or(s, "cellMm", 0.0) * PointsPerMm;
+        options.wallPoints = Or(s, "wallMm", 0.0) * PointsPerMm;
+        options.marks = run.marks;
+        val out = val::array();
+        for (int slot = 0; slot < g.perPage; ++slot)
+            out.call<void>("push", PlacementValue(maze::PlaceInSlot(paper, g, slot, run.height, run.width,
+                                                                   run.style.wallWidth, options)));
+        return out;
+    };
+
+    // The run's mazes by number: all of them, or a code's alone.
+    const int first = run.firstSaved;
+    const int last = run.count;
+    const int count = last - first + 1;
+    const auto pagesOf = [count](int perPage) { return count <= 0 ? 0 : (count + perPage - 1) / perPage; };
+    const int mazePages = pagesOf(grid.perPage);
+    val pageList = val::array();
+    int index = 0;
+    for (const bool answerPage : {false, true}) {
+        if (answerPage && !answers) break;
+        const int perPage = answerPage ? answerGrid.perPage : grid.perPage;
+        for (int number = first; number <= last; number += perPage) {
+            val page = val::object();
+            page.set("answer", answerPage);
+            page.set("index", index++);
+            val numbers = val::array();
+            for (int n = number; n < number + perPage && n <= last; ++n) numbers.call<void>("push", n);
+            page.set("slots", numbers);
+            pageList.call<void>("push", page);
+        }
+    }
+
     std::vector<std::pair<int, std::string>> codes;
-    for (int number = 1; number <= count; ++number)
+    for (int number = first; number <= last; ++number)
         codes.emplace_back(number, maze::EncodeMazeCode(maze::RunMazeCode(run, settings.seed, number)));
+    const int answerPages = answers ? pagesOf(answerGrid.perPage) : 0;
+    val words = val::object();
     for (const auto& [name, language] : {std::pair{"ja", maze::Language::Japanese}, std::pair{"en", maze::Language::English}}) {
-        val mazeCaptions = val::array();
-        val captions = val::array();
-        val feet = val::array();
+        val mazes = val::array();
+        val answerCaptions = val::array();
         // Every maze of a rated run has the rating asked for it.
         for (const auto& [number, code] : codes) {
             const int rating = maze::DifficultyOf(run, number);
-            mazeCaptions.call<void>("push", maze::BookletCaption(number, rating, stamp, code, false, language));
-            captions.call<void>("push", maze::BookletCaption(number, rating, stamp, code, true, language));
+            mazes.call<void>("push", maze::BookletCaption(number, rating, stamp, code, false, language));
+            answerCaptions.call<void>("push", maze::BookletCaption(number, rating, stamp, code, true, language));
         }
+        // The maze pages and the answer pages numbered apart.
+        val numbers = val::array();
         for (int page = 1; page <= mazePages; ++page)
-            feet.call<void>("push", maze::BookletPageNumber(page, mazePages, language));
+            numbers.call<void>("push", maze::BookletPageNumber(page, mazePages, language));
         for (int page = 1; page <= answerPages; ++page)
-            feet.call<void>("push", maze::BookletPageNumber(page, answerPages, language, true));
-        mazes.set(name, mazeCaptions);
-        answers.set(name, captions);
-        numbers.set(name, feet);
+            numbers.call<void>("push", maze::BookletPageNumber(page, answerPages, language, true));
+        const maze::NameLineWords line = maze::BookletNameLineWords(language);
+        val lineWords = val::object();
+        lineWords.set("name", line.name);
+        lineWords.set("month", line.month);
+        lineWords.set("day", line.day);
+        val w = val::object();
+        w.set("mazes", mazes);
+        w.set("answers", answerCaptions);
+        w.set("pageNumbers", numbers);
+        w.set("nameLine", lineWords);
+        words.set(name, w);
     }
-    val footCodes = val::array();
+    // Each maze page's codes in small print, for the teacher.
     for (int page = 0; page < mazePages; ++page) {
-        const auto from = codes.begin() + page * perPage;
-        const auto to = codes.begin() + std::min(count, (page + 1) * perPage);
-        footCodes.call<void>("push", maze::BookletFootCodes(std::vector(from, to)));
+        const auto from = codes.begin() + page * grid.perPage;
+        const auto to = codes.begin() + std::min(count, (page + 1) * grid.perPage);
+        pageList[page].set("foot", maze::BookletFootCodes(std::vector(from, to)));
     }
+
     val out = val::object();
-    out.set("mazes", mazes);
-    out.set("answers", answers);
-    out.set("pageNumbers", numbers);
-    out.set("footCodes", footCodes);
+    out.set("width", paper.width);
+    out.set("height", paper.height);
+    out.set("title", title);
+    out.set("captionPoints", maze::CaptionPoints);
+    out.set("pageNumberPoints", maze::PageNumberPoints);
+    out.set("pageNumberBaseline", maze::PageNumberBaseline(paper));
+    out.set("footPoints", maze::FootCodePoints);
+    out.set("footBaseline", maze::FootCodeBaseline(paper));
+    out.set("mazeHeading", HeadingValue(paper, !title.empty(), nameLine));
+    out.set("answerHeading", HeadingValue(paper, !title.empty(), false));
+    out.set("mazeSlots", slots(grid, false));
+    out.set("answerSlots", slots(answerGrid, true));
+    out.set("pages", pageList);
+    out.set("words", words);
     return out;
 }
 
@@ -379,6 +492,6 @@ EMSCRIPTEN_BINDINGS(mazemaker) {
     emscripten::function("pngPixelSize", &PngPixelSize);
     emscripten::function("decodeCode", &DecodeCode);
     emscripten::function("run", &Run);
-    emscripten::function("bookletLayout", &BookletLayout);
-    emscripten::function("bookletWords", &BookletWords);
+    emscripten::function("drawings", &Drawings);
+    emscripten::function("bookletPlan", &BookletPlan);
 }

@@ -26,8 +26,11 @@ after(async () => {
   await server?.close();
 });
 
-// The page's files and mazegen's for the settings, names without stamps.
-async function bothRuns(settings) {
+// The page's files and mazegen's for the settings, names without stamps;
+// WMF, mazegen's own format, where the settings name none (the page's
+// first is PNG).
+async function bothRuns(given) {
+  const settings = {format: 'wmf', ...given};
   const web = await page.evaluate(makeExpression(settings));
   const folder = temporaryFolder('maze-web-mazegen-');
   try {
@@ -145,14 +148,22 @@ describe('PNG from the page', () => {
 });
 
 describe('the seed', () => {
-  test('left out, the clock chooses it, the page shows it, and it makes the same mazes again', {timeout: 30000}, async () => {
-    const first = await page.evaluate(makeExpression({width: 40, height: 30, count: 2}));
-    const seed = await page.evaluate("document.getElementById('seed').value");
+  test('left out, every run has a new one, shown beside the result; given, it makes those mazes again', {timeout: 30000},
+       async () => {
+    const settings = {width: 40, height: 30, count: 2, format: 'svg'};
+    const first = await page.evaluate(makeExpression(settings));
+    const seed = await page.evaluate("document.getElementById('seed-used').textContent");
     assert.match(seed, /^\d+$/);
     assert.ok(Number(seed) < 86400000, seed);
-    assert.equal(new URL(await page.evaluate('location.href')).searchParams.get('seed'), seed);
-    const again = await page.evaluate(makeExpression({width: 40, height: 30, count: 2, seed}));
+    // The field stays as the script left it, and the address holds no seed.
+    assert.equal(await page.evaluate("document.getElementById('seed').value"), '');
+    assert.equal(new URL(await page.evaluate('location.href')).searchParams.get('seed'), null);
+    const second = await page.evaluate(makeExpression(settings));
+    assert.notEqual(await page.evaluate("document.getElementById('seed-used').textContent"), seed);
+    assert.notDeepEqual(second.map((f) => f.sha256), first.map((f) => f.sha256));
+    const again = await page.evaluate(makeExpression({...settings, seed}));
     assert.deepEqual(again.map((f) => f.sha256), first.map((f) => f.sha256));
+    assert.equal(new URL(await page.evaluate('location.href')).searchParams.get('seed'), seed);
   });
 });
 
@@ -170,10 +181,11 @@ describe('MazeMaker.make refuses bad settings', () => {
      '100000000 in all. Lower the resolution or the size.'],
     [{difficulty: 3, width: 9}, 'difficulty: Mazes of difficulty 3 can be made from 10 × 10 up.'],
     [{difficulty: 2, algorithm: 'prim'}, 'algorithm: With a difficulty the carving is chosen for it.'],
-    [{algorithm: 'depth-first'}, 'algorithm: Choose one of backtracker, prim, kruskal, wilson, aldous-broder, ' +
-     'hunt-and-kill, growing-tree, sidewinder, binary-tree, eller.'],
-    [{difficulty: 6}, 'difficulty: Choose one of 0, 1, 2, 3, 4, 5.'],
-    [{format: 'gif'}, 'format: Choose one of wmf, svg, png.'],
+    [{algorithm: 'depth-first'}, 'algorithm: Choose one of Depth-first (backtracker), Prim\'s (prim), ' +
+     'Kruskal\'s (kruskal), Wilson\'s (wilson), Aldous–Broder (aldous-broder), Hunt-and-kill (hunt-and-kill), ' +
+     'Growing tree (growing-tree), Sidewinder (sidewinder), Binary tree (binary-tree), Eller\'s (eller).'],
+    [{difficulty: 6}, 'difficulty: Enter a whole number from 1 to 5.'],
+    [{format: 'gif'}, 'format: Choose one of PNG, SVG, WMF.'],
     [{size: 3}, "unknown setting 'size'"],
   ];
   for (const [settings, message] of cases) {

@@ -83,13 +83,18 @@ describe('the fields are the core\'s', () => {
       assert.deepEqual([Number(fields[name].min), Number(fields[name].max)], [core.ranges[name].min, core.ranges[name].max],
                        name);
     }
-    assert.deepEqual(fields.format, core.formats.map((f) => f.name));
+    assert.deepEqual([...fields.format].sort(), core.formats.map((f) => f.name).sort());
     assert.deepEqual(fields.algorithm, core.carvings);
     assert.deepEqual(fields.paper, ['', ...core.papers.map((p) => p.name)]);
     assert.deepEqual(fields.perPage, core.grids.map((g) => String(g.perPage)));
-    const ratings = ['0'];
+    assert.deepEqual(fields.answersPerPage, ['', ...core.answerGrids.map((g) => String(g.perPage))]);
+    for (const name of ['cellMm', 'wallMm'])
+      assert.deepEqual([Number(fields[name].min), Number(fields[name].max)], [core.ranges[name].min, core.ranges[name].max]);
+    // One toggle a rating.
+    const ratings = [];
     for (let r = core.ranges.difficulty.min; r <= core.ranges.difficulty.max; r++) ratings.push(String(r));
-    assert.deepEqual(fields.difficulty, ratings);
+    assert.deepEqual(await page.evaluate("[...document.querySelectorAll('#difficulty-choices input')].map((i) => i.value)"),
+                     ratings);
     // The module's figures are the core's as mazegen, built natively, tells them.
     const help = spawnSync(mazegen, ['--help', '--lang', 'en'], {encoding: 'utf8'}).stdout;
     for (const [option, name] of [['--width', 'width'], ['--height', 'height'], ['--wall-width', 'wallWidth'],
@@ -110,10 +115,10 @@ describe('the page\'s language', () => {
     const page = await browser.newPage();
     await page.open(server.url);
     assert.equal(await page.evaluate('document.documentElement.lang'), 'ja');
-    assert.deepEqual(await page.evaluate(labels), ['迷路幅', '迷路高', '作成数', '壁の色', '迷路作成', '1つ目の迷路']);
+    assert.deepEqual(await page.evaluate(labels), ['迷路幅', '迷路高', '作成数', '壁の色', '迷路作成', '迷路 No. 1']);
     await page.evaluate("document.getElementById('language').click()");
     assert.deepEqual(await page.evaluate(labels), ['Maze width', 'Maze height', 'Number of mazes', 'Wall colour',
-                                                   'Create mazes', 'The first maze']);
+                                                   'Create mazes', 'Maze No. 1']);
   });
 
   test('English where the browser asks for it', {timeout: 30000}, async () => {
@@ -135,7 +140,12 @@ describe('from the keyboard only', () => {
     await page.open(server.url);
     const downloads = folder('maze-web-download-');
     await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
-    for (const [id, text] of [['width', '12'], ['height', '9'], ['count', '3'], ['seed', '42']]) {
+    for (const [id, text] of [['count', '3'], ['width', '12'], ['height', '9'], ['seed', '42']]) {
+      // The seed is under "more", which opens from the keyboard too.
+      if (id === 'seed') {
+        await tabTo(page, 'more-summary');
+        await page.press('Enter');
+      }
       await tabTo(page, id);
       // Entering a field from the keyboard selects its text: typing replaces it.
       await page.type(text);
@@ -180,7 +190,7 @@ describe('from the keyboard only', () => {
 describe('the download', () => {
   test('one file comes as it is, under mazegen\'s name', {timeout: 30000}, async () => {
     const page = await browser.newPage();
-    await page.open(`${server.url}?width=33&height=21&seed=8&color=804020&auto`);
+    await page.open(`${server.url}?width=33&height=21&seed=8&color=804020&format=wmf&auto`);
     await page.until("document.getElementById('status').textContent === '作成しました。'");
     const downloads = folder('maze-web-download-');
     await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
@@ -196,7 +206,7 @@ describe('the download', () => {
 describe('the download of a large run', () => {
   test('a zip of many megabytes holds mazegen\'s files', {timeout: 90000}, async () => {
     const page = await browser.newPage();
-    await page.open(`${server.url}?width=1000&height=1000&count=3&seed=77&auto`);
+    await page.open(`${server.url}?width=1000&height=1000&count=3&seed=77&format=wmf&auto`);
     await page.until("document.getElementById('status').textContent === '作成しました。'", 60000);
     const downloads = folder('maze-web-download-');
     await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
@@ -262,7 +272,7 @@ describe('bad input is shown beside its field and starts nothing', () => {
 describe('long runs', () => {
   test('a cancelled run leaves the page usable', {timeout: 60000}, async () => {
     const page = await browser.newPage();
-    await page.open(`${server.url}?width=2000&height=2000&count=50&seed=1`);
+    await page.open(`${server.url}?width=2000&height=2000&count=50&seed=1&format=wmf`);
     await page.evaluate("document.getElementById('create').click()");
     await page.until("document.getElementById('progress-box').hidden === false");
     // The page answers while the worker carves.
@@ -274,7 +284,7 @@ describe('long runs', () => {
     await page.until("document.getElementById('status').textContent === '中止しました。'");
     assert.equal(await page.evaluate("document.getElementById('create').disabled"), false);
     assert.equal(await page.evaluate("document.getElementById('progress-box').hidden"), true);
-    const web = await page.evaluate(makeExpression({width: 30, height: 20, seed: '5'}));
+    const web = await page.evaluate(makeExpression({width: 30, height: 20, seed: '5', format: 'wmf'}));
     const native = runMazegen({width: 30, height: 20, seed: 5}, folder('maze-web-mazegen-'));
     assert.equal(web[0].sha256, sha256(native[0].bytes));
   });
@@ -297,10 +307,12 @@ describe('the print booklet', () => {
       const query = new URLSearchParams({...settings, answer: c.answer ? '1' : '0', auto: ''});
       await page.open(`${server.url}?${query}`);
       await page.until("document.getElementById('status').textContent === '作成しました。'");
-      await page.until("[...document.querySelectorAll('#booklet img')].every((i) => i.complete && i.naturalWidth > 0)");
+      // Each maze's picture where the core's plan puts it: its origin and scale.
       const placements = await page.evaluate(`[...document.querySelectorAll('#booklet .sheet')].map((sheet) =>
-        [...sheet.querySelectorAll('img')].map((i) => ({left: parseFloat(i.style.left), top: parseFloat(i.style.top),
-                                                     width: parseFloat(i.style.width)})))`);
+        [...sheet.querySelectorAll('g[data-number]')].map((g) => ({left: Number(g.dataset.left),
+                                                                  top: Number(g.dataset.top),
+                                                                  scale: Number(g.dataset.scale)})))`);
+      assert.equal(placements.flat().length, c.count * (c.answer ? 2 : 1));
       const stamp = await page.evaluate(
         "([...document.querySelectorAll('#booklet text')].map((t) => t.textContent).join(' ').match(/\\d{14}/) || [''])[0]");
       const {data} = await page.send('Page.printToPDF', {preferCSSPageSize: true, printBackground: true});
@@ -361,7 +373,7 @@ describe('the print booklet', () => {
       }
       placements[0].forEach((place, slot) => {
         const maze = wallsOfSvg(Buffer.from(svgs[slot].base64, 'base64').toString('utf8'));
-        const scale = place.width / (maze.columns * 15);
+        const scale = place.scale;
         for (const side of sides(maze)) {
           const x = Math.floor((place.left + scale * side.x) * dpi / 72);
           const y = Math.floor((place.top + scale * side.y) * dpi / 72);
@@ -380,7 +392,7 @@ describe('the single file', () => {
   test('works opened from a file path and asks for nothing outside it', {timeout: 60000}, async () => {
     const page = await browser.newPage();
     await page.open(`file://${singleFile}`);
-    for (const settings of [{width: 25, height: 14, seed: '99', answer: true},
+    for (const settings of [{width: 25, height: 14, seed: '99', answer: true, format: 'wmf'},
                             {width: 9, height: 9, seed: '3', format: 'svg', count: 2}]) {
       const web = await page.evaluate(makeExpression(settings));
       const native = runMazegen(settings, folder('maze-web-mazegen-'));

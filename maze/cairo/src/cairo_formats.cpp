@@ -182,9 +182,6 @@ SlotPlacement BookletPlacement(const BookletSettings& settings, bool answerPage,
 
 namespace {
 
-// The name line's rules' width.
-constexpr double RuleWidthPoints = 0.6;
-
 class Booklet : public RunDocument {
 public:
     Booklet(const BookletSettings& settings, const Opener& open, const std::string& fileName)
@@ -387,7 +384,7 @@ private:
         cairo_new_path(cr);
         cairo_move_to(cr, x0, y);
         cairo_line_to(cr, x1, y);
-        cairo_set_line_width(cr, RuleWidthPoints);
+        cairo_set_line_width(cr, NameRulePoints);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_stroke(cr);

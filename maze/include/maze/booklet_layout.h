@@ -38,6 +38,8 @@ inline constexpr double CaptionPoints = 11;
 // The title's and the name line's, over the mazes.
 inline constexpr double TitlePoints = 18;
 inline constexpr double NameLinePoints = 12;
+// The width of the name line's rules.
+inline constexpr double NameRulePoints = 0.6;
 // Between the lines over the mazes, and between them and the mazes.
 inline constexpr double HeadingGapPoints = 8;
 // The page number's, centred in the bottom margin.

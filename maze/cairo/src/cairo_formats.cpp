@@ -182,6 +182,77 @@ SlotPlacement BookletPlacement(const BookletSettings& settings, bool answerPage,
 
 namespace {
 
+// The maze's wall runs (ForEachWallRun) as the path of chains of runs that
+// meet end to end, in cells: each corner a chain turns is one point rather
+// than a run's end and the next one's start, so the PDF writes half as many
+// numbers. The chains' miter joins cover a corner as the runs' square caps
+// do. Returns the runs.
+std::size_t StrokeWallChains(cairo_t* cr, const TMaze& grid) {
+    struct Run {
+        int x0, y0, x1, y1;
+    };
+    std::vector<Run> runs;
+    runs.reserve(MaxWallRuns(grid));
+    ForEachWallRun(grid, &runs, [](std::vector<Run>* all, int x0, int y0, int x1, int y1) {
+        all->push_back({x0, y0, x1, y1});
+        return all;
+    });
+    // Every run's two ends, listed at the grid point they stand on.
+    const auto across = static_cast<std::size_t>(grid.Columns()) + 1;
+    const auto point = [across](int x, int y) {
+        return static_cast<std::size_t>(y) * across + static_cast<std::size_t>(x);
+    };
+    std::vector<int> first(across * (static_cast<std::size_t>(grid.Rows()) + 1), -1);
+    std::vector<int> next(2 * runs.size(), -1);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        for (const int end : {0, 1}) {
+            const std::size_t at = end == 0 ? point(runs[i].x0, runs[i].y0) : point(runs[i].x1, runs[i].y1);
+            const int entry = static_cast<int>(2 * i) + end;
+            next[static_cast<std::size_t>(entry)] = first[at];
+            first[at] = entry;
+        }
+    }
+    std::vector<bool> used(runs.size(), false);
+    // An unused run that ends at the point, and that end, or -1.
+    const auto unusedAt = [&](std::size_t at) {
+        int entry = first[at];
+        while (entry >= 0 && used[static_cast<std::size_t>(entry / 2)]) entry = next[static_cast<std::size_t>(entry)];
+        first[at] = entry;  // the used ones are passed over for good
+        return entry;
+    };
+    // Chains begin where an odd number of runs end (a wall's free end, a
+    // T), as few chains as the walls allow; what is left are rings.
+    std::vector<std::uint8_t> ends(first.size(), 0);
+    for (const Run& r : runs) ++ends[point(r.x0, r.y0)], ++ends[point(r.x1, r.y1)];
+    const auto chainFrom = [&](int entry) {
+        const Run& begin = runs[static_cast<std::size_t>(entry / 2)];
+        int x = entry % 2 == 0 ? begin.x0 : begin.x1;
+        int y = entry % 2 == 0 ? begin.y0 : begin.y1;
+        cairo_move_to(cr, x, y);
+        while (entry >= 0) {
+            const Run& r = runs[static_cast<std::size_t>(entry / 2)];
+            used[static_cast<std::size_t>(entry / 2)] = true;
+            if (entry % 2 == 0) {
+                x = r.x1, y = r.y1;
+            } else {
+                x = r.x0, y = r.y0;
+            }
+            cairo_line_to(cr, x, y);
+            entry = unusedAt(point(x, y));
+        }
+    };
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        for (const int end : {0, 1}) {
+            if (used[i]) break;
+            const std::size_t at = end == 0 ? point(runs[i].x0, runs[i].y0) : point(runs[i].x1, runs[i].y1);
+            if (ends[at] % 2 != 0) chainFrom(static_cast<int>(2 * i) + end);
+        }
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        if (!used[i]) chainFrom(static_cast<int>(2 * i));
+    return runs.size();
+}
+
 class Booklet : public RunDocument {
 public:
     Booklet(const BookletSettings& settings, const Opener& open, const std::string& fileName)
@@ -280,8 +351,9 @@ private:
         const SlotPlacement place = BookletPlacement(settings_, answerPage, slot_, grid.Rows(), grid.Columns());
         const cairo::Lines lines{place.wallUnits, place.answer, place.markStretch};
         Surface drawn;
+        std::size_t runs = 0;
         if (!walls) {
-            drawn = RecordWalls(grid, lines);
+            drawn = RecordWalls(grid, lines, runs);
             walls = drawn.get();
         }
         cairo_save(cr);
@@ -289,17 +361,26 @@ private:
         cairo_scale(cr, place.scale * CellSize, place.scale * CellSize);
         cairo_set_source_surface(cr, walls, 0, 0);
         cairo_paint(cr);
-        cairo_scale(cr, 1.0 / CellSize, 1.0 / CellSize);
-        if (answer) cairo::DrawAnswer(cr, settings_.style, *answer, place.answer);
+        if (answer) {
+            // The answer too in cells, its corners on half cells.
+            const Surface recorded = RecordAnswer(grid, *answer, place.answer);
+            cairo_set_source_surface(cr, recorded.get(), 0, 0);
+            cairo_paint(cr);
+        }
         cairo_restore(cr);
         output_.Check(cairo_status(cr));
         if (answerPage || !settings_.answers) drawn.reset();
-        // The answer page paints the same walls where it draws them as wide.
+        // The answer page paints the same walls where it draws them as wide,
+        // and while the recordings kept for it stay within their budget (the
+        // others are drawn again there, from the maze carved again).
         if (drawn) {
             const SlotPlacement later = BookletPlacement(settings_, true, 0, grid.Rows(), grid.Columns());
             if (std::abs(later.wallUnits - place.wallUnits) > 1e-9 ||
-                std::abs(later.markStretch - place.markStretch) > 1e-9)
+                std::abs(later.markStretch - place.markStretch) > 1e-9 || keptRuns_ + runs > KeptRunsBudget) {
                 drawn.reset();
+            } else {
+                keptRuns_ += runs;
+            }
         }
 
         const BookletLayout& layout = settings_.layout;
@@ -320,17 +401,13 @@ private:
     // The maze's walls, and its arrows, recorded in cells rather than
     // picture units, so that the PDF writes them in the fewest digits: each
     // wall's ends are whole cells.
-    Surface RecordWalls(const TMaze& grid, const cairo::Lines& lines) {
+    Surface RecordWalls(const TMaze& grid, const cairo::Lines& lines, std::size_t& runs) {
         const cairo_rectangle_t extents{0, 0, static_cast<double>(grid.Columns()), static_cast<double>(grid.Rows())};
         Surface recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
         output_.Check(cairo_surface_status(recording.get()));
         const Context context(cairo_create(recording.get()));
         cairo_t* cr = context.get();
-        ForEachWallRun(grid, cr, [](cairo_t* c, int x0, int y0, int x1, int y1) {
-            cairo_move_to(c, x0, y0);
-            cairo_line_to(c, x1, y1);
-            return c;
-        });
+        runs = StrokeWallChains(cr, grid);
         cairo_set_line_width(cr, lines.wallUnits / CellSize);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
@@ -344,6 +421,24 @@ private:
             }
             cairo_fill(cr);
         }
+        output_.Check(cairo_status(cr));
+        return recording;
+    }
+
+    // The answer's line recorded in cells.
+    Surface RecordAnswer(const TMaze& grid, const std::vector<PicturePoint>& answer, const AnswerLine& line) {
+        const cairo_rectangle_t extents{0, 0, static_cast<double>(grid.Columns()), static_cast<double>(grid.Rows())};
+        Surface recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
+        output_.Check(cairo_surface_status(recording.get()));
+        const Context context(cairo_create(recording.get()));
+        cairo_t* cr = context.get();
+        std::vector<PicturePoint> cells(answer);
+        for (PicturePoint& p : cells) p = {p.x / CellSize, p.y / CellSize};
+        AnswerLine scaled = line;
+        scaled.width /= CellSize;
+        scaled.dash /= CellSize;
+        scaled.gap /= CellSize;
+        cairo::DrawAnswer(cr, settings_.style, cells, scaled);
         output_.Check(cairo_status(cr));
         return recording;
     }
@@ -479,6 +574,11 @@ private:
     int answerPages_ = 0;
     std::vector<std::pair<int, std::string>> footCodes_;  // the current maze page's
     std::vector<Kept> kept_;
+    // The wall runs of the recordings kept for the answer pages, at most
+    // the budget: about 16 bytes of memory each, so that a booklet of many
+    // large mazes needs no more memory than one of a few.
+    static constexpr std::size_t KeptRunsBudget = 400'000;
+    std::size_t keptRuns_ = 0;
     TMaze again_;
 };
 

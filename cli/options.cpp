@@ -591,6 +591,8 @@ maze::RunSettings RunSettingsOf(const Options& o) {
     settings.baseName = o.name;
     if (o.algorithm) settings.carving.algorithm = *o.algorithm;
     if (o.code) settings.carving.newestIn64 = static_cast<unsigned>(o.code->newestIn64);
+    // A code of 1.1.0 makes its rated maze as 1.1.0 did.
+    if (o.code && o.code->version == maze::CodeVersion::V1_1) settings.ratingScheme = maze::RatingScheme::LengthOnly;
     settings.difficulties = o.difficulties;
     settings.stats = o.stats;
     if (o.paper) {

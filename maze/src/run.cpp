@@ -66,8 +66,6 @@ std::string Decimal(double value) {
     return {text, static_cast<std::size_t>(length)};
 }
 
-std::string FileNameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
-
 }  // namespace
 
 std::string FormatIsoMoment(const Moment& m) {
@@ -104,6 +102,8 @@ MazeCode RunMazeCode(const RunSettings& settings, std::uint64_t seed, int number
     code.difficulty = DifficultyOf(settings, number);
     code.seed = seed;
     code.number = number;
+    // A maze made by 1.1.0's rules has 1.1.0's code, which makes it again.
+    if (settings.ratingScheme == RatingScheme::LengthOnly) code.version = CodeVersion::V1_1;
     return code;
 }
 
@@ -134,11 +134,74 @@ std::string RunBaseName(const RunSettings& settings, const std::string& outputFo
     return outputFolder + (settings.baseName.empty() ? FormatTimeStamp(moment) : settings.baseName);
 }
 
+namespace {
+
+// A maze as the run carved it, with its measures where the run takes them.
+struct CarvedWithMeasures {
+    CarvedMaze carved;
+    std::optional<MazeMeasures> measures;
+};
+
+// Whether maze number is rated from a source of its own: then it is made
+// alone, and a run that does not save it need not carve it.
+bool CarvedAlone(const RunSettings& settings, int number) {
+    return DifficultyOf(settings, number) != 0 && settings.ratingScheme != RatingScheme::LengthOnly;
+}
+
+// Maze number of the run: carved again and again until it rates as asked,
+// or once with the settings' carving; measured for a table.
+CarvedWithMeasures CarveNext(TMaze& grid, const RunSettings& settings, std::uint64_t seed, int number) {
+    if (const int difficulty = DifficultyOf(settings, number); difficulty != 0) {
+        TRandom own(RatedMazeSeed(seed, number));
+        const RatedMaze rated = MakeRatedMaze(grid, settings.height, settings.width, difficulty,
+                                              CarvedAlone(settings, number) ? own : ProcessRandom(),
+                                              settings.ratingScheme);
+        CarvedWithMeasures made{{rated.carvedFrom, rated.carving, rated.rating}, std::nullopt};
+        // A puzzle's rating is had from its answer alone; the table wants all.
+        if (settings.stats) made.measures = MeasureMaze(grid);
+        return made;
+    }
+    CarvedWithMeasures made{{ProcessRandom(), settings.carving, 0}, std::nullopt};
+    MakeMaze(grid, settings.height, settings.width, made.carved.carving);
+    if (settings.stats) {
+        made.measures = MeasureMaze(grid);
+        made.carved.rating = RateMaze(*made.measures, settings.height, settings.width);
+    }
+    return made;
+}
+
+}  // namespace
+
+void RunMazesInto(const DocumentMaker& makeDocuments, const RunSettings& settings, const std::string& outputFolder,
+                  const Moment& moment, const RunEnvironment& environment) {
+    const std::uint64_t seed = environment.seed ? environment.seed() : UtcMillisecondsOfDay();
+    ProcessRandom().Seed(seed);
+    const RunPlan plan{settings, seed, moment, RunBaseName(settings, outputFolder, moment), environment};
+    try {
+        const std::vector<std::unique_ptr<RunDocument>> documents = makeDocuments(plan);
+        TMaze grid;
+        ForEachNumber(1, settings.count, [&](int i) {
+            if (i < settings.firstSaved && CarvedAlone(settings, i)) return;
+            const CarvedWithMeasures made = CarveNext(grid, settings, seed, i);
+            if (i < settings.firstSaved) return;
+            const RunMaze maze{grid, i, made.carved, made.measures ? &*made.measures : nullptr};
+            for (const std::unique_ptr<RunDocument>& document : documents) document->AddMaze(maze);
+        });
+        // A document carves its mazes again if it needs them.
+        grid.Clear();
+        for (const std::unique_ptr<RunDocument>& document : documents) document->Finish();
+    } catch (const std::bad_alloc&) {
+        // Every document has its memory before it opens a file, so no empty
+        // file is left behind.
+        throw EMazeOutOfMemory(settings.height, settings.width);
+    }  // the grid and the documents are released before the message, and on any error
+    if (environment.showMessage) environment.showMessage(CompletionMessage);
+}
+
 void RunMazesThrough(const Opener& files, const RunSettings& settings, const std::string& outputFolder,
                      const Moment& moment, const RunEnvironment& environment) {
-    const std::string baseName = RunBaseName(settings, outputFolder, moment);
-    const PictureFormat& format = *settings.format;
-    const std::string answerEnding = std::string(AnswerInfix) + std::string(format.suffix);
+    // The run ends when its message is seen; its first file stays held until
+    // then, so that no other run takes its names meanwhile.
     std::unique_ptr<Sink> firstFile;
     const Opener open = [&](const std::string& fileName) -> std::unique_ptr<Sink> {
         std::unique_ptr<Sink> sink = files(fileName);
@@ -147,101 +210,8 @@ void RunMazesThrough(const Opener& files, const RunSettings& settings, const std
         firstFile = std::move(sink);
         return std::make_unique<BorrowedSink>(*firstFile);
     };
-    const auto outOfMemory = [&] { return EMazeOutOfMemory(settings.height, settings.width); };
-    const std::uint64_t seed = environment.seed ? environment.seed() : UtcMillisecondsOfDay();
-    ProcessRandom().Seed(seed);
-    {
-        std::unique_ptr<RunDocument> document;
-        if (settings.booklet && settings.count >= 1) {
-            if (!format.booklet) throw std::invalid_argument(std::string(format.name) + " makes no booklet");
-            BookletSettings booklet{*settings.booklet, settings.answers, settings.style, FormatTimeStamp(moment)};
-            booklet.count = settings.count - std::max(settings.firstSaved, 1) + 1;
-            booklet.code = [settings, seed](int number) { return EncodeMazeCode(RunMazeCode(settings, seed, number)); };
-            booklet.marks = settings.marks;
-            booklet.creator = settings.creator;
-            booklet.created = FormatIsoMoment(moment);
-            try {
-                document = format.booklet(booklet, open, baseName + std::string(format.suffix));
-            } catch (const std::bad_alloc&) {
-                throw outOfMemory();
-            }
-        }
-        // The table is opened once the first maze's files are written, so
-        // that the run's first file stays that maze's, and gets each maze's
-        // row as soon as its files are.
-        std::unique_ptr<Sink> table;
-        const auto writeRow = [&](const std::string& fileName, int i, const Carving& carving,
-                                  const MazeMeasures& measures) {
-            if (!table) {
-                table = open(baseName + std::string(StatsSuffix));
-                const std::string header = StatsHeader();
-                table->Write(header.data(), header.size());
-            }
-            const std::string row = StatsRow(FileNameOf(fileName), i, AlgorithmName(carving.algorithm),
-                                             settings.height, settings.width, seed, measures);
-            table->Write(row.data(), row.size());
-        };
-        TMaze grid;
-        ForEachNumber(1, settings.count, [&](int i) {
-            try {
-                CarvedMaze carved{ProcessRandom(), settings.carving, 0};
-                std::optional<MazeMeasures> measures;
-                if (const int difficulty = DifficultyOf(settings, i); difficulty != 0) {
-                    const bool ownSource = settings.ratingScheme != RatingScheme::LengthOnly;
-                    // A maze of its own source is made alone, the ones before it not carved.
-                    if (ownSource && i < settings.firstSaved) return;
-                    TRandom own(RatedMazeSeed(seed, i));
-                    const RatedMaze rated = MakeRatedMaze(grid, settings.height, settings.width, difficulty,
-                                                          ownSource ? own : ProcessRandom(), settings.ratingScheme);
-                    carved = {rated.carvedFrom, rated.carving, rated.rating};
-                    // A puzzle's rating is had from its answer alone; the table wants all.
-                    if (settings.stats) measures = MeasureMaze(grid);
-                } else {
-                    MakeMaze(grid, settings.height, settings.width, carved.carving);
-                    if (settings.stats) {
-                        measures = MeasureMaze(grid);
-                        carved.rating = RateMaze(*measures, settings.height, settings.width);
-                    }
-                }
-                if (i < settings.firstSaved) return;
-                if (document) {
-                    document->AddMaze(grid, i, carved);
-                    if (settings.stats) writeRow(baseName + std::string(format.suffix), i, carved.carving, *measures);
-                    return;
-                }
-                const std::string fileName = MazeFileName(baseName, i, format.suffix);
-                MazePicture picture{grid, settings.style, nullptr,
-                                    environment.referenceDevice ? environment.referenceDevice() : ReferenceDevice{}};
-                picture.marks = settings.marks;
-                picture.creator = settings.creator;
-                picture.created = FormatIsoMoment(moment);
-                picture.title = MazeTitle(settings, seed, i, false);
-                SavePicture(format, picture, settings.formatOptions, open, fileName);
-                if (settings.answers) {
-                    const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
-                    picture.answer = &answer;
-                    picture.title = MazeTitle(settings, seed, i, true);
-                    SavePicture(format, picture, settings.formatOptions, open, MazeFileName(baseName, i, answerEnding));
-                }
-                if (settings.stats) writeRow(fileName, i, carved.carving, *measures);
-            } catch (const std::bad_alloc&) {
-                // Every writer has its memory before it opens its file, so
-                // no empty file is left behind.
-                throw outOfMemory();
-            }
-        });
-        // The document carves its mazes again if it needs them.
-        grid.Clear();
-        try {
-            if (document) document->Finish();
-        } catch (const std::bad_alloc&) {
-            throw outOfMemory();
-        }
-        if (table) table->Close();
-    }  // the grid is released before the message, and on any error
-    // The run ends when its message is seen; its first file stays held until
-    // then, so that no other run takes its names meanwhile.
-    if (environment.showMessage) environment.showMessage(CompletionMessage);
+    RunMazesInto([&open](const RunPlan& plan) { return RunDocuments(plan, open); }, settings, outputFolder, moment,
+                 environment);
 }
 
 }  // namespace maze

@@ -106,12 +106,16 @@ std::unique_ptr<RunDocument> MakeRunBooklet(const RunPlan& plan, const Opener& o
 
 }  // namespace
 
+std::unique_ptr<RunDocument> MakeStatsTable(const RunPlan& plan, const Opener& open) {
+    return std::make_unique<StatsTable>(plan, open);
+}
+
 std::vector<std::unique_ptr<RunDocument>> RunDocuments(const RunPlan& plan, const Opener& open) {
     std::vector<std::unique_ptr<RunDocument>> documents;
     if (plan.settings.count < 1) return documents;
     documents.push_back(plan.settings.booklet ? MakeRunBooklet(plan, open)
                                               : std::make_unique<MazeFiles>(plan, open));
-    if (plan.settings.stats) documents.push_back(std::make_unique<StatsTable>(plan, open));
+    if (plan.settings.stats) documents.push_back(MakeStatsTable(plan, open));
     return documents;
 }
 

@@ -497,7 +497,10 @@ TEST(RunMazesTest, DocumentTakesEveryMazeThenFinishes) {
     struct Document : maze::RunDocument {
         Log& log;
         explicit Document(Log& l) : log(l) {}
-        void AddMaze(const maze::TMaze& grid, int number, const maze::CarvedMaze& carved) override {
+        void AddMaze(const maze::RunMaze& maze) override {
+            const maze::TMaze& grid = maze.grid;
+            const int number = maze.number;
+            const maze::CarvedMaze& carved = maze.carved;
             log.numbers.push_back(number);
             // The generator's state before the maze carves it again.
             maze::TRandom again = carved.carvedFrom;
@@ -536,6 +539,51 @@ TEST(RunMazesTest, DocumentTakesEveryMazeThenFinishes) {
     into = &none;
     maze::RunMazes(settings, "out/", kMoment, env.Get());
     EXPECT_EQ(none.file, "") << "a run of no maze makes no document";
+}
+
+// A maze's two files, its own and its answer's, are both prepared, their
+// memory had, before either is opened; the table is opened after the first
+// maze's files, and every maze goes to the files before the table.
+TEST(RunMazesTest, MazeAndAnswerArePreparedTogetherBeforeEitherFileOpens) {
+    std::vector<std::string> log;
+    struct Prepared : maze::PreparedPicture {
+        std::vector<std::string>& log;
+        std::string what;
+        Prepared(std::vector<std::string>& l, std::string w) : log(l), what(std::move(w)) {}
+        void WriteTo(maze::Sink& sink) override {
+            log.push_back("write " + what);
+            sink.Write("x", 1);
+        }
+    };
+    maze::PictureFormat format{"xyz", ".xyz", false, nullptr, {}, nullptr, nullptr};
+    format.prepare = [&log](const maze::MazePicture& picture,
+                            const maze::FormatOptions&) -> std::unique_ptr<maze::PreparedPicture> {
+        const std::string what = picture.answer ? "answer" : "maze";
+        log.push_back("prepare " + what);
+        return std::make_unique<Prepared>(log, what);
+    };
+    maze::RunSettings settings;
+    settings.count = 2;
+    settings.answers = true;
+    settings.stats = true;
+    settings.format = &format;
+    RecordingEnvironment env;
+    maze::MemoryFiles files;
+    maze::RunEnvironment environment = env.Get();
+    environment.open = [&log, open = files.Open()](const std::string& name) {
+        log.push_back("open " + name);
+        return open(name);
+    };
+    maze::RunMazes(settings, "", kMoment, environment);
+    const std::string maze1 = maze::MazeFileName(kStamp, 1, ".xyz");
+    const std::string maze2 = maze::MazeFileName(kStamp, 2, ".xyz");
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "prepare maze", "prepare answer", "open " + maze1, "write maze",
+                       "open " + maze::MazeFileName(kStamp, 1, "_answer.xyz"), "write answer", "open " + kStamp + ".csv",
+                       "prepare maze", "prepare answer", "open " + maze2, "write maze",
+                       "open " + maze::MazeFileName(kStamp, 2, "_answer.xyz"), "write answer"}));
+    ASSERT_NE(files.Find(kStamp + ".csv"), nullptr);
+    EXPECT_TRUE(files.Find(kStamp + ".csv")->closed);
 }
 
 // A run from a later first saved maze passes over the ones before it: the
@@ -604,7 +652,7 @@ TEST(RunMazesTest, FirstSavedMazeIsTheWholeRunsMazeOfThatNumber) {
     struct Document : maze::RunDocument {
         std::vector<int>& numbers;
         explicit Document(std::vector<int>& n) : numbers(n) {}
-        void AddMaze(const maze::TMaze&, int number, const maze::CarvedMaze&) override { numbers.push_back(number); }
+        void AddMaze(const maze::RunMaze& maze) override { numbers.push_back(maze.number); }
         void Finish() override {}
     };
     std::vector<int> numbers;
@@ -635,7 +683,10 @@ TEST(RunMazesTest, DocumentCarvesEachMazeAgainAndLearnsItsRating) {
     struct Document : maze::RunDocument {
         std::vector<int>& ratings;
         explicit Document(std::vector<int>& r) : ratings(r) {}
-        void AddMaze(const maze::TMaze& grid, int number, const maze::CarvedMaze& carved) override {
+        void AddMaze(const maze::RunMaze& maze) override {
+            const maze::TMaze& grid = maze.grid;
+            const int number = maze.number;
+            const maze::CarvedMaze& carved = maze.carved;
             maze::TRandom again = carved.carvedFrom;
             maze::TMaze copy;
             maze::MakeMazeWith(copy, grid.Rows(), grid.Columns(), carved.carving, again);

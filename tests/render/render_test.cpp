@@ -492,7 +492,7 @@ fs::path RunBookletWith(const test::TempDir& dir, int count, const maze::Booklet
     for (int number = 1; number <= count; ++number) {
         const maze::TRandom before = random;
         maze::MakeMazeWith(grid, rows, columns, random);
-        document->AddMaze(grid, number, maze::CarvedMaze{before, maze::Carving{}, 0});
+        document->AddMaze({grid, number, maze::CarvedMaze{before, maze::Carving{}, 0}});
     }
     document->Finish();
     return pdf;
@@ -547,7 +547,12 @@ TEST(BookletTest, CaptionsNameEachMazeAndTheStampAnswersInTheSameOrder) {
         // the foot.
         const bool answers = page >= 5;
         EXPECT_EQ(Occurrences(pages[static_cast<std::size_t>(page)], kStamp), answers ? 4 : 0);
-        EXPECT_EQ(Occurrences(pages[static_cast<std::size_t>(page)], "-"), 4 * 2) << "two dashes a code";
+        maze::RunSettings settings;
+        for (int slot = 0; slot < 4; ++slot) {
+            const int number = (page % 5) * 4 + slot + 1;
+            const std::string code = maze::EncodeMazeCode(maze::RunMazeCode(settings, 11, number));
+            EXPECT_EQ(Occurrences(pages[static_cast<std::size_t>(page)], code), 1) << code;
+        }
     }
     EXPECT_EQ(maze::BookletCaption(7, 0, kStamp, "K7QF", false, maze::Language::Japanese), "No. 7");
 }
@@ -1030,7 +1035,7 @@ TEST(PdfMetadataTest, TitleCreatorAndTheRunsMoment) {
         settings.created = picture.created;
         const fs::path booklet = temp.Path() / "booklet.pdf";
         const auto document = maze::MakeBooklet(settings, maze::OpenFile, booklet.string());
-        document->AddMaze(s.grid, 1, maze::CarvedMaze{maze::TRandom(1), maze::Carving{}, 0});
+        document->AddMaze({s.grid, 1, maze::CarvedMaze{maze::TRandom(1), maze::Carving{}, 0}});
         document->Finish();
         EXPECT_EQ(PdfInfoField(booklet, "Title"), title.empty() ? settings.stamp : title);
         EXPECT_EQ(PdfInfoField(booklet, "Creator"), "mazegen 9.8.7");
@@ -1100,7 +1105,7 @@ TEST(CairoWriteErrorTest, EachFormatRaisesTheFileLayersErrors) {
              maze::BookletSettings settings;
              settings.answers = true;
              const auto booklet = maze::MakeBooklet(settings, maze::OpenFile, name);
-             for (int i = 1; i <= 3; ++i) booklet->AddMaze(s.grid, i, maze::CarvedMaze{maze::TRandom(7), {}, 0});
+             for (int i = 1; i <= 3; ++i) booklet->AddMaze({s.grid, i, maze::CarvedMaze{maze::TRandom(7), {}, 0}});
              booklet->Finish();
          }},
     };

@@ -1,7 +1,7 @@
 #include "web_run.h"
 
+#include <deque>
 #include <memory>
-#include <optional>
 #include <utility>
 
 #include "maze/formats.h"
@@ -32,76 +32,78 @@ WebFile Drawing(const MazePicture& picture) {
     return file;
 }
 
-// A PNG of the page is no bytes but the drawing the page paints itself: its
-// writer leaves the drawing here for the file's sink to hand over.
-using PendingDrawing = std::optional<WebFile>;
-
-// A file of the page: its bytes gathered in memory, or a PNG's drawing;
-// handed to the page when the run closes it.
-class PageSink : public Sink {
-public:
-    PageSink(std::string name, PendingDrawing& pending, const std::function<void(const WebFile&)>& onFile)
-        : name_(std::move(name)), pending_(pending), onFile_(onFile) {}
-
-    void Write(const void* data, std::size_t size) override {
-        const auto* bytes = static_cast<const std::uint8_t*>(data);
-        bytes_.insert(bytes_.end(), bytes, bytes + size);
-    }
-    void Close() override {
-        WebFile file = pending_ ? *std::move(pending_) : WebFile{};
-        pending_.reset();
-        file.name = name_;
-        file.bytes = bytes_;
-        onFile_(file);
-    }
-
-private:
-    std::string name_;
-    PendingDrawing& pending_;
-    const std::function<void(const WebFile&)>& onFile_;
-    std::vector<std::uint8_t> bytes_;
-};
-
-class PreparedDrawing : public PreparedPicture {
-public:
-    PreparedDrawing(const MazePicture& picture, PendingDrawing& pending)
-        : drawing_(Drawing(picture)), pending_(pending) {}
-    void WriteTo(Sink&) override { pending_ = std::move(drawing_); }
-
-private:
-    WebFile drawing_;
-    PendingDrawing& pending_;
-};
-
-// The page's PNG format, whose drawings go to pending.
-PictureFormat PageDrawingFormat(PendingDrawing& pending) {
-    const auto prepare = [&pending](const MazePicture& picture,
-                                    const FormatOptions&) -> std::unique_ptr<PreparedPicture> {
-        return std::make_unique<PreparedDrawing>(picture, pending);
-    };
-    return PictureFormat{"png", ".png", true, PngRefusal, {}, prepare, {}};
+// The page's PNG, which the page paints itself from the drawing: the
+// table's name, suffix and limits, and no writer.
+const PictureFormat& PagePng() {
+    static const PictureFormat png{"png", ".png", true, PngRefusal, {}, nullptr, nullptr};
+    return png;
 }
+
+// Each maze's files as the page takes them, as soon as the maze is carved:
+// the bytes of a metafile or an SVG, or the drawing of a PNG, under the
+// names and with the pictures of mazegen's files.
+class PageFiles : public RunDocument {
+public:
+    PageFiles(const RunPlan& plan, WebFormat format, const std::function<void(const WebFile&)>& onFile)
+        : plan_(plan), format_(format), onFile_(onFile) {}
+
+    void AddMaze(const RunMaze& maze) override {
+        const MazePictures pictures(plan_, maze);
+        for (const MazePictures::Named& named : pictures.Pictures()) {
+            if (format_ == WebFormat::Png) {
+                WebFile file = Drawing(named.picture);
+                file.name = named.fileName;
+                onFile_(file);
+                continue;
+            }
+            const std::vector<std::uint8_t> bytes =
+                EncodePicture(*plan_.settings.format, named.picture, plan_.settings.formatOptions);
+            onFile_(WebFile{named.fileName, bytes, 0, 0, {}, {}, {}});
+        }
+    }
+
+    void Finish() override {}
+
+private:
+    const RunPlan& plan_;
+    WebFormat format_;
+    const std::function<void(const WebFile&)>& onFile_;
+};
 
 }  // namespace
 
 void RunWebMazes(const WebSettings& settings, const std::function<void(const WebFile&)>& onFile) {
     RunSettings run = settings.run;
-    PendingDrawing pending;
-    const PictureFormat drawings = PageDrawingFormat(pending);
     switch (settings.format) {
         case WebFormat::Wmf: run.format = FindFormat("wmf"); break;
         case WebFormat::Svg: run.format = FindFormat("svg"); break;
-        case WebFormat::Png: run.format = &drawings; break;
+        case WebFormat::Png: run.format = &PagePng(); break;
     }
     RunEnvironment environment;
     environment.seed = [seed = settings.seed] { return seed; };
-    // Each file is kept in memory under the name the run gives, so that
-    // seeding, numbering and names are mazegen's.
-    const Opener open = [&pending, &onFile](const std::string& fileName) -> std::unique_ptr<Sink> {
-        return std::make_unique<PageSink>(fileName, pending, onFile);
+    // The table of measures is kept in memory and handed to the page when
+    // the run closes it.
+    struct Kept {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
     };
-    // The page's files have no folder: the browser saves them where the user says.
-    RunMazesThrough(open, run, "", settings.moment, environment);
+    std::deque<Kept> kept;
+    const Opener open = [&kept, &onFile](const std::string& fileName) -> std::unique_ptr<Sink> {
+        Kept& file = kept.emplace_back(Kept{fileName, {}});
+        return std::make_unique<MemorySink>(file.bytes, [&file, &onFile] {
+            onFile(WebFile{file.name, file.bytes, 0, 0, {}, {}, {}});
+        });
+    };
+    const DocumentMaker documents = [&](const RunPlan& plan) {
+        std::vector<std::unique_ptr<RunDocument>> made;
+        if (plan.settings.count < 1) return made;
+        made.push_back(std::make_unique<PageFiles>(plan, settings.format, onFile));
+        if (plan.settings.stats) made.push_back(MakeStatsTable(plan, open));
+        return made;
+    };
+    // The page's files have no folder: the browser saves them where the
+    // user says. Seeding, numbering and names are mazegen's.
+    RunMazesInto(documents, run, "", settings.moment, environment);
 }
 
 }  // namespace maze::web

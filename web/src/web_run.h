@@ -38,8 +38,9 @@ struct WebFile {
     std::vector<double> marks;       // x, y for each corner of the two arrows, one after the other
 };
 
-// Runs RunMazes with the settings, handing each file to onFile as soon as
-// it is made; the run's errors pass to the caller.
+// Runs the run of the settings (RunMazesInto), handing each file to onFile
+// as soon as it is made: every maze's files as soon as it is carved, the
+// table of measures at the end; the run's errors pass to the caller.
 void RunWebMazes(const WebSettings& settings, const std::function<void(const WebFile&)>& onFile);
 
 }  // namespace maze::web

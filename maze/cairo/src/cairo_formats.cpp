@@ -285,7 +285,10 @@ public:
     Booklet(const Booklet&) = delete;
     Booklet& operator=(const Booklet&) = delete;
 
-    void AddMaze(const TMaze& grid, int number, const CarvedMaze& carved) override {
+    void AddMaze(const RunMaze& maze) override {
+        const TMaze& grid = maze.grid;
+        const int number = maze.number;
+        const CarvedMaze& carved = maze.carved;
         if (settings_.answers && kept_.empty()) {
             // What the answer pages need, had before the file is opened: a
             // grid to carve each maze again in, and a path held while a page

@@ -1,6 +1,6 @@
-// What a run hands each of its mazes to: a document, such as a print
-// booklet, below the table of formats so that a format's writer can make
-// one without knowing the table.
+// What a run hands each of its mazes to: a document, such as a file a
+// maze, a print booklet or a table of measures. Below the table of formats,
+// so that a format's writer can make one without knowing the table.
 #pragma once
 
 #include <functional>
@@ -23,15 +23,27 @@ struct CarvedMaze {
     int rating = 0;
 };
 
-// A file that takes a whole run, such as a print booklet: the run hands it
-// each maze as soon as it is carved, then finishes it.
+struct MazeMeasures;
+
+// One maze as the run hands it on: its grid, valid during the call only, its
+// number in the run, how it was carved, and its measures where the run took
+// them (a rated run, or one with a table of measures), else nullptr.
+struct RunMaze {
+    const TMaze& grid;
+    int number = 0;
+    CarvedMaze carved;
+    const MazeMeasures* measures = nullptr;
+};
+
+// What a run makes of its mazes: the run hands every document each maze, in
+// turn, as soon as it is carved, then finishes them all.
 class RunDocument {
 public:
     virtual ~RunDocument() = default;
-    // The maze numbered number, and how it was carved, so that the document
-    // can carve it again rather than keep it.
-    virtual void AddMaze(const TMaze& grid, int number, const CarvedMaze& carved) = 0;
-    // Writes what is left and closes the file.
+    // Writes what the document makes of the maze, or keeps what it needs of
+    // it: how it was carved, to carve it again, rather than the grid.
+    virtual void AddMaze(const RunMaze& maze) = 0;
+    // Writes what is left and closes what the document has open.
     virtual void Finish() = 0;
 };
 

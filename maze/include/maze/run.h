@@ -5,12 +5,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "maze/booklet_layout.h"
 #include "maze/carvings.h"
+#include "maze/document.h"
 #include "maze/drawing.h"
 #include "maze/formats.h"
 #include "maze/maze_code.h"
@@ -137,18 +139,76 @@ std::string StatsHeader();
 std::string StatsRow(const std::string& fileName, int number, std::string_view algorithm, int rows, int columns,
                      std::uint64_t seed, const MazeMeasures& measures);
 
-// The run with the settings: carves settings.count mazes, saves each (and
-// its answer) through files under the output folder, which ends with its
-// separator, the moment's stamp (or the settings' base name) and its
-// number, then shows the completion message. No name is checked
-// beforehand: RunMazes (save_file.h) adds the file system's defaults, and a
-// build without files (the web page) runs this with sinks of its own. The
-// generator is seeded once, before the first maze. The run holds its first
-// file (_01, or the booklet) until it ends, its message seen, so that
-// another run of the same names fails there, before it has written
-// anything. An error ends the run at the maze where it arose and passes to
-// the caller; files already written stay. Memory that cannot be had raises
-// EMazeOutOfMemory, before that maze's file is opened.
+// What every document of a run knows of it: its settings, the seed the
+// generator got, the moment that dates its files, their base name (the
+// output folder and the moment's stamp, or the settings' base name) and the
+// environment, whose reference device each maze's pictures are drawn for.
+struct RunPlan {
+    const RunSettings& settings;
+    std::uint64_t seed = 0;
+    Moment moment;
+    std::string baseName;
+    const RunEnvironment& environment;
+};
+
+// The pictures of one maze as its files have them: the maze's, and with
+// answers its answer's, each with its file's name, its title, its maker and
+// the run's moment, on the device read once for the maze. They refer to the
+// maze's grid, and hold the answer's polyline.
+class MazePictures {
+public:
+    MazePictures(const RunPlan& plan, const RunMaze& maze);
+    MazePictures(const MazePictures&) = delete;
+    MazePictures& operator=(const MazePictures&) = delete;
+
+    struct Named {
+        std::string fileName;
+        MazePicture picture;
+    };
+    // The maze's first, then its answer's.
+    std::span<const Named> Pictures() const { return pictures_; }
+
+private:
+    std::vector<PicturePoint> answer_;
+    std::vector<Named> pictures_;
+};
+
+// The documents of a run, each made for the plan with files opened through
+// open: a file a maze and one for its answer, the two prepared together,
+// their memory had, before either is opened; or with settings.booklet the
+// format's booklet of the whole run. Then, with settings.stats, the table of
+// measures, the base name with StatsSuffix, a row a maze naming its file
+// (or the booklet): after the others, so that it is opened after the first
+// maze's files. A run of no maze has none.
+std::vector<std::unique_ptr<RunDocument>> RunDocuments(const RunPlan& plan, const Opener& open);
+
+// The table of measures alone, as RunDocuments makes it: for a run that
+// makes its mazes' files itself (the page).
+std::unique_ptr<RunDocument> MakeStatsTable(const RunPlan& plan, const Opener& open);
+
+// Makes what a run hands its mazes to, once the run's plan is known.
+using DocumentMaker = std::function<std::vector<std::unique_ptr<RunDocument>>(const RunPlan& plan)>;
+
+// The run itself: seeds the generator once, makes the run's documents,
+// carves settings.count mazes, measuring each where the settings ask (a
+// difficulty, a table), hands each maze from firstSaved on to every
+// document in turn, finishes them, then shows the completion message. The
+// grid and the documents are released before the message, and on any
+// error. An error ends the run at the maze where it arose and passes to the
+// caller. Memory that cannot be had raises EMazeOutOfMemory with the
+// maze's size; documents that have their memory before they open a file
+// thus leave no file of that maze.
+void RunMazesInto(const DocumentMaker& makeDocuments, const RunSettings& settings, const std::string& outputFolder,
+                  const Moment& moment, const RunEnvironment& environment = {});
+
+// The run with the settings into RunDocuments: saves every maze (and its
+// answer) through files under the output folder, which ends with its
+// separator, the moment's stamp (or the settings' base name) and the maze's
+// number. No name is checked beforehand: RunMazes (save_file.h) adds the
+// file system's defaults. The run holds its first file (_01, or the
+// booklet) until it ends, its message seen, so that another run of the same
+// names fails there, before it has written anything; files already written
+// stay.
 void RunMazesThrough(const Opener& files, const RunSettings& settings, const std::string& outputFolder,
                      const Moment& moment, const RunEnvironment& environment = {});
 

@@ -255,8 +255,9 @@ std::size_t StrokeWallChains(cairo_t* cr, const TMaze& grid) {
 
 class Booklet : public RunDocument {
 public:
-    Booklet(const BookletSettings& settings, const Opener& open, const std::string& fileName)
-        : settings_(settings), open_(open), fileName_(fileName) {
+    // With answersAlone, the answer pages alone, each drawn as its maze comes.
+    Booklet(const BookletSettings& settings, const Opener& open, const std::string& fileName, bool answersAlone = false)
+        : settings_(settings), open_(open), fileName_(fileName), answersAlone_(answersAlone) {
         // Until the file is opened, what cairo writes waits here.
         output_.write = [this](const unsigned char* data, unsigned int length) {
             if (sink_) {
@@ -272,7 +273,7 @@ public:
                        settings.creator, settings.created);
         cr_.reset(cairo_create(surface_.get()));
         output_.Check(cairo_status(cr_.get()));
-        mazePages_ = PagesOf(settings.count, settings.layout.grid.perPage);
+        mazePages_ = answersAlone ? 0 : PagesOf(settings.count, settings.layout.grid.perPage);
         answerPages_ = settings.answers ? PagesOf(settings.count, AnswerGrid(settings).perPage) : 0;
     }
 
@@ -289,6 +290,12 @@ public:
         const TMaze& grid = maze.grid;
         const int number = maze.number;
         const CarvedMaze& carved = maze.carved;
+        if (answersAlone_) {
+            const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
+            DrawSlot(grid, &answer, number, true, carved.rating, nullptr);
+            if (!sink_) Open();
+            return;
+        }
         if (settings_.answers && kept_.empty()) {
             // What the answer pages need, had before the file is opened: a
             // grid to carve each maze again in, and a path held while a page
@@ -563,6 +570,7 @@ private:
     BookletSettings settings_;
     Opener open_;
     std::string fileName_;
+    bool answersAlone_;
     WriteCallback output_;
     std::vector<unsigned char> waiting_;
     std::unique_ptr<Sink> sink_;
@@ -587,8 +595,40 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The mazes' booklet and the answers' beside it, each maze handed to both.
+class MazesAndAnswers : public RunDocument {
+public:
+    MazesAndAnswers(const BookletSettings& settings, const Opener& open, const std::string& fileName)
+        : mazes_(MazesAlone(settings), open, fileName), answers_(settings, open, settings.answersFileName, true) {}
+
+    void AddMaze(const RunMaze& maze) override {
+        mazes_.AddMaze(maze);
+        answers_.AddMaze(maze);
+    }
+
+    void Finish() override {
+        mazes_.Finish();
+        answers_.Finish();
+    }
+
+private:
+    static BookletSettings MazesAlone(BookletSettings settings) {
+        settings.answers = false;
+        return settings;
+    }
+
+    Booklet mazes_;
+    Booklet answers_;
+};
+
+}  // namespace
+
 std::unique_ptr<RunDocument> MakeBooklet(const BookletSettings& settings, const Opener& open,
                                          const std::string& fileName) {
+    if (settings.answers && !settings.answersFileName.empty())
+        return std::make_unique<MazesAndAnswers>(settings, open, fileName);
     return std::make_unique<Booklet>(settings, open, fileName);
 }
 

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -274,8 +274,16 @@ TEST(BookletTest, AnswersFileBesideTheMazes) {
             std::string kept;
             for (std::size_t at = text.find("No. "); at != std::string::npos; at = text.find("No. ", at + 1))
                 kept += text.substr(at, text.find('\n', at) - at) + "\n";
-            // The two runs' stamps may be a second apart.
-            return std::regex_replace(kept, std::regex("[0-9]{14}"), "stamp");
+            // The two runs' stamps may be a second apart: every run of 14
+            // digits is one.
+            std::string plain;
+            for (std::size_t i = 0; i < kept.size();) {
+                std::size_t digits = 0;
+                while (i + digits < kept.size() && std::isdigit(static_cast<unsigned char>(kept[i + digits]))) ++digits;
+                plain += digits == 14 ? std::string("stamp") : kept.substr(i, std::max<std::size_t>(digits, 1));
+                i += std::max<std::size_t>(digits, 1);
+            }
+            return plain;
         };
         EXPECT_EQ(codes(answers[page]), codes(together[3 + page]));
     }

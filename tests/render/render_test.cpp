@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <regex>
 #include <map>
 #include <tuple>
 #include <filesystem>
@@ -810,14 +809,20 @@ struct Stroke {
 std::vector<Stroke> PdfStrokes(const fs::path& pdf) {
     const std::vector<unsigned char> raw = test::ReadBytes(pdf);
     const std::string file(raw.begin(), raw.end());
-    // Each object's stream, inflated, by object number.
+    // Each object's stream, inflated, by object number: "N 0 obj", its
+    // dictionary, "stream", the bytes, "endstream".
     std::map<int, std::string> streams;
     std::vector<int> pages;
-    const std::regex object("(\\d+) 0 obj\\s*<<((?:[^>]|>(?!>))*)>>\\s*stream\\r?\\n");
-    for (auto it = std::sregex_iterator(file.begin(), file.end(), object); it != std::sregex_iterator(); ++it) {
-        const std::size_t start = static_cast<std::size_t>(it->position(0) + it->length(0));
+    for (std::size_t at = file.find("stream"); at != std::string::npos; at = file.find("stream", at + 1)) {
+        if (at >= 3 && file.compare(at - 3, 3, "end") == 0) continue;
+        const std::size_t object = file.rfind(" 0 obj", at);
+        if (object == std::string::npos) continue;
+        const std::size_t numberStart = file.find_last_not_of("0123456789", object - 1) + 1;
+        const std::string dictionary = file.substr(object, at - object);
+        std::size_t start = at + 6;
+        if (file[start] == '\r') ++start;
+        ++start;  // the line feed
         const std::size_t end = file.find("endstream", start);
-        const std::string dictionary = (*it)[2];
         if (dictionary.find("/FlateDecode") == std::string::npos || dictionary.find("/Length1") != std::string::npos)
             continue;
         std::string text(1 << 24, '\0');
@@ -826,7 +831,7 @@ std::vector<Stroke> PdfStrokes(const fs::path& pdf) {
                        end - start) != Z_OK)
             continue;
         text.resize(size);
-        const int number = std::stoi((*it)[1]);
+        const int number = std::stoi(file.substr(numberStart, object - numberStart));
         streams[number] = text;
         if (dictionary.find("/Subtype /Form") == std::string::npos && text.find(" cm") != std::string::npos)
             pages.push_back(number);
@@ -917,6 +922,30 @@ TEST(BookletTest, LinesThatPrintReadFromThePdf) {
             EXPECT_NEAR(answers, 0.2 * Mm, 1e-4);
         }
     }
+}
+
+// Arrows that can be seen where the cells are small: with 1 mm cells the
+// entrance's arrow, rendered at 254 dpi (ten pixels a millimetre), is ink
+// for at least 4 mm along the entrance's row, left of the maze.
+TEST(BookletTest, ArrowsAtLeastFourMillimetresLong) {
+    test::TempDir dir;
+    maze::BookletSettings settings;
+    settings.layout.cellPoints = 72 / 25.4;
+    settings.marks = true;
+    settings.stamp = kStamp;
+    const fs::path pdf = RunBookletWith(dir, 1, settings, 40, 30);
+    const maze::SlotPlacement place = maze::BookletPlacement(settings, false, 0, 40, 30);
+    const fs::path png = dir.Path() / "page.png";
+    ASSERT_TRUE(RunTool(MAZE_PDFTOPPM, "-r 254 -gray -png -singlefile " + Quote(pdf.string()), png));
+    const Image image = DecodePng(png);
+    const double pxPerPoint = 254 / 72.0;
+    // The entrance's row: the middle of the first cell.
+    const int y = static_cast<int>((place.originY + place.scale * 1.5 * S) * pxPerPoint);
+    const int outline = static_cast<int>(place.maze.left * pxPerPoint);
+    int ink = 0;
+    for (int x = 0; x < outline; ++x) ink += image.At(x, y).r < 128 ? 1 : 0;
+    EXPECT_GE(ink, 39) << "pixels of the arrow, ten a millimetre";
+    EXPECT_LE(ink, 45);
 }
 
 // Rendered at 72 dpi, a pixel a point: the maze of a one-a-page booklet

@@ -412,7 +412,16 @@ private:
     // picture units, so that the PDF writes them in the fewest digits: each
     // wall's ends are whole cells.
     Surface RecordWalls(const TMaze& grid, const cairo::Lines& lines, std::size_t& runs) {
-        const cairo_rectangle_t extents{0, 0, static_cast<double>(grid.Columns()), static_cast<double>(grid.Rows())};
+        // The picture, and the arrows where they reach beyond it.
+        double left = 0, top = 0, right = grid.Columns(), bottom = grid.Rows();
+        if (settings_.marks) {
+            for (const MarkPolygon& mark : EntranceExitMarks(grid, lines.markStretch))
+                for (const PicturePoint& p : mark) {
+                    left = std::min(left, std::floor(p.x / CellSize)), right = std::max(right, std::ceil(p.x / CellSize));
+                    top = std::min(top, std::floor(p.y / CellSize)), bottom = std::max(bottom, std::ceil(p.y / CellSize));
+                }
+        }
+        const cairo_rectangle_t extents{left, top, right - left, bottom - top};
         Surface recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
         output_.Check(cairo_surface_status(recording.get()));
         const Context context(cairo_create(recording.get()));

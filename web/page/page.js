@@ -135,11 +135,13 @@
   // A message of the core ({key, arguments}, its Japanese text and what
   // goes into its %1$s, %2$s, ...) in the page's language; one of the
   // page's own ({page, values}) from its table.
-  function messageText(message, lang) {
+  function messageText(message, lang, inner = false) {
     if (message.page) return format(Texts[lang][message.page], message.values || {});
     const pattern = lang === 'ja' ? message.key : CoreTranslations[message.key] || message.key;
-    const text = pattern.replace(/%(\d+)\$s|%%/g, (whole, n) => (n ? String(message.arguments[n - 1] ?? whole) : '%'));
-    return lang === 'en' ? text.charAt(0).toUpperCase() + text.slice(1) : text;
+    // The messages inside it take the placeholders after its plain arguments.
+    const values = [...message.arguments, ...(message.messages || []).map((inner) => messageText(inner, lang, true))];
+    const text = pattern.replace(/%(\d+)\$s|%%/g, (whole, n) => (n ? String(values[n - 1] ?? whole) : '%'));
+    return lang === 'en' && !inner ? text.charAt(0).toUpperCase() + text.slice(1) : text;
   }
 
   // An error of a field: a key of the page's texts with its values, or a
@@ -500,6 +502,7 @@
       // What a code decides, or a difficulty, is off on the form.
       if (input.disabled && name !== 'difficulty') delete raw[name];
     }
+    if (String(raw.code || '').trim()) for (const name of CodeDecides) delete raw[name];
     return raw;
   }
 
@@ -548,6 +551,14 @@
     const [ratings] = checkField('difficulty', $('difficulty').value, false);
     for (const input of $('difficulty-choices').querySelectorAll('input'))
       input.checked = (ratings || []).includes(Number(input.value));
+  }
+
+  // A code typed in shows what it decides in the fields it rules out.
+  async function showCode() {
+    const code = await ask('decodeCode', {text: $('code').value.trim()});
+    if (!code) return;
+    setFormValues({width: code.width, height: code.height, seed: code.seed, count: code.number,
+                   algorithm: code.algorithm, difficulty: code.difficulty ? String(code.difficulty) : ''});
   }
 
   // Fields that only mean something with another are off without it.
@@ -667,6 +678,7 @@
     gallery.replaceChildren();
     if (!lastResult) return;
     const result = lastResult;
+    // Drawn a little before they scroll into view.
     galleryWatch = new IntersectionObserver((entries) => {
       for (const entry of entries) {
         if (!entry.isIntersecting) continue;
@@ -676,7 +688,7 @@
           if (result === lastResult) paint(entry.target.querySelector('canvas'), pair.maze, result.settings, 96);
         });
       }
-    });
+    }, {rootMargin: '200px'});
     for (let number = result.first; number <= result.last; number++) {
       const item = document.createElement('li');
       item.dataset.number = String(number);
@@ -1066,6 +1078,7 @@
     });
     $('settings').addEventListener('change', updateDependentFields);
     $('algorithm').addEventListener('change', describeCarving);
+    $('code').addEventListener('change', showCode);
     $('cancel').addEventListener('click', cancel);
     $('download').addEventListener('click', download);
     $('download-stats').addEventListener('click', downloadStats);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes the pictures of docs/ that show the carvings, from mazegen itself:
-# one maze of each carving, all of one size and seed, and the spread of the
+# Makes the pictures of docs/ that show mazegen's files, from mazegen itself:
+# a maze and its answer, a worksheet's first page and its answer page, one
+# maze of each carving (all of one size and seed), and the spread of the
 # difficulty score by carving and size, read from mazegen's own --stats
 # tables and drawn with gnuplot.
 #   scripts/docs.sh [path/to/mazegen]   (default: build/release/cli/mazegen)
@@ -12,6 +13,19 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 algorithms=(backtracker prim kruskal wilson aldous-broder hunt-and-kill growing-tree sidewinder binary-tree eller)
+
+# One maze and its answer, and a worksheet's first page and its answer page
+# at 60 dpi, as docs/mazegen.md shows them.
+mkdir "$work/maze" "$work/worksheet"
+"$mazegen" --format png --dpi 144 --wall-width 2 --answer --answer-color f25c54 --color 1f3a93 \
+  --width 24 --height 16 --seed 2024 --name maze --output "$work/maze" >/dev/null
+mv "$work/maze/maze_01.png" "$docs/maze.png"
+mv "$work/maze/maze_01_answer.png" "$docs/maze_answer.png"
+"$mazegen" --format pdf --paper b4 --title "めいろ　れんしゅう　3ねん2くみ" --name-line --per-page 2 --count 9 \
+  --answer --answers-per-page 9 --marks --width 24 --height 17 --wall-width 2 --seed 2024 --lang ja \
+  --name worksheet --output "$work/worksheet" >/dev/null
+pdftoppm -r 60 -png -singlefile -f 1 -l 1 "$work/worksheet/worksheet.pdf" "$docs/worksheet_b4"
+pdftoppm -r 60 -png -singlefile -f 6 -l 6 "$work/worksheet/worksheet.pdf" "$docs/answers_b4"
 
 for a in "${algorithms[@]}"; do
   mkdir "$work/$a"
@@ -67,4 +81,4 @@ set label "4" at 0.375, graph 1.03 center font ",10"
 set label "5" at 0.70, graph 1.03 center font ",10"
 plot for [s in "10 20 30 50 100"] "$work/rows.dat" using (\$3 == s+0 ? \$1 : 1/0):2 with points pt 7 ps 0.35 title s." × ".s
 GNUPLOT
-echo "wrote $docs/carving-*.png and $docs/difficulty-scores.png"
+echo "wrote $docs/maze*.png, $docs/*_b4.png, $docs/carving-*.png and $docs/difficulty-scores.png"

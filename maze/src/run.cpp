@@ -102,6 +102,8 @@ MazeCode RunMazeCode(const RunSettings& settings, std::uint64_t seed, int number
     code.difficulty = DifficultyOf(settings, number);
     code.seed = seed;
     code.number = number;
+    // A maze made by 1.1.0's rules has 1.1.0's code, which makes it again.
+    if (settings.ratingScheme == RatingScheme::LengthOnly) code.version = CodeVersion::V1_1;
     return code;
 }
 
@@ -192,8 +194,11 @@ void RunMazesInto(const DocumentMaker& makeDocuments, const RunSettings& setting
         // Every document has its memory before it opens a file, so no empty
         // file is left behind.
         throw EMazeOutOfMemory(settings.height, settings.width);
-    }  // the grid and the documents are released before the message, and on any error
-    if (environment.showMessage) environment.showMessage(CompletionMessage);
+    }  // the grid and the documents are released before the report, and on any error
+    // The run ends when its report is seen; its first file stays held until
+    // then, so that no other run takes its names meanwhile.
+    if (environment.finished)
+        environment.finished(RunReport{std::max(settings.count - std::max(settings.firstSaved, 1) + 1, 0)});
 }
 
 void RunMazesThrough(const Opener& files, const RunSettings& settings, const std::string& outputFolder,

@@ -547,7 +547,12 @@ TEST(BookletTest, CaptionsNameEachMazeAndTheStampAnswersInTheSameOrder) {
         // the foot.
         const bool answers = page >= 5;
         EXPECT_EQ(Occurrences(pages[static_cast<std::size_t>(page)], kStamp), answers ? 4 : 0);
-        EXPECT_EQ(Occurrences(pages[static_cast<std::size_t>(page)], "-"), 4 * 2) << "two dashes a code";
+        maze::RunSettings settings;
+        for (int slot = 0; slot < 4; ++slot) {
+            const int number = (page % 5) * 4 + slot + 1;
+            const std::string code = maze::EncodeMazeCode(maze::RunMazeCode(settings, 11, number));
+            EXPECT_EQ(Occurrences(pages[static_cast<std::size_t>(page)], code), 1) << code;
+        }
     }
     EXPECT_EQ(maze::BookletCaption(7, 0, kStamp, "K7QF", false, maze::Language::Japanese), "No. 7");
 }

@@ -627,7 +627,14 @@
     context.fillRect(0, 0, canvas.width, canvas.height);
     context.scale(scale, scale);
     // A line thinner than a pixel would vanish.
-    strokeMaze(context, drawing, settings, Math.max(settings.wallWidth, 1 / scale), Core.cellUnits);
+    strokeMaze(context, drawing, settings, Math.max(settings.wallWidth, 1 / scale), Core.cellUnits,
+               answerLineOf(settings));
+  }
+
+  // The answer's line in the files of these settings, as the core draws it.
+  function answerLineOf(settings) {
+    const line = Core.answerLines[settings.wallWidth];
+    return {...line, dashed: line.dashed || settings.answerStyle === 'dashed'};
   }
 
   function fileName(number) {
@@ -769,7 +776,8 @@
       walls += `M${runs[i] * cell} ${runs[i + 1] * cell}L${runs[i + 2] * cell} ${runs[i + 3] * cell}`;
     group.append(svg('path', {d: walls, fill: 'none', stroke: '#' + settings.color, 'stroke-width': place.wallUnits,
                               'stroke-linecap': 'square', 'stroke-linejoin': 'miter'}));
-    const marks = drawing.marks;
+    // The arrows as the booklet places them, stretched where its cells are small.
+    const marks = drawing.marks.length ? place.marks : [];
     if (marks.length) {
       let arrows = '';
       for (let i = 0; i < marks.length; i += 2) arrows += `${i % 16 === 0 ? 'M' : 'L'}${marks[i]} ${marks[i + 1]}${i % 16 === 14 ? 'Z' : ''}`;
@@ -780,9 +788,12 @@
       let line = `M${answer[0]} ${answer[1]}`;
       for (let i = 2; i < answer.length; i += 2) line += `L${answer[i]} ${answer[i + 1]}`;
       const attributes = {d: line, fill: 'none', stroke: '#' + settings.answerColor,
-                          'stroke-width': place.answerUnits || place.wallUnits, 'stroke-linecap': 'round',
-                          'stroke-linejoin': 'round'};
-      if (place.answerDash) attributes['stroke-dasharray'] = place.answerDash.join(' ');
+                          'stroke-width': place.answer.width, 'stroke-linecap': 'round', 'stroke-linejoin': 'round'};
+      // Dashes end square on, as the booklet's.
+      if (place.answer.dashed) {
+        attributes['stroke-dasharray'] = `${place.answer.dash} ${place.answer.gap}`;
+        attributes['stroke-linecap'] = 'butt';
+      }
       group.append(svg('path', attributes));
     }
     return group;

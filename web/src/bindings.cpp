@@ -17,6 +17,8 @@
 
 #include "maze/booklet_layout.h"
 #include "maze/carvings.h"
+#include "maze/drawing.h"
+#include "maze/grid.h"
 #include "maze/errors.h"
 #include "maze/maze_code.h"
 #include "maze/measures.h"
@@ -51,6 +53,19 @@ val GridsValue(std::span<const maze::SlotGrid> grids) {
         g.set("rows", grid.rows);
         out.call<void>("push", g);
     }
+    return out;
+}
+
+// The answer's styles by the names mazegen's --answer-style gives them, in
+// the order of maze::AnswerStyle.
+constexpr const char* AnswerStyleNames[] = {"solid", "dashed"};
+
+val AnswerLineValue(const maze::AnswerLine& line) {
+    val out = val::object();
+    out.set("width", line.width);
+    out.set("dashed", line.dashed);
+    out.set("dash", line.dash);
+    out.set("gap", line.gap);
     return out;
 }
 
@@ -95,6 +110,18 @@ val Describe() {
         papers.call<void>("push", p);
     }
     out.set("papers", papers);
+    // The answer's line in the files and the preview for each wall width,
+    // in picture units.
+    val answerLines = val::array();
+    for (int wallWidth = 0; wallWidth <= maze::MaxWallWidth; ++wallWidth) {
+        maze::PictureStyle style;
+        style.wallWidth = std::max(wallWidth, 1);
+        answerLines.call<void>("push", AnswerLineValue(maze::PictureAnswerLine(style)));
+    }
+    out.set("answerLines", answerLines);
+    val answerStyles = val::array();
+    for (const char* name : AnswerStyleNames) answerStyles.call<void>("push", std::string(name));
+    out.set("answerStyles", answerStyles);
     out.set("grids", GridsValue(maze::SlotGrids()));
     out.set("answerGrids", GridsValue(maze::AnswerSlotGrids()));
     return out;
@@ -174,6 +201,8 @@ WebSettings SettingsOf(const val& s) {
     run.style.wallColour = ColourOf(Or<std::string>(s, "color", "000000"));
     run.style.answerColour = ColourOf(Or<std::string>(s, "answerColor", "ff0000"));
     run.style.wallWidth = Or(s, "wallWidth", run.style.wallWidth);
+    if (Or<std::string>(s, "answerStyle", AnswerStyleNames[0]) == AnswerStyleNames[1])
+        run.style.answerStyle = maze::AnswerStyle::Dashed;
     run.answers = Or(s, "answer", false);
     run.marks = Or(s, "marks", false);
     run.stats = Or(s, "stats", false);
@@ -196,6 +225,8 @@ WebSettings SettingsOf(const val& s) {
         else
             run.carving.algorithm = maze::Algorithms[code->algorithm];
         run.carving.newestIn64 = static_cast<unsigned>(code->newestIn64);
+        // A code of 1.1.0 makes its rated maze as 1.1.0 did.
+        if (code->version == maze::CodeVersion::V1_1) run.ratingScheme = maze::RatingScheme::LengthOnly;
     }
     const val m = s["moment"];
     if (!m.isUndefined())
@@ -234,6 +265,10 @@ val Check(val settingsValue) {
         values.set("side", maze::RatedSide);
         out.set("difficulty", PageText("ratingSize", values));
         break;
+    }
+    if (run.answers) {
+        if (const maze::Message why = maze::AnswerContrastRefusal(run.style.wallColour, run.style.answerColour))
+            out.set("answerColor", MessageValue(why));
     }
     const maze::Message why = settings.format == WebFormat::Png
                                   ? maze::PngRefusal(run.height, run.width, run.formatOptions)
@@ -330,7 +365,9 @@ val RectValue(const maze::PageRect& r) {
     return out;
 }
 
-val PlacementValue(const maze::SlotPlacement& p) {
+// A slot's placement, with the arrows of a maze of rows x columns as the
+// booklet draws them there (stretched where the cells are small).
+val PlacementValue(const maze::SlotPlacement& p, int rows, int columns) {
     val s = val::object();
     s.set("slot", RectValue(p.slot));
     s.set("maze", RectValue(p.maze));
@@ -340,6 +377,16 @@ val PlacementValue(const maze::SlotPlacement& p) {
     s.set("captionCentreX", p.captionCentreX);
     s.set("captionBaseline", p.captionBaseline);
     s.set("wallUnits", p.wallUnits);
+    s.set("answer", AnswerLineValue(p.answer));
+    maze::TMaze sides;
+    sides.Resize(rows, columns);
+    val marks = val::array();
+    for (const maze::MarkPolygon& mark : maze::EntranceExitMarks(sides, p.markStretch))
+        for (const maze::PicturePoint& point : mark) {
+            marks.call<void>("push", point.x);
+            marks.call<void>("push", point.y);
+        }
+    s.set("marks", marks);
     return s;
 }
 
@@ -398,10 +445,12 @@ val BookletPlan(val s, const std::string& stamp) {
         options.cellPoints = Or(s, "cellMm", 0.0) * PointsPerMm;
         options.wallPoints = Or(s, "wallMm", 0.0) * PointsPerMm;
         options.marks = run.marks;
+        options.answerStyle = run.style.answerStyle;
         val out = val::array();
         for (int slot = 0; slot < g.perPage; ++slot)
             out.call<void>("push", PlacementValue(maze::PlaceInSlot(paper, g, slot, run.height, run.width,
-                                                                   run.style.wallWidth, options)));
+                                                                   run.style.wallWidth, options),
+                                                  run.height, run.width));
         return out;
     };
 

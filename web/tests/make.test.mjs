@@ -57,6 +57,11 @@ describe('MazeMaker.make gives mazegen\'s files', () => {
     {width: 300, height: 200, seed: '8', format: 'svg', algorithm: 'wilson'},
     {width: 40, height: 12, count: 3, seed: '21', difficulty: 5, answer: true},
     {width: 5, height: 5, count: 2, seed: '4', difficulty: 1, format: 'svg'},
+    // A list of difficulties the mazes take in turn, and rated codes that
+    // 1.1.0 printed, whose mazes are made as 1.1.0 made them.
+    {width: 24, height: 18, count: 5, seed: '11', difficulty: [2, 4], answer: true},
+    {code: '00W0-7085-23P'},
+    {code: '04M0-V083-2C5', format: 'svg', answer: true},
     // The arrows at the entrance and the exit.
     {width: 12, height: 9, count: 2, seed: '13', marks: true, answer: true},
     {width: 30, height: 30, seed: '14', format: 'svg', marks: true, algorithm: 'prim'},
@@ -67,7 +72,8 @@ describe('MazeMaker.make gives mazegen\'s files', () => {
       assert.deepEqual(web.map((f) => numbered(f.name)), native.map((f) => f.name));
       // The stamp is the page's local time, 14 digits, the same in every name.
       assert.equal(new Set(web.map((f) => f.name.slice(0, 14))).size, 1);
-      assert.match(web[0].name, /^\d{14}_01\./);
+      // A code's maze keeps its number in the run.
+      assert.match(web[0].name, settings.code ? /^\d{14}_\d\d+\./ : /^\d{14}_01\./);
       for (let i = 0; i < web.length; i++) {
         assert.equal(web[i].size, native[i].size, native[i].name);
         assert.equal(web[i].sha256, native[i].sha256, native[i].name);

@@ -125,7 +125,7 @@ private:
 std::vector<std::uint8_t> EncodePdf(const MazePicture& picture) {
     const TMaze& grid = picture.grid;
     if (const Message why = PdfRefusal(grid.Rows(), grid.Columns()))
-        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why.Text());
+        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
     const PageSize page = PdfPageSize(grid.Rows(), grid.Columns(), picture.device);
     const PictureSize size = MazePictureSize(grid);
     std::vector<std::uint8_t> bytes;

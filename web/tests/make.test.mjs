@@ -81,6 +81,24 @@ describe('MazeMaker.make gives mazegen\'s files', () => {
     });
   }
 
+  test('the table of measures, a rated run\'s, is mazegen\'s but for the stamp in its names', {timeout: 60000}, async () => {
+    const settings = {width: 15, height: 11, count: 4, seed: '19', format: 'svg', difficulty: '2,4', stats: true};
+    const web = await page.evaluate(makeBytesExpression(settings));
+    const folder = temporaryFolder('maze-web-mazegen-');
+    try {
+      const native = runMazegen(settings, folder);
+      const table = (files) => {
+        const csv = files.find((f) => f.name.endsWith('.csv'));
+        const bytes = csv.base64 ? Buffer.from(csv.base64, 'base64') : csv.bytes;
+        return bytes.toString('utf8').replace(/\d{14}/g, 'stamp');
+      };
+      assert.equal(table(web), table(native));
+      assert.equal(table(web).split('\r\n').length, 4 + 2);
+    } finally {
+      rmSync(folder, {recursive: true, force: true});
+    }
+  });
+
   test('the largest maze, 2184 × 2184', {timeout: 120000}, async () => {
     const {web, native} = await bothRuns({width: 2184, height: 2184, seed: '2184'});
     assert.equal(web.length, 1);
@@ -193,6 +211,9 @@ describe('MazeMaker.make refuses bad settings', () => {
     [{difficulty: 6}, 'difficulty: Enter a whole number from 1 to 5.'],
     [{format: 'gif'}, 'format: Choose one of PNG, SVG, WMF.'],
     [{size: 3}, "unknown setting 'size'"],
+    // The core's reason, in English through mazegen's catalogue.
+    [{answer: true, color: '000000', answerColor: '101010'},
+     'answerColor: The walls\' colour 000000 and the answer\'s 101010 have a contrast ratio of 1.10:1'],
   ];
   for (const [settings, message] of cases) {
     test(JSON.stringify(settings), async () => {

@@ -74,6 +74,12 @@ describe('a bad value in make() is refused with its reason, beside its field too
     ["{difficulty: '2,9'}", 'difficulty', 'difficulty: Enter a whole number from 1 to 5.'],
     ["{code: 'ZZZZ'}", 'code', 'code: This is not a maze code'],
     ["{paper: 'a4', wallMm: 30}", 'wallMm', 'wallMm: Enter a number from'],
+    // What the pages cannot hold, by the core's booklet checks.
+    ["{paper: 'a4', width: 20, height: 20, cellMm: 50}", 'cellMm',
+     'cellMm: A 20 × 20 maze of 50 mm cells does not fit a4 at 1 a page; the largest cells that fit are 9.96 mm'],
+    ["{paper: 'a4', width: 20, height: 20, cellMm: 5, wallMm: 3}", 'wallMm',
+     'wallMm: Walls of 3 mm are wider than half a cell of 5 mm'],
+    ["{paper: 'b5', perPage: 6, width: 120, height: 120}", 'paper', 'paper: The cells of a 120 × 120 maze on b5 at 6 a page'],
   ];
   for (const [settings, field, message] of cases) {
     test(settings, {timeout: 30000}, async () => {

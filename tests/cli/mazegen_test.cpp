@@ -910,6 +910,18 @@ TEST(MazegenTest, RunStartedDuringAnotherOfTheSameNamesFailsAtItsFirstFile) {
     }
 }
 
+// A name too long for the folder is found before the first file: of a
+// hundred mazes, the hundredth's name is the longest, and none is written.
+TEST(MazegenTest, NameTooLongForTheFolderEndsTheRunBeforeAnyFile) {
+    TempDir cwd;
+    const std::string base(248, 'n');
+    const Result r = RunMazegen(cwd, {"--count", "100", "--name", base});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "mazegen: ファイル " + cwd.Folder() + base + "_100.wmf を作成できません (File name too long)\n");
+    EXPECT_TRUE(cwd.Entries().empty());
+}
+
 TEST(MazegenTest, NameIsTheBaseOfEveryFileOfTheRun) {
     const struct {
         std::vector<std::string> args;

@@ -709,7 +709,7 @@ TEST(RunMazesTest, DocumentCarvesEachMazeAgainAndLearnsItsRating) {
         const char* name;
         bool stats;
         int difficulty;
-    } cases[] = {{"plain", false, 0}, {"table", true, 0}, {"difficulty", false, 4}};
+    } cases[] = {{"plain", false, 0}, {"table", true, 0}, {"difficulty", false, 4}, {"difficulty 1", true, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;

@@ -258,15 +258,9 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
                     row.median.c_str(), row.against.c_str(), row.itsMedian.c_str(), row.ratio, kind, row.paired,
                     row.atLeast ? "≥" : "≤", tenths ? 1 : 2, row.target, meets(row.ratio) && meets(row.paired) ? "yes" : "**no**");
     }
-    // Each carving against its textbook version, throughputs in interior
-    // cells per second; beside it the published 100 x 100 times of knossos,
-    // measured on another machine.
-    const std::map<std::string, std::string> knossos = {{"backtracker", "1.20 ms"}, {"sidewinder", "0.25 ms"},
-                                                        {"eller", "2.9 ms"},        {"prim", "6.0 ms"},
-                                                        {"kruskal", "38.6 ms"},     {"aldous-broder", "25.1 ms"}};
-    std::printf("\n| Carving | 100 × 100 | textbook | ratio | 1000 × 1000 | textbook | ratio | Target | Met | knossos "
-                "100 × 100 (its README, another machine) |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+    // Each carving against its textbook version.
+    std::printf("\n| Carving | 100 × 100 | textbook | ratio | 1000 × 1000 | textbook | ratio | Target | Met |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     std::vector<std::string> carvings{"backtracker"};
     for (const std::string& name : bench::CarvingNames()) carvings.push_back(name);
     for (const std::string& name : carvings) {
@@ -284,9 +278,7 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
             cells += " " + Duration(ours) + " | " + Duration(book) + " | " + Number("%.2f×", ratio) + " |";
         }
         if (!ran) continue;
-        const auto published = knossos.find(name);
-        std::printf("| %s |%s ≥ 2.0× | %s | %s |\n", name.c_str(), cells.c_str(), met ? "yes" : "**no**",
-                    published == knossos.end() ? "—" : published->second.c_str());
+        std::printf("| %s |%s ≥ 2.0× | %s |\n", name.c_str(), cells.c_str(), met ? "yes" : "**no**");
     }
     // Each difficulty's run as a multiple of the plain run of its size: a
     // level whose cost grew faster than the cells would climb along its row.

@@ -5,7 +5,6 @@
 #include <exception>
 #include <string>
 
-#include "maze/errors.h"
 #include "maze/platform.h"
 #include "maze/run.h"
 #include "maze/formats.h"
@@ -51,7 +50,7 @@ int MazegenMain(int argc, char** argv) {
     try {
         options = mazegen::ParseArguments(argc, argv);
     } catch (const mazegen::UsageError& error) {
-        std::fprintf(stderr, "mazegen: %s\n\n%s", error.Text().c_str(), mazegen::UsageText().c_str());
+        std::fputs(mazegen::UsageErrorLines(error).c_str(), stderr);
         return ExitStatus(2);
     }
     if (options.help) {
@@ -66,36 +65,11 @@ int MazegenMain(int argc, char** argv) {
     try {
         maze::RunEnvironment environment;
         if (options.seed) environment.seed = [seed = *options.seed] { return seed; };
-        // The run's one message, which the windows share.
-        environment.showMessage = [](const std::string& text) {
-            std::printf("%s\n", text == maze::CompletionMessage ? Text("作成しました。") : text.c_str());
-        };
+        environment.finished = [](const maze::RunReport&) { std::printf("%s\n", Text("作成しました。")); };
         const maze::Moment moment = maze::CurrentLocalMoment();
         maze::RunMazes(mazegen::RunSettingsOf(options), mazegen::OutputFolder(options), moment, environment);
-    } catch (const maze::EFCreateError& error) {
-        // The run's own text, then why the system refused.
-        const std::string text = Text("ファイル %1$s を作成できません", error.FileName());
-        if (*error.Reason() != '\0')
-            std::fprintf(stderr, "mazegen: %s (%s)\n", text.c_str(), error.Reason());
-        else
-            std::fprintf(stderr, "mazegen: %s\n", text.c_str());
-        return ExitStatus(1);
-    } catch (const maze::EMazeOutOfMemory& error) {
-        std::fprintf(stderr, "mazegen: %s\n",
-                     Text("メモリが足りないため %1$s 行 × %2$s 列の迷路を作成できません", std::to_string(error.Rows()),
-                          std::to_string(error.Columns()))
-                         .c_str());
-        return ExitStatus(1);
-    } catch (const maze::EWriteError& error) {
-        // Which file, then why the system refused, as for a create error.
-        if (*error.FileName() != '\0')
-            std::fprintf(stderr, "mazegen: %s (%s)\n", Text("ファイル %1$s に書き込めません", error.FileName()).c_str(),
-                         error.Reason());
-        else
-            std::fprintf(stderr, "mazegen: %s\n", Text("ストリームへの書き込みエラー"));
-        return ExitStatus(1);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "mazegen: %s\n", error.what());
+        std::fprintf(stderr, "mazegen: %s\n", mazegen::ErrorText(error).c_str());
         return ExitStatus(1);
     }
     return ExitStatus(0);

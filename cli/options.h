@@ -93,6 +93,10 @@ std::optional<std::string_view> LanguageArgument(int argc, const char* const* ar
 // current language.
 Options ParseArguments(int argc, const char* const* argv);
 
+// What mazegen says of a usage error, in two lines: the reason, and where
+// to look ("詳しくは mazegen --help").
+std::string UsageErrorLines(const UsageError& error);
+
 // The whole help, in the current language.
 std::string UsageText();
 

@@ -9,4 +9,5 @@ cmake --preset web >/dev/null
 cmake --build --preset web
 export MAZEGEN=${MAZEGEN:-$top/build/release/cli/mazegen}
 [ -x "$MAZEGEN" ] || { echo "no mazegen at $MAZEGEN: build the release first" >&2; exit 1; }
-node --test web/tests/make.test.mjs web/tests/page.test.mjs
+node --test web/tests/make.test.mjs web/tests/page.test.mjs web/tests/worksheet.test.mjs web/tests/runs.test.mjs \
+  web/tests/screens.test.mjs

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <system_error>
 #include <vector>
 #endif
@@ -195,6 +196,30 @@ void CheckNameFree(const std::string& name) {
     if (GetFileAttributesW(SystemName(name).c_str()) != INVALID_FILE_ATTRIBUTES) throw EFCreateError(name, AlreadyExists);
 }
 
+void CheckNameFits(const std::string& name) {
+    // Full paths of MAX_PATH characters or more go in the \\?\ form
+    // (SystemName), which takes 32,767 whether or not the system has long
+    // paths enabled; what stays is the longest name within a path, which
+    // the folder's volume sets (255 on NTFS, exFAT and FAT's long names).
+    const std::wstring system = SystemName(name);
+    const std::wstring wide = Widen(name);
+    const std::size_t cut = wide.find_last_of(L"\\/:");
+    const std::size_t length = cut == std::wstring::npos ? wide.size() : wide.size() - cut - 1;
+    DWORD longest = 255;
+    std::wstring full(system.size() + 1, L'\0');
+    std::wstring root(system.size() + 1, L'\0');
+    const DWORD fullLength = GetFullPathNameW(system.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (fullLength > 0 && fullLength < full.size() &&
+        GetVolumePathNameW(full.c_str(), root.data(), static_cast<DWORD>(root.size()))) {
+        DWORD component = 0;
+        if (GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, &component, nullptr, nullptr, 0) && component > 0)
+            longest = component;
+    }
+    constexpr std::size_t LongestPath = 32767;
+    if (length > longest || system.size() >= LongestPath)
+        throw EFCreateError(name, SystemReason(ERROR_FILENAME_EXCED_RANGE));
+}
+
 FileLock OutputFile::KeepLock() {
     HANDLE copy = nullptr;
     // The copy refers to the same open file, so the share mode it was opened
@@ -309,6 +334,16 @@ void OutputFile::Close() {
 void CheckNameFree(const std::string& name) {
     struct stat status {};
     if (lstat(name.c_str(), &status) == 0) throw EFCreateError(name, AlreadyExists);
+}
+
+void CheckNameFits(const std::string& name) {
+    const std::size_t cut = name.find_last_of('/');
+    const std::string folder = cut == std::string::npos ? "." : name.substr(0, cut + 1);
+    const std::size_t length = cut == std::string::npos ? name.size() : name.size() - cut - 1;
+    // No limit, or a folder that is not there: its create error tells.
+    const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
+    if ((longest > 0 && length > static_cast<unsigned long>(longest)) || name.size() >= PATH_MAX)
+        throw EFCreateError(name, SystemReason(ENAMETOOLONG));
 }
 
 FileLock OutputFile::KeepLock() {

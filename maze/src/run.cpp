@@ -194,8 +194,11 @@ void RunMazesInto(const DocumentMaker& makeDocuments, const RunSettings& setting
         // Every document has its memory before it opens a file, so no empty
         // file is left behind.
         throw EMazeOutOfMemory(settings.height, settings.width);
-    }  // the grid and the documents are released before the message, and on any error
-    if (environment.showMessage) environment.showMessage(CompletionMessage);
+    }  // the grid and the documents are released before the report, and on any error
+    // The run ends when its report is seen; its first file stays held until
+    // then, so that no other run takes its names meanwhile.
+    if (environment.finished)
+        environment.finished(RunReport{std::max(settings.count - std::max(settings.firstSaved, 1) + 1, 0)});
 }
 
 void RunMazesThrough(const Opener& files, const RunSettings& settings, const std::string& outputFolder,

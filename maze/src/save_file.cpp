@@ -35,6 +35,18 @@ void CheckNamesFree(const RunSettings& settings, const std::string& baseName, co
     });
 }
 
+// Refuses the run, before any file is opened, when a name it would write is
+// too long for its folder: of each kind of file the longest, the last
+// maze's having the most digits.
+void CheckNamesFit(const RunSettings& settings, const std::string& baseName, const std::string& answerEnding) {
+    if (settings.count < 1) return;
+    const std::string suffix(settings.format->suffix);
+    if (settings.stats) CheckNameFits(baseName + std::string(StatsSuffix));
+    if (settings.booklet) return CheckNameFits(baseName + suffix);
+    CheckNameFits(MazeFileName(baseName, settings.count, suffix));
+    if (settings.answers) CheckNameFits(MazeFileName(baseName, settings.count, answerEnding));
+}
+
 }  // namespace
 
 std::unique_ptr<Sink> OpenFile(const std::string& fileName) {
@@ -51,10 +63,10 @@ void RunMazes(const RunSettings& settings, const std::string& outputFolder, cons
               const RunEnvironment& environment) {
     if (environment.open) return RunMazesThrough(environment.open, settings, outputFolder, moment, environment);
     // The names are the file system's only where the run writes files.
-    if (settings.replace == Replace::No) {
-        CheckNamesFree(settings, RunBaseName(settings, outputFolder, moment),
-                       std::string(AnswerInfix) + std::string(settings.format->suffix));
-    }
+    const std::string baseName = RunBaseName(settings, outputFolder, moment);
+    const std::string answerEnding = std::string(AnswerInfix) + std::string(settings.format->suffix);
+    CheckNamesFit(settings, baseName, answerEnding);
+    if (settings.replace == Replace::No) CheckNamesFree(settings, baseName, answerEnding);
     RunMazesThrough(FileOpener(settings.replace), settings, outputFolder, moment, environment);
 }
 

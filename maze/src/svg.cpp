@@ -348,7 +348,7 @@ Message SvgRefusal(int rows, int columns) {
 std::unique_ptr<PreparedPicture> PrepareMazeSvg(const MazePicture& picture, std::size_t blockSize) {
     const TMaze& grid = picture.grid;
     if (const Message why = SvgRefusal(grid.Rows(), grid.Columns()))
-        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why.Text());
+        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
     return std::make_unique<PreparedSvg>(picture, blockSize);
 }
 

@@ -95,9 +95,9 @@ const std::string& Usage(const Language& language) {
     return usages[static_cast<std::size_t>(&language - Languages)];
 }
 
-// A usage error in each language: exit 2, the error's line and the usage on
-// standard error, nothing on standard output and no file written.
-void ExpectUsageError(const std::vector<std::string>& args, const std::string& ja, const std::string& en) {
+// A usage error in each language: exit 2, on standard error the error's
+// line and where to look, nothing on standard output and no file written.
+void ExpectUsageError(const std::vector<std::string>& args, const std::string& jaText, const std::string& en) {
     std::string label;
     for (const auto& a : args) label += a + " ";
     SCOPED_TRACE(label);
@@ -106,7 +106,8 @@ void ExpectUsageError(const std::vector<std::string>& args, const std::string& j
         TempDir cwd;
         const Result r = RunMazegen(cwd, args, {.before = language.before, .stdoutTo = ""});
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, "mazegen: " + (language.name == std::string("ja") ? ja : en) + "\n\n" + Usage(language));
+        const bool ja = language.name == std::string("ja");
+        EXPECT_EQ(r.err, "mazegen: " + (ja ? jaText : en) + "\n" + (ja ? "詳しくは mazegen --help\n" : "See mazegen --help\n"));
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(cwd.Entries().empty());
     }
@@ -174,8 +175,8 @@ TEST(MazegenTest, LimitsOfTheSizeAreAccepted) {
     EXPECT_EQ(Word(OnlyFile(cwd), 10), 2184 * 15);
 }
 
-// A usage error as the program shows it: exit 2, its line and the usage on
-// standard error, nothing on standard output, no file written. The texts of
+// A usage error as the program shows it: exit 2, its line and where to look
+// on standard error, nothing on standard output, no file written. The texts of
 // every usage error are held against the parser itself (options_test).
 TEST(MazegenTest, UsageErrorsPrintTheirMessageAndUsageExitTwoAndWriteNothing) {
     ASSERT_TRUE(Usage(Languages[0]).starts_with("使い方: mazegen [オプション]\n")) << Usage(Languages[0]);
@@ -183,6 +184,9 @@ TEST(MazegenTest, UsageErrorsPrintTheirMessageAndUsageExitTwoAndWriteNothing) {
     ExpectUsageError({"--lang", "fr"}, "--lang: 'fr' は言語ではありません（ja, en）", "--lang: 'fr' is not a language (ja, en)");
     ExpectUsageError({"--bogus"}, "不明なオプション '--bogus'", "unknown option '--bogus'");
     ExpectUsageError({"--width", "2185"}, "--width: 2185 は範囲外です（3～2184）", "--width: 2185 is out of range (3 to 2184)");
+    // Bytes that are not UTF-8 reach the program as they are.
+    ExpectUsageError({"--paper", "a4", "--title", "\xff\xfe"}, "--title: 値が UTF-8 ではありません（1 バイト目）",
+                     "--title: the value is not UTF-8 (at byte 1)");
     // Refused after every option is read, by the combination.
     ExpectUsageError({"--format", "pdf", "--paper", "a4", "--width", "1000", "--height", "1000"},
                      "--paper: a4（1 ページ 1 個）では 1000 × 1000 の迷路のセルが 0.18 mm になり、1 mm に足りません。"
@@ -904,6 +908,18 @@ TEST(MazegenTest, RunStartedDuringAnotherOfTheSameNamesFailsAtItsFirstFile) {
             EXPECT_TRUE(ReadBytes(cwd.Path() / name) == ReadBytes(alone.Path() / name)) << name << " is the first run's";
         for (const char* suffix : {"1", "2", "out", "status"}) fs::remove(log.string() + suffix);
     }
+}
+
+// A name too long for the folder is found before the first file: of a
+// hundred mazes, the hundredth's name is the longest, and none is written.
+TEST(MazegenTest, NameTooLongForTheFolderEndsTheRunBeforeAnyFile) {
+    TempDir cwd;
+    const std::string base(248, 'n');
+    const Result r = RunMazegen(cwd, {"--count", "100", "--name", base});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "mazegen: ファイル " + cwd.Folder() + base + "_100.wmf を作成できません (File name too long)\n");
+    EXPECT_TRUE(cwd.Entries().empty());
 }
 
 TEST(MazegenTest, NameIsTheBaseOfEveryFileOfTheRun) {

@@ -467,6 +467,38 @@ TEST(OutputFileTest, NameOfThreeHundredCharactersIsWritten) {
     EXPECT_EQ(WriteOutcome(name, maze::Replace::No), CreateErrorText(name, "already exists"));
 }
 
+// The thrown text of CheckNameFits for the name, empty when it fits; the
+// reason as the system words it, on Windows in its own language.
+std::string NameFitOutcome(const std::string& name) {
+    try {
+        maze::CheckNameFits(name);
+    } catch (const maze::EFCreateError& error) {
+#ifdef _WIN32
+        return std::string(error.what()) + (*error.Reason() != '\0' ? " (too long)" : " (no reason)");
+#else
+        return std::string(error.what()) + " (" + error.Reason() + ")";
+#endif
+    }
+    return {};
+}
+
+// A name as long as the folder takes fits, one character more does not; a
+// folder that is not there is left to the create to tell.
+TEST(CheckNameFitsTest, NameLongerThanItsFolderTakesIsACreateError) {
+    TempDir dir;
+#ifdef _WIN32
+    const std::string tooLong = "too long";
+#else
+    const std::string tooLong = "File name too long";
+#endif
+    const std::string longest = dir.Folder() + std::string(255 - 4, 'm') + ".wmf";
+    EXPECT_EQ(NameFitOutcome(longest), "");
+    const std::string over = dir.Folder() + std::string(256 - 4, 'm') + ".wmf";
+    EXPECT_EQ(NameFitOutcome(over), CreateErrorText(over, tooLong));
+    EXPECT_EQ(NameFitOutcome(dir.Folder() + "missing/" + std::string(10, 'm')), "");
+    EXPECT_TRUE(dir.Entries().empty());
+}
+
 #ifdef _WIN32
 
 // What another program meets when it opens the file with full sharing for

@@ -49,7 +49,8 @@ struct RecordingEnvironment {
     std::uint64_t seed = 42;
     int seedReads = 0;
     int deviceReads = 0;
-    std::vector<std::string> messages;
+    // The mazes each report told, one report a run.
+    std::vector<int> messages;
 
     maze::RunEnvironment Get() {
         maze::RunEnvironment env;
@@ -57,7 +58,7 @@ struct RecordingEnvironment {
             ++seedReads;
             return seed;
         };
-        env.showMessage = [this](const std::string& text) { messages.push_back(text); };
+        env.finished = [this](const maze::RunReport& report) { messages.push_back(report.mazes); };
         env.referenceDevice = [this] {
             ++deviceReads;
             return maze::ReferenceDevice{};
@@ -194,7 +195,7 @@ TEST(CreateMazesTest, OneMazeWritesOneFileThenShowsTheMessage) {
     RecordingEnvironment env;
     maze::CreateMazes(10, 10, 1, 0, dir.Folder(), kMoment, env.Get());
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{kStamp + "_01.wmf"});
-    EXPECT_EQ(env.messages, std::vector<std::string>{"作成しました。"});
+    EXPECT_EQ(env.messages, std::vector<int>{1});
     EXPECT_EQ(ReadBytes(dir.Path() / (kStamp + "_01.wmf")).size(), 2068u);
 }
 
@@ -227,7 +228,7 @@ TEST(CreateMazesTest, CountBelowOneWritesNothingButSeedsAndReports) {
         maze::CreateMazes(10, 10, count, 0, dir.Folder(), kMoment, env.Get());
         EXPECT_TRUE(dir.Entries().empty());
         EXPECT_EQ(env.seedReads, 1);
-        EXPECT_EQ(env.messages, std::vector<std::string>{"作成しました。"});
+        EXPECT_EQ(env.messages, std::vector<int>{0});
     }
 }
 
@@ -484,7 +485,7 @@ TEST(RunMazesTest, WriterGetsEachMazeThenItsAnswer) {
         EXPECT_EQ(maze.wallWidth, 3);
     }
     EXPECT_EQ(env.deviceReads, 3) << "the device is read once a maze, for the maze and its answer";
-    EXPECT_EQ(env.messages, std::vector<std::string>{"作成しました。"});
+    EXPECT_EQ(env.messages, std::vector<int>{3});
 }
 
 // A document takes the whole run: every maze in order, then its end.
@@ -702,7 +703,7 @@ TEST(RunMazesTest, DocumentCarvesEachMazeAgainAndLearnsItsRating) {
         const char* name;
         bool stats;
         int difficulty;
-    } cases[] = {{"plain", false, 0}, {"table", true, 0}, {"difficulty", false, 4}};
+    } cases[] = {{"plain", false, 0}, {"table", true, 0}, {"difficulty", false, 4}, {"difficulty 1", true, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -786,7 +787,7 @@ TEST(RunMazesTest, WithoutReplacingATakenNameEndsTheRunBeforeAnyFileIsOpened) {
     maze::RunMazes(settings, dir.Folder(), kMoment, env.Get());
     EXPECT_EQ(dir.Entries(),
               (std::vector<std::string>{"sheet_01.wmf", "sheet_01_answer.wmf", "sheet_02.wmf", "sheet_02_answer.wmf"}));
-    EXPECT_EQ(env.messages, std::vector<std::string>{"作成しました。"});
+    EXPECT_EQ(env.messages, std::vector<int>{2});
 }
 
 }  // namespace

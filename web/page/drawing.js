@@ -2,12 +2,13 @@
 // worker's PNG files show it: the wall runs, in cells, with square caps in
 // the wall colour, the arrows at the entrance and the exit, when it has
 // them, filled in that colour, and over them the answer, in picture units,
-// with round caps. The context is scaled to picture units, cellUnits a
-// cell (the core's), and lineWidth is in those units.
+// with round caps in the core's answer line (its width, and its dashes
+// where it has them). The context is scaled to picture units, cell a cell
+// (the core's), and lineWidth, the walls' width, is in those units.
 'use strict';
 
 /* exported strokeMaze */
-function strokeMaze(context, drawing, style, lineWidth, cell) {
+function strokeMaze(context, drawing, style, lineWidth, cell, answerLine) {
   context.beginPath();
   const runs = drawing.runs;
   for (let i = 0; i < runs.length; i += 4) {
@@ -38,7 +39,13 @@ function strokeMaze(context, drawing, style, lineWidth, cell) {
     for (let i = 2; i < answer.length; i += 2) context.lineTo(answer[i], answer[i + 1]);
     context.lineCap = 'round';
     context.lineJoin = 'round';
+    context.lineWidth = Math.max(answerLine.width, lineWidth);
+    if (answerLine.dashed) {
+      context.setLineDash([answerLine.dash, answerLine.gap]);
+      context.lineCap = 'butt';
+    }
     context.strokeStyle = '#' + style.answerColor;
     context.stroke();
+    context.setLineDash([]);
   }
 }

@@ -135,11 +135,13 @@
   // A message of the core ({key, arguments}, its Japanese text and what
   // goes into its %1$s, %2$s, ...) in the page's language; one of the
   // page's own ({page, values}) from its table.
-  function messageText(message, lang) {
+  function messageText(message, lang, inner = false) {
     if (message.page) return format(Texts[lang][message.page], message.values || {});
     const pattern = lang === 'ja' ? message.key : CoreTranslations[message.key] || message.key;
-    const text = pattern.replace(/%(\d+)\$s|%%/g, (whole, n) => (n ? String(message.arguments[n - 1] ?? whole) : '%'));
-    return lang === 'en' ? text.charAt(0).toUpperCase() + text.slice(1) : text;
+    // The messages inside it take the placeholders after its plain arguments.
+    const values = [...message.arguments, ...(message.messages || []).map((inner) => messageText(inner, lang, true))];
+    const text = pattern.replace(/%(\d+)\$s|%%/g, (whole, n) => (n ? String(values[n - 1] ?? whole) : '%'));
+    return lang === 'en' && !inner ? text.charAt(0).toUpperCase() + text.slice(1) : text;
   }
 
   // An error of a field: a key of the page's texts with its values, or a
@@ -500,6 +502,7 @@
       // What a code decides, or a difficulty, is off on the form.
       if (input.disabled && name !== 'difficulty') delete raw[name];
     }
+    if (String(raw.code || '').trim()) for (const name of CodeDecides) delete raw[name];
     return raw;
   }
 
@@ -548,6 +551,14 @@
     const [ratings] = checkField('difficulty', $('difficulty').value, false);
     for (const input of $('difficulty-choices').querySelectorAll('input'))
       input.checked = (ratings || []).includes(Number(input.value));
+  }
+
+  // A code typed in shows what it decides in the fields it rules out.
+  async function showCode() {
+    const code = await ask('decodeCode', {text: $('code').value.trim()});
+    if (!code) return;
+    setFormValues({width: code.width, height: code.height, seed: code.seed, count: code.number,
+                   algorithm: code.algorithm, difficulty: code.difficulty ? String(code.difficulty) : ''});
   }
 
   // Fields that only mean something with another are off without it.
@@ -627,7 +638,14 @@
     context.fillRect(0, 0, canvas.width, canvas.height);
     context.scale(scale, scale);
     // A line thinner than a pixel would vanish.
-    strokeMaze(context, drawing, settings, Math.max(settings.wallWidth, 1 / scale), Core.cellUnits);
+    strokeMaze(context, drawing, settings, Math.max(settings.wallWidth, 1 / scale), Core.cellUnits,
+               answerLineOf(settings));
+  }
+
+  // The answer's line in the files of these settings, as the core draws it.
+  function answerLineOf(settings) {
+    const line = Core.answerLines[settings.wallWidth];
+    return {...line, dashed: line.dashed || settings.answerStyle === 'dashed'};
   }
 
   function fileName(number) {
@@ -660,6 +678,7 @@
     gallery.replaceChildren();
     if (!lastResult) return;
     const result = lastResult;
+    // Drawn a little before they scroll into view.
     galleryWatch = new IntersectionObserver((entries) => {
       for (const entry of entries) {
         if (!entry.isIntersecting) continue;
@@ -669,7 +688,7 @@
           if (result === lastResult) paint(entry.target.querySelector('canvas'), pair.maze, result.settings, 96);
         });
       }
-    });
+    }, {rootMargin: '200px'});
     for (let number = result.first; number <= result.last; number++) {
       const item = document.createElement('li');
       item.dataset.number = String(number);
@@ -769,7 +788,8 @@
       walls += `M${runs[i] * cell} ${runs[i + 1] * cell}L${runs[i + 2] * cell} ${runs[i + 3] * cell}`;
     group.append(svg('path', {d: walls, fill: 'none', stroke: '#' + settings.color, 'stroke-width': place.wallUnits,
                               'stroke-linecap': 'square', 'stroke-linejoin': 'miter'}));
-    const marks = drawing.marks;
+    // The arrows as the booklet places them, stretched where its cells are small.
+    const marks = drawing.marks.length ? place.marks : [];
     if (marks.length) {
       let arrows = '';
       for (let i = 0; i < marks.length; i += 2) arrows += `${i % 16 === 0 ? 'M' : 'L'}${marks[i]} ${marks[i + 1]}${i % 16 === 14 ? 'Z' : ''}`;
@@ -780,9 +800,12 @@
       let line = `M${answer[0]} ${answer[1]}`;
       for (let i = 2; i < answer.length; i += 2) line += `L${answer[i]} ${answer[i + 1]}`;
       const attributes = {d: line, fill: 'none', stroke: '#' + settings.answerColor,
-                          'stroke-width': place.answerUnits || place.wallUnits, 'stroke-linecap': 'round',
-                          'stroke-linejoin': 'round'};
-      if (place.answerDash) attributes['stroke-dasharray'] = place.answerDash.join(' ');
+                          'stroke-width': place.answer.width, 'stroke-linecap': 'round', 'stroke-linejoin': 'round'};
+      // Dashes end square on, as the booklet's.
+      if (place.answer.dashed) {
+        attributes['stroke-dasharray'] = `${place.answer.dash} ${place.answer.gap}`;
+        attributes['stroke-linecap'] = 'butt';
+      }
       group.append(svg('path', attributes));
     }
     return group;
@@ -822,7 +845,7 @@
       const heading = page.answer ? plan.answerHeading : plan.mazeHeading;
       if (heading.title)
         paper.append(centred(plan.title, plan.width / 2, heading.title.baseline, heading.title.points, heading.title.room));
-      if (heading.nameLine) paper.append(nameLine(heading.nameLine, words.nameLine));
+      if (heading.nameLine) paper.append(nameLine(heading.nameLine, plan.nameLines[language]));
       page.slots.forEach((number, slot) => {
         const place = (page.answer ? plan.answerSlots : plan.mazeSlots)[slot];
         const index = number - result.first;
@@ -855,9 +878,22 @@
   }
 
   // なまえ ____________   __ 月 __ 日, or Name ________  Date ______: the
-  // words at the places the core's plan gives, their rules after them.
-  function nameLine(line, words) {
+  // words and rules where the core places them for the page's font.
+  function nameLine(line, places) {
     const group = svg('g', {class: 'name-line'});
+    for (const piece of places.pieces) {
+      if (piece.text) group.append(svg('text', {x: piece.x, y: line.baseline, 'font-size': line.points}, piece.text));
+      else group.append(svg('line', {x1: piece.x, x2: piece.to, y1: places.under, y2: places.under, stroke: '#000',
+                                     'stroke-width': line.ruleWidth}));
+    }
+    return group;
+  }
+
+  // The name line's places in both languages, from its words' widths in the
+  // font the print view draws them with.
+  async function placeNameLines(plan) {
+    const line = plan.mazeHeading.nameLine;
+    if (!line) return null;
     const measure = (text) => {
       const probe = svg('text', {'font-size': line.points}, text);
       $('measure').append(probe);
@@ -865,27 +901,14 @@
       probe.remove();
       return width;
     };
-    const space = line.points / 2;
-    const rule = (x0, x1) => group.append(svg('line', {x1: x0, x2: x1, y1: line.under, y2: line.under,
-                                                      stroke: '#000', 'stroke-width': line.ruleWidth}));
-    const text = (value, x) => group.append(svg('text', {x, y: line.baseline, 'font-size': line.points}, value));
-    text(words.name, line.left);
-    const nameEnd = line.left + measure(words.name) + space;
-    const dateStart = line.left + (line.right - line.left) * 2 / 3;
-    rule(nameEnd, dateStart - 3 * space);
-    if (!words.day) {
-      text(words.month, dateStart);
-      rule(dateStart + measure(words.month) + space, line.right);
-    } else {
-      const blank = (line.right - dateStart - measure(words.month) - measure(words.day) - 2 * space) / 2;
-      rule(dateStart, dateStart + blank);
-      let x = dateStart + blank + space / 2;
-      text(words.month, x);
-      x += measure(words.month) + space / 2;
-      rule(x, x + blank);
-      text(words.day, x + blank + space / 2);
+    const places = {};
+    for (const lang of Object.keys(plan.words)) {
+      const words = plan.words[lang].nameLine;
+      const advances = {};
+      for (const word of [words.name, words.month, words.day]) if (word) advances[word] = measure(word);
+      places[lang] = await ask('nameLine', {paperWidth: plan.width, baseline: line.baseline, language: lang, advances});
     }
-    return group;
+    return places;
   }
 
   // ---------------------------------------------------------------- runs
@@ -938,6 +961,8 @@
           setStatus('working', {done, total: all});
         },
       });
+      if (result.booklet && result.booklet.plan) result.booklet.plan.nameLines = await placeNameLines(result.booklet.plan);
+      if (running !== run) throw new Error('cancelled');
       showResult(result, settings);
       setStatus('done');
       if (options.focus) (result.booklet ? $('print') : $('download')).focus();
@@ -1055,6 +1080,7 @@
     });
     $('settings').addEventListener('change', updateDependentFields);
     $('algorithm').addEventListener('change', describeCarving);
+    $('code').addEventListener('change', showCode);
     $('cancel').addEventListener('click', cancel);
     $('download').addEventListener('click', download);
     $('download-stats').addEventListener('click', downloadStats);

@@ -16,11 +16,13 @@ const modulePromise = MazeMakerModule();
 // Draws a maze as the core's PNG writer does: the picture's units scaled by
 // dpi / 96, shifted half a pixel so that a one-unit line at 96 dpi covers one
 // row of pixels; walls with square caps, the answer with round ones.
-function drawPicture(context, drawing, style, scale, cellUnits) {
+function drawPicture(context, drawing, style, scale, core) {
   context.save();
   context.translate(0.5, 0.5);
   context.scale(scale, scale);
-  strokeMaze(context, drawing, style, style.wallWidth, cellUnits);
+  const answerLine = {...core.answerLines[style.wallWidth], dashed: core.answerLines[style.wallWidth].dashed ||
+                      style.answerStyle === 'dashed'};
+  strokeMaze(context, drawing, style, style.wallWidth, core.cellUnits, answerLine);
   context.restore();
 }
 
@@ -70,7 +72,7 @@ async function encodePng(drawing, settings) {
     context.fillStyle = '#ffffff';
     context.fillRect(0, 0, width, height);
   }
-  drawPicture(context, drawing, settings, settings.dpi / core.referenceDpi, core.cellUnits);
+  drawPicture(context, drawing, settings, settings.dpi / core.referenceDpi, core);
   const blob = await canvas.convertToBlob({type: 'image/png'});
   return withPhysicalSize(new Uint8Array(await blob.arrayBuffer()), settings.dpi);
 }
@@ -191,6 +193,8 @@ async function answer(message) {
   if (message.type === 'check') return module.check(message.settings);
   if (message.type === 'decodeCode') return module.decodeCode(message.text);
   if (message.type === 'drawing') return module.drawings(message.settings, message.number);
+  if (message.type === 'nameLine')
+    return module.placeNameLine(message.paperWidth, message.baseline, message.language, message.advances);
   throw new Error(`no question '${message.type}'`);
 }
 

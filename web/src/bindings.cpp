@@ -15,8 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include "maze/booklet_fit.h"
 #include "maze/booklet_layout.h"
 #include "maze/carvings.h"
+#include "maze/drawing.h"
+#include "maze/grid.h"
 #include "maze/errors.h"
 #include "maze/maze_code.h"
 #include "maze/measures.h"
@@ -51,6 +54,19 @@ val GridsValue(std::span<const maze::SlotGrid> grids) {
         g.set("rows", grid.rows);
         out.call<void>("push", g);
     }
+    return out;
+}
+
+// The answer's styles by the names mazegen's --answer-style gives them, in
+// the order of maze::AnswerStyle.
+constexpr const char* AnswerStyleNames[] = {"solid", "dashed"};
+
+val AnswerLineValue(const maze::AnswerLine& line) {
+    val out = val::object();
+    out.set("width", line.width);
+    out.set("dashed", line.dashed);
+    out.set("dash", line.dash);
+    out.set("gap", line.gap);
     return out;
 }
 
@@ -95,6 +111,18 @@ val Describe() {
         papers.call<void>("push", p);
     }
     out.set("papers", papers);
+    // The answer's line in the files and the preview for each wall width,
+    // in picture units.
+    val answerLines = val::array();
+    for (int wallWidth = 0; wallWidth <= maze::MaxWallWidth; ++wallWidth) {
+        maze::PictureStyle style;
+        style.wallWidth = std::max(wallWidth, 1);
+        answerLines.call<void>("push", AnswerLineValue(maze::PictureAnswerLine(style)));
+    }
+    out.set("answerLines", answerLines);
+    val answerStyles = val::array();
+    for (const char* name : AnswerStyleNames) answerStyles.call<void>("push", std::string(name));
+    out.set("answerStyles", answerStyles);
     out.set("grids", GridsValue(maze::SlotGrids()));
     out.set("answerGrids", GridsValue(maze::AnswerSlotGrids()));
     return out;
@@ -112,13 +140,17 @@ val PngPixelSize(int rows, int columns, int dpi) {
 // ---------------------------------------------------------------- messages
 
 // A message of the core for the page to show in its language: the text as
-// written (the key of its translations) and its arguments.
+// written (the key of its translations), its plain arguments, and those that
+// are messages of their own, which the page translates too.
 val MessageValue(const maze::Message& message) {
     val out = val::object();
     out.set("key", std::string(message.Original()));
     val arguments = val::array();
     for (const std::string& argument : message.Arguments()) arguments.call<void>("push", argument);
     out.set("arguments", arguments);
+    val messages = val::array();
+    for (const maze::Message& inner : message.Messages()) messages.call<void>("push", MessageValue(inner));
+    out.set("messages", messages);
     return out;
 }
 
@@ -174,6 +206,8 @@ WebSettings SettingsOf(const val& s) {
     run.style.wallColour = ColourOf(Or<std::string>(s, "color", "000000"));
     run.style.answerColour = ColourOf(Or<std::string>(s, "answerColor", "ff0000"));
     run.style.wallWidth = Or(s, "wallWidth", run.style.wallWidth);
+    if (Or<std::string>(s, "answerStyle", AnswerStyleNames[0]) == AnswerStyleNames[1])
+        run.style.answerStyle = maze::AnswerStyle::Dashed;
     run.answers = Or(s, "answer", false);
     run.marks = Or(s, "marks", false);
     run.stats = Or(s, "stats", false);
@@ -196,6 +230,8 @@ WebSettings SettingsOf(const val& s) {
         else
             run.carving.algorithm = maze::Algorithms[code->algorithm];
         run.carving.newestIn64 = static_cast<unsigned>(code->newestIn64);
+        // A code of 1.1.0 makes its rated maze as 1.1.0 did.
+        if (code->version == maze::CodeVersion::V1_1) run.ratingScheme = maze::RatingScheme::LengthOnly;
     }
     const val m = s["moment"];
     if (!m.isUndefined())
@@ -220,6 +256,23 @@ val DecodeCode(const std::string& text) {
     return out;
 }
 
+// The booklet's layout of the settings, or nothing without a paper: the
+// paper on its side with landscape, the grids of the maze and answer pages,
+// the heading, the fixed cells and walls.
+std::optional<maze::BookletLayout> BookletLayoutOf(const val& s) {
+    const auto found = maze::FindPaper(Or<std::string>(s, "paper", ""));
+    if (!found) return std::nullopt;
+    maze::BookletLayout layout;
+    layout.paper = Or(s, "landscape", false) ? maze::Landscape(*found) : *found;
+    layout.grid = maze::FindSlotGrid(Or(s, "perPage", 1)).value_or(maze::SlotGrid{});
+    layout.answerGrid = maze::FindAnswerSlotGrid(Or(s, "answersPerPage", layout.grid.perPage));
+    layout.title = Or<std::string>(s, "title", "");
+    layout.nameLine = Or(s, "nameLine", false);
+    layout.cellPoints = Or(s, "cellMm", 0.0) * maze::PointsPerMm;
+    layout.wallPoints = Or(s, "wallMm", 0.0) * maze::PointsPerMm;
+    return layout;
+}
+
 // Why the settings cannot be made, by the field that can mend it, in the
 // core's words: a rating the maze's size cannot have, a picture beyond its
 // format's limits. An empty object when they can.
@@ -235,6 +288,21 @@ val Check(val settingsValue) {
         out.set("difficulty", PageText("ratingSize", values));
         break;
     }
+    if (run.answers) {
+        if (const maze::Message why = maze::AnswerContrastRefusal(run.style.wallColour, run.style.answerColour))
+            out.set("answerColor", MessageValue(why));
+    }
+    // A booklet whose mazes its pages cannot hold, by the setting to mend.
+    if (const auto layout = BookletLayoutOf(settingsValue)) {
+        if (const maze::BookletRefusal refusal =
+                maze::RefuseBooklet(*layout, run.answers, run.marks, run.height, run.width, run.style.wallWidth)) {
+            const char* field = refusal.setting == maze::BookletSetting::Cells   ? "cellMm"
+                                : refusal.setting == maze::BookletSetting::Walls ? "wallMm"
+                                                                                 : "paper";
+            out.set(field, MessageValue(refusal.reason));
+        }
+    }
+    // The page's files are made beside its booklet: their format's limits hold.
     const maze::Message why = settings.format == WebFormat::Png
                                   ? maze::PngRefusal(run.height, run.width, run.formatOptions)
                                   : maze::FindFormat(settings.format == WebFormat::Svg ? "svg" : "wmf")
@@ -271,7 +339,8 @@ val ErrorValue(const std::exception& error) {
         return PageText("outOfMemory", values);
     }
     if (dynamic_cast<const std::bad_alloc*>(&error)) return PageText("outOfMemory");
-    // The core's other errors say what happened in its own words.
+    if (const auto* core = dynamic_cast<const maze::Error*>(&error)) return MessageValue(core->FullMessage());
+    // Anything else in the words it came with.
     return MessageValue(maze::Message("%1$s", {error.what()}));
 }
 
@@ -330,7 +399,9 @@ val RectValue(const maze::PageRect& r) {
     return out;
 }
 
-val PlacementValue(const maze::SlotPlacement& p) {
+// A slot's placement, with the arrows of a maze of rows x columns as the
+// booklet draws them there (stretched where the cells are small).
+val PlacementValue(const maze::SlotPlacement& p, int rows, int columns) {
     val s = val::object();
     s.set("slot", RectValue(p.slot));
     s.set("maze", RectValue(p.maze));
@@ -340,10 +411,20 @@ val PlacementValue(const maze::SlotPlacement& p) {
     s.set("captionCentreX", p.captionCentreX);
     s.set("captionBaseline", p.captionBaseline);
     s.set("wallUnits", p.wallUnits);
+    s.set("answer", AnswerLineValue(p.answer));
+    maze::TMaze sides;
+    sides.Resize(rows, columns);
+    val marks = val::array();
+    for (const maze::MarkPolygon& mark : maze::EntranceExitMarks(sides, p.markStretch))
+        for (const maze::PicturePoint& point : mark) {
+            marks.call<void>("push", point.x);
+            marks.call<void>("push", point.y);
+        }
+    s.set("marks", marks);
     return s;
 }
 
-constexpr double PointsPerMm = 72 / 25.4;
+using maze::PointsPerMm;
 
 // The heading over a page's mazes: where the title and the name line go.
 val HeadingValue(const maze::Paper& paper, bool title, bool nameLine) {
@@ -398,10 +479,12 @@ val BookletPlan(val s, const std::string& stamp) {
         options.cellPoints = Or(s, "cellMm", 0.0) * PointsPerMm;
         options.wallPoints = Or(s, "wallMm", 0.0) * PointsPerMm;
         options.marks = run.marks;
+        options.answerStyle = run.style.answerStyle;
         val out = val::array();
         for (int slot = 0; slot < g.perPage; ++slot)
             out.call<void>("push", PlacementValue(maze::PlaceInSlot(paper, g, slot, run.height, run.width,
-                                                                   run.style.wallWidth, options)));
+                                                                   run.style.wallWidth, options),
+                                                  run.height, run.width));
         return out;
     };
 
@@ -484,6 +567,31 @@ val BookletPlan(val s, const std::string& stamp) {
     return out;
 }
 
+// The name line's words and rules in language on its baseline, on a page
+// paperWidth points wide, the words' widths as the page's font draws them
+// (advances: {word: width}): {pieces: [{text, x, to}], under}.
+val PlaceNameLine(double paperWidth, double baseline, const std::string& language, val advances) {
+    const maze::NameLinePlaces places = maze::PlaceNameLine(
+        paperWidth, baseline, maze::BookletNameLineWords(language == "en" ? maze::Language::English : maze::Language::Japanese),
+        [&advances](const std::string& text) {
+            // Keyed by the UTF-8 text as a JavaScript string.
+            const val width = advances[val(text)];
+            return width.isNumber() ? width.as<double>() : 0.0;
+        });
+    val pieces = val::array();
+    for (const maze::NameLinePlaces::Piece& piece : places.pieces) {
+        val p = val::object();
+        p.set("text", piece.text);
+        p.set("x", piece.x);
+        p.set("to", piece.to);
+        pieces.call<void>("push", p);
+    }
+    val out = val::object();
+    out.set("pieces", pieces);
+    out.set("under", places.under);
+    return out;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(mazemaker) {
@@ -494,4 +602,5 @@ EMSCRIPTEN_BINDINGS(mazemaker) {
     emscripten::function("run", &Run);
     emscripten::function("drawings", &Drawings);
     emscripten::function("bookletPlan", &BookletPlan);
+    emscripten::function("placeNameLine", &PlaceNameLine);
 }

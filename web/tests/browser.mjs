@@ -216,15 +216,15 @@ export function makeBytesExpression(settings) {
 // in name order, names without their time stamp.
 export function runMazegen(settings, folder) {
   const args = ['--output', folder];
-  const option = {width: '--width', height: '--height', count: '--count', color: '--color', seed: '--seed',
-                  format: '--format', answerColor: '--answer-color', wallWidth: '--wall-width', dpi: '--dpi',
-                  background: '--background', paper: '--paper', perPage: '--per-page', lang: '--lang',
-                  algorithm: '--algorithm', difficulty: '--difficulty'};
+  // The page's settings are mazegen's options in camelCase; color and the
+  // flags as they are.
+  const flags = ['answer', 'marks', 'landscape', 'nameLine', 'stats'];
+  const option = (name) => '--' + name.replace(/[A-Z]/g, (c) => '-' + c.toLowerCase());
   for (const [name, value] of Object.entries(settings)) {
-    if (name === 'answer' || name === 'marks') {
-      if (value) args.push(`--${name}`);
-    } else if (option[name]) {
-      args.push(option[name], String(value));
+    if (flags.includes(name)) {
+      if (value) args.push(option(name));
+    } else if (value !== '' && value !== undefined) {
+      args.push(option(name), String(value));
     }
   }
   const run = spawnSync(mazegen, args, {encoding: 'utf8'});

@@ -125,7 +125,7 @@ private:
 std::vector<std::uint8_t> EncodePdf(const MazePicture& picture) {
     const TMaze& grid = picture.grid;
     if (const Message why = PdfRefusal(grid.Rows(), grid.Columns()))
-        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why.Text());
+        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
     const PageSize page = PdfPageSize(grid.Rows(), grid.Columns(), picture.device);
     const PictureSize size = MazePictureSize(grid);
     std::vector<std::uint8_t> bytes;
@@ -375,28 +375,15 @@ private:
     // なまえ ____________   __ 月 __ 日, or Name ________  Date ______, across
     // the printable width.
     void DrawNameLine(double baseline) {
-        const NameLineWords words = BookletNameLineWords(settings_.layout.language);
-        const double margin = Points(BookletMarginMm);
-        const double right = settings_.layout.paper.width - margin;
-        const double space = NameLinePoints / 2;
-        const double under = baseline + NameLinePoints / 4;
         SelectFont(NameLinePoints);
-        ShowAt(words.name, margin, baseline);
-        const double nameEnd = margin + Advance(words.name) + space;
-        // The date takes the last third of the line.
-        const double dateStart = margin + (right - margin) * 2 / 3;
-        Rule(nameEnd, dateStart - 3 * space, under);
-        if (words.day.empty()) {
-            ShowAt(words.month, dateStart, baseline);
-            Rule(dateStart + Advance(words.month) + space, right, under);
-        } else {
-            const double blank = (right - dateStart - Advance(words.month) - Advance(words.day) - 2 * space) / 2;
-            Rule(dateStart, dateStart + blank, under);
-            double x = dateStart + blank + space / 2;
-            ShowAt(words.month, x, baseline);
-            x += Advance(words.month) + space / 2;
-            Rule(x, x + blank, under);
-            ShowAt(words.day, x + blank + space / 2, baseline);
+        const NameLinePlaces places =
+            PlaceNameLine(settings_.layout.paper.width, baseline, BookletNameLineWords(settings_.layout.language),
+                          [this](const std::string& text) { return Advance(text); });
+        for (const NameLinePlaces::Piece& piece : places.pieces) {
+            if (piece.text.empty())
+                Rule(piece.x, piece.to, places.under);
+            else
+                ShowAt(piece.text, piece.x, baseline);
         }
     }
 

@@ -47,6 +47,10 @@ struct Carving {
     // of cells, its corner cells included, that any way from a cell to the
     // carving's start may hold: see carve::Lines.
     unsigned longestStraight = 0;
+    // Prim's only: first a short way from the entrance's cell to the exit's,
+    // off the outer ring but for its ends and within the cap on lines (see
+    // ShortWay), then prim's from every cell of it.
+    bool shortWayFirst = false;
 };
 
 // Sizes, fills and carves the grid as MakeMaze does, with the carving

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -158,11 +159,15 @@ void JoinPassedBy(G& g, TRandom& source, L& lines, std::uint32_t& visited, F&& g
 // so a taken cell's place is filled by the last one. With lines capped, a
 // cell that can join no neighbour within the cap leaves the frontier until
 // another neighbour of it is carved.
+//
+// The tree may start from cells already carved (tree: a tree that holds the
+// start, each cell visited and its line recorded) rather than the start
+// alone.
 template <class G, class L = NoLines>
-void Prim(G& g, TRandom& source, L lines = {}) {
+void Prim(G& g, TRandom& source, L lines = {}, std::span<const CellId> tree = {}) {
     std::uint32_t* const frontier = g.CellScratch();
     std::uint32_t size = 0;
-    std::uint32_t visited = 1;
+    auto visited = static_cast<std::uint32_t>(std::max<std::size_t>(tree.size(), 1));
     const auto grow = [&](CellId c, std::uint32_t& n) {
         for (unsigned fresh = g.FreshSlots(c); fresh != 0; fresh &= fresh - 1) {
             const CellId next = g.Neighbour(c, static_cast<unsigned>(std::countr_zero(fresh)));
@@ -191,9 +196,12 @@ void Prim(G& g, TRandom& source, L lines = {}) {
         }
         size = n;
     };
-    g.Visit(g.Start());
-    lines.Start(g.Start());
-    grow(g.Start(), size);
+    if (tree.empty()) {
+        g.Visit(g.Start());
+        lines.Start(g.Start());
+        grow(g.Start(), size);
+    }
+    for (const CellId c : tree) grow(c, size);
     carve();
     if constexpr (L::Capped)
         JoinPassedBy(g, source, lines, visited, [&](CellId c) {

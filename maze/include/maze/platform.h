@@ -62,6 +62,13 @@ std::string AsOutputFolder(const std::string& folder);
 // leads nowhere).
 void CheckNameFree(const std::string& name);
 
+// Throws EFCreateError naming the file, with the system's reason for a name
+// too long ("File name too long"), when the name is longer than its folder
+// takes (pathconf's _PC_NAME_MAX; on Windows the volume's longest name) or
+// the whole path longer than the system takes; so that a run refuses such a
+// name before it makes its first file, not when it reaches it.
+void CheckNameFits(const std::string& name);
+
 // Keeps every other run from taking a file after its OutputFile is closed:
 // the file's lock on POSIX, its share mode on Windows, held by a handle of
 // its own until this object is destroyed. Empty when default-made or moved

@@ -23,8 +23,6 @@
 
 namespace maze {
 
-inline constexpr const char* CompletionMessage = "作成しました。";
-
 // The 14-digit stamp yyyymmddhhnnss of the moment.
 std::string FormatTimeStamp(const Moment& moment);
 
@@ -51,13 +49,18 @@ void ForEachNumber(int first, int last, F&& f) {
     }
 }
 
+// What a finished run made; each front end words it its own way.
+struct RunReport {
+    int mazes = 0;  // saved, into files or a booklet
+};
+
 // What a run needs of its surroundings. Empty members take the defaults.
 struct RunEnvironment {
     // The generator's seed; by default the UTC time of day in milliseconds.
     std::function<std::uint64_t()> seed;
-    // Shows the completion message and returns once the user has seen it;
-    // by default nothing is shown.
-    std::function<void(const std::string&)> showMessage;
+    // Told once everything is made, and returns once the user has seen it;
+    // by default nothing is told.
+    std::function<void(const RunReport&)> finished;
     // The reference device, read anew for every maze; by default 96 pixels
     // per inch.
     std::function<ReferenceDevice()> referenceDevice;
@@ -192,10 +195,10 @@ using DocumentMaker = std::function<std::vector<std::unique_ptr<RunDocument>>(co
 // The run itself: seeds the generator once, makes the run's documents,
 // carves settings.count mazes, measuring each where the settings ask (a
 // difficulty, a table), hands each maze from firstSaved on to every
-// document in turn, finishes them, then shows the completion message. The
-// grid and the documents are released before the message, and on any
-// error. An error ends the run at the maze where it arose and passes to the
-// caller. Memory that cannot be had raises EMazeOutOfMemory with the
+// document in turn, finishes them, then tells what it made
+// (environment.finished). The grid and the documents are released before
+// the report, and on any error. An error ends the run at the maze where it
+// arose and passes to the caller. Memory that cannot be had raises EMazeOutOfMemory with the
 // maze's size; documents that have their memory before they open a file
 // thus leave no file of that maze.
 void RunMazesInto(const DocumentMaker& makeDocuments, const RunSettings& settings, const std::string& outputFolder,
@@ -206,7 +209,7 @@ void RunMazesInto(const DocumentMaker& makeDocuments, const RunSettings& setting
 // separator, the moment's stamp (or the settings' base name) and the maze's
 // number. No name is checked beforehand: RunMazes (save_file.h) adds the
 // file system's defaults. The run holds its first file (_01, or the
-// booklet) until it ends, its message seen, so that another run of the same
+// booklet) until it ends, its report seen, so that another run of the same
 // names fails there, before it has written anything; files already written
 // stay.
 void RunMazesThrough(const Opener& files, const RunSettings& settings, const std::string& outputFolder,

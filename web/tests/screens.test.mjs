@@ -1,0 +1,101 @@
+// The page on a phone, a tablet and a desktop: nothing wider than the
+// screen, every control large enough for a finger, the create button in
+// view, the preview zoomed by a tap. Screenshots go to MAZE_WEB_SCREENS (a
+// folder of the system's temporary one by default) to be looked at.
+import assert from 'node:assert/strict';
+import {mkdirSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import {Browser, serve, siteDir} from './browser.mjs';
+
+const screens = process.env.MAZE_WEB_SCREENS ?? join(tmpdir(), 'maze-web-screens');
+mkdirSync(screens, {recursive: true});
+
+let browser;
+let server;
+
+before(async () => {
+  server = await serve(siteDir);
+  browser = await Browser.launch();
+}, {timeout: 30000});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// What a finger meets: every control shown, and each checkbox's target
+// (its label row); their sizes, and what is wider than the screen.
+const measure = `(() => {
+  const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+  const controls = [...document.querySelectorAll('button, select, summary, input:not([type=checkbox]):not([type=hidden])')]
+    .filter(shown).map((e) => ({id: e.id || e.textContent.trim().slice(0, 20), height: e.getBoundingClientRect().height}));
+  const checks = [...document.querySelectorAll('input[type=checkbox]')].filter(shown).map((box) => {
+    const target = box.closest('.check, .toggle') || box;
+    const r = target.getBoundingClientRect();
+    return {id: box.id, height: r.height, width: r.width};
+  });
+  const create = document.getElementById('create').getBoundingClientRect();
+  return {width: innerWidth, height: innerHeight, scrollWidth: document.documentElement.scrollWidth, controls, checks,
+          create: {top: create.top, bottom: create.bottom}};
+})()`;
+
+function assertFits(state, where) {
+  assert.ok(state.scrollWidth <= state.width, `${where}: the page is ${state.scrollWidth} px wide on ${state.width}`);
+  for (const control of state.controls) assert.ok(control.height >= 44, `${where}: ${control.id} is ${control.height} px tall`);
+  for (const check of state.checks)
+    assert.ok(check.height >= 44 && check.width >= 44, `${where}: ${check.id}'s target is ${check.width} × ${check.height}`);
+}
+
+function assertCreateInView(state, where) {
+  assert.ok(state.create.top >= 0 && state.create.bottom <= state.height,
+            `${where}: the create button at ${state.create.top}–${state.create.bottom} of ${state.height}`);
+}
+
+describe('on every screen', () => {
+  const devices = [['phone', 390, 844, true], ['tablet', 768, 1024, true], ['desktop', 1280, 900, false]];
+  for (const [name, width, height, mobile] of devices) {
+    test(`${name}, ${width} × ${height}`, {timeout: 60000}, async () => {
+      const page = await browser.newPage();
+      await page.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile});
+      await page.send('Emulation.setTouchEmulationEnabled', {enabled: mobile});
+      await page.open(`${server.url}?paper=a4&perPage=2&count=4&answer=1&width=14&height=10&format=svg`);
+      let state = await page.evaluate(measure);
+      assertFits(state, 'the form');
+      assertCreateInView(state, 'the first screen');
+      await page.screenshot(join(screens, `${name}-form.png`));
+      // Kept in view while the settings scroll by.
+      await page.evaluate("scrollTo(0, document.getElementById('more').offsetTop - innerHeight / 2)");
+      assertCreateInView(await page.evaluate(measure), 'scrolled');
+
+      await page.evaluate("document.getElementById('create').click()");
+      await page.until("document.getElementById('status').textContent === '作成しました。'");
+      await page.evaluate("document.getElementById('viewer').scrollIntoView()");
+      state = await page.evaluate(measure);
+      assertFits(state, 'the result');
+      const wide = await page.evaluate(`[...document.querySelectorAll('#booklet .sheet, #preview, #gallery')]
+        .map((e) => e.getBoundingClientRect()).filter((r) => r.left < 0 || r.right > innerWidth).length`);
+      assert.equal(wide, 0, 'the preview, the gallery and the print view fit the screen');
+      await page.screenshot(join(screens, `${name}-result.png`));
+
+      // A tap zooms the preview within its own box, and another takes it back.
+      const box = await page.evaluate("(() => { const r = document.getElementById('preview').getBoundingClientRect(); " +
+                                      "return {x: r.left + r.width / 2, y: r.top + r.height / 2}; })()");
+      if (mobile) {
+        await page.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [box]});
+        await page.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      } else {
+        for (const type of ['mousePressed', 'mouseReleased'])
+          await page.send('Input.dispatchMouseEvent', {type, ...box, button: 'left', clickCount: 1});
+      }
+      await page.until("document.getElementById('zoom-box').classList.contains('zoomed')");
+      await page.until("document.getElementById('preview').getBoundingClientRect().width > document.getElementById('zoom-box').clientWidth");
+      assert.ok((await page.evaluate(measure)).scrollWidth <= width, 'zoomed, the page is no wider');
+      await page.screenshot(join(screens, `${name}-zoomed.png`));
+      await page.evaluate("document.getElementById('booklet').scrollIntoView()");
+      await page.screenshot(join(screens, `${name}-print-view.png`));
+    });
+  }
+});

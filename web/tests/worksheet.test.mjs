@@ -1,0 +1,244 @@
+// The page as a teacher meets it: a new maze at every press, every paper
+// and worksheet setting printed as mazegen's booklet prints them, a maze
+// made again from its code, and the settings no paper can hold refused.
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import {mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {join} from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import {Browser, makeBytesExpression, mazegen, numbered, runMazegen, serve, sha256, siteDir,
+        temporaryFolder} from './browser.mjs';
+import {readPng} from './png.mjs';
+
+let browser;
+let server;
+const folders = [];
+
+function folder(prefix) {
+  const path = temporaryFolder(prefix);
+  folders.push(path);
+  return path;
+}
+
+function tool(command, args) {
+  const run = spawnSync(command, args, {encoding: 'latin1', maxBuffer: 1 << 28});
+  if (run.status !== 0) throw new Error(`${command} ${args.join(' ')}: ${run.stderr}`);
+  return run.stdout;
+}
+
+before(async () => {
+  server = await serve(siteDir);
+  browser = await Browser.launch();
+}, {timeout: 30000});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  for (const path of folders) rmSync(path, {recursive: true, force: true});
+});
+
+const done = "document.getElementById('status').textContent === '作成しました。'";
+
+// The page's print and mazegen's booklet of the same settings, as PDF files.
+async function printed(page, settings) {
+  const {data} = await page.send('Page.printToPDF', {preferCSSPageSize: true, printBackground: true});
+  const dir = folder('maze-web-print-');
+  const pdf = join(dir, 'page.pdf');
+  writeFileSync(pdf, Buffer.from(data, 'base64'));
+  const nativeFolder = join(dir, 'mazegen');
+  mkdirSync(nativeFolder);
+  const native = runMazegen({...settings, format: 'pdf'}, nativeFolder);
+  return {dir, pdf, booklet: join(nativeFolder, native[0].name)};
+}
+
+function pageSize(pdf) {
+  const [, width, height] = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(tool('pdfinfo', [pdf]));
+  return [Number(width), Number(height)];
+}
+
+// The words of a page of the PDF and where they start, in points; the
+// stamps as "stamp", the tools' output read byte for byte.
+function words(pdf, pageNumber) {
+  return [...tool('pdftotext', ['-bbox', '-f', String(pageNumber), '-l', String(pageNumber), pdf, '-'])
+    .matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)<\/word>/g)]
+    .map(([, x, y, text]) => ({x: Number(x), y: Number(y), text: /^\d{14}$/.test(text) ? 'stamp' : text}));
+}
+
+function assertSameWords(pdf, booklet, pageNumber) {
+  const ours = words(pdf, pageNumber);
+  const theirs = words(booklet, pageNumber);
+  assert.deepEqual(ours.map((w) => w.text), theirs.map((w) => w.text), `page ${pageNumber}`);
+  ours.forEach((w, i) => {
+    const m = theirs[i];
+    assert.ok(Math.abs(w.x - m.x) < 1 && Math.abs(w.y - m.y) < 1,
+              `page ${pageNumber}: ${w.text} at ${w.x},${w.y}; mazegen's at ${m.x},${m.y}`);
+  });
+}
+
+describe('a new maze at every press', () => {
+  test('with the seed left empty two presses make two mazes; the same again makes the last once more', {timeout: 60000},
+       async () => {
+    const page = await browser.newPage();
+    await page.open(`${server.url}?width=14&height=11&format=svg`);
+    const press = async (id) => {
+      await page.evaluate(`document.getElementById('status').textContent = ''; document.getElementById('${id}').click()`);
+      await page.until(done);
+      return page.evaluate(`({seed: document.getElementById('seed-used').textContent,
+                              picture: document.getElementById('preview').toDataURL()})`);
+    };
+    const first = await press('create');
+    const second = await press('create');
+    assert.notEqual(second.seed, first.seed);
+    assert.notEqual(second.picture, first.picture);
+    // The field stays empty and the address holds no seed: a reload is new too.
+    assert.equal(await page.evaluate("document.getElementById('seed').value"), '');
+    assert.equal(new URL(await page.evaluate('location.href')).searchParams.has('seed'), false);
+    const again = await press('again');
+    assert.deepEqual(again, second);
+    assert.equal(await page.evaluate("document.getElementById('seed').value"), '');
+  });
+
+  test('every maze of a run is in the gallery and opens large, its answer on request', {timeout: 60000}, async () => {
+    const page = await browser.newPage();
+    await page.open(`${server.url}?width=9&height=7&count=5&seed=3&format=svg&auto`);
+    await page.until(done);
+    assert.equal(await page.evaluate("document.querySelectorAll('#gallery button').length"), 5);
+    const look = () => page.evaluate("document.getElementById('preview').toDataURL()");
+    const firstMaze = await look();
+    await page.evaluate("document.querySelectorAll('#gallery button')[3].click()");
+    await page.until("document.getElementById('viewer-caption').textContent.startsWith('No. 4')");
+    await page.until(`document.getElementById('preview').toDataURL() !== ${JSON.stringify(firstMaze)}`);
+    const fourth = await look();
+    await page.evaluate("document.getElementById('showAnswer').click()");
+    await page.until(`document.getElementById('preview').toDataURL() !== ${JSON.stringify(fourth)}`);
+    // The answer is drawn in its colour over maze 4's walls.
+    const red = await page.evaluate(`(() => {
+      const c = document.getElementById('preview');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] > 200 && d[i + 1] < 80 && d[i + 2] < 80) n++;
+      return n;
+    })()`);
+    assert.ok(red > 50, `${red} red pixels`);
+  });
+});
+
+describe('the papers', () => {
+  const papers = [['a4', [595.3, 841.9]], ['a3', [841.9, 1190.6]], ['a5', [419.5, 595.3]], ['b4', [728.5, 1031.8]],
+                  ['b5', [515.9, 728.5]], ['letter', [612, 792]], ['legal', [612, 1008]]];
+  const cases = [...papers.map(([paper, size]) => ({paper, size})), {paper: 'b4', landscape: true, size: [1031.8, 728.5]}];
+  for (const c of cases) {
+    test(`${c.paper}${c.landscape ? ' landscape' : ''}: ${c.size.join(' × ')} pt, as mazegen's booklet`, {timeout: 60000},
+         async () => {
+      const settings = {width: 12, height: 10, count: 2, perPage: 2, seed: '6', paper: c.paper, lang: 'ja',
+                        ...(c.landscape ? {landscape: true} : {})};
+      const page = await browser.newPage();
+      const query = new URLSearchParams({...settings, landscape: c.landscape ? '1' : '0', format: 'svg', auto: ''});
+      await page.open(`${server.url}?${query}`);
+      await page.until(done);
+      const {pdf, booklet} = await printed(page, settings);
+      // Chromium lays its pages out in whole CSS pixels, 0.75 pt.
+      for (const [file, within] of [[booklet, 0.1], [pdf, 0.75]]) {
+        const [width, height] = pageSize(file);
+        assert.ok(Math.abs(width - c.size[0]) <= within && Math.abs(height - c.size[1]) <= within,
+                  `${file}: ${width} × ${height}`);
+      }
+      assertSameWords(pdf, booklet, 1);
+    });
+  }
+});
+
+describe('the worksheet\'s words', () => {
+  test('the title and the name line where mazegen prints them, in either language, after a switch too',
+       {timeout: 90000}, async () => {
+    const settings = {width: 16, height: 12, count: 3, perPage: 2, seed: '31', paper: 'a4', title: 'さんすう めいろ',
+                      nameLine: true, answer: true, difficulty: 2};
+    const page = await browser.newPage();
+    await page.open(`${server.url}?${new URLSearchParams({...settings, nameLine: '1', answer: '1', format: 'svg',
+                                                          auto: ''})}`);
+    await page.until(done);
+    const japanese = await printed(page, {...settings, lang: 'ja'});
+    const text = tool('pdftotext', [japanese.pdf, '-']);
+    const latin = (s) => Buffer.from(s).toString('latin1');
+    for (const word of ['さんすう', 'なまえ', '月', '日', 'こたえ 1 / 2', 'むずかしさ']) assert.ok(text.includes(latin(word)), word);
+    for (const pageNumber of [1, 2, 3]) assertSameWords(japanese.pdf, japanese.booklet, pageNumber);
+    await page.evaluate("document.getElementById('language').click()");
+    const english = await printed(page, {...settings, lang: 'en'});
+    const englishText = tool('pdftotext', [english.pdf, '-']);
+    for (const word of ['Name', 'Date', 'Answers 1 / 2', 'Difficulty']) assert.ok(englishText.includes(word), word);
+    assert.ok(!englishText.includes(latin('こたえ')));
+    for (const pageNumber of [1, 2, 3]) assertSameWords(english.pdf, english.booklet, pageNumber);
+  });
+
+  test('the arrows print where mazegen\'s booklet prints them: the ink\'s box within 1 mm', {timeout: 60000}, async () => {
+    for (const [width, height] of [[20, 15], [120, 90]]) {
+      const settings = {width, height, seed: '8', paper: 'a4', marks: true};
+      const page = await browser.newPage();
+      await page.open(`${server.url}?${new URLSearchParams({...settings, marks: '1', format: 'svg', auto: ''})}`);
+      await page.until(done);
+      const {dir, pdf, booklet} = await printed(page, settings);
+      const ink = (file, name) => {
+        tool('pdftoppm', ['-r', '72', '-gray', '-png', file, join(dir, name)]);
+        const image = readPng(readFileSync(join(dir, `${name}-1.png`)));
+        // The maze alone: the page number and the codes are below it.
+        let box = [Infinity, Infinity, -1, -1];
+        for (let y = 0; y < image.height * 0.8; y++)
+          for (let x = 0; x < image.width; x++)
+            if (image.at(x, y)[0] < 128) box = [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)];
+        return box;
+      };
+      const ours = ink(pdf, 'page');
+      const theirs = ink(booklet, 'mazegen');
+      const mm = 72 / 25.4;
+      ours.forEach((v, i) => assert.ok(Math.abs(v - theirs[i]) <= mm, `${width} × ${height}: ink ${ours} against ${theirs}`));
+    }
+  });
+});
+
+describe('a maze made again from its code', () => {
+  for (const extra of [{}, {difficulty: 3}, {algorithm: 'kruskal'}]) {
+    test(`the code printed for maze 2 ${JSON.stringify(extra)} makes mazegen's maze byte for byte`, {timeout: 60000},
+         async () => {
+      const page = await browser.newPage();
+      await page.open(server.url);
+      const run = {width: 17, height: 13, count: 3, seed: '5', format: 'svg', paper: 'a4', answer: true, ...extra};
+      const files = await page.evaluate(makeBytesExpression(run));
+      const caption = await page.evaluate(
+        "[...document.querySelectorAll('#booklet text')].map((t) => t.textContent).find((t) => t.startsWith('No. 2 こたえ'))");
+      const code = /([0-9A-Z]{4}(?:-[0-9A-Z]{1,4})+)\s*$/.exec(caption)[1];
+      const remade = await page.evaluate(makeBytesExpression({code, format: 'svg'}));
+      const native = runMazegen({code, format: 'svg'}, folder('maze-web-mazegen-'));
+      assert.deepEqual(remade.map((f) => numbered(f.name)), ['_02.svg']);
+      assert.equal(sha256(Buffer.from(remade[0].base64, 'base64')), sha256(native[0].bytes));
+      // The same maze the run made as its second.
+      const second = files.find((f) => numbered(f.name) === '_02.svg');
+      assert.equal(sha256(Buffer.from(second.base64, 'base64')), sha256(native[0].bytes));
+      // The address carries the code, and what it decides is taken from it.
+      const address = new URL(await page.evaluate('location.href')).searchParams;
+      assert.equal(address.get('code'), code);
+      assert.equal(address.has('width'), false);
+    });
+  }
+});
+
+// mazegen's words for the settings' usage error, its first line, in English.
+function mazegenRefusal(args) {
+  const run = spawnSync(mazegen, ['--lang', 'en', '--format', 'pdf', ...args], {encoding: 'utf8'});
+  assert.equal(run.status, 2, run.stderr);
+  return run.stderr.split('\n')[0];
+}
+
+describe('what a paper cannot hold', () => {
+  test('200 × 200 on A4 is refused beside the paper with mazegen\'s reason: cells under 1 mm', {timeout: 30000}, async () => {
+    const page = await browser.newPage();
+    await page.open(`${server.url}?width=200&height=200&paper=a4&lang=en&auto`);
+    await page.until("document.body.dataset.ready === 'true'");
+    const shown = await page.evaluate("document.getElementById('paper-error').textContent");
+    const reason = mazegenRefusal(['--paper', 'a4', '--width', '200', '--height', '200']);
+    assert.match(shown, /1 mm/);
+    // mazegen names its option first: the rest is the same reason.
+    assert.ok(reason.toLowerCase().includes(shown.replace(/\.$/, '').toLowerCase().slice(0, 40)), `${shown} | ${reason}`);
+    assert.equal(await page.evaluate("document.getElementById('result').hidden"), true);
+  });
+});

@@ -300,7 +300,7 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
         }
         std::printf("\n");
     }
-    std::printf("\nEncoding a 100 × 100 metafile in memory alone (EncodeMazeMetafile): %s.\n",
+    std::printf("\nEncoding a 100 × 100 metafile in memory alone (EncodePrepared): %s.\n",
                 Duration(r.Median("Write/encode/100x100")).c_str());
     // Rewriting one file, as the single saves above do, finds its page-cache
     // pages warm; a run writes 50 files, and so do its parts.

@@ -612,17 +612,25 @@
 
   // ---------------------------------------------------------------- the result
 
-  // The drawings of the run's mazes, by number: {maze, answer}, asked of the
-  // helper as they are looked at, or those the print view came with.
+  // The drawings of the run's mazes, by number: {maze, answer}, those the
+  // print view came with, or the one in the large view, asked of the helper
+  // as it is looked at; a thumbnail's is drawn and let go.
   let drawings = new Map();
   let viewing = 0;
+  // Mazes of more cells than this show as numbers alone in the gallery: at
+  // a thumbnail's size they would be grey.
+  const ThumbnailCells = 250000;
 
-  function drawingOf(number) {
-    if (!drawings.has(number)) {
-      const result = lastResult;
-      drawings.set(number, ask('drawing', {settings: coreSettings(result.settings, {seed: result.seed}), number}));
+  function drawingOf(number, keep = true) {
+    if (drawings.has(number)) return drawings.get(number);
+    const result = lastResult;
+    const asked = ask('drawing', {settings: coreSettings(result.settings, {seed: result.seed}), number});
+    if (keep) {
+      // The large view keeps one maze's drawing besides the print view's.
+      if (!result.booklet) drawings.clear();
+      drawings.set(number, asked);
     }
-    return drawings.get(number);
+    return asked;
   }
 
   // Draws a maze (or its answer) to fit a canvas box of side pixels.
@@ -684,7 +692,7 @@
         if (!entry.isIntersecting) continue;
         galleryWatch.unobserve(entry.target);
         const number = Number(entry.target.dataset.number);
-        drawingOf(number).then((pair) => {
+        drawingOf(number, false).then((pair) => {
           if (result === lastResult) paint(entry.target.querySelector('canvas'), pair.maze, result.settings, 96);
         });
       }
@@ -704,7 +712,8 @@
       });
       item.append(button);
       gallery.append(item);
-      galleryWatch.observe(item);
+      if (result.settings.width * result.settings.height <= ThumbnailCells) galleryWatch.observe(item);
+      else canvas.hidden = true;
     }
     labelGallery();
   }
@@ -1085,8 +1094,11 @@
     $('download').addEventListener('click', download);
     $('download-stats').addEventListener('click', downloadStats);
     $('print').addEventListener('click', () => window.print());
+    // The last run once more: its settings and its seed.
     $('again').addEventListener('click', () => {
-      if (lastResult) runFromForm({seed: lastResult.seed}).catch(() => {});
+      if (!lastResult || running) return;
+      const {settings, seed} = lastResult;
+      runSettings({...settings, seed}, {zip: true, focus: true, address: settings}).catch(() => {});
     });
     $('showAnswer').addEventListener('change', () => showViewer(viewing));
     $('preview').addEventListener('click', () => {

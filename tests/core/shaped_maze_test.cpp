@@ -201,7 +201,9 @@ TEST(ShapedGrids, TheSameSeedTheSameMaze) {
             }
         EXPECT_TRUE(same);
         // A 3 x 3 grid of triangles has only a few spanning trees.
-        if (one->Cells() > 9) EXPECT_TRUE(differs);
+        if (one->Cells() > 9) {
+            EXPECT_TRUE(differs);
+        }
     }
 }
 

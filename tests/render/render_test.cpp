@@ -529,6 +529,42 @@ TEST(BookletTest, PaperSizesUprightAndOnTheirSide) {
     }
 }
 
+// On paper on its side the mazes stand across: where pdftotext finds the
+// captions' "No." on the first page, in columns and rows, 2 a page side by
+// side and 6 in 3 columns of 2; upright, 1 x 2 and 2 x 3.
+TEST(BookletTest, LandscapeGridsFromWhereTheCaptionsStand) {
+    const struct {
+        int perPage;
+        bool side;
+        std::size_t columns, rows;
+    } cases[] = {{2, true, 2, 1}, {4, true, 2, 2}, {6, true, 3, 2}, {2, false, 1, 2}, {6, false, 2, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.perPage) + (c.side ? " on its side" : " upright"));
+        test::TempDir dir;
+        maze::BookletSettings settings;
+        settings.layout.paper = *maze::FindPaper("b4");
+        if (c.side) settings.layout.paper = maze::Landscape(settings.layout.paper);
+        settings.layout.grid = *maze::FindSlotGrid(c.perPage);
+        settings.stamp = kStamp;
+        const fs::path pdf = RunBookletWith(dir, c.perPage, settings, 12, 16);
+        const fs::path out = dir.Path() / "words.html";
+        ASSERT_TRUE(RunTool(MAZE_PDFTOTEXT, "-bbox -f 1 -l 1 " + Quote(pdf.string()) + " -", out));
+        const std::string words = ReadText(out);
+        std::set<long> xs, ys;
+        for (std::size_t at = words.find(">No.</word>"); at != std::string::npos; at = words.find(">No.</word>", at + 1)) {
+            const std::size_t word = words.rfind("<word", at);
+            const auto number = [&](const char* name) {
+                const std::size_t from = words.find(name, word) + std::string(name).size();
+                return std::lround(std::stod(words.substr(from)));
+            };
+            xs.insert(number("xMin=\""));
+            ys.insert(number("yMin=\""));
+        }
+        EXPECT_EQ(xs.size(), c.columns) << words;
+        EXPECT_EQ(ys.size(), c.rows) << words;
+    }
+}
+
 TEST(BookletTest, CaptionsNameEachMazeAndTheStampAnswersInTheSameOrder) {
     test::TempDir dir;
     const fs::path pdf = RunBooklet(dir, 20, "a4", 4, true);

@@ -130,6 +130,32 @@ TEST(SvgRenderTest, RsvgDrawsTheWallsAndTheAnswer) {
     }
 }
 
+// The largest maze and its answer, some 60 MB of SVG: libxml2 with its own
+// limits (xmllint) reads the whole file, as it reads no attribute of
+// 10,000,000 bytes or more, nor one file of attributes near 1,000,000 bytes
+// beyond its first 10,000,000 bytes; rsvg-convert, which takes no file of
+// more than 10,000,000 bytes without --unlimited, draws it whole.
+TEST(SvgRenderTest, LargestMazeAndItsAnswerAreReadWhole) {
+    test::TempDir temp;
+    const Sample s = MakeSample(maze::MetafileMaxSide, maze::MetafileMaxSide, 9);
+    const MazePicture picture{s.grid, {Blue, 1, Orange}, &s.points, At96Dpi};
+    const fs::path svg = temp.Path() / "maze.svg";
+    SaveSvg(picture, svg.string());
+    ASSERT_GT(fs::file_size(svg), std::uintmax_t{50'000'000});
+    const fs::path out = temp.Path() / "out.txt";
+    EXPECT_TRUE(RunTool(MAZE_XMLLINT, "--noout " + Quote(svg.string()), out));
+    const fs::path png = temp.Path() / "maze.png";
+    const std::string side = std::to_string(maze::MetafileMaxSide);
+    ASSERT_TRUE(RunTool(MAZE_RSVG_CONVERT, "--unlimited -w " + side + " -h " + side + " " + Quote(svg.string()), png));
+    const Image image = DecodePng(png);
+    EXPECT_EQ(image.width, maze::MetafileMaxSide);
+    EXPECT_EQ(image.height, maze::MetafileMaxSide);
+    // A pixel a cell: the last point's cell holds the answer's colour.
+    const PicturePoint last = s.points.back();
+    const int column = std::min(static_cast<int>(last.x) / S, maze::MetafileMaxSide - 1);
+    EXPECT_GT(image.At(column, static_cast<int>(last.y) / S).r, 0) << "the answer reaches the exit";
+}
+
 // ---------------------------------------------------------------- PNG
 
 struct PngCase {

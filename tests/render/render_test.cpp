@@ -617,6 +617,48 @@ TEST(BookletTest, RatedRunCaptionsShowTheRatingAsStars) {
     }
 }
 
+// What the worksheet's words must hold however their captions read: every
+// rating with its stars, the lowest and the highest too; a booklet of one
+// page numbered "1 / 1"; the name line's month before its day.
+TEST(BookletTest, StarsOfEveryRatingOnePageOfOneAndTheDateInOrder) {
+    test::TempDir dir;
+    maze::RunSettings settings;
+    settings.width = 20;
+    settings.height = 20;
+    settings.count = 5;
+    settings.difficulties = {1, 2, 3, 4, 5};
+    settings.format = maze::FindFormat("pdf");
+    settings.booklet = maze::BookletLayout{*maze::FindPaper("a4"), *maze::FindSlotGrid(1)};
+    maze::RunEnvironment environment;
+    environment.seed = [] { return std::uint64_t{5}; };
+    maze::RunMazes(settings, dir.Folder(), kMoment, environment);
+    const std::vector<std::string> pages = PageTexts(dir.Path() / (kStamp + ".pdf"));
+    ASSERT_EQ(pages.size(), 5u);
+    for (int rating = 1; rating <= 5; ++rating) {
+        std::string stars;
+        for (int i = 1; i <= 5; ++i) stars += i <= rating ? "★" : "☆";
+        EXPECT_EQ(Occurrences(pages[static_cast<std::size_t>(rating - 1)], stars), 1)
+            << stars << "\n" << pages[static_cast<std::size_t>(rating - 1)];
+    }
+
+    for (const maze::Language language : {maze::Language::Japanese, maze::Language::English}) {
+        test::TempDir one;
+        maze::BookletSettings booklet;
+        booklet.stamp = kStamp;
+        booklet.count = 1;
+        booklet.layout.nameLine = true;
+        booklet.layout.language = language;
+        const std::vector<std::string> page = PageTexts(RunBookletWith(one, 1, booklet));
+        ASSERT_EQ(page.size(), 1u);
+        EXPECT_EQ(Occurrences(page[0], "1 / 1"), 1) << page[0];
+        if (language == maze::Language::Japanese) {
+            const std::size_t month = page[0].find("月");
+            ASSERT_NE(month, std::string::npos) << page[0];
+            EXPECT_LT(month, page[0].find("日")) << page[0];
+        }
+    }
+}
+
 TEST(BookletTest, CaptionFontIsEmbeddedAndShowsJapanese) {
     test::TempDir dir;
     const fs::path pdf = RunBooklet(dir, 2, "letter", 1, false);

@@ -533,10 +533,14 @@
       input.id = id;
       input.value = String(rating);
       input.addEventListener('change', readRatings);
+      // The stars for the eye, the number for a screen reader.
       const stars = document.createElement('span');
       stars.textContent = '★'.repeat(rating);
-      stars.setAttribute('aria-label', String(rating));
-      label.append(input, stars);
+      stars.setAttribute('aria-hidden', 'true');
+      const number = document.createElement('span');
+      number.className = 'unseen';
+      number.textContent = String(rating);
+      label.append(input, stars, number);
       box.append(label);
     }
   }
@@ -620,6 +624,8 @@
   // Mazes of more cells than this show as numbers alone in the gallery: at
   // a thumbnail's size they would be grey.
   const ThumbnailCells = 250000;
+  // A thumbnail's side in CSS pixels, as the style sheet gives it.
+  const ThumbnailSide = 96;
 
   function drawingOf(number, keep = true) {
     if (drawings.has(number)) return drawings.get(number);
@@ -693,7 +699,7 @@
         galleryWatch.unobserve(entry.target);
         const number = Number(entry.target.dataset.number);
         drawingOf(number, false).then((pair) => {
-          if (result === lastResult) paint(entry.target.querySelector('canvas'), pair.maze, result.settings, 96);
+          if (result === lastResult) paint(entry.target.querySelector('canvas'), pair.maze, result.settings, ThumbnailSide);
         });
       }
     }, {rootMargin: '200px'});
@@ -1082,6 +1088,8 @@
     const asked = (navigator.languages && navigator.languages[0]) || navigator.language || 'ja';
     language = address.lang === 'en' || address.lang === 'ja' ? address.lang : asked.toLowerCase().startsWith('en') ? 'en' : 'ja';
     setFormValues(address.values);
+    // Settings of "more" that the address gives show.
+    if (['algorithm', 'seed', 'code', 'stats'].some((name) => name in address.values)) $('more').open = true;
     applyLanguage();
     $('settings').addEventListener('submit', (event) => {
       event.preventDefault();

@@ -25,6 +25,11 @@
 #include "temp_dir.h"
 #include "unknown_executable.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 using maze::Moment;
@@ -313,9 +318,9 @@ TEST(CreateMazesTest, MissingOutputFolderFailsAtTheFirstFile) {
 }
 
 // The system takes part of a write and refuses the rest: the run raises the
-// write error, shows no message, makes no further maze, and the file keeps
-// exactly the bytes the system took.
-TEST(CreateMazesTest, ShortWriteRaisesTheWriteErrorAndKeepsTheAcceptedBytes) {
+// write error, shows no message, makes no further maze, and the name keeps
+// the earlier file, however long it was; nothing else is left.
+TEST(CreateMazesTest, ShortWriteRaisesTheWriteErrorAndKeepsTheEarlierFile) {
     const struct {
         int side;
         std::size_t limit;
@@ -327,8 +332,8 @@ TEST(CreateMazesTest, ShortWriteRaisesTheWriteErrorAndKeepsTheAcceptedBytes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.side << " x " << c.side << ", limit " << c.limit);
         TempDir dir;
-        // An earlier file of that name goes, however long it was.
-        std::ofstream(dir.Path() / maze::MazeFileName(kStamp, 1)) << std::string(4000000, 'x');
+        const std::string earlier(4000000, 'x');
+        std::ofstream(dir.Path() / maze::MazeFileName(kStamp, 1)) << earlier;
         const std::string report = test::WithFileSizeLimit(c.limit, [&] {
             RecordingEnvironment env;
             env.seed = 99;
@@ -343,13 +348,7 @@ TEST(CreateMazesTest, ShortWriteRaisesTheWriteErrorAndKeepsTheAcceptedBytes) {
         EXPECT_EQ(report, "ストリームへの書き込みエラー " + dir.Folder() + maze::MazeFileName(kStamp, 1) + " (" +
                               FullDiskReason + "), messages: 0");
         EXPECT_EQ(dir.Entries(), NumberedNames(1, 1));
-        maze::TMaze grid;
-        maze::TRandom random(99);
-        maze::MakeMazeWith(grid, c.side, c.side, random);
-        const auto whole = test::EncodeMetafile(grid, 0);
-        ASSERT_GT(whole.size(), c.limit);
-        const std::vector<unsigned char> accepted(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.limit));
-        EXPECT_EQ(ReadBytes(dir.Path() / maze::MazeFileName(kStamp, 1)), accepted);
+        EXPECT_EQ(ReadBytes(dir.Path() / maze::MazeFileName(kStamp, 1)), std::vector<unsigned char>(earlier.begin(), earlier.end()));
     }
 }
 
@@ -378,17 +377,23 @@ int CloseFailingSecond(int fd) {
     errno = EIO;
     return -1;
 }
+
+// Flushes, but reports a delayed write error for the second file (folders
+// are flushed as they are).
+int FlushFailingSecond(int fd) {
+    static int flushes = 0;
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || ++flushes != 2) return fsync(fd);
+    errno = EIO;
+    return -1;
+}
 #endif
 
-// A delayed write error, on closing (or, on Windows, on flushing before it),
-// ends the run at its maze with the write error naming that file.
+// A delayed write error ends the run at its maze with the write error naming
+// that file: on flushing, before the file is put in place, which it then is
+// not; on closing, once it is.
 TEST(CreateMazesTest, FailedCloseRaisesTheWriteErrorAndEndsTheRunAtItsMaze) {
-#ifdef _WIN32
-    const int ways = 2;
-#else
-    const int ways = 1;
-#endif
-    for (int way = 0; way < ways; ++way) {
+    for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way == 0 ? "close" : "flush");
         TempDir dir;
         RecordingEnvironment env;
@@ -396,7 +401,8 @@ TEST(CreateMazesTest, FailedCloseRaisesTheWriteErrorAndEndsTheRunAtItsMaze) {
         maze::seams::Replaced failing(way == 0 ? maze::seams::CloseHandleCall : maze::seams::FlushFileBuffersCall,
                                       way == 0 ? &CloseFailingSecond : &FlushFailingSecond);
 #else
-        maze::seams::Replaced failing(maze::seams::CloseCall, &CloseFailingSecond);
+        maze::seams::Replaced failing(way == 0 ? maze::seams::CloseCall : maze::seams::FsyncCall,
+                                      way == 0 ? &CloseFailingSecond : &FlushFailingSecond);
 #endif
         try {
             maze::CreateMazes(10, 10, 4, 0, dir.Folder(), kMoment, env.Get());
@@ -406,7 +412,7 @@ TEST(CreateMazesTest, FailedCloseRaisesTheWriteErrorAndEndsTheRunAtItsMaze) {
             EXPECT_EQ(error.FileName(), dir.Folder() + maze::MazeFileName(kStamp, 2));
             EXPECT_EQ(error.Reason(), DelayedReason);
         }
-        EXPECT_EQ(dir.Entries(), NumberedNames(1, 2));
+        EXPECT_EQ(dir.Entries(), NumberedNames(1, way == 0 ? 2 : 1));
         EXPECT_TRUE(env.messages.empty());
     }
 }

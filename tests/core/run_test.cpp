@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "csv_reader.h"
 #include "file_limit.h"
 #include "maze/errors.h"
 #include "maze/grid.h"
@@ -849,3 +850,35 @@ TEST(RunMazesTest, RatedCodesOfOnePointOneMakeTheirMazesTheWayItDid) {
         EXPECT_EQ(Fnv1a(files.Files()[0].bytes), c.hash);
     }
 }
+
+namespace {
+
+// Names that a table must quote: a comma, a quote, a line break, a quote
+// doubled; read back by a CSV reader of its own, each file's name is its own.
+TEST(RunMazesTest, StatsTableQuotesNamesThatNeedItAndReadsBackWhole) {
+    for (const std::string name : {"a,b", "say \"hi\"", "two\nlines", "\"\"", "plain"}) {
+        SCOPED_TRACE(name);
+        maze::RunSettings settings;
+        settings.count = 2;
+        settings.stats = true;
+        settings.baseName = name;
+        maze::MemoryFiles files;
+        maze::RunEnvironment environment;
+        environment.seed = [] { return std::uint64_t{4}; };
+        maze::RunMazesThrough(files.Open(), settings, "", kMoment, environment);
+        const maze::MemoryFiles::File* table = files.Find(name + ".csv");
+        ASSERT_NE(table, nullptr);
+        const std::optional<std::vector<test::CsvRecord>> records =
+            test::ReadCsv(std::string(table->bytes.begin(), table->bytes.end()));
+        ASSERT_TRUE(records) << std::string(table->bytes.begin(), table->bytes.end());
+        ASSERT_EQ(records->size(), 3u);
+        EXPECT_EQ((*records)[0][0], "file");
+        for (std::size_t i = 1; i < records->size(); ++i) {
+            EXPECT_EQ((*records)[i].size(), (*records)[0].size());
+            EXPECT_EQ((*records)[i][0], name + "_0" + std::to_string(i) + ".wmf");
+            EXPECT_EQ((*records)[i][1], std::to_string(i));
+        }
+    }
+}
+
+}  // namespace

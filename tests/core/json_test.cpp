@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -89,10 +88,9 @@ TEST(JsonTest, TheFileIsTheGridsGraph) {
 
         // The picture's size is the SVG's viewBox.
         const std::string svg = Text(maze::EncodePrepared(*maze::PrepareMazeSvg(picture)));
-        std::smatch box;
-        ASSERT_TRUE(std::regex_search(svg, box, std::regex("viewBox=\"0 0 (\\d+) (\\d+)\"")));
-        EXPECT_EQ(maze["picture"][0].Int(), std::stoi(box[1]));
-        EXPECT_EQ(maze["picture"][1].Int(), std::stoi(box[2]));
+        const std::string box = "viewBox=\"0 0 " + std::to_string(maze["picture"][0].Int()) + " " +
+                                std::to_string(maze["picture"][1].Int()) + "\"";
+        EXPECT_NE(svg.find(box), std::string::npos) << box;
 
         std::set<std::pair<int, int>> neighbours, passages;
         const test::JsonArray& cells = maze["cells"].Array();

@@ -24,11 +24,13 @@ using mazegen::Text;
 // Output that cannot be written is an error too: standard output is flushed
 // and checked at exit, a failure is told on standard error and the status
 // becomes 1 (files already written stay).
-int ExitStatus(int status) {
+// A write that failed before, its errno in writeError, is told with its
+// reason too.
+int ExitStatus(int status, int writeError = 0) {
     const bool flushed = std::fflush(stdout) == 0;
-    const int error = errno;
+    const int error = flushed ? writeError : errno;
     if (!flushed || std::ferror(stdout)) {
-        if (flushed)
+        if (error == 0)
             std::fprintf(stderr, "mazegen: %s\n", Text("標準出力に書き込めません"));
         else
             std::fprintf(stderr, "mazegen: %s\n", Text("標準出力に書き込めません (%1$s)", std::strerror(error)).c_str());
@@ -54,8 +56,10 @@ int MazegenMain(int argc, char** argv) {
         return ExitStatus(2);
     }
     if (options.help) {
-        std::fputs(mazegen::UsageText().c_str(), stdout);
-        return ExitStatus(0);
+        // A text longer than the stream's buffer reaches the file during
+        // fputs, so a failure's reason is known there rather than at the flush.
+        const bool written = std::fputs(mazegen::UsageText().c_str(), stdout) != EOF;
+        return ExitStatus(0, written ? 0 : errno);
     }
     if (options.version) {
         std::printf("mazegen %s\n", mazegen::Version);

@@ -210,6 +210,11 @@ std::vector<std::string_view> BookletNames() {
     return FormatNames([](const maze::PictureFormat& f) { return static_cast<bool>(f.booklet); });
 }
 
+// The formats that draw a dashed answer: all but the metafile, whose answer
+// is the window tool's pen, and those that keep the answer as its cells.
+bool DrawsDashes(const maze::PictureFormat& f) { return &f != &maze::MetafileFormat() && !f.answerInside; }
+std::vector<std::string_view> DashedNames() { return FormatNames(DrawsDashes); }
+
 // The booklet's file ending, as the first format that makes booklets has it.
 std::string BookletSuffix() {
     const std::vector<std::string_view> names = BookletNames();
@@ -302,6 +307,16 @@ constexpr ConsoleOption Table[] = {
      [](Options& o, std::string_view, std::string_view) { o.answer = true; }},
     {"--answer-color", "RRGGBB", [] { return std::string(Text("答えの道の色（既定 ff0000）")); },
      [](Options& o, std::string_view n, std::string_view v) { o.answerColour = ParseColour(n, v); }},
+    {"--answer-style", "STYLE",
+     [] {
+         return Text("答えの道の描き方: solid（実線）または dashed（%1$s の破線。白黒の複写でも壁と見分けられる）（既定 solid）",
+                     ListOf(DashedNames()));
+     },
+     [](Options& o, std::string_view n, std::string_view v) {
+         static constexpr std::string_view styles[] = {"solid", "dashed"};
+         o.answerStyle = ParseChoice(n, v, styles, Text("答えの描き方")) == 1 ? maze::AnswerStyle::Dashed
+                                                                             : maze::AnswerStyle::Solid;
+     }},
     {"--wall-width", "N",
      [] { return Text("壁と答えの道の太さ、1 マス 15 の絵の単位で（1～%1$s、既定 1）", std::to_string(MaxWallWidth)); },
      [](Options& o, std::string_view n, std::string_view v) { o.wallWidth = ParseNumber<int>(n, v, 1, MaxWallWidth); }},
@@ -355,6 +370,13 @@ constexpr ConsoleOption Table[] = {
      [](Options& o, std::string_view n, std::string_view v) {
          o.answersPerPage = maze::AnswerSlotGrids()[ParseChoice(n, v, AnswersPerPageNames(), Text("ページあたりの数"))];
      }},
+    {"--answers-file", "",
+     [] {
+         return Text("--paper と --answer と使う: 答えのページを別の冊子 yyyymmddhhnnss_answers%1$s にする（--name では "
+                     "BASE_answers%1$s）",
+                     BookletSuffix());
+     },
+     [](Options& o, std::string_view, std::string_view) { o.answersFile = true; }},
     {"--cell-mm", "X",
      [] {
          return Text("--paper と使う: ページ上のセルの幅を X mm にし、迷路を枠の中央に置く（%1$s～%2$s。既定: 迷路が枠いっぱい）",
@@ -460,6 +482,11 @@ void CheckCombinations(const Options& o) {
         if (!o.paper && Given(o, option)) throw UsageError(OnlyWith(option, "--paper"));
     }
     if (o.answersPerPage && !o.answer) throw UsageError(OnlyWith("--answers-per-page", "--answer"));
+    if (o.answersFile && !o.paper) throw UsageError(OnlyWith("--answers-file", "--paper"));
+    if (o.answersFile && !o.answer) throw UsageError(OnlyWith("--answers-file", "--answer"));
+    if (o.answerStyle && !o.answer) throw UsageError(OnlyWith("--answer-style", "--answer"));
+    if (o.answerStyle == maze::AnswerStyle::Dashed && !DrawsDashes(*o.format))
+        throw UsageError(OnlyWithFormat("--answer-style dashed", DashedNames()));
     if (o.code) {
         for (const std::string_view option :
              {"--width", "--height", "--seed", "--count", "--algorithm", "--difficulty"}) {
@@ -595,7 +622,9 @@ maze::RunSettings RunSettingsOf(const Options& o) {
     settings.style.wallColour = o.colour;
     settings.style.wallWidth = o.wallWidth;
     if (o.answerColour) settings.style.answerColour = *o.answerColour;
+    settings.style.answerStyle = o.answerStyle.value_or(maze::AnswerStyle::Solid);
     settings.answers = o.answer;
+    settings.answersFile = o.answersFile;
     settings.format = o.format;
     settings.formatOptions = FormatOptionsOf(o);
     settings.replace = o.overwrite ? maze::Replace::Yes : maze::Replace::No;

@@ -31,6 +31,7 @@ struct Options {
     const maze::PictureFormat* format = &maze::MetafileFormat();
     bool answer = false;
     std::optional<std::uint32_t> answerColour;
+    std::optional<maze::AnswerStyle> answerStyle;
     int wallWidth = 1;
     std::optional<int> dpi;
     std::optional<bool> transparent;
@@ -40,6 +41,7 @@ struct Options {
     std::optional<std::string> title;
     bool nameLine = false;
     std::optional<maze::SlotGrid> answersPerPage;
+    bool answersFile = false;
     bool marks = false;
     std::optional<double> cellMm;
     std::optional<double> wallMm;

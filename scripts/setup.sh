@@ -9,7 +9,7 @@ packages=(
   fonts-ipafont-gothic
   libwmf-bin faketime gnuplot-nox
   git zip unzip groff-base desktop-file-utils gettext
-  libcairo2-dev libpng-dev librsvg2-bin poppler-utils faketime
+  libcairo2-dev libpng-dev librsvg2-bin libxml2-utils poppler-utils faketime
   xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick
   emscripten binaryen nodejs node-acorn chromium
 )

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "maze/answer_path.h"
 #include "maze/buffer.h"
 #include "maze/errors.h"
+#include "maze/grids/square_grid.h"
 #include "maze/measures.h"
 
 namespace maze {
@@ -88,7 +90,10 @@ public:
                 "],\"carving\":" + JsonString(picture.carving) +
                 ",\"rating\":" + std::to_string(RateMaze(measures, rows, columns)) +
                 ",\"code\":" + JsonString(picture.code) + ",\n\"cells\":[";
-        tail_ = "],\n\"entrance\":0,\"exit\":" + std::to_string(cells - 1);
+        const GridCell entrance = EntranceCell();
+        const GridCell exit = ExitCell(grid);
+        tail_ = "],\n\"entrance\":" + std::to_string(Index(entrance.row, entrance.column)) +
+                ",\"exit\":" + std::to_string(Index(exit.row, exit.column));
         if (picture.answer) tail_ += ",\n\"answer\":[";
         // Each cell has a centre, and up to two neighbours later in the
         // order, east and south, each perhaps a passage too.
@@ -128,11 +133,13 @@ public:
         char* p = put(begin, head_);
         for (int r = 1; r <= rows - 2; ++r) {
             for (int c = 1; c <= columns - 2; ++c) {
+                // The grid's centres lie on half units: twice each is whole.
+                const PicturePoint centre = CellCentre({r, c});
                 p = item(p);
                 *p++ = '[';
-                p = PutHalfUnits(p, 2LL * c * CellSize + CellSize);
+                p = PutHalfUnits(p, std::llround(2 * centre.x));
                 *p++ = ',';
-                p = PutHalfUnits(p, 2LL * r * CellSize + CellSize);
+                p = PutHalfUnits(p, std::llround(2 * centre.y));
                 *p++ = ']';
             }
         }

@@ -111,6 +111,8 @@ std::unique_ptr<RunDocument> MakeRunBooklet(const RunPlan& plan, const Opener& o
     booklet.marks = settings.marks;
     booklet.creator = settings.creator;
     booklet.created = FormatIsoMoment(plan.moment);
+    if (settings.answers && settings.answersFile)
+        booklet.answersFileName = plan.baseName + std::string(AnswersBookletInfix) + std::string(format.suffix);
     return format.booklet(booklet, open, plan.baseName + std::string(format.suffix));
 }
 

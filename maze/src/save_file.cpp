@@ -28,6 +28,8 @@ void CheckNamesFree(const RunSettings& settings, const std::string& baseName, co
     if (settings.count < 1) return;
     const std::string suffix(settings.format->suffix);
     if (settings.stats) CheckNameFree(baseName + std::string(StatsSuffix));
+    if (settings.booklet && settings.answers && settings.answersFile)
+        CheckNameFree(baseName + std::string(AnswersBookletInfix) + suffix);
     if (settings.booklet) return CheckNameFree(baseName + suffix);
     ForEachNumber(1, settings.count, [&](int i) {
         CheckNameFree(MazeFileName(baseName, i, suffix));

@@ -175,6 +175,22 @@ TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
          "--answer: takes no value"},
         {{"--answer", "--answer-color", "red"}, "--answer-color: 'red' は 16 進の色 RRGGBB ではありません",
          "--answer-color: 'red' is not a colour RRGGBB in hex"},
+        {{"--answer-style", "dashed"}, "--answer-style: --answer を指定したときだけ使えます",
+         "--answer-style: only with --answer"},
+        {{"--format", "svg", "--answer", "--answer-style", "dotted"},
+         "--answer-style: 'dotted' は答えの描き方ではありません（solid, dashed）",
+         "--answer-style: 'dotted' is not an answer style (solid, dashed)"},
+        {{"--answer", "--answer-style", "dashed"},
+         "--answer-style dashed: --format svg または pdf または png を指定したときだけ使えます",
+         "--answer-style dashed: only with --format svg or pdf or png"},
+        // JSON keeps the answer as its cells, and draws no line.
+        {{"--format", "json", "--answer", "--answer-style", "dashed"},
+         "--answer-style dashed: --format svg または pdf または png を指定したときだけ使えます",
+         "--answer-style dashed: only with --format svg or pdf or png"},
+        {{"--format", "pdf", "--answer", "--answers-file"}, "--answers-file: --paper を指定したときだけ使えます",
+         "--answers-file: only with --paper"},
+        {{"--format", "pdf", "--paper", "a4", "--answers-file"}, "--answers-file: --answer を指定したときだけ使えます",
+         "--answers-file: only with --answer"},
         // An answer that a black-and-white copy cannot tell from the walls.
         {{"--color", "ff0000", "--answer"},
          "--answer-color: 壁の色 ff0000 と答えの色 ff0000 のコントラスト比は 1.00:1 で、3:1 に足りません。白黒で複写すると"

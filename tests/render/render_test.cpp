@@ -5,6 +5,7 @@
 // the walls are open must not, and the answer's cells the answer colour.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <tuple>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +128,32 @@ TEST(SvgRenderTest, RsvgDrawsTheWallsAndTheAnswer) {
             EXPECT_EQ(image.At(1, 1).a, 0) << "no background of its own";
         }
     }
+}
+
+// The largest maze and its answer, some 60 MB of SVG: libxml2 with its own
+// limits (xmllint) reads the whole file, as it reads no attribute of
+// 10,000,000 bytes or more, nor one file of attributes near 1,000,000 bytes
+// beyond its first 10,000,000 bytes; rsvg-convert, which takes no file of
+// more than 10,000,000 bytes without --unlimited, draws it whole.
+TEST(SvgRenderTest, LargestMazeAndItsAnswerAreReadWhole) {
+    test::TempDir temp;
+    const Sample s = MakeSample(maze::MetafileMaxSide, maze::MetafileMaxSide, 9);
+    const MazePicture picture{s.grid, {Blue, 1, Orange}, &s.points, At96Dpi};
+    const fs::path svg = temp.Path() / "maze.svg";
+    SaveSvg(picture, svg.string());
+    ASSERT_GT(fs::file_size(svg), std::uintmax_t{50'000'000});
+    const fs::path out = temp.Path() / "out.txt";
+    EXPECT_TRUE(RunTool(MAZE_XMLLINT, "--noout " + Quote(svg.string()), out));
+    const fs::path png = temp.Path() / "maze.png";
+    const std::string side = std::to_string(maze::MetafileMaxSide);
+    ASSERT_TRUE(RunTool(MAZE_RSVG_CONVERT, "--unlimited -w " + side + " -h " + side + " " + Quote(svg.string()), png));
+    const Image image = DecodePng(png);
+    EXPECT_EQ(image.width, maze::MetafileMaxSide);
+    EXPECT_EQ(image.height, maze::MetafileMaxSide);
+    // A pixel a cell: the last point's cell holds the answer's colour.
+    const PicturePoint last = s.points.back();
+    const int column = std::min(static_cast<int>(last.x) / S, maze::MetafileMaxSide - 1);
+    EXPECT_GT(image.At(column, static_cast<int>(last.y) / S).r, 0) << "the answer reaches the exit";
 }
 
 // ---------------------------------------------------------------- PNG
@@ -798,6 +826,156 @@ TEST(BookletTest, CellsAndWallsInMillimetresMeasuredOnThePage) {
         EXPECT_NEAR((cropLeft + (left + right + 1) / 2.0) / pxPerPoint, place.slot.left + place.slot.width / 2,
                     0.1 * 72 / 25.4);
     }
+}
+
+// Every line a PDF strokes, from its content streams: the width on the page
+// in points (the width set times the scale of the transformation it is
+// drawn in, forms painted by Do included) and its colour.
+struct Stroke {
+    double points = 0;
+    std::string colour;  // the RG operands, "0 0 0"
+};
+
+std::vector<Stroke> PdfStrokes(const fs::path& pdf) {
+    const std::vector<unsigned char> raw = test::ReadBytes(pdf);
+    const std::string file(raw.begin(), raw.end());
+    // Each object's stream, inflated, by object number: "N 0 obj", its
+    // dictionary, "stream", the bytes, "endstream".
+    std::map<int, std::string> streams;
+    std::vector<int> pages;
+    for (std::size_t at = file.find("stream"); at != std::string::npos; at = file.find("stream", at + 1)) {
+        if (at >= 3 && file.compare(at - 3, 3, "end") == 0) continue;
+        const std::size_t object = file.rfind(" 0 obj", at);
+        if (object == std::string::npos) continue;
+        const std::size_t numberStart = file.find_last_not_of("0123456789", object - 1) + 1;
+        const std::string dictionary = file.substr(object, at - object);
+        std::size_t start = at + 6;
+        if (file[start] == '\r') ++start;
+        ++start;  // the line feed
+        const std::size_t end = file.find("endstream", start);
+        if (dictionary.find("/FlateDecode") == std::string::npos || dictionary.find("/Length1") != std::string::npos)
+            continue;
+        std::string text(1 << 24, '\0');
+        uLongf size = text.size();
+        if (uncompress(reinterpret_cast<Bytef*>(text.data()), &size, reinterpret_cast<const Bytef*>(file.data() + start),
+                       end - start) != Z_OK)
+            continue;
+        text.resize(size);
+        const int number = std::stoi(file.substr(numberStart, object - numberStart));
+        streams[number] = text;
+        if (dictionary.find("/Subtype /Form") == std::string::npos && text.find(" cm") != std::string::npos)
+            pages.push_back(number);
+    }
+    std::vector<Stroke> strokes;
+    struct State {
+        double scale = 1;  // of the transformation, a uniform one
+        double width = 1;
+        std::string colour = "0 0 0";
+    };
+    std::function<void(const std::string&, State)> play = [&](const std::string& content, State state) {
+        std::vector<State> saved;
+        std::vector<std::string> operands;
+        std::istringstream tokens(content);
+        for (std::string token; tokens >> token;) {
+            if (token == "q") {
+                saved.push_back(state);
+            } else if (token == "Q" && !saved.empty()) {
+                state = saved.back();
+                saved.pop_back();
+            } else if (token == "cm" && operands.size() >= 6) {
+                const std::size_t n = operands.size();
+                const double a = std::stod(operands[n - 6]), b = std::stod(operands[n - 5]);
+                state.scale *= std::sqrt(std::abs(a * std::stod(operands[n - 3]) - b * std::stod(operands[n - 4])));
+            } else if (token == "w" && !operands.empty()) {
+                state.width = std::stod(operands.back());
+            } else if (token == "RG" && operands.size() >= 3) {
+                const std::size_t n = operands.size();
+                state.colour = operands[n - 3] + " " + operands[n - 2] + " " + operands[n - 1];
+            } else if (token == "S" || token == "s") {
+                strokes.push_back({state.width * state.scale, state.colour});
+            } else if (token == "Do" && !operands.empty()) {
+                // cairo names each form x and its object's number.
+                const int form = std::stoi(operands.back().substr(2));
+                if (streams.count(form)) play(streams[form], state);
+            }
+            const bool operand = !token.empty() && (std::isdigit(static_cast<unsigned char>(token[0])) ||
+                                                    token[0] == '-' || token[0] == '.' || token[0] == '/');
+            if (operand) {
+                operands.push_back(token);
+            } else {
+                operands.clear();
+            }
+        }
+    };
+    for (const int page : pages) play(streams[page], {});
+    return strokes;
+}
+
+// A booklet of 1 mm cells: every line at least 0.2 mm wide, read from the
+// PDF's content; the answer at least 0.4 mm and 1.5 times the walls; walls
+// asked thinner (--wall-mm 0.1) as asked, their answer twice as wide.
+TEST(BookletTest, LinesThatPrintReadFromThePdf) {
+    constexpr double Mm = 72 / 25.4;
+    for (const double wallMm : {0.0, 0.1}) {
+        SCOPED_TRACE(wallMm);
+        test::TempDir dir;
+        maze::BookletSettings settings;
+        settings.layout.grid = *maze::FindSlotGrid(2);
+        settings.layout.cellPoints = 1 * Mm;
+        settings.layout.wallPoints = wallMm * Mm;
+        settings.layout.nameLine = true;
+        settings.answers = true;
+        settings.marks = true;
+        settings.stamp = kStamp;
+        const fs::path pdf = RunBookletWith(dir, 3, settings, 60, 80);
+        const std::vector<Stroke> strokes = PdfStrokes(pdf);
+        double walls = 1e9, answers = 1e9, least = 1e9;
+        int answerLines = 0;
+        for (const Stroke& s : strokes) {
+            least = std::min(least, s.points);
+            if (s.colour == "1 0 0") {
+                answers = std::min(answers, s.points);
+                ++answerLines;
+            } else {
+                walls = std::min(walls, s.points);
+            }
+        }
+        EXPECT_EQ(answerLines, 3);
+        ASSERT_GT(strokes.size(), 3u);
+        if (wallMm == 0) {
+            EXPECT_GE(least, 0.2 * Mm - 1e-6);
+            EXPECT_NEAR(walls, 0.2 * Mm, 1e-4) << "1 mm cells' walls, a fifteenth of a millimetre, drawn at the floor";
+            EXPECT_GE(answers, 0.4 * Mm - 1e-6);
+            EXPECT_GE(answers, 1.5 * walls - 1e-6);
+        } else {
+            EXPECT_NEAR(walls, 0.1 * Mm, 1e-4);
+            EXPECT_NEAR(answers, 0.2 * Mm, 1e-4);
+        }
+    }
+}
+
+// Arrows that can be seen where the cells are small: with 1 mm cells the
+// entrance's arrow, rendered at 254 dpi (ten pixels a millimetre), is ink
+// for at least 4 mm along the entrance's row, left of the maze.
+TEST(BookletTest, ArrowsAtLeastFourMillimetresLong) {
+    test::TempDir dir;
+    maze::BookletSettings settings;
+    settings.layout.cellPoints = 72 / 25.4;
+    settings.marks = true;
+    settings.stamp = kStamp;
+    const fs::path pdf = RunBookletWith(dir, 1, settings, 40, 30);
+    const maze::SlotPlacement place = maze::BookletPlacement(settings, false, 0, 40, 30);
+    const fs::path png = dir.Path() / "page.png";
+    ASSERT_TRUE(RunTool(MAZE_PDFTOPPM, "-r 254 -gray -png -singlefile " + Quote(pdf.string()), png));
+    const Image image = DecodePng(png);
+    const double pxPerPoint = 254 / 72.0;
+    // The entrance's row: the middle of the first cell.
+    const int y = static_cast<int>((place.originY + place.scale * 1.5 * S) * pxPerPoint);
+    const int outline = static_cast<int>(place.maze.left * pxPerPoint);
+    int ink = 0;
+    for (int x = 0; x < outline; ++x) ink += image.At(x, y).r < 128 ? 1 : 0;
+    EXPECT_GE(ink, 39) << "pixels of the arrow, ten a millimetre";
+    EXPECT_LE(ink, 45);
 }
 
 // Rendered at 72 dpi, a pixel a point: the maze of a one-a-page booklet

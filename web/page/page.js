@@ -612,17 +612,25 @@
 
   // ---------------------------------------------------------------- the result
 
-  // The drawings of the run's mazes, by number: {maze, answer}, asked of the
-  // helper as they are looked at, or those the print view came with.
+  // The drawings of the run's mazes, by number: {maze, answer}, those the
+  // print view came with, or the one in the large view, asked of the helper
+  // as it is looked at; a thumbnail's is drawn and let go.
   let drawings = new Map();
   let viewing = 0;
+  // Mazes of more cells than this show as numbers alone in the gallery: at
+  // a thumbnail's size they would be grey.
+  const ThumbnailCells = 250000;
 
-  function drawingOf(number) {
-    if (!drawings.has(number)) {
-      const result = lastResult;
-      drawings.set(number, ask('drawing', {settings: coreSettings(result.settings, {seed: result.seed}), number}));
+  function drawingOf(number, keep = true) {
+    if (drawings.has(number)) return drawings.get(number);
+    const result = lastResult;
+    const asked = ask('drawing', {settings: coreSettings(result.settings, {seed: result.seed}), number});
+    if (keep) {
+      // The large view keeps one maze's drawing besides the print view's.
+      if (!result.booklet) drawings.clear();
+      drawings.set(number, asked);
     }
-    return drawings.get(number);
+    return asked;
   }
 
   // Draws a maze (or its answer) to fit a canvas box of side pixels.
@@ -684,7 +692,7 @@
         if (!entry.isIntersecting) continue;
         galleryWatch.unobserve(entry.target);
         const number = Number(entry.target.dataset.number);
-        drawingOf(number).then((pair) => {
+        drawingOf(number, false).then((pair) => {
           if (result === lastResult) paint(entry.target.querySelector('canvas'), pair.maze, result.settings, 96);
         });
       }
@@ -704,7 +712,8 @@
       });
       item.append(button);
       gallery.append(item);
-      galleryWatch.observe(item);
+      if (result.settings.width * result.settings.height <= ThumbnailCells) galleryWatch.observe(item);
+      else canvas.hidden = true;
     }
     labelGallery();
   }
@@ -845,7 +854,7 @@
       const heading = page.answer ? plan.answerHeading : plan.mazeHeading;
       if (heading.title)
         paper.append(centred(plan.title, plan.width / 2, heading.title.baseline, heading.title.points, heading.title.room));
-      if (heading.nameLine) paper.append(nameLine(heading.nameLine, words.nameLine));
+      if (heading.nameLine) paper.append(nameLine(heading.nameLine, plan.nameLines[language]));
       page.slots.forEach((number, slot) => {
         const place = (page.answer ? plan.answerSlots : plan.mazeSlots)[slot];
         const index = number - result.first;
@@ -878,9 +887,22 @@
   }
 
   // なまえ ____________   __ 月 __ 日, or Name ________  Date ______: the
-  // words at the places the core's plan gives, their rules after them.
-  function nameLine(line, words) {
+  // words and rules where the core places them for the page's font.
+  function nameLine(line, places) {
     const group = svg('g', {class: 'name-line'});
+    for (const piece of places.pieces) {
+      if (piece.text) group.append(svg('text', {x: piece.x, y: line.baseline, 'font-size': line.points}, piece.text));
+      else group.append(svg('line', {x1: piece.x, x2: piece.to, y1: places.under, y2: places.under, stroke: '#000',
+                                     'stroke-width': line.ruleWidth}));
+    }
+    return group;
+  }
+
+  // The name line's places in both languages, from its words' widths in the
+  // font the print view draws them with.
+  async function placeNameLines(plan) {
+    const line = plan.mazeHeading.nameLine;
+    if (!line) return null;
     const measure = (text) => {
       const probe = svg('text', {'font-size': line.points}, text);
       $('measure').append(probe);
@@ -888,27 +910,14 @@
       probe.remove();
       return width;
     };
-    const space = line.points / 2;
-    const rule = (x0, x1) => group.append(svg('line', {x1: x0, x2: x1, y1: line.under, y2: line.under,
-                                                      stroke: '#000', 'stroke-width': line.ruleWidth}));
-    const text = (value, x) => group.append(svg('text', {x, y: line.baseline, 'font-size': line.points}, value));
-    text(words.name, line.left);
-    const nameEnd = line.left + measure(words.name) + space;
-    const dateStart = line.left + (line.right - line.left) * 2 / 3;
-    rule(nameEnd, dateStart - 3 * space);
-    if (!words.day) {
-      text(words.month, dateStart);
-      rule(dateStart + measure(words.month) + space, line.right);
-    } else {
-      const blank = (line.right - dateStart - measure(words.month) - measure(words.day) - 2 * space) / 2;
-      rule(dateStart, dateStart + blank);
-      let x = dateStart + blank + space / 2;
-      text(words.month, x);
-      x += measure(words.month) + space / 2;
-      rule(x, x + blank);
-      text(words.day, x + blank + space / 2);
+    const places = {};
+    for (const lang of Object.keys(plan.words)) {
+      const words = plan.words[lang].nameLine;
+      const advances = {};
+      for (const word of [words.name, words.month, words.day]) if (word) advances[word] = measure(word);
+      places[lang] = await ask('nameLine', {paperWidth: plan.width, baseline: line.baseline, language: lang, advances});
     }
-    return group;
+    return places;
   }
 
   // ---------------------------------------------------------------- runs
@@ -961,6 +970,8 @@
           setStatus('working', {done, total: all});
         },
       });
+      if (result.booklet && result.booklet.plan) result.booklet.plan.nameLines = await placeNameLines(result.booklet.plan);
+      if (running !== run) throw new Error('cancelled');
       showResult(result, settings);
       setStatus('done');
       if (options.focus) (result.booklet ? $('print') : $('download')).focus();
@@ -1083,8 +1094,11 @@
     $('download').addEventListener('click', download);
     $('download-stats').addEventListener('click', downloadStats);
     $('print').addEventListener('click', () => window.print());
+    // The last run once more: its settings and its seed.
     $('again').addEventListener('click', () => {
-      if (lastResult) runFromForm({seed: lastResult.seed}).catch(() => {});
+      if (!lastResult || running) return;
+      const {settings, seed} = lastResult;
+      runSettings({...settings, seed}, {zip: true, focus: true, address: settings}).catch(() => {});
     });
     $('showAnswer').addEventListener('change', () => showViewer(viewing));
     $('preview').addEventListener('click', () => {

@@ -572,6 +572,31 @@ val BookletPlan(val s, const std::string& stamp) {
     return out;
 }
 
+// The name line's words and rules in language on its baseline, on a page
+// paperWidth points wide, the words' widths as the page's font draws them
+// (advances: {word: width}): {pieces: [{text, x, to}], under}.
+val PlaceNameLine(double paperWidth, double baseline, const std::string& language, val advances) {
+    const maze::NameLinePlaces places = maze::PlaceNameLine(
+        paperWidth, baseline, maze::BookletNameLineWords(language == "en" ? maze::Language::English : maze::Language::Japanese),
+        [&advances](const std::string& text) {
+            // Keyed by the UTF-8 text as a JavaScript string.
+            const val width = advances[val(text)];
+            return width.isNumber() ? width.as<double>() : 0.0;
+        });
+    val pieces = val::array();
+    for (const maze::NameLinePlaces::Piece& piece : places.pieces) {
+        val p = val::object();
+        p.set("text", piece.text);
+        p.set("x", piece.x);
+        p.set("to", piece.to);
+        pieces.call<void>("push", p);
+    }
+    val out = val::object();
+    out.set("pieces", pieces);
+    out.set("under", places.under);
+    return out;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(mazemaker) {
@@ -582,4 +607,5 @@ EMSCRIPTEN_BINDINGS(mazemaker) {
     emscripten::function("run", &Run);
     emscripten::function("drawings", &Drawings);
     emscripten::function("bookletPlan", &BookletPlan);
+    emscripten::function("placeNameLine", &PlaceNameLine);
 }

@@ -1,11 +1,6 @@
-// The carvings written against a grid description (RectGrid is the first);
-// included by carvings.h. None recurses; each takes its draws from the
-// source alone. A grid description G offers Slots, LaterSlots (the slots
-// whose neighbour comes later in the cells' order), CellLimit(), CellCount(),
-// IsCell(c), Start(), Neighbour(c, slot), the slot masks NeighbourSlots,
-// UnvisitedSlots, VisitedSlots and FreshSlots, Visited(c), Visit(c),
-// Queue(c), Unqueue(c), Open(c, slot), OpenIf(c, slot, open), Opposite(slot),
-// CellScratch() (one entry a cell index) and Scratch(n).
+// The carvings written against a grid's description (GridDescription,
+// grids/description.h; RectGrid is the first); included by carvings.h.
+// None recurses; each takes its draws from the source alone.
 #pragma once
 
 #include <algorithm>

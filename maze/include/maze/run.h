@@ -37,6 +37,8 @@ std::string MazeFileName(const std::string& baseName, int number, std::string_vi
 
 // What an answer file's name has before the format's suffix.
 inline constexpr std::string_view AnswerInfix = "_answer";
+// What the name of a booklet of the answers alone has before its suffix.
+inline constexpr std::string_view AnswersBookletInfix = "_answers";
 
 // Calls f(i) for i = first, first + 1, ..., last in turn, none when last is
 // below first; well defined up to last = INT_MAX, where i + 1 would overflow.
@@ -86,6 +88,10 @@ struct RunSettings {
     // named by the base name and the format's suffix, instead of a file per
     // maze; the booklet draws the answers itself. A run of no maze makes none.
     std::optional<BookletLayout> booklet;
+    // With a booklet and answers: the answer pages as a booklet of their
+    // own, the base name with AnswersBookletInfix and the format's suffix,
+    // beside the mazes' booklet, rather than after its mazes.
+    bool answersFile = false;
     // With Replace::No a run whose files are already there, any one of them,
     // fails with the create error before it writes anything.
     Replace replace = Replace::Yes;

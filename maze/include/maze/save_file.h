@@ -1,6 +1,6 @@
 // The file layer's side of the run: sinks that are files, and the run into
 // the file system. A build without files (the web page) leaves this out and
-// runs RunMazesThrough (run.h) with sinks of its own.
+// runs RunMazesInto (run.h) with documents of its own.
 #pragma once
 
 #include <cstdint>

@@ -63,10 +63,13 @@ SlotPlacement BookletPlacement(const BookletSettings& settings, bool answerPage,
 // layout says, each scaled to fill its slot, keeping its proportions, with
 // its caption under it (PlaceInSlot); then, with answers, the answer pages
 // in the same order and layout, each maze carved again from the generator's
-// state rather than kept. Pages go to the sink as cairo makes them; the file
-// is opened once the first page is drawn, so that a maze whose memory
-// cannot be had leaves no file. The pdf entry of the format table makes
-// booklets with it.
+// state (its walls drawn on its page kept, within a budget, for its answer
+// page to paint again). With the settings' answersFileName, the answer
+// pages go into a booklet of their own under that name instead, each drawn
+// as its maze comes. Pages go to the sink as cairo makes them; a file is
+// opened once its first page is drawn, so that a maze whose memory cannot
+// be had leaves no file. The pdf entry of the format table makes booklets
+// with it.
 std::unique_ptr<RunDocument> MakeBooklet(const BookletSettings& settings, const Opener& open,
                                          const std::string& fileName);
 

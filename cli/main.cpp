@@ -4,11 +4,13 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "maze/platform.h"
 #include "maze/run.h"
 #include "maze/formats.h"
 #include "maze/save_file.h"
+#include "maze/stop.h"
 #ifdef MAZE_HAVE_CAIRO
 #include "maze/cairo_table.h"
 #endif
@@ -40,6 +42,15 @@ int ExitStatus(int status, int writeError = 0) {
     return status;
 }
 
+// A run stopped from outside: that it was, and which files it made, those
+// of a run of many files by their number and the first and last name.
+std::string StoppedText(const std::vector<std::string>& made) {
+    if (made.empty()) return std::string(Text("中断しました。ファイルは作成していません。"));
+    if (made.size() == 1) return Text("中断しました。作成したファイル: %1$s", made.front());
+    return Text("中断しました。作成したファイル %1$s 個: %2$s から %3$s まで", std::to_string(made.size()), made.front(),
+                made.back());
+}
+
 }  // namespace
 
 int MazegenMain(int argc, char** argv) {
@@ -66,12 +77,18 @@ int MazegenMain(int argc, char** argv) {
         return ExitStatus(0);
     }
 
+    // The files the run has put in place, for the message of a run stopped.
+    std::vector<std::string> made;
     try {
         maze::RunEnvironment environment;
+        environment.made = [&made](const std::string& fileName) { made.push_back(fileName); };
         if (options.seed) environment.seed = [seed = *options.seed] { return seed; };
         environment.finished = [](const maze::RunReport&) { std::printf("%s\n", Text("作成しました。")); };
         const maze::Moment moment = maze::CurrentLocalMoment();
         maze::RunMazes(mazegen::RunSettingsOf(options), mazegen::OutputFolder(options), moment, environment);
+    } catch (const maze::ERunStopped& stopped) {
+        std::fprintf(stderr, "mazegen: %s\n", StoppedText(made).c_str());
+        return ExitStatus(stopped.Status());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "mazegen: %s\n", mazegen::ErrorText(error).c_str());
         return ExitStatus(1);

@@ -12,6 +12,7 @@
 #include "maze/grid.h"
 #include "maze/platform.h"
 #include "maze/random.h"
+#include "maze/stop.h"
 
 namespace maze {
 
@@ -39,6 +40,7 @@ public:
     explicit BorrowedSink(Sink& sink) : sink_(sink) {}
     void Write(const void* data, std::size_t size) override { sink_.Write(data, size); }
     void Close() override { sink_.Close(); }
+    void Finish() override { sink_.Finish(); }
 
 private:
     Sink& sink_;
@@ -181,6 +183,9 @@ void RunMazesInto(const DocumentMaker& makeDocuments, const RunSettings& setting
         const std::vector<std::unique_ptr<RunDocument>> documents = makeDocuments(plan);
         TMaze grid;
         ForEachNumber(1, settings.count, [&](int i) {
+            // A stop asked for from outside ends the run between two mazes,
+            // else at the next write.
+            StopIfRequested();
             if (i < settings.firstSaved && CarvedAlone(settings, i)) return;
             const CarvedWithMeasures made = CarveNext(grid, settings, seed, i);
             if (i < settings.firstSaved) return;

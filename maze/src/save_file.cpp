@@ -3,6 +3,7 @@
 #include "maze/save_file.h"
 
 #include "maze/formats.h"
+#include "maze/errors.h"
 #include "maze/platform.h"
 
 namespace maze {
@@ -11,15 +12,30 @@ namespace {
 
 class FileSink : public Sink {
 public:
-    FileSink(const std::string& fileName, Replace replace) : file_(fileName, replace) {}
+    // A file of a run, told to made once in place, leaves the sync of its
+    // folder to the run; a file alone syncs it as it is closed.
+    FileSink(const std::string& fileName, Replace replace, bool ofARun,
+             const std::function<void(const std::string&)>& made)
+        : file_(fileName, replace), name_(fileName), ofARun_(ofARun), made_(made) {}
 
     void Write(const void* data, std::size_t size) override { file_.Write(data, size); }
-    void Close() override { file_.Close(); }
+    void Close() override {
+        if (ofARun_) {
+            file_.PutInPlace();
+        } else {
+            file_.Close();
+        }
+        if (made_) made_(name_);
+    }
+    void Finish() override { file_.Finish(); }
     void KeepLock() override { lock_ = file_.KeepLock(); }
 
 private:
     OutputFile file_;
     FileLock lock_;  // released after the file is closed, with the sink
+    std::string name_;
+    bool ofARun_;
+    std::function<void(const std::string&)> made_;
 };
 
 // Refuses the run, before any file is opened, when something already stands
@@ -52,12 +68,12 @@ void CheckNamesFit(const RunSettings& settings, const std::string& baseName, con
 }  // namespace
 
 std::unique_ptr<Sink> OpenFile(const std::string& fileName) {
-    return std::make_unique<FileSink>(fileName, Replace::Yes);
+    return std::make_unique<FileSink>(fileName, Replace::Yes, false, nullptr);
 }
 
-Opener FileOpener(Replace replace) {
-    return [replace](const std::string& fileName) -> std::unique_ptr<Sink> {
-        return std::make_unique<FileSink>(fileName, replace);
+Opener FileOpener(Replace replace, std::function<void(const std::string& fileName)> made) {
+    return [replace, made = std::move(made)](const std::string& fileName) -> std::unique_ptr<Sink> {
+        return std::make_unique<FileSink>(fileName, replace, true, made);
     };
 }
 
@@ -69,7 +85,23 @@ void RunMazes(const RunSettings& settings, const std::string& outputFolder, cons
     const std::string answerEnding = std::string(AnswerInfix) + std::string(settings.format->suffix);
     CheckNamesFit(settings, baseName, answerEnding);
     if (settings.replace == Replace::No) CheckNamesFree(settings, baseName, answerEnding);
-    RunMazesThrough(FileOpener(settings.replace), settings, outputFolder, moment, environment);
+    // The folder is synced once for every file put in place, at the run's
+    // end: before it tells what it made, or before its error passes on.
+    RunEnvironment synced = environment;
+    synced.finished = [&environment, &baseName](const RunReport& report) {
+        SyncFolderOf(baseName);
+        if (environment.finished) environment.finished(report);
+    };
+    try {
+        RunMazesThrough(FileOpener(settings.replace, environment.made), settings, outputFolder, moment, synced);
+    } catch (...) {
+        try {
+            SyncFolderOf(baseName);
+        } catch (const EWriteError&) {
+            // The run's own error is the one to tell.
+        }
+        throw;
+    }
 }
 
 void CreateMazes(int width, int height, int count, std::uint32_t wallColour, const std::string& outputFolder,

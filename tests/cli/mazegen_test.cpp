@@ -900,13 +900,13 @@ TEST(MazegenTest, RunStartedDuringAnotherOfTheSameNamesFailsAtItsFirstFile) {
     const struct {
         std::vector<std::string> args;
         const char* first;  // the run's first file
-        const char* past;   // a file that shows the run has finished its first
+        const char* past;   // a file that shows the run is past the start of its first
     } cases[] = {
         {{"--format", "svg", "--width", "300", "--height", "300", "--count", "40", "--answer"}, "20240203160506_01.svg",
          "20240203160506_02.svg"},
         {{"--format", "pdf", "--paper", "a4", "--per-page", "2", "--width", "60", "--height", "60", "--count", "40",
           "--answer"},
-         "20240203160506.pdf", "20240203160506.pdf"},
+         "20240203160506.pdf", ".20240203160506.pdf.part"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -988,7 +988,8 @@ TEST(MazegenTest, NameIsTheBaseOfEveryFileOfTheRun) {
 
 // A file-size limit, set in a shell that leaves SIGXFSZ at its default so
 // that mazegen itself must ignore it: the run ends with the write error
-// naming the file and the reason, and what got through stays.
+// naming the file and the reason, and the name keeps what it had: nothing,
+// or with --overwrite the earlier file.
 TEST(MazegenTest, FileSizeLimitIsAWriteErrorNamingTheFile) {
     // What the test itself was started with reaches the shell otherwise.
     signal(SIGXFSZ, SIG_DFL);
@@ -1018,19 +1019,29 @@ TEST(MazegenTest, FileSizeLimitIsAWriteErrorNamingTheFile) {
             << cache.Folder() << "fontconfig</cachedir>\n</fontconfig>\n";
         const std::string fonts = "FONTCONFIG_FILE=" + Quote(cache.Folder() + "fonts.conf") + " ";
         ASSERT_EQ(RunMazegen(warm, args, {.before = fonts, .stdoutTo = ""}).status, 0);
-        // 8 blocks of 512 bytes.
-        const Result r = RunMazegen(cwd, args, {.before = "ulimit -f 8 && " + fonts, .stdoutTo = ""});
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "mazegen: ファイル " + cwd.Folder() + c.name + " に書き込めません (File too large)\n");
-        EXPECT_EQ(cwd.Entries(), std::vector<std::string>{c.name});
-        EXPECT_EQ(ReadBytes(cwd.Path() / c.name).size(), 8u * 512);
+        for (const bool earlier : {false, true}) {
+            SCOPED_TRACE(earlier ? "an earlier file" : "no earlier file");
+            if (earlier) {
+                std::ofstream(cwd.Path() / c.name) << "earlier";
+                args.push_back("--overwrite");
+            }
+            // 8 blocks of 512 bytes.
+            const Result r = RunMazegen(cwd, args, {.before = "ulimit -f 8 && " + fonts, .stdoutTo = ""});
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "mazegen: ファイル " + cwd.Folder() + c.name + " に書き込めません (File too large)\n");
+            EXPECT_EQ(cwd.Entries(), earlier ? std::vector<std::string>{c.name} : std::vector<std::string>{});
+            if (earlier) {
+                EXPECT_EQ(ReadText(cwd.Path() / c.name), "earlier");
+            }
+        }
     }
 }
 
 // The booklet's folder removed while the booklet is written: the file is
 // gone with it, so the run must not end as if it were there. mazegen is
-// stopped once the booklet exists, the folder removed, and mazegen let go.
+// stopped once the booklet's temporary holds bytes, the folder removed, and
+// mazegen let go.
 TEST(MazegenTest, BookletWhoseFolderIsRemovedMeanwhileIsAWriteError) {
     namespace fs = std::filesystem;
     TempDir cwd;
@@ -1049,7 +1060,9 @@ TEST(MazegenTest, BookletWhoseFolderIsRemovedMeanwhileIsAWriteError) {
     }
     struct stat status {};
     int exited = 0;
-    while (stat(booklet.c_str(), &status) != 0 && waitpid(child, &exited, WNOHANG) == 0) {
+    const fs::path temporary = folder / ".m.pdf.part";
+    // Once it holds bytes, the booklet is being written into it.
+    while ((stat(temporary.c_str(), &status) != 0 || status.st_size == 0) && waitpid(child, &exited, WNOHANG) == 0) {
     }
     ASSERT_EQ(kill(child, SIGSTOP), 0) << "mazegen ended before the booklet was seen";
     int stopped = 0;

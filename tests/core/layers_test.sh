@@ -11,7 +11,7 @@ cd "$1"
 
 declare -A layer=(
   # words and small types
-  [message.h]=0 [errors.h]=0 [language.h]=0 [moment.h]=0 [buffer.h]=0 [replace.h]=0 [geometry.h]=0
+  [message.h]=0 [errors.h]=0 [language.h]=0 [moment.h]=0 [buffer.h]=0 [replace.h]=0 [geometry.h]=0 [stop.h]=0
   [random.h]=0
   # the grid: cells, carvings, measures, code; each grid's cells, neighbours and geometry
   [grid.h]=1 [carve.inl]=1 [carvings.h]=1 [carvings.inl]=1 [answer_path.h]=1 [measures.h]=1 [maze_code.h]=1

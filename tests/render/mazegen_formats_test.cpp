@@ -289,6 +289,33 @@ TEST(BookletTest, AnswersFileBesideTheMazes) {
     }
 }
 
+// A title's characters that the captions' font lacks are drawn by another
+// font of the system (the cat's face by DejaVu Sans, which scripts/setup.sh
+// installs); one that no font has is refused, named by its code point,
+// before anything is written.
+TEST(BookletTest, TitleCharactersFromAnotherFontOrRefused) {
+    if (!Environment("MAZEGEN_EMULATOR", "").empty())
+        GTEST_SKIP() << "the fonts are those of the emulator's system";
+    TempDir cwd;
+    const Result r = RunMazegen(cwd, {"--format", "pdf", "--paper", "a4", "--title", "ねこ \U0001F431 めいろ", "--name",
+                                      "cat", "--seed", "3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path pdf = cwd.Path() / "cat.pdf";
+    EXPECT_EQ(test::Occurrences(test::PageTexts(pdf).front(), "ねこ \U0001F431 めいろ"), 1);
+    const fs::path fonts = cwd.Path() / "fonts.txt";
+    ASSERT_TRUE(test::RunTool(MAZE_PDFFONTS, Quote(pdf.string()), fonts));
+    const std::string table = ReadText(fonts);
+    EXPECT_NE(table.find("+DejaVuSans"), std::string::npos) << table;
+    EXPECT_NE(table.find("+IPAGothic"), std::string::npos) << table;
+
+    TempDir refused;
+    const Result none = RunMazegen(refused, {"--format", "pdf", "--paper", "a4", "--title", "\U00020BB7野家 \U0001F431",
+                                             "--seed", "3", "--lang", "en"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "mazegen: no font of this system has the title's characters U+20BB7\n");
+    EXPECT_TRUE(refused.Entries().empty());
+}
+
 // The booklet's printed words in the language of the messages, which
 // --lang chooses, else the locale: an answer page's caption and the page
 // numbers beside the run's last message. A locale that mazegen has no

@@ -477,8 +477,9 @@ const std::string kStamp = "20240203160506";
 
 // A run of count mazes into a booklet, as mazegen makes it.
 fs::path RunBooklet(const test::TempDir& dir, int count, std::string_view paper, int perPage, bool answers,
-                    int side = 10) {
+                    int side = 10, maze::Algorithm algorithm = maze::Algorithm::Backtracker) {
     maze::RunSettings settings;
+    settings.carving.algorithm = algorithm;
     settings.width = side;
     settings.height = side;
     settings.count = count;
@@ -559,6 +560,42 @@ TEST(BookletTest, PaperSizesUprightAndOnTheirSide) {
     }
 }
 
+// On paper on its side the mazes stand across: where pdftotext finds the
+// captions' "No." on the first page, in columns and rows, 2 a page side by
+// side and 6 in 3 columns of 2; upright, 1 x 2 and 2 x 3.
+TEST(BookletTest, LandscapeGridsFromWhereTheCaptionsStand) {
+    const struct {
+        int perPage;
+        bool side;
+        std::size_t columns, rows;
+    } cases[] = {{2, true, 2, 1}, {4, true, 2, 2}, {6, true, 3, 2}, {2, false, 1, 2}, {6, false, 2, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.perPage) + (c.side ? " on its side" : " upright"));
+        test::TempDir dir;
+        maze::BookletSettings settings;
+        settings.layout.paper = *maze::FindPaper("b4");
+        if (c.side) settings.layout.paper = maze::Landscape(settings.layout.paper);
+        settings.layout.grid = *maze::FindSlotGrid(c.perPage);
+        settings.stamp = kStamp;
+        const fs::path pdf = RunBookletWith(dir, c.perPage, settings, 12, 16);
+        const fs::path out = dir.Path() / "words.html";
+        ASSERT_TRUE(RunTool(MAZE_PDFTOTEXT, "-bbox -f 1 -l 1 " + Quote(pdf.string()) + " -", out));
+        const std::string words = ReadText(out);
+        std::set<long> xs, ys;
+        for (std::size_t at = words.find(">No.</word>"); at != std::string::npos; at = words.find(">No.</word>", at + 1)) {
+            const std::size_t word = words.rfind("<word", at);
+            const auto number = [&](const char* name) {
+                const std::size_t from = words.find(name, word) + std::string(name).size();
+                return std::lround(std::stod(words.substr(from)));
+            };
+            xs.insert(number("xMin=\""));
+            ys.insert(number("yMin=\""));
+        }
+        EXPECT_EQ(xs.size(), c.columns) << words;
+        EXPECT_EQ(ys.size(), c.rows) << words;
+    }
+}
+
 TEST(BookletTest, CaptionsNameEachMazeAndTheStampAnswersInTheSameOrder) {
     test::TempDir dir;
     const fs::path pdf = RunBooklet(dir, 20, "a4", 4, true);
@@ -617,6 +654,48 @@ TEST(BookletTest, RatedRunCaptionsShowTheRatingAsStars) {
         const std::string caption = "No." + std::to_string(page % 3 + 1) + (answers ? "こたえ" : "") + "むずかしさ★★★☆☆";
         EXPECT_EQ(Occurrences(text, caption + (answers ? kStamp : "")), 1) << pages[page];
         EXPECT_EQ(Occurrences(text, kStamp), answers ? 1 : 0) << pages[page];
+    }
+}
+
+// What the worksheet's words must hold however their captions read: every
+// rating with its stars, the lowest and the highest too; a booklet of one
+// page numbered "1 / 1"; the name line's month before its day.
+TEST(BookletTest, StarsOfEveryRatingOnePageOfOneAndTheDateInOrder) {
+    test::TempDir dir;
+    maze::RunSettings settings;
+    settings.width = 20;
+    settings.height = 20;
+    settings.count = 5;
+    settings.difficulties = {1, 2, 3, 4, 5};
+    settings.format = maze::FindFormat("pdf");
+    settings.booklet = maze::BookletLayout{*maze::FindPaper("a4"), *maze::FindSlotGrid(1)};
+    maze::RunEnvironment environment;
+    environment.seed = [] { return std::uint64_t{5}; };
+    maze::RunMazes(settings, dir.Folder(), kMoment, environment);
+    const std::vector<std::string> pages = PageTexts(dir.Path() / (kStamp + ".pdf"));
+    ASSERT_EQ(pages.size(), 5u);
+    for (int rating = 1; rating <= 5; ++rating) {
+        std::string stars;
+        for (int i = 1; i <= 5; ++i) stars += i <= rating ? "★" : "☆";
+        EXPECT_EQ(Occurrences(pages[static_cast<std::size_t>(rating - 1)], stars), 1)
+            << stars << "\n" << pages[static_cast<std::size_t>(rating - 1)];
+    }
+
+    for (const maze::Language language : {maze::Language::Japanese, maze::Language::English}) {
+        test::TempDir one;
+        maze::BookletSettings booklet;
+        booklet.stamp = kStamp;
+        booklet.count = 1;
+        booklet.layout.nameLine = true;
+        booklet.layout.language = language;
+        const std::vector<std::string> page = PageTexts(RunBookletWith(one, 1, booklet));
+        ASSERT_EQ(page.size(), 1u);
+        EXPECT_EQ(Occurrences(page[0], "1 / 1"), 1) << page[0];
+        if (language == maze::Language::Japanese) {
+            const std::size_t month = page[0].find("月");
+            ASSERT_NE(month, std::string::npos) << page[0];
+            EXPECT_LT(month, page[0].find("日")) << page[0];
+        }
     }
 }
 
@@ -1028,6 +1107,67 @@ TEST(BookletTest, MazeFillsThePrintableAreaAndAnswersFollow) {
             EXPECT_EQ(red, 0);
         } else {
             EXPECT_GT(red, 100);
+        }
+    }
+}
+
+// Each answer page shows its maze page's maze and that maze's answer, carved
+// again as the run carved it, here not by the default carving: in the maze's
+// frame (between its outer walls) the walls of the two pages are the same
+// pixels but near the answer's red, and the red lies on no wall of the maze
+// page, as another maze's answer would.
+TEST(BookletTest, AnswerPagesShowTheMazesOfTheRunsCarving) {
+    for (const maze::Algorithm algorithm : {maze::Algorithm::Prim, maze::Algorithm::Sidewinder}) {
+        SCOPED_TRACE(std::string(maze::AlgorithmName(algorithm)));
+        test::TempDir dir;
+        const fs::path pdf = RunBooklet(dir, 2, "a4", 1, true, 30, algorithm);
+        const auto render = [&](int page) {
+            const fs::path png = dir.Path() / ("page" + std::to_string(page) + ".png");
+            EXPECT_TRUE(RunTool(MAZE_PDFTOPPM, "-r 72 -png -singlefile -f " + std::to_string(page) + " -l " +
+                                               std::to_string(page) + " " + Quote(pdf.string()),
+                            png));
+            return DecodePng(png);
+        };
+        const auto dark = [](const Rgba& p) { return p.r + p.g + p.b < 300; };
+        const auto reddish = [](const Rgba& p) { return p.r > p.g + 60; };
+        for (int page = 1; page <= 2; ++page) {
+            SCOPED_TRACE("maze " + std::to_string(page));
+            const Image maze = render(page);
+            const Image answer = render(page + 2);
+            ASSERT_EQ(maze.width, answer.width);
+            ASSERT_EQ(maze.height, answer.height);
+            // The frame: the rows and columns that are dark for more than a
+            // third of the page's width, the maze's outer walls.
+            int top = maze.height, bottom = -1, left = maze.width, right = -1;
+            for (int y = 0; y < maze.height; ++y) {
+                int n = 0;
+                for (int x = 0; x < maze.width; ++x) n += dark(maze.At(x, y));
+                if (n > maze.width / 3) top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+            for (int x = 0; x < maze.width; ++x) {
+                int n = 0;
+                for (int y = top; y <= bottom; ++y) n += dark(maze.At(x, y));
+                if (n > (bottom - top) / 3) left = std::min(left, x), right = std::max(right, x);
+            }
+            ASSERT_GT(bottom - top, maze.width / 2);
+            ASSERT_GT(right - left, maze.width / 2);
+            int walls = 0, differing = 0, red = 0, redOnWalls = 0;
+            for (int y = top; y <= bottom; ++y) {
+                for (int x = left; x <= right; ++x) {
+                    walls += dark(maze.At(x, y));
+                    red += reddish(answer.At(x, y));
+                    redOnWalls += reddish(answer.At(x, y)) && dark(maze.At(x, y));
+                    bool nearRed = false;
+                    for (int dy = -2; dy <= 2 && !nearRed; ++dy)
+                        for (int dx = -2; dx <= 2 && !nearRed; ++dx)
+                            nearRed = reddish(answer.At(std::clamp(x + dx, 0, answer.width - 1),
+                                                        std::clamp(y + dy, 0, answer.height - 1)));
+                    if (!nearRed && dark(maze.At(x, y)) != dark(answer.At(x, y))) ++differing;
+                }
+            }
+            EXPECT_GT(red, 100) << "the answer is drawn";
+            EXPECT_LT(differing, walls / 100) << differing << " of " << walls << " wall pixels differ";
+            EXPECT_LT(redOnWalls, red / 100) << redOnWalls << " of the answer's " << red << " pixels lie on walls";
         }
     }
 }

@@ -463,21 +463,36 @@ private:
     }
 
     void SelectFont(double points) {
-        cairo_select_font_face(cr_.get(), CaptionFontFamily().c_str(), CAIRO_FONT_SLANT_NORMAL,
-                               CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr_.get(), points);
+        fontPoints_ = points;
+        SelectFamily(CaptionFontFamily());
     }
 
+    void SelectFamily(const std::string& family) {
+        cairo_select_font_face(cr_.get(), family.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr_.get(), fontPoints_);
+    }
+
+    // The text's width, each stretch in the family that has its characters.
     double Advance(const std::string& text) {
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr_.get(), text.c_str(), &extents);
-        return extents.x_advance;
+        double advance = 0;
+        for (const FontRun& run : CaptionFontRuns(text)) {
+            SelectFamily(run.family);
+            cairo_text_extents_t extents;
+            cairo_text_extents(cr_.get(), run.text.c_str(), &extents);
+            advance += extents.x_advance;
+        }
+        SelectFamily(CaptionFontFamily());
+        return advance;
     }
 
     void ShowAt(const std::string& text, double x, double baseline) {
         cairo_set_source_rgb(cr_.get(), 0, 0, 0);
         cairo_move_to(cr_.get(), x, baseline);
-        cairo_show_text(cr_.get(), text.c_str());
+        for (const FontRun& run : CaptionFontRuns(text)) {
+            SelectFamily(run.family);
+            cairo_show_text(cr_.get(), run.text.c_str());
+        }
+        SelectFamily(CaptionFontFamily());
         output_.Check(cairo_status(cr_.get()));
     }
 
@@ -573,6 +588,7 @@ private:
     // Destroyed before the callback they write through.
     Surface surface_;
     Context cr_;
+    double fontPoints_ = CaptionPoints;
     int slot_ = 0;  // the next slot on the current page
     int page_ = 0;  // the current page's number among the maze pages or among the answer pages
     bool answerPage_ = false;
@@ -621,8 +637,23 @@ private:
 
 }  // namespace
 
+Message UnprintableTitleRefusal(const std::string& title) {
+    std::vector<char32_t> missing;
+    CaptionFontRuns(title, &missing);
+    if (missing.empty()) return {};
+    std::string names;
+    for (const char32_t c : missing) {
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    return Message("題名の字 %1$s を描けるフォントがこのシステムにありません", {names});
+}
+
 std::unique_ptr<RunDocument> MakeBooklet(const BookletSettings& settings, const Opener& open,
                                          const std::string& fileName) {
+    // Before any file is made.
+    if (const Message why = UnprintableTitleRefusal(settings.layout.title)) throw Error(why);
     if (settings.answers && !settings.answersFileName.empty())
         return std::make_unique<MazesAndAnswers>(settings, open, fileName);
     return std::make_unique<Booklet>(settings, open, fileName);

@@ -70,6 +70,9 @@ struct RunEnvironment {
     // (RunMazes in save_file.h). A page without files keeps each file's
     // bytes in memory.
     Opener open;
+    // Told the name of each file the run's own files put in place, whole, as
+    // soon as it is there; by default nobody is told.
+    std::function<void(const std::string& fileName)> made;
 };
 
 // Everything a run is asked to make.

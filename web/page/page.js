@@ -9,7 +9,7 @@
   const MaxCount = 1000;
   // The formats in the order the page offers them: first one that opens
   // on any computer.
-  const FormatOrder = ['png', 'svg', 'wmf'];
+  const FormatOrder = ['png', 'svg', 'wmf', 'json'];
   // The core's translations of its own messages, mazegen's catalogue put in
   // by the page's assembly: English by the Japanese text as written.
   const CoreTranslations = /*@CORE_TRANSLATIONS@*/{};
@@ -29,7 +29,7 @@
       wallMm: '壁の太さ (mm)', wallMmHint: '空欄なら下の「壁の太さ」から',
       wallWidth: '壁の太さ', color: '壁の色', answerColor: '解答の色', answerStyle: '解答の線',
       solid: '実線', dashed: '破線', marks: '入口と出口に矢印',
-      format: '形式', formatHint: 'PNG と SVG はどのパソコンでも開けます。WMF は Windows 用です。',
+      format: '形式', formatHint: 'PNG と SVG はどのパソコンでも開けます。WMF は Windows 用、JSON はプログラム用（迷路のグラフ）です。',
       dpi: '解像度 (dpi)', background: '背景', white: '白', transparent: '透明',
       algorithm: '掘り方', seed: '乱数の種', seedHint: '空欄なら押すたびに新しい迷路',
       code: '迷路のコード', codeHint: '解答ページに印刷されたコードで、その迷路を作り直します',
@@ -83,7 +83,7 @@
       wallMm: 'Wall width (mm)', wallMmHint: 'empty: from “Wall width” below',
       wallWidth: 'Wall width', color: 'Wall colour', answerColor: 'Answer colour', answerStyle: 'Answer line',
       solid: 'Solid', dashed: 'Dashed', marks: 'Arrows at the entrance and the exit',
-      format: 'Format', formatHint: 'PNG and SVG open on any computer; WMF is for Windows.',
+      format: 'Format', formatHint: 'PNG and SVG open on any computer; WMF is for Windows, JSON for programs (the maze as a graph).',
       dpi: 'Resolution (dpi)', background: 'Background', white: 'White', transparent: 'Transparent',
       algorithm: 'Carving', seed: 'Seed', seedHint: 'left empty, a new maze at every press',
       code: 'Maze code', codeHint: 'the code printed on the answer pages makes that maze again',
@@ -959,7 +959,7 @@
     writeAddress(options.address || settings);
     setBusy(true);
     clearResult();
-    const total = (settings.code ? 1 : settings.count) * (settings.answer ? 2 : 1);
+    const total = (settings.code ? 1 : settings.count) * (settings.answer && settings.format !== 'json' ? 2 : 1);
     setStatus('working', {done: 0, total});
     $('bar').value = 0;
     const seed = settings.seed === '' ? clockSeed() : settings.seed;

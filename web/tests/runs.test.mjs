@@ -34,7 +34,7 @@ const shown = (id) => `document.getElementById('${id}').textContent`;
 describe('a bad value in the address is told beside its field, and nothing is made', () => {
   const cases = [
     ['paper=b4x', 'paper', 'A4、A3、A5、B4、B5、レター、リーガル のどれかを選んでください。'],
-    ['format=pdf', 'format', 'PNG、SVG、WMF のどれかを選んでください。'],
+    ['format=pdf', 'format', 'PNG、SVG、WMF、JSON のどれかを選んでください。'],
     ['answer=maybe', 'answer', 'true か false を指定してください。'],
     ['width=abc', 'width', '3から2184までの整数を入力してください。'],
     ['difficulty=2,9', 'difficulty', '1から5までの整数を入力してください。'],
@@ -70,7 +70,7 @@ describe('a bad value in make() is refused with its reason, beside its field too
     ["{answer: 'maybe'}", 'answer', 'answer: Give true or false.'],
     ['{answer: 1}', 'answer', 'answer: Give true or false.'],
     ["{paper: 'b4x'}", 'paper', 'paper: Choose one of A4, A3, A5, B4 (JIS), B5 (JIS), Letter, Legal.'],
-    ["{format: 'pdf'}", 'format', 'format: Choose one of PNG, SVG, WMF.'],
+    ["{format: 'pdf'}", 'format', 'format: Choose one of PNG, SVG, WMF, JSON.'],
     ["{difficulty: '2,9'}", 'difficulty', 'difficulty: Enter a whole number from 1 to 5.'],
     ["{code: 'ZZZZ'}", 'code', 'code: This is not a maze code'],
     ["{paper: 'a4', wallMm: 30}", 'wallMm', 'wallMm: Enter a number from'],

@@ -68,6 +68,25 @@ std::array<MarkPolygon, 2> EntranceExitMarks(const TMaze& grid, double stretch) 
     return {at(BeforeEntrance(), CellSize - MarkGap), at(AfterExit(grid), MarkGap)};
 }
 
+std::array<MarkPolygon, 2> DoorwayMarks(const GridGeometry& geometry, double stretch) {
+    // The square's arrow in a cell's units (EntranceExitMarks): along the
+    // way from x 2 to 13, across it about 7.5. Going in, its tip MarkGap
+    // before the outline; coming out, its tail MarkGap beyond it.
+    static constexpr PicturePoint Arrow[8] = {{2, 6}, {8, 6}, {8, 3}, {13, 7}, {13, 8}, {8, 12}, {8, 9}, {2, 9}};
+    const auto at = [stretch](const Doorway& door, double anchor, double offset) {
+        const PicturePoint u = door.direction;
+        const PicturePoint n{-u.y, u.x};
+        MarkPolygon mark;
+        for (std::size_t i = 0; i < mark.size(); ++i) {
+            const double along = offset + (Arrow[i].x - anchor) * stretch;
+            const double across = (Arrow[i].y - 7.5) * stretch;
+            mark[i] = {door.point.x + u.x * along + n.x * across, door.point.y + u.y * along + n.y * across};
+        }
+        return mark;
+    };
+    return {at(geometry.Entrance(), CellSize - MarkGap, -MarkGap), at(geometry.Exit(), MarkGap, MarkGap)};
+}
+
 AnswerLine AnswerLineFor(double wallWidth, double cellWidth, AnswerStyle style, double least) {
     AnswerLine line;
     line.width = std::max(AnswerWallRatio * wallWidth, least);

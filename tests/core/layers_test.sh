@@ -16,10 +16,12 @@ declare -A layer=(
   # the grid: cells, carvings, measures, code; each grid's cells, neighbours and geometry
   [grid.h]=1 [carve.inl]=1 [carvings.h]=1 [carvings.inl]=1 [answer_path.h]=1 [measures.h]=1 [maze_code.h]=1
   [grids/description.h]=1 [grids/square_grid.h]=1 [grids/square_walls.h]=1 [grids/square_wall_runs.inl]=1
+  [grids/grid_geometry.h]=1 [grids/shaped_maze.h]=1 [grids/hex_grid.h]=1 [grids/triangle_grid.h]=1
+  [grids/circle_grid.h]=1
   # the drawing: walls, answer, marks, page layout
   [drawing.h]=2 [booklet_layout.h]=2
   # the writers, which know their drawing and their sink
-  [sink.h]=3 [writer.h]=3 [document.h]=3 [metafile.h]=3 [svg.h]=3 [png_size.h]=3 [booklet_fit.h]=3
+  [sink.h]=3 [writer.h]=3 [document.h]=3 [metafile.h]=3 [svg.h]=3 [json.h]=3 [png_size.h]=3 [booklet_fit.h]=3
   [cairo_formats.h]=3 [cairo_common.h]=3 [caption_font.h]=3
   # the format table, and the ranges beside it
   [formats.h]=4 [ranges.h]=4 [cairo_table.h]=4

@@ -15,6 +15,7 @@
 #include "maze/answer_path.h"
 #include "maze/geometry.h"
 #include "maze/grid.h"
+#include "maze/grids/grid_geometry.h"
 #include "maze/grids/square_grid.h"
 #include "maze/grids/square_walls.h"
 #include "maze/message.h"
@@ -63,6 +64,13 @@ std::array<MarkPolygon, 2> EntranceExitMarks(const TMaze& grid, double stretch =
 // picture units at a stretch of 1; the gap does not stretch.
 inline constexpr double MarkLength = 11;
 inline constexpr double MarkGap = 2;
+
+// The arrows of the marks of a grid's geometry: one before the entrance
+// pointing in, one after the exit pointing out, each of the square grid's
+// arrow's shape turned to its doorway's direction, MarkGap clear of the
+// outline and stretched by stretch about its end nearest the maze. Closed
+// polygons, filled as EntranceExitMarks' are.
+std::array<MarkPolygon, 2> DoorwayMarks(const GridGeometry& geometry, double stretch = 1);
 
 // How the answer's line is drawn: solid, or in dashes that a black-and-white
 // copy still tells from the walls whatever the colours.
@@ -121,10 +129,19 @@ struct MazePicture {
     bool marks = false;
     // What the file calls itself where it can, e.g. "20240203160506_01".
     std::string title = {};
+    // How the maze was made, for the formats that tell it: its carving's
+    // name ("backtracker") and its code, which makes it again.
+    std::string carving = {};
+    std::string code = {};
     // The program that made it ("mazegen 1.2.0") and the run's moment as
     // "2024-02-03T16:05:06", for the formats that keep them.
     std::string creator = {};
     std::string created = {};
+    // A grid other than the full square: when set, the writers draw its
+    // geometry (its walls' strokes, its doorways' marks) and answerStrokes
+    // for the answer, and grid is not read.
+    const GridGeometry* shape = nullptr;
+    const std::vector<Stroke>* answerStrokes = nullptr;
 };
 
 }  // namespace maze

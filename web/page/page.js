@@ -9,7 +9,7 @@
   const MaxCount = 1000;
   // The formats in the order the page offers them: first one that opens
   // on any computer.
-  const FormatOrder = ['png', 'svg', 'wmf'];
+  const FormatOrder = ['png', 'svg', 'wmf', 'json'];
   // The core's translations of its own messages, mazegen's catalogue put in
   // by the page's assembly: English by the Japanese text as written.
   const CoreTranslations = /*@CORE_TRANSLATIONS@*/{};
@@ -29,7 +29,7 @@
       wallMm: '壁の太さ (mm)', wallMmHint: '空欄なら下の「壁の太さ」から',
       wallWidth: '壁の太さ', color: '壁の色', answerColor: '解答の色', answerStyle: '解答の線',
       solid: '実線', dashed: '破線', marks: '入口と出口に矢印',
-      format: '形式', formatHint: 'PNG と SVG はどのパソコンでも開けます。WMF は Windows 用です。',
+      format: '形式', formatHint: 'PNG と SVG はどのパソコンでも開けます。WMF は Windows 用、JSON はプログラム用（迷路のグラフ）です。',
       dpi: '解像度 (dpi)', background: '背景', white: '白', transparent: '透明',
       algorithm: '掘り方', seed: '乱数の種', seedHint: '空欄なら押すたびに新しい迷路',
       code: '迷路のコード', codeHint: '解答ページに印刷されたコードで、その迷路を作り直します',
@@ -37,7 +37,12 @@
       create: '迷路作成', cancel: '中止', download: 'ダウンロード', downloadZip: 'ダウンロード (ZIP)',
       downloadStats: '表 (CSV)', print: '印刷', again: '同じ迷路をもう一度', usedSeed: '乱数の種',
       showAnswer: '解答を表示', preview: 'プレビュー', previewLabel: '迷路 No. {number}', gallery: '迷路の一覧',
-      zoomHint: '迷路をタップすると拡大します', caption: 'No. {number}　{name}',
+      zoomHint: '迷路をタップすると拡大します', caption: 'No. {number}　乱数の種 {seed}',
+      helpTitle: '使い方',
+      help1: '用紙を選ぶと、プリントの形で印刷できます。「印刷」でブラウザーの印刷を開き、倍率は 100% にしてください。',
+      help2: '押すたびに新しい迷路ができます。同じ迷路がほしいときは「同じ迷路をもう一度」を押すか、乱数の種を入力します。',
+      help3: '解答ページに印刷されたコードを「その他の設定」の「迷路のコード」に入れると、その迷路を作り直せます。',
+      help4: 'アドレスには設定が入ります。ブックマークやリンクで同じ設定のプリントを作れます。',
       working: '作成中… {done} / {total}', done: '作成しました。', cancelled: '中止しました。',
       failed: 'エラー: {text}', busy: '作成中です。終わるか中止してから作成してください。',
       required: '入力してください。',
@@ -50,7 +55,6 @@
       notCode: 'コードではありません（文字の誤り、不足、余分）。',
       withCode: 'コードがあるときは指定できません。大きさ、作成数、乱数の種、掘り方、むずかしさはコードのものです。',
       ratingSize: 'むずかしさ {rating} の迷路は {side} × {side} から作れます。',
-      oneDifficulty: 'この版では、むずかしさは1つだけ選べます。',
       carvingRated: 'むずかしさを選ぶと、掘り方はそれに合わせて決まります。',
       tooLarge: '{reason}。{remedy}',
       lowerDpi: '解像度か大きさを下げてください。', smaller: '大きさを小さくしてください。',
@@ -84,7 +88,7 @@
       wallMm: 'Wall width (mm)', wallMmHint: 'empty: from “Wall width” below',
       wallWidth: 'Wall width', color: 'Wall colour', answerColor: 'Answer colour', answerStyle: 'Answer line',
       solid: 'Solid', dashed: 'Dashed', marks: 'Arrows at the entrance and the exit',
-      format: 'Format', formatHint: 'PNG and SVG open on any computer; WMF is for Windows.',
+      format: 'Format', formatHint: 'PNG and SVG open on any computer; WMF is for Windows, JSON for programs (the maze as a graph).',
       dpi: 'Resolution (dpi)', background: 'Background', white: 'White', transparent: 'Transparent',
       algorithm: 'Carving', seed: 'Seed', seedHint: 'left empty, a new maze at every press',
       code: 'Maze code', codeHint: 'the code printed on the answer pages makes that maze again',
@@ -92,7 +96,12 @@
       create: 'Create mazes', cancel: 'Cancel', download: 'Download', downloadZip: 'Download (ZIP)',
       downloadStats: 'Table (CSV)', print: 'Print', again: 'Make the same mazes again', usedSeed: 'Seed',
       showAnswer: 'Show the answer', preview: 'Preview', previewLabel: 'Maze No. {number}', gallery: 'The mazes',
-      zoomHint: 'Tap the maze to zoom in', caption: 'No. {number}  {name}',
+      zoomHint: 'Tap the maze to zoom in', caption: 'No. {number}  seed {seed}',
+      helpTitle: 'How to use it',
+      help1: 'Choose a paper to print worksheets: Print opens the browser\'s print; keep its scale at 100 %.',
+      help2: 'Every press makes new mazes. For the same ones again, press Make the same mazes again, or type a seed.',
+      help3: 'The code printed on an answer page, typed into Maze code under More settings, makes that maze again.',
+      help4: 'The address holds the settings: a bookmark or a link makes worksheets of the same settings.',
       working: 'Working… {done} / {total}', done: 'The mazes are made.', cancelled: 'Cancelled.',
       failed: 'Error: {text}', busy: 'Mazes are being made: wait for them or cancel first.',
       required: 'Enter a value.',
@@ -105,7 +114,6 @@
       notCode: 'This is not a maze code (a wrong, missing or extra character).',
       withCode: 'Not with a code: the size, the number of mazes, the seed, the carving and the difficulty are the code\'s.',
       ratingSize: 'Mazes of difficulty {rating} can be made from {side} × {side} up.',
-      oneDifficulty: 'This version takes one difficulty at a time.',
       carvingRated: 'With a difficulty the carving is chosen for it.',
       tooLarge: '{reason}. {remedy}',
       lowerDpi: 'Lower the resolution or the size.', smaller: 'Make the maze smaller.',
@@ -533,10 +541,14 @@
       input.id = id;
       input.value = String(rating);
       input.addEventListener('change', readRatings);
+      // The stars for the eye, the number for a screen reader.
       const stars = document.createElement('span');
       stars.textContent = '★'.repeat(rating);
-      stars.setAttribute('aria-label', String(rating));
-      label.append(input, stars);
+      stars.setAttribute('aria-hidden', 'true');
+      const number = document.createElement('span');
+      number.className = 'unseen';
+      number.textContent = String(rating);
+      label.append(input, stars, number);
       box.append(label);
     }
   }
@@ -620,6 +632,8 @@
   // Mazes of more cells than this show as numbers alone in the gallery: at
   // a thumbnail's size they would be grey.
   const ThumbnailCells = 250000;
+  // A thumbnail's side in CSS pixels, as the style sheet gives it.
+  const ThumbnailSide = 96;
 
   function drawingOf(number, keep = true) {
     if (drawings.has(number)) return drawings.get(number);
@@ -656,12 +670,6 @@
     return {...line, dashed: line.dashed || settings.answerStyle === 'dashed'};
   }
 
-  function fileName(number) {
-    const file = lastResult.files.find((f) => !f.name.includes('_answer') && f.name.match(/_(\d+)\.\w+$/) &&
-                                              Number(f.name.match(/_(\d+)\.\w+$/)[1]) === number);
-    return file ? file.name : '';
-  }
-
   // The large view of maze number, with its answer on request; a tap
   // zooms it.
   async function showViewer(number) {
@@ -669,7 +677,7 @@
     const result = lastResult;
     const canvas = $('preview');
     canvas.setAttribute('aria-label', format(texts().previewLabel, {number}));
-    $('viewer-caption').textContent = format(texts().caption, {number, name: fileName(number)});
+    $('viewer-caption').textContent = format(texts().caption, {number, seed: result.seed});
     const pair = await drawingOf(number);
     if (result !== lastResult || viewing !== number) return;
     const zoomed = $('zoom-box').classList.contains('zoomed');
@@ -693,7 +701,7 @@
         galleryWatch.unobserve(entry.target);
         const number = Number(entry.target.dataset.number);
         drawingOf(number, false).then((pair) => {
-          if (result === lastResult) paint(entry.target.querySelector('canvas'), pair.maze, result.settings, 96);
+          if (result === lastResult) paint(entry.target.querySelector('canvas'), pair.maze, result.settings, ThumbnailSide);
         });
       }
     }, {rootMargin: '200px'});
@@ -955,7 +963,7 @@
     writeAddress(options.address || settings);
     setBusy(true);
     clearResult();
-    const total = (settings.code ? 1 : settings.count) * (settings.answer ? 2 : 1);
+    const total = (settings.code ? 1 : settings.count) * (settings.answer && settings.format !== 'json' ? 2 : 1);
     setStatus('working', {done: 0, total});
     $('bar').value = 0;
     const seed = settings.seed === '' ? clockSeed() : settings.seed;
@@ -1082,6 +1090,8 @@
     const asked = (navigator.languages && navigator.languages[0]) || navigator.language || 'ja';
     language = address.lang === 'en' || address.lang === 'ja' ? address.lang : asked.toLowerCase().startsWith('en') ? 'en' : 'ja';
     setFormValues(address.values);
+    // Settings of "more" that the address gives show.
+    if (['algorithm', 'seed', 'code', 'stats'].some((name) => name in address.values)) $('more').open = true;
     applyLanguage();
     $('settings').addEventListener('submit', (event) => {
       event.preventDefault();

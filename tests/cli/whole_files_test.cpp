@@ -340,6 +340,7 @@ TEST_P(OutOfMemoryTest, TooLittleMemoryLeavesEveryNameWholeOrAsItWas) {
 const RunCase LargeCases[] = {
     Files("wmf", {"--width", "2184", "--height", "2184"}, ".wmf", 1, false),
     Files("svg", {"--format", "svg", "--width", "2184", "--height", "2184"}, ".svg", 1, false),
+    Files("png", {"--format", "png", "--width", "660", "--height", "660"}, ".png", 1, false),
     Files("pdf", {"--format", "pdf", "--width", "300", "--height", "300"}, ".pdf", 1, false),
     {"booklet",
      {"--format", "pdf", "--paper", "a4", "--count", "4", "--answer", "--stats", "--width", "120", "--height", "120"},

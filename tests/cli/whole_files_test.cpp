@@ -246,8 +246,9 @@ TEST_P(WholeFilesTest, StopAtAnyMomentLeavesEveryNameWholeOrAsItWas) {
 
 // Killed by SIGKILL at moments spread over the run: every name whole or as
 // it was, and no more than the hidden temporaries left beside the names,
-// which the next run takes over. (A kill between the two renames of a pair,
-// which follow each other at once, would leave the pair split.)
+// which the next run takes over. (A kill in the microseconds between the
+// two renames of a pair would leave the pair split: no call renames two
+// names at once.)
 TEST_P(WholeFilesTest, KillAtAnyMomentLeavesEveryNameWholeOrAsItWas) {
     const RunCase& c = GetParam();
     const Reference reference = MakeReference(c);

@@ -21,8 +21,18 @@ MazePictures::MazePictures(const RunPlan& plan, const RunMaze& maze) {
     picture.creator = settings.creator;
     picture.created = FormatIsoMoment(plan.moment);
     picture.title = MazeTitle(settings, plan.seed, maze.number, false);
+    picture.carving = AlgorithmName(maze.carved.carving.algorithm);
+    picture.code = EncodeMazeCode(RunMazeCode(settings, plan.seed, maze.number));
     pictures_.reserve(2);
-    pictures_.push_back({MazeFileName(plan.baseName, maze.number, suffix), picture});
+    const std::string fileName = MazeFileName(plan.baseName, maze.number, suffix);
+    if (settings.answers && settings.format->answerInside) {
+        // The format lists the answer's cells itself; the polyline only
+        // tells it that there is an answer.
+        picture.answer = &answer_;
+        pictures_.push_back({fileName, picture});
+        return;
+    }
+    pictures_.push_back({fileName, picture});
     if (!settings.answers) return;
     answer_ = AnswerPolyline(maze.grid, FindAnswerPath(maze.grid));
     picture.answer = &answer_;

@@ -211,10 +211,9 @@ std::vector<std::string_view> BookletNames() {
 }
 
 // The formats that draw a dashed answer: all but the metafile, whose answer
-// is the window tool's pen.
-std::vector<std::string_view> DashedNames() {
-    return FormatNames([](const maze::PictureFormat& f) { return &f != &maze::MetafileFormat(); });
-}
+// is the window tool's pen, and those that keep the answer as its cells.
+bool DrawsDashes(const maze::PictureFormat& f) { return &f != &maze::MetafileFormat() && !f.answerInside; }
+std::vector<std::string_view> DashedNames() { return FormatNames(DrawsDashes); }
 
 // The booklet's file ending, as the first format that makes booklets has it.
 std::string BookletSuffix() {
@@ -494,7 +493,7 @@ void CheckCombinations(const Options& o) {
     if (o.answersFile && !o.paper) throw UsageError(OnlyWith("--answers-file", "--paper"));
     if (o.answersFile && !o.answer) throw UsageError(OnlyWith("--answers-file", "--answer"));
     if (o.answerStyle && !o.answer) throw UsageError(OnlyWith("--answer-style", "--answer"));
-    if (o.answerStyle == maze::AnswerStyle::Dashed && o.format == &maze::MetafileFormat())
+    if (o.answerStyle == maze::AnswerStyle::Dashed && !DrawsDashes(*o.format))
         throw UsageError(OnlyWithFormat("--answer-style dashed", DashedNames()));
     if (o.code) {
         for (const std::string_view option :

@@ -62,7 +62,7 @@ set(usage_errors
   "--width,2|--width: 2 は範囲外です（3～2184）|--width: 2 is out of range (3 to 2184)"
   "--height,abc|--height: 'abc' は整数ではありません|--height: 'abc' is not a whole number"
   "--color,zzzzzz|--color: 'zzzzzz' は 16 進の色 RRGGBB ではありません|--color: 'zzzzzz' is not a colour RRGGBB in hex"
-  "--format,gif|--format: 'gif' は形式ではありません（wmf, svg, pdf, png）|--format: 'gif' is not a format (wmf, svg, pdf, png)"
+  "--format,gif|--format: 'gif' は形式ではありません（wmf, svg, json, pdf, png）|--format: 'gif' is not a format (wmf, svg, json, pdf, png)"
   "--dpi,300|--dpi: --format png を指定したときだけ使えます|--dpi: only with --format png"
   "--answer=yes|--answer: 値は取りません|--answer: takes no value"
   "--output|--output: 値がありません|--output: missing value"

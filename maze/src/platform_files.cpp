@@ -424,9 +424,9 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 // Creates the temporary, or takes over one left by a run that ended before
 // it could remove it, under the lock every run takes: an open file
-// descriptor, emptied, whose name still leads to it. Throws EFCreateError
-// naming the file itself.
-int TakeTemporary(const std::string& name, const std::string& temporary) {
+// descriptor, emptied, whose name still leads to it, and what fstat says of
+// it. Throws EFCreateError naming the file itself.
+int TakeTemporary(const std::string& name, const std::string& temporary, struct stat& held) {
     // A few rounds: what stands at the temporary's name may change between
     // the calls, as another run takes it or lets it go.
     for (int round = 0; round < 8; ++round) {
@@ -455,7 +455,7 @@ int TakeTemporary(const std::string& name, const std::string& temporary) {
         }
         // The run that held it may have removed it meanwhile, leaving the
         // lock on a file without a name.
-        struct stat held {}, named {};
+        struct stat named {};
         if (fstat(fd, &held) != 0 || lstat(temporary.c_str(), &named) != 0 || !SameFile(held, named)) {
             close(fd);
             continue;
@@ -466,12 +466,14 @@ int TakeTemporary(const std::string& name, const std::string& temporary) {
             close(fd);
             continue;
         }
-        const int flags = fcntl(fd, F_GETFL);
-        if ((!created && ftruncate(fd, 0) != 0) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-            const int error = errno;
-            if (created) unlink(temporary.c_str());
-            close(fd);
-            throw EFCreateError(name, SystemReason(error));
+        // One taken over was opened without waiting, and may hold bytes.
+        if (!created) {
+            const int flags = fcntl(fd, F_GETFL);
+            if (ftruncate(fd, 0) != 0 || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+                const int error = errno;
+                close(fd);
+                throw EFCreateError(name, SystemReason(error));
+            }
         }
         return fd;
     }
@@ -501,17 +503,17 @@ OutputFile::OutputFile(const std::string& name, Replace replace)
     : name_(name), temporary_(TemporaryName(name)), replace_(replace) {
     // What stands at the name is refused before anything is created.
     const int mode = CheckTarget(name, replace);
-    fd_ = TakeTemporary(name, temporary_);
+    struct stat status {};
+    fd_ = TakeTemporary(name, temporary_, status);
+    device_ = status.st_dev;
+    inode_ = status.st_ino;
     try {
-        struct stat status {};
-        if (fstat(fd_, &status) != 0) throw EFCreateError(name, SystemReason(errno));
-        device_ = status.st_dev;
-        inode_ = status.st_ino;
         // Only once the temporary is held: a run that puts its file in place
         // has held the temporary until then, so it is seen here either way.
         CheckNotHeld(name);
         // The new file keeps the permissions of the one it replaces.
-        if (mode >= 0 && fchmod(fd_, static_cast<mode_t>(mode)) != 0) throw EFCreateError(name, SystemReason(errno));
+        if (mode >= 0 && mode != static_cast<int>(status.st_mode & 07777) && fchmod(fd_, static_cast<mode_t>(mode)) != 0)
+            throw EFCreateError(name, SystemReason(errno));
     } catch (...) {
         RemoveTemporary();
         throw;

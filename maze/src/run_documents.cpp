@@ -22,8 +22,18 @@ MazePictures::MazePictures(const RunPlan& plan, const RunMaze& maze) {
     picture.created = FormatIsoMoment(plan.moment);
     picture.title = MazeTitle(settings, plan.seed, maze.number, false);
     picture.shape = maze.shaped;
+    picture.carving = AlgorithmName(maze.carved.carving.algorithm);
+    picture.code = EncodeMazeCode(RunMazeCode(settings, plan.seed, maze.number));
     pictures_.reserve(2);
-    pictures_.push_back({MazeFileName(plan.baseName, maze.number, suffix), picture});
+    const std::string fileName = MazeFileName(plan.baseName, maze.number, suffix);
+    if (settings.answers && settings.format->answerInside) {
+        // The format lists the answer's cells itself; the polyline only
+        // tells it that there is an answer.
+        picture.answer = &answer_;
+        pictures_.push_back({fileName, picture});
+        return;
+    }
+    pictures_.push_back({fileName, picture});
     if (!settings.answers) return;
     if (maze.shaped) {
         answerStrokes_ = maze.shaped->AnswerStrokes(FindShapedAnswer(*maze.shaped));

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "frozen_clock.h"
+#include "json_reader.h"
 #include "maze/maze_code.h"
+#include "maze_graph.h"
 #include "temp_dir.h"
 
 namespace {
@@ -379,6 +381,46 @@ TEST(MazegenTest, EachFormatWritesItsFilesAndAnswerKeys) {
         for (const auto& name : names) EXPECT_TRUE(StartsWith(ReadBytes(cwd.Path() / name), f.magic)) << name;
         // The answer key is the maze and more.
         EXPECT_GT(ReadBytes(cwd.Path() / names[1]).size(), ReadBytes(cwd.Path() / names[0]).size());
+    }
+}
+
+// The maze as a graph: one file a maze, its answer inside it, a spanning
+// tree with the one way; its code, plain or rated, makes the same bytes.
+TEST(MazegenTest, JsonIsOneFileAMazeWithItsAnswerAndItsCodeMakesItAgain) {
+    // A carving, or the difficulties each maze is rated in turn.
+    const std::vector<std::string> cases[] = {
+        {"--width", "21", "--height", "15", "--seed", "11", "--algorithm", "kruskal"},
+        {"--width", "16", "--height", "30", "--seed", "12", "--difficulty", "2,4,5"},
+    };
+    for (const std::vector<std::string>& given : cases) {
+        SCOPED_TRACE(given[7]);
+        TempDir cwd;
+        std::vector<std::string> args = given;
+        args.insert(args.end(), {"--format", "json", "--count", "3", "--answer", "--name", "m"});
+        const Result r = RunMazegen(cwd, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(cwd.Entries(), (std::vector<std::string>{"m_01.json", "m_02.json", "m_03.json"}));
+        for (int n = 1; n <= 3; ++n) {
+            const std::string name = "m_0" + std::to_string(n) + ".json";
+            SCOPED_TRACE(name);
+            const std::string text = ReadText(cwd.Path() / name);
+            const test::JsonValue maze = test::ReadJson(text);
+            EXPECT_TRUE(test::IsSpanningTreeGraph(maze));
+            ASSERT_TRUE(maze.Has("answer"));
+            EXPECT_EQ(maze["width"].Int(), std::stoi(given[1]));
+            EXPECT_EQ(maze["height"].Int(), std::stoi(given[3]));
+            if (given[6] == "--difficulty") {
+                EXPECT_EQ(maze["rating"].Int(), given[7][static_cast<std::size_t>(2 * (n - 1))] - '0');
+            } else {
+                EXPECT_EQ(maze["carving"].String(), given[7]);
+            }
+            TempDir again;
+            const Result remade =
+                RunMazegen(again, {"--format", "json", "--answer", "--name", "m", "--code", maze["code"].String()});
+            ASSERT_EQ(remade.status, 0) << remade.err;
+            EXPECT_EQ(again.Entries(), std::vector<std::string>{name});
+            EXPECT_EQ(ReadText(again.Path() / name), text);
+        }
     }
 }
 

@@ -386,14 +386,17 @@ TEST(FormatTableTest, EveryFormatByNameWithItsSuffix) {
         suffixes.emplace_back(format->suffix);
         EXPECT_EQ(maze::FindFormat(format->name), format);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"wmf", "svg", "pdf", "png"}));
-    EXPECT_EQ(suffixes, (std::vector<std::string>{".wmf", ".svg", ".pdf", ".png"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"wmf", "svg", "json", "pdf", "png"}));
+    EXPECT_EQ(suffixes, (std::vector<std::string>{".wmf", ".svg", ".json", ".pdf", ".png"}));
     EXPECT_EQ(&maze::MetafileFormat(), maze::FindFormat("wmf"));
     EXPECT_EQ(maze::FindFormat("gif"), nullptr);
     EXPECT_TRUE(maze::FindFormat("png")->raster);
     EXPECT_FALSE(maze::FindFormat("pdf")->raster);
     EXPECT_TRUE(maze::FindFormat("pdf")->booklet);
     EXPECT_FALSE(maze::FindFormat("svg")->booklet);
+    EXPECT_FALSE(maze::FindFormat("json")->booklet);
+    EXPECT_TRUE(maze::FindFormat("json")->answerInside);
+    EXPECT_FALSE(maze::FindFormat("svg")->answerInside);
 }
 
 // Every writer refuses the picture its format cannot hold with the size
@@ -408,6 +411,7 @@ TEST(FormatTableTest, EachWriterRaisesTheSizeErrorTheTableGives) {
     } cases[] = {
         {"wmf", 3, 2185, {}, "3 行 × 2185 列の迷路はメタファイルの 16 ビットの座標に収まりません", 3, 2184},
         {"svg", 2185, 3, {}, "2185 行 × 3 列の迷路は大きすぎます: 3 × 2185 の迷路は 1 辺が 2184 セルを超えます", 2184, 3},
+        {"json", 3, 2185, {}, "3 行 × 2185 列の迷路は大きすぎます: 2185 × 3 の迷路は 1 辺が 2184 セルを超えます", 3, 2184},
         {"pdf", 10, 1281, {},
          "10 行 × 1281 列の迷路は大きすぎます: 1281 × 10 の迷路のページは 1 辺が 14400 ポイント（200 インチ）を超えます",
          10, 1280},

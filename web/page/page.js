@@ -9,7 +9,7 @@
   const MaxCount = 1000;
   // The formats in the order the page offers them: first one that opens
   // on any computer.
-  const FormatOrder = ['png', 'svg', 'wmf'];
+  const FormatOrder = ['png', 'svg', 'wmf', 'json'];
   // The core's translations of its own messages, mazegen's catalogue put in
   // by the page's assembly: English by the Japanese text as written.
   const CoreTranslations = /*@CORE_TRANSLATIONS@*/{};
@@ -29,7 +29,7 @@
       wallMm: '壁の太さ (mm)', wallMmHint: '空欄なら下の「壁の太さ」から',
       wallWidth: '壁の太さ', color: '壁の色', answerColor: '解答の色', answerStyle: '解答の線',
       solid: '実線', dashed: '破線', marks: '入口と出口に矢印',
-      format: '形式', formatHint: 'PNG と SVG はどのパソコンでも開けます。WMF は Windows 用です。',
+      format: '形式', formatHint: 'PNG と SVG はどのパソコンでも開けます。WMF は Windows 用、JSON はプログラム用（迷路のグラフ）です。',
       dpi: '解像度 (dpi)', background: '背景', white: '白', transparent: '透明',
       algorithm: '掘り方', seed: '乱数の種', seedHint: '空欄なら押すたびに新しい迷路',
       code: '迷路のコード', codeHint: '解答ページに印刷されたコードで、その迷路を作り直します',
@@ -50,7 +50,6 @@
       notCode: 'コードではありません（文字の誤り、不足、余分）。',
       withCode: 'コードがあるときは指定できません。大きさ、作成数、乱数の種、掘り方、むずかしさはコードのものです。',
       ratingSize: 'むずかしさ {rating} の迷路は {side} × {side} から作れます。',
-      oneDifficulty: 'この版では、むずかしさは1つだけ選べます。',
       carvingRated: 'むずかしさを選ぶと、掘り方はそれに合わせて決まります。',
       tooLarge: '{reason}。{remedy}',
       lowerDpi: '解像度か大きさを下げてください。', smaller: '大きさを小さくしてください。',
@@ -84,7 +83,7 @@
       wallMm: 'Wall width (mm)', wallMmHint: 'empty: from “Wall width” below',
       wallWidth: 'Wall width', color: 'Wall colour', answerColor: 'Answer colour', answerStyle: 'Answer line',
       solid: 'Solid', dashed: 'Dashed', marks: 'Arrows at the entrance and the exit',
-      format: 'Format', formatHint: 'PNG and SVG open on any computer; WMF is for Windows.',
+      format: 'Format', formatHint: 'PNG and SVG open on any computer; WMF is for Windows, JSON for programs (the maze as a graph).',
       dpi: 'Resolution (dpi)', background: 'Background', white: 'White', transparent: 'Transparent',
       algorithm: 'Carving', seed: 'Seed', seedHint: 'left empty, a new maze at every press',
       code: 'Maze code', codeHint: 'the code printed on the answer pages makes that maze again',
@@ -105,7 +104,6 @@
       notCode: 'This is not a maze code (a wrong, missing or extra character).',
       withCode: 'Not with a code: the size, the number of mazes, the seed, the carving and the difficulty are the code\'s.',
       ratingSize: 'Mazes of difficulty {rating} can be made from {side} × {side} up.',
-      oneDifficulty: 'This version takes one difficulty at a time.',
       carvingRated: 'With a difficulty the carving is chosen for it.',
       tooLarge: '{reason}. {remedy}',
       lowerDpi: 'Lower the resolution or the size.', smaller: 'Make the maze smaller.',
@@ -533,10 +531,14 @@
       input.id = id;
       input.value = String(rating);
       input.addEventListener('change', readRatings);
+      // The stars for the eye, the number for a screen reader.
       const stars = document.createElement('span');
       stars.textContent = '★'.repeat(rating);
-      stars.setAttribute('aria-label', String(rating));
-      label.append(input, stars);
+      stars.setAttribute('aria-hidden', 'true');
+      const number = document.createElement('span');
+      number.className = 'unseen';
+      number.textContent = String(rating);
+      label.append(input, stars, number);
       box.append(label);
     }
   }
@@ -620,6 +622,8 @@
   // Mazes of more cells than this show as numbers alone in the gallery: at
   // a thumbnail's size they would be grey.
   const ThumbnailCells = 250000;
+  // A thumbnail's side in CSS pixels, as the style sheet gives it.
+  const ThumbnailSide = 96;
 
   function drawingOf(number, keep = true) {
     if (drawings.has(number)) return drawings.get(number);
@@ -693,7 +697,7 @@
         galleryWatch.unobserve(entry.target);
         const number = Number(entry.target.dataset.number);
         drawingOf(number, false).then((pair) => {
-          if (result === lastResult) paint(entry.target.querySelector('canvas'), pair.maze, result.settings, 96);
+          if (result === lastResult) paint(entry.target.querySelector('canvas'), pair.maze, result.settings, ThumbnailSide);
         });
       }
     }, {rootMargin: '200px'});
@@ -955,7 +959,7 @@
     writeAddress(options.address || settings);
     setBusy(true);
     clearResult();
-    const total = (settings.code ? 1 : settings.count) * (settings.answer ? 2 : 1);
+    const total = (settings.code ? 1 : settings.count) * (settings.answer && settings.format !== 'json' ? 2 : 1);
     setStatus('working', {done: 0, total});
     $('bar').value = 0;
     const seed = settings.seed === '' ? clockSeed() : settings.seed;
@@ -1082,6 +1086,8 @@
     const asked = (navigator.languages && navigator.languages[0]) || navigator.language || 'ja';
     language = address.lang === 'en' || address.lang === 'ja' ? address.lang : asked.toLowerCase().startsWith('en') ? 'en' : 'ja';
     setFormValues(address.values);
+    // Settings of "more" that the address gives show.
+    if (['algorithm', 'seed', 'code', 'stats'].some((name) => name in address.values)) $('more').open = true;
     applyLanguage();
     $('settings').addEventListener('submit', (event) => {
       event.preventDefault();

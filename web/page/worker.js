@@ -114,7 +114,9 @@ async function booklet(settings, stamp) {
 async function run(message) {
   const settings = message.settings;
   // A code's run makes its one maze; the table of measures is a file too.
-  const total = (settings.code ? 1 : settings.count) * (settings.answer ? 2 : 1) + (settings.stats ? 1 : 0);
+  // A JSON file holds its maze's answer itself.
+  const answers = settings.answer && settings.format !== 'json';
+  const total = (settings.code ? 1 : settings.count) * (answers ? 2 : 1) + (settings.stats ? 1 : 0);
   let done = 0;
   let zip = null;
   // The archive's bytes go into Blobs as they come, a few megabytes at a

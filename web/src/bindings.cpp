@@ -87,10 +87,10 @@ val Describe() {
     out.set("ranges", ranges);
     out.set("seedMax", std::to_string(std::numeric_limits<std::uint64_t>::max()));
     out.set("ratedSide", maze::RatedSide);
-    // The page's formats: the core's metafile and SVG, and the PNG the page
-    // paints from the core's drawing.
+    // The page's formats: the core's metafile, SVG and JSON, and the PNG the
+    // page paints from the core's drawing.
     val formats = val::array();
-    for (const char* name : {"wmf", "svg", "png"}) {
+    for (const char* name : {"wmf", "svg", "json", "png"}) {
         const maze::PictureFormat* format = maze::FindFormat(name);
         val f = val::object();
         f.set("name", std::string(name));
@@ -213,7 +213,10 @@ WebSettings SettingsOf(const val& s) {
     run.stats = Or(s, "stats", false);
     run.formatOptions.dpi = Or(s, "dpi", maze::ReferenceDpi);
     const std::string format = Or<std::string>(s, "format", "wmf");
-    settings.format = format == "svg" ? WebFormat::Svg : format == "png" ? WebFormat::Png : WebFormat::Wmf;
+    settings.format = format == "svg"    ? WebFormat::Svg
+                      : format == "json" ? WebFormat::Json
+                      : format == "png"  ? WebFormat::Png
+                                         : WebFormat::Wmf;
     run.carving.algorithm =
         maze::AlgorithmByName(Or<std::string>(s, "algorithm", "backtracker")).value_or(maze::Algorithm::Backtracker);
     run.difficulties = Ratings(s);
@@ -305,7 +308,9 @@ val Check(val settingsValue) {
     // The page's files are made beside its booklet: their format's limits hold.
     const maze::Message why = settings.format == WebFormat::Png
                                   ? maze::PngRefusal(run.height, run.width, run.formatOptions)
-                                  : maze::FindFormat(settings.format == WebFormat::Svg ? "svg" : "wmf")
+                                  : maze::FindFormat(settings.format == WebFormat::Svg    ? "svg"
+                                                     : settings.format == WebFormat::Json ? "json"
+                                                                                          : "wmf")
                                         ->refusal(run.height, run.width, run.formatOptions);
     if (why) out.set(settings.format == WebFormat::Png ? "dpi" : "width", MessageValue(why));
     return out;

@@ -65,6 +65,10 @@ describe('MazeMaker.make gives mazegen\'s files', () => {
     // The arrows at the entrance and the exit.
     {width: 12, height: 9, count: 2, seed: '13', marks: true, answer: true},
     {width: 30, height: 30, seed: '14', format: 'svg', marks: true, algorithm: 'prim'},
+    // The maze as a graph, its answer inside its one file, rated or not.
+    {width: 21, height: 15, count: 2, seed: '15', format: 'json', answer: true, algorithm: 'kruskal'},
+    {width: 16, height: 30, count: 3, seed: '16', format: 'json', difficulty: [2, 4]},
+    {code: '04M0-V083-2C5', format: 'json', answer: true},
   ];
   for (const settings of cases) {
     test(JSON.stringify(settings), {timeout: 60000}, async () => {
@@ -209,7 +213,7 @@ describe('MazeMaker.make refuses bad settings', () => {
      'Kruskal\'s (kruskal), Wilson\'s (wilson), Aldous–Broder (aldous-broder), Hunt-and-kill (hunt-and-kill), ' +
      'Growing tree (growing-tree), Sidewinder (sidewinder), Binary tree (binary-tree), Eller\'s (eller).'],
     [{difficulty: 6}, 'difficulty: Enter a whole number from 1 to 5.'],
-    [{format: 'gif'}, 'format: Choose one of PNG, SVG, WMF.'],
+    [{format: 'gif'}, 'format: Choose one of PNG, SVG, WMF, JSON.'],
     [{size: 3}, "unknown setting 'size'"],
     // The core's reason, in English through mazegen's catalogue.
     [{answer: true, color: '000000', answerColor: '101010'},

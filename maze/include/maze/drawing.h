@@ -129,6 +129,10 @@ struct MazePicture {
     bool marks = false;
     // What the file calls itself where it can, e.g. "20240203160506_01".
     std::string title = {};
+    // How the maze was made, for the formats that tell it: its carving's
+    // name ("backtracker") and its code, which makes it again.
+    std::string carving = {};
+    std::string code = {};
     // The program that made it ("mazegen 1.2.0") and the run's moment as
     // "2024-02-03T16:05:06", for the formats that keep them.
     std::string creator = {};

@@ -70,6 +70,67 @@ void DrawPicture(cairo_t* cr, const TMaze& grid, const PictureStyle& style, cons
     if (answer) DrawAnswer(cr, style, *answer, lines.answer);
 }
 
+void AddStroke(cairo_t* cr, const Stroke& s) {
+    if (!s.arc) {
+        cairo_line_to(cr, s.to.x, s.to.y);
+        return;
+    }
+    const double a0 = std::atan2(s.from.y - s.centre.y, s.from.x - s.centre.x);
+    const double a1 = std::atan2(s.to.y - s.centre.y, s.to.x - s.centre.x);
+    if (s.clockwise)
+        cairo_arc(cr, s.centre.x, s.centre.y, s.radius, a0, a1);
+    else
+        cairo_arc_negative(cr, s.centre.x, s.centre.y, s.radius, a0, a1);
+}
+
+void DrawShapedPicture(cairo_t* cr, const GridGeometry& shape, const PictureStyle& style,
+                       const std::vector<Stroke>* answer, const Lines& lines, bool marks) {
+    struct Path : StrokeSink {
+        cairo_t* cr = nullptr;
+        PicturePoint at;
+        bool fresh = true;
+        void Add(const Stroke& s) override {
+            if (fresh || s.from != at) cairo_move_to(cr, s.from.x, s.from.y);
+            AddStroke(cr, s);
+            at = s.to;
+            fresh = false;
+        }
+    } path;
+    path.cr = cr;
+    cairo_new_path(cr);
+    shape.Walls(path);
+    cairo_set_line_width(cr, lines.wallUnits);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    SetColour(cr, style.wallColour);
+    cairo_stroke(cr);
+    if (marks) {
+        cairo_new_path(cr);
+        for (const MarkPolygon& mark : DoorwayMarks(shape, lines.markStretch)) {
+            cairo_move_to(cr, mark.front().x, mark.front().y);
+            for (const PicturePoint& p : mark) cairo_line_to(cr, p.x, p.y);
+            cairo_close_path(cr);
+        }
+        cairo_fill(cr);
+    }
+    if (!answer || answer->empty()) return;
+    cairo_new_path(cr);
+    cairo_move_to(cr, answer->front().from.x, answer->front().from.y);
+    for (const Stroke& s : *answer) AddStroke(cr, s);
+    const AnswerLine& line = lines.answer;
+    cairo_set_line_width(cr, line.width);
+    if (line.dashed) {
+        const double dashes[] = {line.dash, line.gap};
+        cairo_set_dash(cr, dashes, 2, 0);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    } else {
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    }
+    SetColour(cr, style.answerColour);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
 }  // namespace cairo
 
 namespace {
@@ -124,10 +185,20 @@ private:
 
 std::vector<std::uint8_t> EncodePdf(const MazePicture& picture) {
     const TMaze& grid = picture.grid;
-    if (const Message why = PdfRefusal(grid.Rows(), grid.Columns()))
-        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
-    const PageSize page = PdfPageSize(grid.Rows(), grid.Columns(), picture.device);
-    const PictureSize size = MazePictureSize(grid);
+    PageSize page;
+    PictureSize size;
+    if (picture.shape) {
+        size = picture.shape->Size();
+        const Frame frame = PictureFrame(size.width, size.height, picture.device);
+        page = {Points(frame.width / 100.0), Points(frame.height / 100.0)};
+        if (page.width > PdfPageLimit || page.height > PdfPageLimit)
+            throw EMazeTooLarge(size.height / CellSize, size.width / CellSize);
+    } else {
+        if (const Message why = PdfRefusal(grid.Rows(), grid.Columns()))
+            throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
+        page = PdfPageSize(grid.Rows(), grid.Columns(), picture.device);
+        size = MazePictureSize(grid);
+    }
     std::vector<std::uint8_t> bytes;
     WriteCallback sink;
     sink.write = [&bytes](const unsigned char* data, unsigned int length) { bytes.insert(bytes.end(), data, data + length); };
@@ -137,7 +208,14 @@ std::vector<std::uint8_t> EncodePdf(const MazePicture& picture) {
     {
         const Context cr(cairo_create(surface.get()));
         cairo_scale(cr.get(), page.width / size.width, page.height / size.height);
-        cairo::DrawPicture(cr.get(), grid, picture.style, picture.answer, cairo::PictureLines(picture.style), picture.marks);
+        if (picture.shape) {
+            cairo::Lines lines = cairo::PictureLines(picture.style);
+            lines.answer = AnswerLineFor(picture.style.wallWidth, picture.shape->CorridorWidth(), picture.style.answerStyle);
+            cairo::DrawShapedPicture(cr.get(), *picture.shape, picture.style, picture.answerStrokes, lines, picture.marks);
+        } else {
+            cairo::DrawPicture(cr.get(), grid, picture.style, picture.answer, cairo::PictureLines(picture.style),
+                               picture.marks);
+        }
         sink.Check(cairo_status(cr.get()));
     }
     cairo_surface_finish(surface.get());

@@ -176,11 +176,14 @@ std::optional<MazeCode> Decode(std::vector<int> values) {
 
 // This version's layout, n symbols y[0] to y[n - 1]:
 //   y[0]      the version bit 1, how many symbols the number has (3 bits),
-//             whether a mask's digest follows the fixed fields (1 bit)
+//             whether a symbol of the grid follows the fixed fields (1 bit)
 //   y[1]      the version bit 1, how many symbols the seed has (4 bits)
 //   y[2..9]   the fixed fields and a bit 0
-//   then      with a mask, its digest (4 symbols); a code without one
-//             is as the first codes of this version had it
+//   then      the grid's symbol, never 0: 16 when a mask's digest
+//             follows, its low four bits 0 (room for what else a grid
+//             may hold); a code without it is as the first codes of this
+//             version had it
+//   then      with a mask, its digest (4 symbols)
 //   then      the number less 1, and the seed, in whole symbols, highest
 //             first, none for 0
 //   y[n - 2], y[n - 1]  the checks: they make  sum y[i] = 1  and
@@ -208,6 +211,7 @@ constexpr int MaxNumberSymbols = 7;   // 31 bits
 constexpr int MaxSeedSymbols = 13;    // 64 bits
 constexpr int MaskBits = 20;
 constexpr int MaskSymbols = MaskBits / SymbolBits;
+constexpr unsigned MaskedGrid = 16;  // the grid symbol's bit: a mask's digest follows
 constexpr unsigned SumTotal = 1;
 constexpr unsigned PlaceSumTotal = 3;
 
@@ -238,11 +242,13 @@ std::vector<int> Encode(const MazeCode& code) {
     BitWriter bits;
     bits.Put(1, 1);  // version
     bits.Put(static_cast<std::uint64_t>(numberSymbols), NumberCountBits);
-    bits.Put(code.mask != 0 ? 1 : 0, 1);
+    const unsigned grid = code.mask != 0 ? MaskedGrid : 0;
+    bits.Put(grid != 0 ? 1 : 0, 1);
     bits.Put(1, 1);  // version
     bits.Put(static_cast<std::uint64_t>(seedSymbols), SeedCountBits);
     PutFixedFields(bits, code);
     bits.Put(0, 1);  // spare
+    if (grid != 0) bits.Put(grid, SymbolBits);
     if (code.mask != 0) bits.Put(code.mask, MaskBits);
     bits.PutSymbols(numberLess1, numberSymbols);
     bits.PutSymbols(code.seed, seedSymbols);
@@ -270,17 +276,24 @@ std::optional<MazeCode> Decode(std::vector<int> values) {
     BitReader bits(values);
     bits.Get(1);
     const int numberSymbols = static_cast<int>(*bits.Get(NumberCountBits));
-    const bool masked = bits.Get(1) != 0u;
+    const bool gridSymbol = bits.Get(1) != 0u;
     bits.Get(1);
     const int seedSymbols = static_cast<int>(*bits.Get(SeedCountBits));
     if (numberSymbols > MaxNumberSymbols || seedSymbols > MaxSeedSymbols) return std::nullopt;
-    if (values.size() != static_cast<std::size_t>(HeaderSymbols + FixedSymbols + (masked ? MaskSymbols : 0) +
-                                                  numberSymbols + seedSymbols))
+    // The grid's symbol sits at a place of its own, so its count is read
+    // before the size is known.
+    const std::size_t gridAt = HeaderSymbols + FixedSymbols;
+    const unsigned grid = gridSymbol && values.size() > gridAt ? static_cast<unsigned>(values[gridAt]) : 0;
+    if (gridSymbol && grid != MaskedGrid) return std::nullopt;  // none, or a later layout's
+    const bool masked = (grid & MaskedGrid) != 0;
+    if (values.size() != static_cast<std::size_t>(HeaderSymbols + FixedSymbols + (gridSymbol ? 1 : 0) +
+                                                  (masked ? MaskSymbols : 0) + numberSymbols + seedSymbols))
         return std::nullopt;
 
     MazeCode code;
     code.version = CodeVersion::V1_2;
     if (!GetFixedFields(bits, code) || bits.Get(1) != 0u) return std::nullopt;
+    if (gridSymbol) bits.Get(SymbolBits);
     if (masked) {
         code.mask = static_cast<std::uint32_t>(*bits.Get(MaskBits));
         if (code.mask == 0) return std::nullopt;

@@ -321,10 +321,24 @@ TEST(MazeCodeTest, FieldsOfThisVersionThatDoNotAddUpAreRefused) {
         const char* what;
         std::string text;
     } cases[] = {
-        {"a mask's flag without its digest", changed([](std::vector<int>& v) { v[0] |= 1; })},
+        {"a grid's flag without its symbol", changed([](std::vector<int>& v) { v[0] |= 1; })},
+        {"a grid's symbol of 0", changed([](std::vector<int>& v) {
+             v[0] |= 1;
+             v.insert(v.begin() + 10, 0);
+         })},
+        {"a grid's symbol of a later layout", changed([](std::vector<int>& v) {
+             v[0] |= 1;
+             v.insert(v.begin() + 10, 17);
+             v.insert(v.begin() + 11, 4, 1);
+         })},
+        {"a mask without its digest", changed([](std::vector<int>& v) {
+             v[0] |= 1;
+             v.insert(v.begin() + 10, 16);
+         })},
         {"a mask's digest of 0", changed([](std::vector<int>& v) {
              v[0] |= 1;
-             v.insert(v.begin() + 10, 4, 0);
+             v.insert(v.begin() + 10, 16);
+             v.insert(v.begin() + 11, 4, 0);
          })},
         {"the second symbol without its version bit", changed([](std::vector<int>& v) { v[1] &= 15; })},
         {"the fixed fields' spare bit", changed([](std::vector<int>& v) { v[9] |= 1; })},
@@ -349,7 +363,7 @@ TEST(MazeCodeTest, FieldsOfThisVersionThatDoNotAddUpAreRefused) {
     for (const auto& c : cases) EXPECT_FALSE(DecodeMazeCode(c.text)) << c.what << ": " << c.text;
 }
 
-TEST(MazeCodeTest, AMasksDigestIsFourSymbolsMoreAndTellsMasksApart) {
+TEST(MazeCodeTest, AMasksDigestIsFiveSymbolsMoreAndTellsMasksApart) {
     for (const MazeCode& fields : Codes) {
         MazeCode code = fields;
         const std::string plain = EncodeMazeCode(code);
@@ -357,7 +371,7 @@ TEST(MazeCodeTest, AMasksDigestIsFourSymbolsMoreAndTellsMasksApart) {
             code.mask = mask;
             const std::string text = EncodeMazeCode(code);
             EXPECT_EQ(DecodeMazeCode(text), code) << text;
-            EXPECT_EQ(Plain(text).size(), Plain(plain).size() + 4) << text;
+            EXPECT_EQ(Plain(text).size(), Plain(plain).size() + 5) << text;
         }
     }
     MazeCode masked{};

@@ -38,7 +38,12 @@
       downloadStats: '表 (CSV)', print: '印刷', again: '同じ迷路をもう一度', usedSeed: '乱数の種',
       play: 'この迷路で遊ぶ', playCode: 'コードの迷路で遊ぶ',
       showAnswer: '解答を表示', preview: 'プレビュー', previewLabel: '迷路 No. {number}', gallery: '迷路の一覧',
-      zoomHint: '迷路をタップすると拡大します', caption: 'No. {number}　{name}',
+      zoomHint: '迷路をタップすると拡大します', caption: 'No. {number}　乱数の種 {seed}',
+      helpTitle: '使い方',
+      help1: '用紙を選ぶと、プリントの形で印刷できます。「印刷」でブラウザーの印刷を開き、倍率は 100% にしてください。',
+      help2: '押すたびに新しい迷路ができます。同じ迷路がほしいときは「同じ迷路をもう一度」を押すか、乱数の種を入力します。',
+      help3: '解答ページに印刷されたコードを「その他の設定」の「迷路のコード」に入れると、その迷路を作り直せます。',
+      help4: 'アドレスには設定が入ります。ブックマークやリンクで同じ設定のプリントを作れます。',
       working: '作成中… {done} / {total}', done: '作成しました。', cancelled: '中止しました。',
       failed: 'エラー: {text}', busy: '作成中です。終わるか中止してから作成してください。',
       required: '入力してください。',
@@ -51,7 +56,6 @@
       notCode: 'コードではありません（文字の誤り、不足、余分）。',
       withCode: 'コードがあるときは指定できません。大きさ、作成数、乱数の種、掘り方、むずかしさはコードのものです。',
       ratingSize: 'むずかしさ {rating} の迷路は {side} × {side} から作れます。',
-      oneDifficulty: 'この版では、むずかしさは1つだけ選べます。',
       carvingRated: 'むずかしさを選ぶと、掘り方はそれに合わせて決まります。',
       tooLarge: '{reason}。{remedy}',
       lowerDpi: '解像度か大きさを下げてください。', smaller: '大きさを小さくしてください。',
@@ -94,7 +98,12 @@
       downloadStats: 'Table (CSV)', print: 'Print', again: 'Make the same mazes again', usedSeed: 'Seed',
       play: 'Play this maze', playCode: 'Play the maze of this code',
       showAnswer: 'Show the answer', preview: 'Preview', previewLabel: 'Maze No. {number}', gallery: 'The mazes',
-      zoomHint: 'Tap the maze to zoom in', caption: 'No. {number}  {name}',
+      zoomHint: 'Tap the maze to zoom in', caption: 'No. {number}  seed {seed}',
+      helpTitle: 'How to use it',
+      help1: 'Choose a paper to print worksheets: Print opens the browser\'s print; keep its scale at 100 %.',
+      help2: 'Every press makes new mazes. For the same ones again, press Make the same mazes again, or type a seed.',
+      help3: 'The code printed on an answer page, typed into Maze code under More settings, makes that maze again.',
+      help4: 'The address holds the settings: a bookmark or a link makes worksheets of the same settings.',
       working: 'Working… {done} / {total}', done: 'The mazes are made.', cancelled: 'Cancelled.',
       failed: 'Error: {text}', busy: 'Mazes are being made: wait for them or cancel first.',
       required: 'Enter a value.',
@@ -107,7 +116,6 @@
       notCode: 'This is not a maze code (a wrong, missing or extra character).',
       withCode: 'Not with a code: the size, the number of mazes, the seed, the carving and the difficulty are the code\'s.',
       ratingSize: 'Mazes of difficulty {rating} can be made from {side} × {side} up.',
-      oneDifficulty: 'This version takes one difficulty at a time.',
       carvingRated: 'With a difficulty the carving is chosen for it.',
       tooLarge: '{reason}. {remedy}',
       lowerDpi: 'Lower the resolution or the size.', smaller: 'Make the maze smaller.',
@@ -535,10 +543,14 @@
       input.id = id;
       input.value = String(rating);
       input.addEventListener('change', readRatings);
+      // The stars for the eye, the number for a screen reader.
       const stars = document.createElement('span');
       stars.textContent = '★'.repeat(rating);
-      stars.setAttribute('aria-label', String(rating));
-      label.append(input, stars);
+      stars.setAttribute('aria-hidden', 'true');
+      const number = document.createElement('span');
+      number.className = 'unseen';
+      number.textContent = String(rating);
+      label.append(input, stars, number);
       box.append(label);
     }
   }
@@ -622,6 +634,8 @@
   // Mazes of more cells than this show as numbers alone in the gallery: at
   // a thumbnail's size they would be grey.
   const ThumbnailCells = 250000;
+  // A thumbnail's side in CSS pixels, as the style sheet gives it.
+  const ThumbnailSide = 96;
 
   function drawingOf(number, keep = true) {
     if (drawings.has(number)) return drawings.get(number);
@@ -658,12 +672,6 @@
     return {...line, dashed: line.dashed || settings.answerStyle === 'dashed'};
   }
 
-  function fileName(number) {
-    const file = lastResult.files.find((f) => !f.name.includes('_answer') && f.name.match(/_(\d+)\.\w+$/) &&
-                                              Number(f.name.match(/_(\d+)\.\w+$/)[1]) === number);
-    return file ? file.name : '';
-  }
-
   // The large view of maze number, with its answer on request; a tap
   // zooms it.
   async function showViewer(number) {
@@ -671,7 +679,7 @@
     const result = lastResult;
     const canvas = $('preview');
     canvas.setAttribute('aria-label', format(texts().previewLabel, {number}));
-    $('viewer-caption').textContent = format(texts().caption, {number, name: fileName(number)});
+    $('viewer-caption').textContent = format(texts().caption, {number, seed: result.seed});
     const pair = await drawingOf(number);
     if (result !== lastResult || viewing !== number) return;
     const zoomed = $('zoom-box').classList.contains('zoomed');
@@ -695,7 +703,7 @@
         galleryWatch.unobserve(entry.target);
         const number = Number(entry.target.dataset.number);
         drawingOf(number, false).then((pair) => {
-          if (result === lastResult) paint(entry.target.querySelector('canvas'), pair.maze, result.settings, 96);
+          if (result === lastResult) paint(entry.target.querySelector('canvas'), pair.maze, result.settings, ThumbnailSide);
         });
       }
     }, {rootMargin: '200px'});
@@ -1122,6 +1130,8 @@
     const asked = (navigator.languages && navigator.languages[0]) || navigator.language || 'ja';
     language = address.lang === 'en' || address.lang === 'ja' ? address.lang : asked.toLowerCase().startsWith('en') ? 'en' : 'ja';
     setFormValues(address.values);
+    // Settings of "more" that the address gives show.
+    if (['algorithm', 'seed', 'code', 'stats'].some((name) => name in address.values)) $('more').open = true;
     applyLanguage();
     $('settings').addEventListener('submit', (event) => {
       event.preventDefault();

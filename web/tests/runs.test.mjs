@@ -113,7 +113,7 @@ describe('runs one after another', () => {
        async () => {
     const page = await browser.newPage();
     await page.open(server.url);
-    await page.evaluate(`void (window.first = MazeMaker.make(${JSON.stringify({...long, count: 3, width: 600, height: 600})})
+    await page.evaluate(`void (window.first = MazeMaker.make(${JSON.stringify({...long, count: 3, width: 1500, height: 1500})})
                            .then((files) => files.length))`);
     await page.until("document.getElementById('progress-box').hidden === false");
     const second = await page.evaluate(`MazeMaker.make(${JSON.stringify(small)}).then(() => 'made', (e) => e.message)`);
@@ -133,17 +133,21 @@ describe('runs one after another', () => {
     await page.evaluate(`void (window.first = MazeMaker.make(${JSON.stringify(long)}).catch((e) => e.message))`);
     await page.until("document.getElementById('progress-box').hidden === false");
     const next = {width: 700, height: 700, count: 2, seed: '78', format: 'svg'};
-    await page.evaluate(`document.getElementById('cancel').click();
-                         void (window.second = MazeMaker.make(${JSON.stringify(next)}))`);
+    // What the page showed from the Cancel on, however soon the new run ends.
+    await page.evaluate(`window.shown = [];
+      new MutationObserver(() => window.shown.push({running: !document.getElementById('progress-box').hidden,
+                                                    cancel: !document.getElementById('cancel').disabled}))
+        .observe(document.getElementById('progress-box'), {attributes: true});
+      document.getElementById('cancel').click();
+      void (window.second = MazeMaker.make(${JSON.stringify(next)}))`);
     assert.equal(await page.evaluate('window.first'), 'cancelled');
-    // The new run is shown as running, and can be cancelled.
-    await page.until("document.getElementById('progress-box').hidden === false");
-    assert.deepEqual(await page.evaluate(running).then(({create, cancel}) => ({create, cancel})),
-                     {create: true, cancel: false});
     const web = await page.evaluate(`window.second.then((files) => Promise.all(files.map(async (f) => [f.name.slice(14),
       [...new Uint8Array(await crypto.subtle.digest('SHA-256', f.bytes))].map((b) => b.toString(16).padStart(2, '0'))
         .join('')])))`);
     assert.deepEqual(web, mazegenFiles(next));
+    // Cancelled, then the new run shown as running with its Cancel, then done.
+    assert.deepEqual(await page.evaluate('window.shown'),
+                     [{running: false, cancel: false}, {running: true, cancel: true}, {running: false, cancel: false}]);
     assert.equal(await page.evaluate(shown('status')), '作成しました。');
   });
 

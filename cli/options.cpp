@@ -417,6 +417,14 @@ constexpr ConsoleOption Table[] = {
      [](Options& o, std::string_view n, std::string_view v) {
          o.algorithm = maze::Algorithms[ParseChoice(n, v, maze::AlgorithmNames(), Text("掘り方"))];
      }},
+    {"--shape", "NAME",
+     [] {
+         return std::string(Text("迷路の形: square（既定）、hex（六角形が --width 列 × --height 行）、triangle（三角形が --width 個 × --height "
+                     "行）、circle（--height 本の輪、いちばん内側の輪に --width 個）"));
+     },
+     [](Options& o, std::string_view n, std::string_view v) {
+         o.shape = maze::Shapes[ParseChoice(n, v, maze::ShapeNames(), Text("形"))];
+     }},
     {"--difficulty", "LIST",
      [] {
          return std::string(
@@ -496,6 +504,9 @@ void CheckCombinations(const Options& o) {
     }
     if (o.algorithm && !o.difficulties.empty())
         throw UsageError(Text("--algorithm: --difficulty とは使えません。掘り方は --difficulty が選びます"));
+    if (o.algorithm && !maze::CarvesShape(*o.algorithm, o.shape))
+        throw UsageError(Text("--algorithm %1$s: 行と列で掘るので --shape %2$s の迷路は掘れません",
+                              maze::AlgorithmName(*o.algorithm), maze::ShapeName(o.shape)));
     for (const int difficulty : o.difficulties) {
         if (!maze::RatingPossible(difficulty, o.height, o.width))
             throw UsageError(Text("--difficulty %1$s: %2$s × %3$s の迷路は難しさ %1$s にできません。どの難しさも %4$s × "
@@ -630,6 +641,7 @@ maze::RunSettings RunSettingsOf(const Options& o) {
     settings.replace = o.overwrite ? maze::Replace::Yes : maze::Replace::No;
     settings.baseName = o.name;
     if (o.algorithm) settings.carving.algorithm = *o.algorithm;
+    settings.shape = o.shape;
     if (o.code) settings.carving.newestIn64 = static_cast<unsigned>(o.code->newestIn64);
     // A code of 1.1.0 makes its rated maze as 1.1.0 did.
     if (o.code && o.code->version == maze::CodeVersion::V1_1) settings.ratingScheme = maze::RatingScheme::LengthOnly;

@@ -178,6 +178,8 @@ std::optional<MazeCode> Decode(std::vector<int> values) {
 //   y[0]      the version bit 1, how many symbols the number has (3 bits), 0
 //   y[1]      the version bit 1, how many symbols the seed has (4 bits)
 //   y[2..9]   the fixed fields and a bit 0
+//   then      for a shape other than the square (y[0]'s last bit 1), its
+//             place in the table of shapes, 1 to 31, a symbol;
 //   then      the number less 1, and the seed, in whole symbols, highest
 //             first, none for 0
 //   y[n - 2], y[n - 1]  the checks: they make  sum y[i] = 1  and
@@ -233,11 +235,12 @@ std::vector<int> Encode(const MazeCode& code) {
     BitWriter bits;
     bits.Put(1, 1);  // version
     bits.Put(static_cast<std::uint64_t>(numberSymbols), NumberCountBits);
-    bits.Put(0, 1);  // spare
+    bits.Put(code.shape != 0 ? 1 : 0, 1);  // a shape follows the fixed fields
     bits.Put(1, 1);  // version
     bits.Put(static_cast<std::uint64_t>(seedSymbols), SeedCountBits);
     PutFixedFields(bits, code);
     bits.Put(0, 1);  // spare
+    if (code.shape != 0) bits.Put(static_cast<std::uint64_t>(code.shape), SymbolBits);
     bits.PutSymbols(numberLess1, numberSymbols);
     bits.PutSymbols(code.seed, seedSymbols);
     std::vector<int> values = bits.Values();
@@ -264,16 +267,22 @@ std::optional<MazeCode> Decode(std::vector<int> values) {
     BitReader bits(values);
     bits.Get(1);
     const int numberSymbols = static_cast<int>(*bits.Get(NumberCountBits));
-    if (bits.Get(1) != 0u) return std::nullopt;  // a later layout
+    const bool shaped = bits.Get(1) != 0u;
     bits.Get(1);
     const int seedSymbols = static_cast<int>(*bits.Get(SeedCountBits));
     if (numberSymbols > MaxNumberSymbols || seedSymbols > MaxSeedSymbols) return std::nullopt;
-    if (values.size() != static_cast<std::size_t>(HeaderSymbols + FixedSymbols + numberSymbols + seedSymbols))
+    if (values.size() !=
+        static_cast<std::size_t>(HeaderSymbols + FixedSymbols + (shaped ? 1 : 0) + numberSymbols + seedSymbols))
         return std::nullopt;
 
     MazeCode code;
     code.version = CodeVersion::V1_2;
     if (!GetFixedFields(bits, code) || bits.Get(1) != 0u) return std::nullopt;
+    if (shaped) {
+        // The square is written without the symbol, so it is never 0.
+        code.shape = static_cast<int>(*bits.Get(SymbolBits));
+        if (code.shape == 0) return std::nullopt;
+    }
     const std::optional<std::uint64_t> number = bits.GetSymbols(numberSymbols);
     if (!number || *number > MaxNumberLess1) return std::nullopt;
     code.number = static_cast<int>(*number) + 1;
@@ -291,7 +300,8 @@ std::string EncodeMazeCode(const MazeCode& code) {
     const auto inRange = [](long long v, long long low, long long high) { return v >= low && v <= high; };
     if (!inRange(code.width, 3, MaxCodeSide) || !inRange(code.height, 3, MaxCodeSide) ||
         !inRange(code.algorithm, 0, (1 << AlgorithmBits) - 1) || !inRange(code.newestIn64, 0, MaxNewest) ||
-        !inRange(code.difficulty, 0, (1 << DifficultyBits) - 1) || code.number < 1)
+        !inRange(code.difficulty, 0, (1 << DifficultyBits) - 1) || code.number < 1 ||
+        !inRange(code.shape, 0, SymbolCount - 1) || (code.shape != 0 && code.version == CodeVersion::V1_1))
         throw std::invalid_argument("a maze code's field is out of its range");
     const std::vector<int> values = code.version == CodeVersion::V1_1 ? first::Encode(code) : second::Encode(code);
 

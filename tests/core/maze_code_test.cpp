@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "maze/carvings.h"
+#include "maze/grids/shaped_maze.h"
 #include "maze/measures.h"
 
 namespace {
@@ -108,6 +109,12 @@ std::vector<MazeCode> ManyCodes() {
     }
     codes.push_back({maze::MaxCodeSide, maze::MaxCodeSide, 31, 64, 7, MaxSeed, MaxNumber});
     codes.push_back({3, 3, 0, 0, 0, 0, 1});
+    // Codes of other shapes than the square, every value of the field.
+    for (int k = 0; k < 93; ++k) {
+        MazeCode code = codes[static_cast<std::size_t>(k)];
+        code.shape = 1 + k % 31;
+        codes.push_back(code);
+    }
     return codes;
 }
 
@@ -249,6 +256,27 @@ TEST(MazeCodeTest, CodesOfThisVersionKeepTheirLayout) {
         lengths.at(Plain(printed.text).size()) = true;
     }
     for (std::size_t length = 12; length <= 32; ++length) EXPECT_TRUE(lengths[length]) << length;
+}
+
+TEST(MazeCodeTest, AShapeIsASymbolOfItsOwnThatSquareCodesGoWithout) {
+    for (const MazeCode& square : ManyCodes()) {
+        if (square.shape != 0) continue;
+        MazeCode shaped = square;
+        shaped.shape = static_cast<int>(maze::Shape::Circle);
+        const std::string plain = Plain(EncodeMazeCode(square));
+        const std::string other = Plain(EncodeMazeCode(shaped));
+        // One symbol more, and the first symbol tells them apart.
+        EXPECT_EQ(other.size(), plain.size() + 1);
+        EXPECT_NE(other[0], plain[0]);
+        EXPECT_EQ(DecodeMazeCode(other), shaped);
+    }
+    // No shape in 1.1.0's layout.
+    MazeCode old = Of(MazeCode{}, CodeVersion::V1_1);
+    old.shape = 1;
+    EXPECT_THROW(EncodeMazeCode(old), std::invalid_argument);
+    old.shape = 32;
+    old.version = CodeVersion::V1_2;
+    EXPECT_THROW(EncodeMazeCode(old), std::invalid_argument);
 }
 
 TEST(MazeCodeTest, ReadingForgivesCaseSpacesAndLookalikes) {

@@ -34,6 +34,11 @@ struct MazeCode {
     int difficulty = 0;       // 0 (none asked) to 7
     std::uint64_t seed = 0;   // the run's seed
     int number = 1;           // the maze's number in the run, 1 or more
+    // The grid's shape, its place in the table of shapes (grids/shaped_maze.h's
+    // Shapes), 0 to 31: 0, the square, in every code before shapes; a code
+    // of another shape holds it in a symbol of its own, which 1.1.0's layout
+    // has no room for.
+    int shape = 0;
     CodeVersion version = CurrentCodeVersion;  // the layout, and the rules that made the maze
     friend bool operator==(const MazeCode&, const MazeCode&) = default;
 };

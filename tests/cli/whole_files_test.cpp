@@ -367,10 +367,11 @@ TEST(WholeFilesTogetherTest, RunsOfOtherNamesIntoOneFolderAtOnceBothSucceed) {
             std::ofstream(dir.Path() / name, std::ios::binary) << EarlierText;
         }
     }
-    std::string script = "cd " + Quote(dir.Folder()) + " && for base in a b; do env " +
+    std::string script = "cd " + Quote(dir.Folder()) + " && pids=() && for base in a b; do env " +
                          test::FrozenClock("2024-02-03 16:05:06") + Quote(MAZEGEN_PATH);
     for (const std::string& arg : c.args) script += " " + Quote(arg);
-    script += " --name $base --seed 5 --overwrite >/dev/null 2>$base.err & done; wait %1; a=$?; wait %2; exit $((a * 4 + $?))";
+    script += " --name $base --seed 5 --overwrite >/dev/null 2>$base.err & pids+=($!); done; wait ${pids[0]}; a=$?; "
+              "wait ${pids[1]}; exit $((a * 4 + $?))";
     EXPECT_EQ(std::system(("bash -c " + Quote(script)).c_str()), 0);
     for (const char* base : {"a", "b"}) {
         EXPECT_EQ(test::ReadText(dir.Path() / (std::string(base) + ".err")), "");

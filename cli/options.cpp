@@ -511,7 +511,7 @@ void CheckCombinations(const Options& o) {
         throw UsageError(OnlyWithFormat("--answer-style dashed", DashedNames()));
     if (o.code) {
         for (const std::string_view option :
-             {"--width", "--height", "--seed", "--count", "--algorithm", "--difficulty"}) {
+             {"--width", "--height", "--seed", "--count", "--algorithm", "--difficulty", "--shape"}) {
             if (Given(o, option))
                 throw UsageError(Text("--code: %1$s とは使えません。それはコードが持っています", option));
         }
@@ -595,12 +595,14 @@ Options ParseArguments(int argc, const char* const* argv) {
     if (options.code) {
         // A carving or a rating this version does not know.
         if (options.code->algorithm >= static_cast<int>(std::size(maze::Algorithms)) ||
-            options.code->difficulty > maze::MaxRating)
+            options.code->difficulty > maze::MaxRating ||
+            options.code->shape >= static_cast<int>(std::size(maze::Shapes)))
             throw UsageError(Text("--code: コードの掘り方はこの版の mazegen にありません"));
         options.width = options.code->width;
         options.height = options.code->height;
         options.seed = options.code->seed;
         options.count = options.code->number;
+        options.shape = maze::Shapes[options.code->shape];
         // With a rating the run chooses the carving itself.
         if (options.code->difficulty != 0)
             options.difficulties = {options.code->difficulty};

@@ -104,6 +104,7 @@ MazeCode RunMazeCode(const RunSettings& settings, std::uint64_t seed, int number
     code.difficulty = DifficultyOf(settings, number);
     code.seed = seed;
     code.number = number;
+    code.shape = static_cast<int>(settings.shape);
     // A maze made by 1.1.0's rules has 1.1.0's code, which makes it again.
     if (settings.ratingScheme == RatingScheme::LengthOnly) code.version = CodeVersion::V1_1;
     return code;

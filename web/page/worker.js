@@ -204,7 +204,8 @@ async function answer(message) {
 onmessage = (event) => {
   const message = event.data;
   if (message.id !== undefined) {
-    answer(message).then((result) => postMessage({id: message.id, answer: result}));
+    answer(message).then((result) => postMessage({id: message.id, answer: result}),
+                         (error) => postMessage({id: message.id, error: String(error.message || error)}));
     return;
   }
   run(message).catch((error) => postMessage({type: 'error', error: error.core || {page: 'workerFailed',

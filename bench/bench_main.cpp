@@ -220,6 +220,10 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
         const double run = r.Median(std::string("Run/CreateMazes/") + fs);
         rows.push_back({std::string("Booklet of 50 × 100 × 100 on A4 with answers, ") + fs, Duration(booklet),
                         "CreateMazes of as many mazes into metafiles", Duration(run), booklet / run, 0, false, 0});
+        const double svgs = r.Median(std::string("Booklet/50 SVGs with answers/") + fs);
+        rows.push_back({std::string("Booklet of 50 × 100 × 100 on A4 with answers, ") + fs, Duration(booklet),
+                        "the same mazes as SVG files with their answers", Duration(svgs), booklet / svgs, 0, false,
+                        25.0});
     }
 
     {
@@ -300,7 +304,7 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
         }
         std::printf("\n");
     }
-    std::printf("\nEncoding a 100 × 100 metafile in memory alone (EncodeMazeMetafile): %s.\n",
+    std::printf("\nEncoding a 100 × 100 metafile in memory alone (EncodePrepared): %s.\n",
                 Duration(r.Median("Write/encode/100x100")).c_str());
     // Rewriting one file, as the single saves above do, finds its page-cache
     // pages warm; a run writes 50 files, and so do its parts.

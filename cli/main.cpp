@@ -4,12 +4,13 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
-#include "maze/errors.h"
 #include "maze/platform.h"
 #include "maze/run.h"
 #include "maze/formats.h"
 #include "maze/save_file.h"
+#include "maze/stop.h"
 #ifdef MAZE_HAVE_CAIRO
 #include "maze/cairo_table.h"
 #endif
@@ -25,11 +26,13 @@ using mazegen::Text;
 // Output that cannot be written is an error too: standard output is flushed
 // and checked at exit, a failure is told on standard error and the status
 // becomes 1 (files already written stay).
-int ExitStatus(int status) {
+// A write that failed before, its errno in writeError, is told with its
+// reason too.
+int ExitStatus(int status, int writeError = 0) {
     const bool flushed = std::fflush(stdout) == 0;
-    const int error = errno;
+    const int error = flushed ? writeError : errno;
     if (!flushed || std::ferror(stdout)) {
-        if (flushed)
+        if (error == 0)
             std::fprintf(stderr, "mazegen: %s\n", Text("標準出力に書き込めません"));
         else
             std::fprintf(stderr, "mazegen: %s\n", Text("標準出力に書き込めません (%1$s)", std::strerror(error)).c_str());
@@ -37,6 +40,15 @@ int ExitStatus(int status) {
     }
     if ((std::fflush(stderr) != 0 || std::ferror(stderr)) && status == 0) status = 1;
     return status;
+}
+
+// A run stopped from outside: that it was, and which files it made, those
+// of a run of many files by their number and the first and last name.
+std::string StoppedText(const std::vector<std::string>& made) {
+    if (made.empty()) return std::string(Text("中断しました。ファイルは作成していません。"));
+    if (made.size() == 1) return Text("中断しました。作成したファイル: %1$s", made.front());
+    return Text("中断しました。作成したファイル %1$s 個: %2$s から %3$s まで", std::to_string(made.size()), made.front(),
+                made.back());
 }
 
 }  // namespace
@@ -51,51 +63,34 @@ int MazegenMain(int argc, char** argv) {
     try {
         options = mazegen::ParseArguments(argc, argv);
     } catch (const mazegen::UsageError& error) {
-        std::fprintf(stderr, "mazegen: %s\n\n%s", error.Text().c_str(), mazegen::UsageText().c_str());
+        std::fputs(mazegen::UsageErrorLines(error).c_str(), stderr);
         return ExitStatus(2);
     }
     if (options.help) {
-        std::fputs(mazegen::UsageText().c_str(), stdout);
-        return ExitStatus(0);
+        // A text longer than the stream's buffer reaches the file during
+        // fputs, so a failure's reason is known there rather than at the flush.
+        const bool written = std::fputs(mazegen::UsageText().c_str(), stdout) != EOF;
+        return ExitStatus(0, written ? 0 : errno);
     }
     if (options.version) {
         std::printf("mazegen %s\n", mazegen::Version);
         return ExitStatus(0);
     }
 
+    // The files the run has put in place, for the message of a run stopped.
+    std::vector<std::string> made;
     try {
         maze::RunEnvironment environment;
+        environment.made = [&made](const std::string& fileName) { made.push_back(fileName); };
         if (options.seed) environment.seed = [seed = *options.seed] { return seed; };
-        // The run's one message, which the windows share.
-        environment.showMessage = [](const std::string& text) {
-            std::printf("%s\n", text == maze::CompletionMessage ? Text("作成しました。") : text.c_str());
-        };
+        environment.finished = [](const maze::RunReport&) { std::printf("%s\n", Text("作成しました。")); };
         const maze::Moment moment = maze::CurrentLocalMoment();
         maze::RunMazes(mazegen::RunSettingsOf(options), mazegen::OutputFolder(options), moment, environment);
-    } catch (const maze::EFCreateError& error) {
-        // The run's own text, then why the system refused.
-        const std::string text = Text("ファイル %1$s を作成できません", error.FileName());
-        if (*error.Reason() != '\0')
-            std::fprintf(stderr, "mazegen: %s (%s)\n", text.c_str(), error.Reason());
-        else
-            std::fprintf(stderr, "mazegen: %s\n", text.c_str());
-        return ExitStatus(1);
-    } catch (const maze::EMazeOutOfMemory& error) {
-        std::fprintf(stderr, "mazegen: %s\n",
-                     Text("メモリが足りないため %1$s 行 × %2$s 列の迷路を作成できません", std::to_string(error.Rows()),
-                          std::to_string(error.Columns()))
-                         .c_str());
-        return ExitStatus(1);
-    } catch (const maze::EWriteError& error) {
-        // Which file, then why the system refused, as for a create error.
-        if (*error.FileName() != '\0')
-            std::fprintf(stderr, "mazegen: %s (%s)\n", Text("ファイル %1$s に書き込めません", error.FileName()).c_str(),
-                         error.Reason());
-        else
-            std::fprintf(stderr, "mazegen: %s\n", Text("ストリームへの書き込みエラー"));
-        return ExitStatus(1);
+    } catch (const maze::ERunStopped& stopped) {
+        std::fprintf(stderr, "mazegen: %s\n", StoppedText(made).c_str());
+        return ExitStatus(stopped.Status());
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "mazegen: %s\n", error.what());
+        std::fprintf(stderr, "mazegen: %s\n", mazegen::ErrorText(error).c_str());
         return ExitStatus(1);
     }
     return ExitStatus(0);

@@ -97,8 +97,11 @@ written to standard output; the error, with the system's reason, is on
 standard error. The files written before it stay.
 .TP
 .B 2
-An argument was not understood; the usage is on standard error and nothing
-was written.
+An argument was not understood, or a text option's value was not UTF-8 or
+held a control character or a noncharacter: standard error names the option
+and the reason in one line, then points to
+.B mazegen \\-\\-help
+for more; nothing was written.
 .SH FILES
 ${notes}A later run in the same second replaces files of the same names.
 .SH EXAMPLE

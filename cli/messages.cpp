@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "maze/errors.h"
+
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -177,6 +179,15 @@ std::string FormatText(const char* original, std::initializer_list<std::string_v
     return maze::FillIn(Text(original), values);
 }
 
-std::string Text(const maze::Message& message) { return maze::FillIn(Text(message.Original()), message.Arguments()); }
+std::string Text(const maze::Message& message) {
+    return message.Text([](const char* original) { return Text(original); });
+}
+
+std::string ErrorText(const std::exception& error) {
+    const auto* own = dynamic_cast<const maze::Error*>(&error);
+    if (!own) return error.what();
+    const std::string text = Text(own->FullMessage());
+    return *own->Reason() == '\0' ? text : text + " (" + own->Reason() + ")";
+}
 
 }  // namespace mazegen

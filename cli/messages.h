@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <span>
@@ -81,6 +82,11 @@ std::string FormatText(const char* original, std::initializer_list<std::string_v
 
 // A message of the core in the current language.
 std::string Text(const maze::Message& message);
+
+// An error in the current language: a core's error by its full message,
+// with the system's reason after it, "... (No such file or directory)";
+// any other by its what().
+std::string ErrorText(const std::exception& error);
 
 template <class First, class... Rest>
 std::string Text(const char* original, const First& first, const Rest&... rest) {

@@ -4,11 +4,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <limits>
 #include <system_error>
 #include <type_traits>
 
+#include "maze/booklet_fit.h"
 #include "maze/language.h"
 #include "maze/measures.h"
 #include "maze/metafile.h"
@@ -31,6 +33,7 @@ using maze::MaxWallWidth;
 using maze::MinDpi;
 using maze::MinSide;
 using maze::MinWallMm;
+using maze::PointsPerMm;
 
 template <class T>
 T ParseNumber(std::string_view option, std::string_view text, T low, T high) {
@@ -98,17 +101,6 @@ double ParseMillimetres(std::string_view option, std::string_view text, double l
     return value;
 }
 
-// A length in millimetres for a message: two decimals at most, rounded down
-// so that the size named is one that is accepted.
-std::string MillimetreText(double mm) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", std::floor(mm * 100 + 1e-6) / 100);
-    std::string t = text;
-    while (t.back() == '0') t.pop_back();
-    if (t.back() == '.') t.pop_back();
-    return t + " mm";
-}
-
 // The one of the words that the text names, by its index; what is the kind
 // of word, in the current language ("形式").
 std::size_t ParseChoice(std::string_view option, std::string_view text, std::span<const std::string_view> words,
@@ -119,6 +111,56 @@ std::size_t ParseChoice(std::string_view option, std::string_view text, std::spa
         list += (i == 0 ? "" : ", ") + std::string(words[i]);
     }
     throw UsageError(Text("%1$s: '%2$s' は%3$sではありません（%4$s）", option, text, what, list));
+}
+
+// The character at text[at] of a valid UTF-8 sequence (no overlong form, no
+// surrogate, nothing beyond U+10FFFF), advancing at; nothing where the bytes
+// are not one.
+std::optional<char32_t> NextCharacter(std::string_view text, std::size_t& at) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(at);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : (lead >> 4) == 0xE ? 3
+                               : lead >= 0xF0 && lead <= 0xF4                ? 4
+                                                                              : 0;
+    if (length == 0 || at + length > text.size()) return std::nullopt;
+    char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(at + k) & 0xC0) != 0x80) return std::nullopt;
+        c = (c << 6) | (byte(at + k) & 0x3Fu);
+    }
+    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    at += length;
+    return c;
+}
+
+// Characters no text of ours holds: the controls of C0 and C1 and DEL, and
+// the noncharacters (U+FDD0 to U+FDEF, and the last two of every plane).
+bool Unusable(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+// A text option's value: UTF-8 (as every text mazegen writes), with no
+// control character or noncharacter.
+void CheckText(std::string_view option, std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        const std::optional<char32_t> c = NextCharacter(text, at);
+        if (!c) throw UsageError(Text("%1$s: 値が UTF-8 ではありません（%2$s バイト目）", option, std::to_string(start + 1)));
+        if (Unusable(*c)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*c));
+            throw UsageError(Text("%1$s: 値に使えない文字 %2$s があります", option, code));
+        }
+    }
+}
+
+// Papers are named in any case: "B4" is b4.
+std::string LowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
 }
 
 // The names of the booklet's papers, and its counts a page as text.
@@ -167,6 +209,11 @@ std::vector<std::string_view> RasterNames() {
 std::vector<std::string_view> BookletNames() {
     return FormatNames([](const maze::PictureFormat& f) { return static_cast<bool>(f.booklet); });
 }
+
+// The formats that draw a dashed answer: all but the metafile, whose answer
+// is the window tool's pen, and those that keep the answer as its cells.
+bool DrawsDashes(const maze::PictureFormat& f) { return &f != &maze::MetafileFormat() && !f.answerInside; }
+std::vector<std::string_view> DashedNames() { return FormatNames(DrawsDashes); }
 
 // The booklet's file ending, as the first format that makes booklets has it.
 std::string BookletSuffix() {
@@ -243,6 +290,7 @@ constexpr ConsoleOption Table[] = {
     {"--output", "DIR", [] { return std::string(Text("ファイルを書くフォルダー（既定: 現在のフォルダー）")); },
      [](Options& o, std::string_view n, std::string_view v) {
          RequireValue(n, v);
+         CheckText(n, v);
          o.output = std::string(v);
      }},
     {"--seed", "N", [] { return std::string(Text("時計の代わりに N を乱数の種にする")); },
@@ -259,6 +307,16 @@ constexpr ConsoleOption Table[] = {
      [](Options& o, std::string_view, std::string_view) { o.answer = true; }},
     {"--answer-color", "RRGGBB", [] { return std::string(Text("答えの道の色（既定 ff0000）")); },
      [](Options& o, std::string_view n, std::string_view v) { o.answerColour = ParseColour(n, v); }},
+    {"--answer-style", "STYLE",
+     [] {
+         return Text("答えの道の描き方: solid（実線）または dashed（%1$s の破線。白黒の複写でも壁と見分けられる）（既定 solid）",
+                     ListOf(DashedNames()));
+     },
+     [](Options& o, std::string_view n, std::string_view v) {
+         static constexpr std::string_view styles[] = {"solid", "dashed"};
+         o.answerStyle = ParseChoice(n, v, styles, Text("答えの描き方")) == 1 ? maze::AnswerStyle::Dashed
+                                                                             : maze::AnswerStyle::Solid;
+     }},
     {"--wall-width", "N",
      [] { return Text("壁と答えの道の太さ、1 マス 15 の絵の単位で（1～%1$s、既定 1）", std::to_string(MaxWallWidth)); },
      [](Options& o, std::string_view n, std::string_view v) { o.wallWidth = ParseNumber<int>(n, v, 1, MaxWallWidth); }},
@@ -276,12 +334,19 @@ constexpr ConsoleOption Table[] = {
      }},
     {"--paper", "SIZE",
      [] {
-         return Text("%1$s: %2$s。1 回の実行の全部を 1 冊の冊子 yyyymmddhhnnss%3$s にする", OnlyFor(BookletNames()),
-                     ListOf(PaperNames()), BookletSuffix());
+         const std::vector<std::string_view> booklets = BookletNames();
+         if (booklets.empty())
+             return Text("%1$s: %2$s。1 回の実行の全部を 1 冊の冊子 yyyymmddhhnnss%3$s にする", OnlyFor(booklets),
+                         ListOf(PaperNames()), BookletSuffix());
+         return Text("%1$s: %2$s（大文字でもよい）。1 回の実行の全部を 1 冊の冊子 yyyymmddhhnnss%3$s にする（--format "
+                     "を省くと %4$s）",
+                     OnlyFor(booklets), ListOf(PaperNames()), BookletSuffix(), booklets.front());
      },
      [](Options& o, std::string_view n, std::string_view v) {
          const std::vector<std::string_view> names = PaperNames();
-         o.paper = *maze::FindPaper(names[ParseChoice(n, v, names, Text("用紙の大きさ"))]);
+         const std::string lower = LowerCase(v);
+         const auto found = std::find(names.begin(), names.end(), lower);
+         o.paper = *maze::FindPaper(found != names.end() ? *found : names[ParseChoice(n, v, names, Text("用紙の大きさ"))]);
      }},
     {"--per-page", "N", [] { return Text("--paper と使う: 1 ページの迷路の数、%1$s（既定 1）", ListOf(PerPageNames())); },
      [](Options& o, std::string_view n, std::string_view v) {
@@ -292,6 +357,7 @@ constexpr ConsoleOption Table[] = {
     {"--title", "TEXT", [] { return std::string(Text("--paper と使う: 各ページの上に出す題名。PDF の題名にもなる")); },
      [](Options& o, std::string_view n, std::string_view v) {
          RequireValue(n, v);
+         CheckText(n, v);
          o.title = std::string(v);
      }},
     {"--name-line", "", [] { return std::string(Text("--paper と使う: 迷路の各ページに名前と日付を書く線を引く")); },
@@ -304,6 +370,13 @@ constexpr ConsoleOption Table[] = {
      [](Options& o, std::string_view n, std::string_view v) {
          o.answersPerPage = maze::AnswerSlotGrids()[ParseChoice(n, v, AnswersPerPageNames(), Text("ページあたりの数"))];
      }},
+    {"--answers-file", "",
+     [] {
+         return Text("--paper と --answer と使う: 答えのページを別の冊子 yyyymmddhhnnss_answers%1$s にする（--name では "
+                     "BASE_answers%1$s）",
+                     BookletSuffix());
+     },
+     [](Options& o, std::string_view, std::string_view) { o.answersFile = true; }},
     {"--cell-mm", "X",
      [] {
          return Text("--paper と使う: ページ上のセルの幅を X mm にし、迷路を枠の中央に置く（%1$s～%2$s。既定: 迷路が枠いっぱい）",
@@ -331,6 +404,7 @@ constexpr ConsoleOption Table[] = {
     {"--name", "BASE", [] { return std::string(Text("時刻の代わりに使うファイルの基本名: BASE_01.wmf, ...")); },
      [](Options& o, std::string_view n, std::string_view v) {
          RequireValue(n, v);
+         CheckText(n, v);
          // The files go into the output folder, never into one the name leads to.
          if (v.find_first_of("/\\") != std::string_view::npos || v == "." || v == "..")
              throw UsageError(Text("%1$s: '%2$s' はファイル名ではありません", n, v));
@@ -377,65 +451,17 @@ const ConsoleOption* FindOption(std::string_view name) {
 
 maze::Paper BookletPaper(const Options& o) { return o.landscape ? maze::Landscape(*o.paper) : *o.paper; }
 
-// "a4（1 ページ 4 個）", "b5 横向き（1 ページ 9 個）", and of answer pages.
-std::string LayoutText(const Options& o, const maze::SlotGrid& grid, bool answers) {
-    const std::string count = std::to_string(grid.perPage);
-    if (answers)
-        return o.landscape ? Text("%1$s 横向き（1 ページ答え %2$s 個）", o.paper->name, count)
-                           : Text("%1$s（1 ページ答え %2$s 個）", o.paper->name, count);
-    return o.landscape ? Text("%1$s 横向き（1 ページ %2$s 個）", o.paper->name, count)
-                       : Text("%1$s（1 ページ %2$s 個）", o.paper->name, count);
-}
-
-constexpr double PointsPerMm = 72 / 25.4;
-
-// The booklet's mazes at the size asked, or filling their places with cells
-// of 1 mm at least, on the maze pages and on the answer pages; walls no
-// wider than half a cell.
+// The booklet's mazes at the size asked, or filling their places, on every
+// page; the option named is the one the refusal is about.
 void CheckBookletSizes(const Options& o) {
-    const maze::Paper paper = BookletPaper(o);
-    const std::string size = std::to_string(o.width) + " × " + std::to_string(o.height);
-    struct Layout {
-        maze::SlotGrid grid;
-        bool answers = false;
-        maze::SlotOptions options;
-    };
-    std::vector<Layout> layouts{{o.perPage.value_or(maze::SlotGrid{}), false, {}}};
-    if (o.answer) layouts.push_back({o.answersPerPage.value_or(layouts.front().grid), true, {}});
-    for (Layout& layout : layouts) {
-        layout.options.headingPoints = maze::HeadingPoints(o.title.has_value(), o.nameLine && !layout.answers);
-        layout.options.wallPoints = o.wallMm.value_or(0) * PointsPerMm;
-        layout.options.marks = o.marks;
-    }
-    // The largest maze with cells of 1 mm on every page of the booklet.
-    const auto largestMaze = [&] {
-        maze::MazeSide side{maze::MaxCodeSide, maze::MaxCodeSide};
-        for (const Layout& layout : layouts) {
-            const maze::MazeSide fits = maze::LargestMazeWithCells(paper, layout.grid, maze::MinCellMm * PointsPerMm,
-                                                                   o.wallWidth, layout.options);
-            side = {std::min(side.columns, fits.columns), std::min(side.rows, fits.rows)};
-        }
-        return std::to_string(side.columns) + " × " + std::to_string(side.rows);
-    };
-    for (const Layout& layout : layouts) {
-        const double largest =
-            maze::LargestCellPoints(paper, layout.grid, o.height, o.width, o.wallWidth, layout.options) / PointsPerMm;
-        const std::string where = LayoutText(o, layout.grid, layout.answers);
-        if (o.cellMm) {
-            if (*o.cellMm > largest + 1e-9)
-                throw UsageError(Text("--cell-mm: セルが %2$s の %1$s の迷路は %3$sに収まりません。収まる最大のセルは "
-                                      "%4$s です",
-                                      size, MillimetreText(*o.cellMm), where, MillimetreText(largest)));
-        } else if (largest < maze::MinCellMm - 1e-9) {
-            throw UsageError(Text("--paper: %2$sでは %1$s の迷路のセルが %3$s になり、1 mm に足りません。このページで"
-                                  "セルが 1 mm の最大の迷路は %4$s です",
-                                  size, where, MillimetreText(largest), largestMaze()));
-        }
-        const double cell = o.cellMm.value_or(largest);
-        if (o.wallMm && *o.wallMm > cell / 2 + 1e-9)
-            throw UsageError(Text("--wall-mm: %1$s の壁は %2$s のセルの半分より太く、通路をふさぎます",
-                                  MillimetreText(*o.wallMm), MillimetreText(cell)));
-    }
+    const maze::RunSettings settings = RunSettingsOf(o);
+    const maze::BookletRefusal refusal = maze::RefuseBooklet(*settings.booklet, settings.answers, settings.marks,
+                                                             settings.height, settings.width, settings.style.wallWidth);
+    if (!refusal) return;
+    const char* option = refusal.setting == maze::BookletSetting::Cells   ? "--cell-mm"
+                         : refusal.setting == maze::BookletSetting::Walls ? "--wall-mm"
+                                                                             : "--paper";
+    throw UsageError(std::string(option) + ": " + Text(refusal.reason));
 }
 
 // Options that only mean something with others, and sizes a format cannot hold.
@@ -456,6 +482,11 @@ void CheckCombinations(const Options& o) {
         if (!o.paper && Given(o, option)) throw UsageError(OnlyWith(option, "--paper"));
     }
     if (o.answersPerPage && !o.answer) throw UsageError(OnlyWith("--answers-per-page", "--answer"));
+    if (o.answersFile && !o.paper) throw UsageError(OnlyWith("--answers-file", "--paper"));
+    if (o.answersFile && !o.answer) throw UsageError(OnlyWith("--answers-file", "--answer"));
+    if (o.answerStyle && !o.answer) throw UsageError(OnlyWith("--answer-style", "--answer"));
+    if (o.answerStyle == maze::AnswerStyle::Dashed && !DrawsDashes(*o.format))
+        throw UsageError(OnlyWithFormat("--answer-style dashed", DashedNames()));
     if (o.code) {
         for (const std::string_view option :
              {"--width", "--height", "--seed", "--count", "--algorithm", "--difficulty"}) {
@@ -533,6 +564,9 @@ Options ParseArguments(int argc, const char* const* argv) {
         options.given.push_back(entry->name);
         if (options.help || options.version) return options;
     }
+    // A paper alone asks for a booklet, in the first format that makes them.
+    if (options.paper && !Given(options, "--format") && !BookletNames().empty())
+        options.format = maze::FindFormat(BookletNames().front());
     if (options.code) {
         // A carving or a rating this version does not know.
         if (options.code->algorithm >= static_cast<int>(std::size(maze::Algorithms)) ||
@@ -550,6 +584,10 @@ Options ParseArguments(int argc, const char* const* argv) {
     }
     CheckCombinations(options);
     return options;
+}
+
+std::string UsageErrorLines(const UsageError& error) {
+    return "mazegen: " + error.Text() + "\n" + Text("詳しくは mazegen --help") + "\n";
 }
 
 std::string UsageText() {
@@ -584,7 +622,9 @@ maze::RunSettings RunSettingsOf(const Options& o) {
     settings.style.wallColour = o.colour;
     settings.style.wallWidth = o.wallWidth;
     if (o.answerColour) settings.style.answerColour = *o.answerColour;
+    settings.style.answerStyle = o.answerStyle.value_or(maze::AnswerStyle::Solid);
     settings.answers = o.answer;
+    settings.answersFile = o.answersFile;
     settings.format = o.format;
     settings.formatOptions = FormatOptionsOf(o);
     settings.replace = o.overwrite ? maze::Replace::Yes : maze::Replace::No;

@@ -31,6 +31,7 @@ struct Options {
     const maze::PictureFormat* format = &maze::MetafileFormat();
     bool answer = false;
     std::optional<std::uint32_t> answerColour;
+    std::optional<maze::AnswerStyle> answerStyle;
     int wallWidth = 1;
     std::optional<int> dpi;
     std::optional<bool> transparent;
@@ -40,6 +41,7 @@ struct Options {
     std::optional<std::string> title;
     bool nameLine = false;
     std::optional<maze::SlotGrid> answersPerPage;
+    bool answersFile = false;
     bool marks = false;
     std::optional<double> cellMm;
     std::optional<double> wallMm;
@@ -92,6 +94,10 @@ std::optional<std::string_view> LanguageArgument(int argc, const char* const* ar
 // version are answered by the caller. Throws UsageError, its text in the
 // current language.
 Options ParseArguments(int argc, const char* const* argv);
+
+// What mazegen says of a usage error, in two lines: the reason, and where
+// to look ("詳しくは mazegen --help").
+std::string UsageErrorLines(const UsageError& error);
 
 // The whole help, in the current language.
 std::string UsageText();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "maze/platform.h"
+#include "maze/stop.h"
 #include "mazegen.h"
 
 namespace {
@@ -50,6 +51,30 @@ private:
     UINT previous_;
 };
 
+// Set once the run has ended, so that a console being closed waits for the
+// run to remove its unfinished file: the system ends the program as soon as
+// the handler returns.
+HANDLE runEnded = nullptr;
+
+// Ctrl+C and Ctrl+Break stop the run as SIGINT does elsewhere (status 130),
+// a closed console as SIGHUP does (129): at its next write or maze, its
+// unfinished file removed.
+BOOL WINAPI Stop(DWORD event) {
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+        maze::RequestStop(130);
+        return TRUE;
+    case CTRL_CLOSE_EVENT:
+        maze::RequestStop(129);
+        // The system allows a few seconds before it ends the program.
+        if (runEnded != nullptr) WaitForSingleObject(runEnded, 4000);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -61,5 +86,9 @@ int wmain(int argc, wchar_t** argv) {
     pointers.push_back(nullptr);
 
     const Utf8Console console;
-    return MazegenMain(argc, pointers.data());
+    runEnded = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    SetConsoleCtrlHandler(Stop, TRUE);
+    const int status = MazegenMain(argc, pointers.data());
+    if (runEnded != nullptr) SetEvent(runEnded);
+    return status;
 }

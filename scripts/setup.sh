@@ -7,9 +7,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev time
   qt6-base-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev libxcb1-dev
   fonts-ipafont-gothic
+  # A font beside the captions' with a cat's face (U+1F431), for the test of
+  # a title whose characters the captions' font lacks.
+  fonts-dejavu-core
   libwmf-bin faketime gnuplot-nox
   git zip unzip groff-base desktop-file-utils gettext
-  libcairo2-dev libpng-dev librsvg2-bin poppler-utils faketime
+  libcairo2-dev libpng-dev librsvg2-bin libxml2-utils poppler-utils faketime
   xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick
   emscripten binaryen nodejs node-acorn chromium
 )

@@ -31,9 +31,11 @@ function(run_mazegen prefix settings)
 endfunction()
 
 # What --lang gives: the help, and the usage error of a width that is not a
-# number, which starts with its own line before the help.
+# number, its own line and then where to look.
 set(usage_ja "使い方: mazegen [オプション]\n")
 set(usage_en "Usage: mazegen [options]\n")
+set(look_ja "詳しくは mazegen --help\n")
+set(look_en "See mazegen --help\n")
 foreach(language ja en)
   run_mazegen(help "" --lang ${language} --help)
   string(FIND "${help_out}" "${usage_${language}}" at)
@@ -42,9 +44,9 @@ foreach(language ja en)
   endif()
   set(help_${language} "${help_out}")
   run_mazegen(error "" --width x --lang ${language})
-  string(FIND "${error_err}" "\n\n" end)
+  string(FIND "${error_err}" "\n" end)
   string(SUBSTRING "${error_err}" 0 ${end} line)
-  if(NOT error_status EQUAL 2 OR NOT error_err STREQUAL "${line}\n\n${help_out}")
+  if(NOT error_status EQUAL 2 OR NOT error_err STREQUAL "${line}\n${look_${language}}")
     message(FATAL_ERROR "--width x --lang ${language} exited with ${error_status}:\n${error_err}")
   endif()
   set(error_${language} "${error_err}")
@@ -53,14 +55,14 @@ if(help_ja STREQUAL help_en OR error_ja STREQUAL error_en)
   message(FATAL_ERROR "--lang ja and --lang en give the same texts:\n${help_ja}${error_ja}")
 endif()
 
-# Usage errors word for word in both languages: the arguments (separated by
+# Usage errors word for word in both languages, each in its two lines: the arguments (separated by
 # commas), the Japanese line, the English line.
 set(usage_errors
   "--bogus|不明なオプション '--bogus'|unknown option '--bogus'"
   "--width,2|--width: 2 は範囲外です（3～2184）|--width: 2 is out of range (3 to 2184)"
   "--height,abc|--height: 'abc' は整数ではありません|--height: 'abc' is not a whole number"
   "--color,zzzzzz|--color: 'zzzzzz' は 16 進の色 RRGGBB ではありません|--color: 'zzzzzz' is not a colour RRGGBB in hex"
-  "--format,gif|--format: 'gif' は形式ではありません（wmf, svg, pdf, png）|--format: 'gif' is not a format (wmf, svg, pdf, png)"
+  "--format,gif|--format: 'gif' は形式ではありません（wmf, svg, json, pdf, png）|--format: 'gif' is not a format (wmf, svg, json, pdf, png)"
   "--dpi,300|--dpi: --format png を指定したときだけ使えます|--dpi: only with --format png"
   "--answer=yes|--answer: 値は取りません|--answer: takes no value"
   "--output|--output: 値がありません|--output: missing value"
@@ -81,7 +83,7 @@ foreach(case IN LISTS usage_errors)
       set(settings LANG=ja_JP.UTF-8)
     endif()
     run_mazegen(error "${settings}" ${arguments})
-    if(NOT error_status EQUAL 2 OR NOT error_err STREQUAL "mazegen: ${line_${language}}\n\n${help_${language}}")
+    if(NOT error_status EQUAL 2 OR NOT error_err STREQUAL "mazegen: ${line_${language}}\n${look_${language}}")
       string(APPEND failures "${arguments} (${language}) exited with ${error_status}:\n${error_err}\n")
     endif()
   endforeach()

@@ -262,4 +262,33 @@ NameLineWords BookletNameLineWords(Language language) {
     return {"Name", "Date", ""};
 }
 
+NameLinePlaces PlaceNameLine(double paperWidth, double baseline, const NameLineWords& words,
+                             const std::function<double(const std::string&)>& advance) {
+    const double margin = Points(BookletMarginMm);
+    const double right = paperWidth - margin;
+    const double space = NameLinePoints / 2;
+    NameLinePlaces places;
+    places.under = baseline + NameLinePoints / 4;
+    const auto word = [&places](const std::string& text, double x) { places.pieces.push_back({text, x, 0}); };
+    const auto rule = [&places](double from, double to) { places.pieces.push_back({{}, from, to}); };
+    word(words.name, margin);
+    const double nameEnd = margin + advance(words.name) + space;
+    // The date takes the last third of the line.
+    const double dateStart = margin + (right - margin) * 2 / 3;
+    rule(nameEnd, dateStart - 3 * space);
+    if (words.day.empty()) {
+        word(words.month, dateStart);
+        rule(dateStart + advance(words.month) + space, right);
+    } else {
+        const double blank = (right - dateStart - advance(words.month) - advance(words.day) - 2 * space) / 2;
+        rule(dateStart, dateStart + blank);
+        double x = dateStart + blank + space / 2;
+        word(words.month, x);
+        x += advance(words.month) + space / 2;
+        rule(x, x + blank);
+        word(words.day, x + blank + space / 2);
+    }
+    return places;
+}
+
 }  // namespace maze

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 namespace maze {
@@ -115,6 +117,86 @@ void Eller(TMaze& grid, TRandom& source) {
     }
 }
 
+// A short way from the entrance's cell (1, 1) to the exit's, as cells of
+// the grid: one step off the outer ring, then right and down towards the
+// cell inside the exit's corner, then out to the exit's cell; so only its
+// first two and last two cells lie on the ring. Each step right or down is
+// drawn in proportion to the steps left each way, so the way runs near the
+// diagonal. A line that has its cap of cells turns: the other way forward
+// if that has a step left, else sideways (and back later), so that the way
+// is as short as a way with a turn in every cap cells can be. Needs an
+// interior of 3 x 3 cells at least.
+std::vector<CellId> ShortWay(const TMaze& grid, unsigned cap, TRandom& source) {
+    enum : int { Right, Down, Left, Up };
+    const int columns = grid.Columns();
+    const int lastRow = grid.Rows() - 3;  // the inner cells' last row and column
+    const int lastColumn = columns - 3;
+    std::vector<CellId> way;
+    int row = 1;
+    int col = 1;
+    int heading = -1;
+    int moves = 0;  // steps of the current line
+    const auto step = [&](int direction) {
+        moves = direction == heading ? moves + 1 : 1;
+        heading = direction;
+        col += direction == Right ? 1 : direction == Left ? -1 : 0;
+        row += direction == Down ? 1 : direction == Up ? -1 : 0;
+        way.push_back(static_cast<CellId>(row * columns + col));
+    };
+    way.push_back(static_cast<CellId>(row * columns + col));
+    const bool rightFirst = carve::Coin(source);
+    step(rightFirst ? Right : Down);
+    step(rightFirst ? Down : Right);
+    while (row != lastRow || col != lastColumn) {
+        const int down = lastRow - row;  // below 0 after a step down past it
+        const int across = lastColumn - col;
+        int direction = 0;
+        if (across > 0 && down > 0)
+            direction = source.Below(static_cast<std::uint32_t>(down + across)) < static_cast<std::uint32_t>(across)
+                            ? Right
+                            : Down;
+        else
+            direction = across > 0 ? Right : down > 0 ? Down : across < 0 ? Left : Up;
+        if (heading == direction && moves + 1 >= static_cast<int>(cap)) {
+            // The line turns: forward the other way, back if past it, else
+            // out sideways where there is room.
+            if (direction == Right || direction == Left)
+                direction = down > 0 ? Down : down < 0 ? Up : row > 2 ? Up : Down;
+            else
+                direction = across > 0 ? Right : across < 0 ? Left : col > 2 ? Left : Right;
+        }
+        step(direction);
+    }
+    // Out to the exit's cell, the line turning where it must.
+    const bool full = moves + 1 >= static_cast<int>(cap);
+    const bool downLast = full ? heading == Right : carve::Coin(source);
+    step(downLast ? Down : Right);
+    step(downLast ? Right : Down);
+    return way;
+}
+
+// Prim's from a short way drawn first (ShortWay), its lines capped unless
+// cap is 0: the way is opened, visited and its lines recorded from the
+// exit's cell, where every carving's ways end, back to the entrance's.
+template <class L>
+void PrimFromAShortWay(TMaze& grid, TRandom& source, unsigned cap, L lines) {
+    RectGrid g(grid);
+    const std::vector<CellId> way = ShortWay(grid, cap != 0 ? cap : static_cast<unsigned>(INT_MAX), source);
+    const auto slotTo = [&grid](CellId from, CellId to) {
+        const auto step = static_cast<std::ptrdiff_t>(to) - static_cast<std::ptrdiff_t>(from);
+        return step == 1 ? 0u : step == grid.Columns() ? 1u : step == -1 ? 2u : 3u;
+    };
+    g.Visit(way.back());
+    lines.Start(way.back());
+    for (std::size_t i = way.size() - 1; i > 0; --i) {
+        const unsigned slot = slotTo(way[i], way[i - 1]);
+        g.Open(way[i], slot);
+        g.Visit(way[i - 1]);
+        lines.Stepped(way[i], slot, way[i - 1]);
+    }
+    carve::Prim(g, source, lines, way);
+}
+
 }  // namespace
 
 std::span<const std::string_view> AlgorithmNames() { return Names; }
@@ -139,7 +221,11 @@ void MakeMazeWith(TMaze& grid, int rows, int columns, const Carving& carving, TR
     switch (carving.algorithm) {
         case Algorithm::Backtracker: break;
         case Algorithm::Prim:
-            if (carving.longestStraight != 0)
+            if (carving.shortWayFirst && rows >= 5 && columns >= 5 && carving.longestStraight != 0)
+                PrimFromAShortWay(grid, source, carving.longestStraight, carve::Lines<RectGrid>(g, carving.longestStraight));
+            else if (carving.shortWayFirst && rows >= 5 && columns >= 5)
+                PrimFromAShortWay(grid, source, 0, carve::NoLines{});
+            else if (carving.longestStraight != 0)
                 carve::Prim(g, source, carve::Lines<RectGrid>(g, carving.longestStraight));
             else
                 carve::Prim(g, source);

@@ -28,68 +28,25 @@ Frame PictureFrame(int pictureWidth, int pictureHeight, const ReferenceDevice& d
             MulDiv(pictureHeight, device.vertSizeMm * 100, device.vertRes)};
 }
 
-detail::WallBits::WallBits(const TMaze& grid)
-    : rows(grid.Rows()),
-      words(static_cast<std::size_t>(grid.Columns() + 63) / 64),
-      top(static_cast<std::size_t>(rows) * words),
-      right(static_cast<std::size_t>(rows) * words) {
-    const int cols = grid.Columns();
-    for (int r = 1; r <= rows - 1; ++r) {
-        for (std::size_t w = 0; w < words; ++w) {
-            const int first = static_cast<int>(64 * w);
-            const int count = std::min(64, cols - first);
-            const std::uint8_t* cells = grid[r] + first;
-            // Cells 1 to cols - 2 only: border cells hold every wall.
-            std::uint64_t inside = ~std::uint64_t{0};
-            if (w == 0) inside &= ~std::uint64_t{1};
-            if (first + count == cols) inside &= ~(std::uint64_t{1} << (count - 1));
-            std::uint64_t tops = 0, rights = 0;
-            GatherBits(cells, count, tops, rights);
-            // The bottom border row's tops are the bottom outline.
-            top[Index(r, w)] = tops & inside;
-            if (r == rows - 1) continue;
-            // The border cell before the row holds the left outline,
-            // open beside the first cell: the entrance.
-            const std::uint64_t sides = inside | (w == 0 && r != 1 ? 1 : 0);
-            right[Index(r, w)] = rights & sides;
-        }
-    }
-}
-
-std::size_t MaxWallRuns(const TMaze& grid) {
-    // Every other wall of a row's tops on its own, and every vertical wall.
-    const auto rows = static_cast<std::size_t>(grid.Rows());
-    const auto cols = static_cast<std::size_t>(grid.Columns());
-    return rows * (cols / 2 + 1) + rows * cols;
-}
-
-std::vector<DrawOp> DrawMaze(const TMaze& grid) {
-    std::vector<DrawOp> ops;
-    ops.reserve(3 * static_cast<std::size_t>(grid.Rows() - 2) * static_cast<std::size_t>(grid.Columns() - 2) + 4);
-    ForEachDrawOp(grid, [&ops](bool line, int x, int y) { ops.push_back({line, x, y}); });
-    return ops;
-}
-
 std::vector<PicturePoint> AnswerPolyline(const TMaze& grid, const std::vector<GridCell>& path) {
-    constexpr double s = CellSize;
-    const auto centre = [](const GridCell& c) { return PicturePoint{(c.column + 0.5) * s, (c.row + 0.5) * s}; };
+
     // Every cell's centre is written, but kept only where the way turns:
     // turns are random, and a branch on them would be mispredicted half the
     // time.
     std::vector<PicturePoint> points(path.size() + 2);
     std::size_t n = 0;
-    points[n++] = {s, 1.5 * s};  // the entrance, on the first cell's left side
+    points[n++] = EntrancePoint();
     // The way comes in and goes out eastwards.
     GridCell heading{0, 1};
     for (std::size_t i = 1; i < path.size(); ++i) {
         const GridCell next{path[i].row - path[i - 1].row, path[i].column - path[i - 1].column};
-        points[n] = centre(path[i - 1]);
+        points[n] = CellCentre(path[i - 1]);
         n += static_cast<unsigned>((next.row ^ heading.row) | (next.column ^ heading.column)) != 0;
         heading = next;
     }
     points.resize(n);
-    if (!path.empty() && heading != GridCell{0, 1}) points.push_back(centre(path.back()));
-    points.push_back({(grid.Columns() - 1) * s, (grid.Rows() - 1.5) * s});  // the exit, on the last cell's right side
+    if (!path.empty() && heading != GridCell{0, 1}) points.push_back(CellCentre(path.back()));
+    points.push_back(ExitPoint(grid));
     return points;
 }
 
@@ -100,14 +57,34 @@ std::array<MarkPolygon, 2> EntranceExitMarks(const TMaze& grid, double stretch) 
     static constexpr PicturePoint Arrow[8] = {{2, 6}, {8, 6}, {8, 3}, {13, 7}, {13, 8}, {8, 12}, {8, 9}, {2, 9}};
     // Stretched about the tip going in and about the tail coming out, so
     // that each keeps its gap to the outline.
-    const auto at = [stretch](int column, int row, double anchorX) {
+    const auto at = [stretch](const GridCell& cell, double anchorX) {
+        const PicturePoint corner = CellCorner(cell);
         MarkPolygon mark;
         for (std::size_t i = 0; i < mark.size(); ++i)
-            mark[i] = {column * CellSize + anchorX + (Arrow[i].x - anchorX) * stretch,
-                       row * CellSize + 7.5 + (Arrow[i].y - 7.5) * stretch};
+            mark[i] = {corner.x + anchorX + (Arrow[i].x - anchorX) * stretch,
+                       corner.y + 7.5 + (Arrow[i].y - 7.5) * stretch};
         return mark;
     };
-    return {at(0, 1, CellSize - MarkGap), at(grid.Columns() - 1, grid.Rows() - 2, MarkGap)};
+    return {at(BeforeEntrance(), CellSize - MarkGap), at(AfterExit(grid), MarkGap)};
+}
+
+std::array<MarkPolygon, 2> DoorwayMarks(const GridGeometry& geometry, double stretch) {
+    // The square's arrow in a cell's units (EntranceExitMarks): along the
+    // way from x 2 to 13, across it about 7.5. Going in, its tip MarkGap
+    // before the outline; coming out, its tail MarkGap beyond it.
+    static constexpr PicturePoint Arrow[8] = {{2, 6}, {8, 6}, {8, 3}, {13, 7}, {13, 8}, {8, 12}, {8, 9}, {2, 9}};
+    const auto at = [stretch](const Doorway& door, double anchor, double offset) {
+        const PicturePoint u = door.direction;
+        const PicturePoint n{-u.y, u.x};
+        MarkPolygon mark;
+        for (std::size_t i = 0; i < mark.size(); ++i) {
+            const double along = offset + (Arrow[i].x - anchor) * stretch;
+            const double across = (Arrow[i].y - 7.5) * stretch;
+            mark[i] = {door.point.x + u.x * along + n.x * across, door.point.y + u.y * along + n.y * across};
+        }
+        return mark;
+    };
+    return {at(geometry.Entrance(), CellSize - MarkGap, -MarkGap), at(geometry.Exit(), MarkGap, MarkGap)};
 }
 
 AnswerLine AnswerLineFor(double wallWidth, double cellWidth, AnswerStyle style, double least) {

@@ -1,43 +1,36 @@
 #include "maze/errors.h"
 
-#include <string_view>
-
 namespace maze {
 
-namespace {
-
-// Puts the argument in place of the pattern's %s.
-std::string Format(std::string_view pattern, const std::string& argument) {
-    const auto at = pattern.find("%s");
-    std::string text(pattern.substr(0, at));
-    text += argument;
-    text += pattern.substr(at + 2);
-    return text;
-}
-
-}  // namespace
+Error::Error(Message message, const std::string& reason)
+    : std::runtime_error(message.Text()), details_(std::make_shared<const Details>(Details{std::move(message), reason})) {}
 
 EFCreateError::EFCreateError(const std::string& fileName, const std::string& reason)
-    : std::runtime_error(Format("ファイル %s を作成できません", fileName)), fileName_(fileName), reason_(reason) {}
+    : Error(Message("ファイル %1$s を作成できません", {fileName}), reason), fileName_(fileName) {}
 
 EWriteError::EWriteError(const std::string& fileName, const std::string& reason)
-    : std::runtime_error("ストリームへの書き込みエラー"), fileName_(fileName), reason_(reason) {}
+    : Error(Message("ストリームへの書き込みエラー"), reason), fileName_(fileName) {}
+
+Message EWriteError::FullMessage() const {
+    if (*FileName() == '\0') return UserMessage();
+    return Message("ファイル %1$s に書き込めません", {FileName()});
+}
 
 EMazeTooLarge::EMazeTooLarge(int rows, int columns)
-    : std::length_error(std::to_string(rows) + " 行 × " + std::to_string(columns) +
-                        " 列の迷路はメタファイルの 16 ビットの座標に収まりません") {}
+    : Error(Message("%1$s 行 × %2$s 列の迷路はメタファイルの 16 ビットの座標に収まりません",
+                    {std::to_string(rows), std::to_string(columns)})) {}
 
-EMazeTooLarge::EMazeTooLarge(int rows, int columns, const std::string& reason)
-    : std::length_error(std::to_string(rows) + " 行 × " + std::to_string(columns) + " 列の迷路は大きすぎます: " +
-                        reason) {}
+EMazeTooLarge::EMazeTooLarge(int rows, int columns, const Message& reason)
+    : Error(Message("%1$s 行 × %2$s 列の迷路は大きすぎます: %3$s", {std::to_string(rows), std::to_string(columns)},
+                    {reason})) {}
 
 EMazeOutOfMemory::EMazeOutOfMemory(int rows, int columns)
-    : std::runtime_error("メモリが足りないため " + std::to_string(rows) + " 行 × " + std::to_string(columns) +
-                         " 列の迷路を作成できません"),
+    : Error(Message("メモリが足りないため %1$s 行 × %2$s 列の迷路を作成できません",
+                    {std::to_string(rows), std::to_string(columns)})),
       rows_(rows),
       columns_(columns) {}
 
 EExecutableFolderUnknown::EExecutableFolderUnknown()
-    : std::runtime_error("実行ファイルのフォルダが分からないため、迷路を保存できません") {}
+    : Error(Message("実行ファイルのフォルダが分からないため、迷路を保存できません")) {}
 
 }  // namespace maze

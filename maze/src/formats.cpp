@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "maze/json.h"
 #include "maze/metafile.h"
 #include "maze/svg.h"
 
@@ -20,6 +21,10 @@ std::deque<PictureFormat>& Table() {
          Message("大きさを小さくしてください"),
          [](const MazePicture& picture, const FormatOptions&) { return PrepareMazeSvg(picture); },
          nullptr},
+        {"json", ".json", false, [](int rows, int columns, const FormatOptions&) { return JsonRefusal(rows, columns); },
+         Message("大きさを小さくしてください"),
+         [](const MazePicture& picture, const FormatOptions&) { return PrepareMazeJson(picture); },
+         nullptr, true},
     };
     return table;
 }

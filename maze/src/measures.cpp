@@ -124,8 +124,8 @@ int RateScore(double score) {
 
 namespace {
 
-// The first carving of a rating in the scheme.
-Carving FirstCarving(int rating, RatingScheme scheme) {
+// The first carving of a rating in the scheme at the size.
+Carving FirstCarving(int rating, RatingScheme scheme, int rows, int columns) {
     const auto at = static_cast<std::size_t>(rating - MinRating);
     if (scheme == RatingScheme::LengthOnly) {
         // The easiest has a way straight across, which the binary tree
@@ -137,13 +137,17 @@ Carving FirstCarving(int rating, RatingScheme scheme) {
                                       : Algorithm::GrowingTree,
                 StartNewestIn64[at]};
     }
-    // The easiest is prim's, a short way among short dead ends; the hardest
+    // The easiest is prim's grown from a short way drawn first, off the
+    // outer ring and turning in time, among short dead ends; the hardest
     // the growing tree that always takes its newest cell, a depth-first walk
     // of long winding ways; between them the growing tree whose share of
     // newest cells lengthens the way and its branches. Every line capped,
     // so that no way to the exit, the answer's included, runs straight on.
+    // Below RatedSide, where no maze need be a puzzle, nothing is capped:
+    // a narrow maze's easiest way then goes straight.
+    const bool puzzle = rows >= RatedSide && columns >= RatedSide;
     return {rating == MinRating ? Algorithm::Prim : Algorithm::GrowingTree, PuzzleNewestIn64[at],
-            static_cast<unsigned>(MaxStraight)};
+            puzzle ? static_cast<unsigned>(MaxStraight) : 0u, rating == MinRating};
 }
 
 }  // namespace
@@ -160,7 +164,7 @@ RatedMaze MakeRatedMaze(TMaze& grid, int rows, int columns, int rating, TRandom&
     // rating asked for; a maze of the right length that is no puzzle is
     // carved again as it was asked.
     RatedMaze made;
-    made.carving = FirstCarving(rating, scheme);
+    made.carving = FirstCarving(rating, scheme, rows, columns);
     const bool tuned = made.carving.algorithm == Algorithm::GrowingTree && rating != MaxRating;
     for (made.carvings = 1;; ++made.carvings) {
         made.carvedFrom = source;

@@ -28,4 +28,15 @@ std::string FillIn(std::string_view pattern, std::span<const std::string> argume
     return text;
 }
 
+std::string Message::Text() const {
+    return Text([](const char* text) { return text; });
+}
+
+std::string Message::Text(const std::function<const char*(const char*)>& translate) const {
+    if (!text_) return {};
+    std::vector<std::string> all = arguments_;
+    for (const Message& message : messages_) all.push_back(message.Text(translate));
+    return FillIn(translate(text_), all);
+}
+
 }  // namespace maze

@@ -12,6 +12,7 @@
 #include "maze/grid.h"
 #include "maze/platform.h"
 #include "maze/random.h"
+#include "maze/stop.h"
 
 namespace maze {
 
@@ -39,6 +40,7 @@ public:
     explicit BorrowedSink(Sink& sink) : sink_(sink) {}
     void Write(const void* data, std::size_t size) override { sink_.Write(data, size); }
     void Close() override { sink_.Close(); }
+    void Finish() override { sink_.Finish(); }
 
 private:
     Sink& sink_;
@@ -181,6 +183,9 @@ void RunMazesInto(const DocumentMaker& makeDocuments, const RunSettings& setting
         const std::vector<std::unique_ptr<RunDocument>> documents = makeDocuments(plan);
         TMaze grid;
         ForEachNumber(1, settings.count, [&](int i) {
+            // A stop asked for from outside ends the run between two mazes,
+            // else at the next write.
+            StopIfRequested();
             if (i < settings.firstSaved && CarvedAlone(settings, i)) return;
             const CarvedWithMeasures made = CarveNext(grid, settings, seed, i);
             if (i < settings.firstSaved) return;
@@ -194,8 +199,11 @@ void RunMazesInto(const DocumentMaker& makeDocuments, const RunSettings& setting
         // Every document has its memory before it opens a file, so no empty
         // file is left behind.
         throw EMazeOutOfMemory(settings.height, settings.width);
-    }  // the grid and the documents are released before the message, and on any error
-    if (environment.showMessage) environment.showMessage(CompletionMessage);
+    }  // the grid and the documents are released before the report, and on any error
+    // The run ends when its report is seen; its first file stays held until
+    // then, so that no other run takes its names meanwhile.
+    if (environment.finished)
+        environment.finished(RunReport{std::max(settings.count - std::max(settings.firstSaved, 1) + 1, 0)});
 }
 
 void RunMazesThrough(const Opener& files, const RunSettings& settings, const std::string& outputFolder,

@@ -21,8 +21,18 @@ MazePictures::MazePictures(const RunPlan& plan, const RunMaze& maze) {
     picture.creator = settings.creator;
     picture.created = FormatIsoMoment(plan.moment);
     picture.title = MazeTitle(settings, plan.seed, maze.number, false);
+    picture.carving = AlgorithmName(maze.carved.carving.algorithm);
+    picture.code = EncodeMazeCode(RunMazeCode(settings, plan.seed, maze.number));
     pictures_.reserve(2);
-    pictures_.push_back({MazeFileName(plan.baseName, maze.number, suffix), picture});
+    const std::string fileName = MazeFileName(plan.baseName, maze.number, suffix);
+    if (settings.answers && settings.format->answerInside) {
+        // The format lists the answer's cells itself; the polyline only
+        // tells it that there is an answer.
+        picture.answer = &answer_;
+        pictures_.push_back({fileName, picture});
+        return;
+    }
+    pictures_.push_back({fileName, picture});
     if (!settings.answers) return;
     answer_ = AnswerPolyline(maze.grid, FindAnswerPath(maze.grid));
     picture.answer = &answer_;
@@ -46,7 +56,11 @@ public:
         prepared.reserve(named.size());
         for (const MazePictures::Named& file : named)
             prepared.push_back(plan_.settings.format->prepare(file.picture, plan_.settings.formatOptions));
-        for (std::size_t k = 0; k < prepared.size(); ++k) SavePrepared(*prepared[k], open_, named[k].fileName);
+        // A maze and its answer go in place together, once both are whole,
+        // or neither does.
+        FileGroup pair(open_);
+        for (std::size_t k = 0; k < prepared.size(); ++k) SavePrepared(*prepared[k], pair.Open(), named[k].fileName);
+        pair.PutInPlace();
     }
 
     void Finish() override {}
@@ -101,8 +115,37 @@ std::unique_ptr<RunDocument> MakeRunBooklet(const RunPlan& plan, const Opener& o
     booklet.marks = settings.marks;
     booklet.creator = settings.creator;
     booklet.created = FormatIsoMoment(plan.moment);
+    if (settings.answers && settings.answersFile)
+        booklet.answersFileName = plan.baseName + std::string(AnswersBookletInfix) + std::string(format.suffix);
     return format.booklet(booklet, open, plan.baseName + std::string(format.suffix));
 }
+
+// Documents of the whole run whose files go in place together, once every
+// one is finished: a booklet and its table, so that a booklet that fails
+// leaves no table.
+class FilesTogether : public RunDocument {
+public:
+    explicit FilesTogether(const Opener& open) : group_(open), open_(group_.Open()) {}
+
+    // The opener of the documents added; it refers to this object.
+    const Opener& Open() const { return open_; }
+    void Add(std::unique_ptr<RunDocument> document) { documents_.push_back(std::move(document)); }
+    bool Empty() const { return documents_.empty(); }
+
+    void AddMaze(const RunMaze& maze) override {
+        for (const std::unique_ptr<RunDocument>& document : documents_) document->AddMaze(maze);
+    }
+    void Finish() override {
+        for (const std::unique_ptr<RunDocument>& document : documents_) document->Finish();
+        group_.PutInPlace();
+    }
+
+private:
+    FileGroup group_;
+    Opener open_;
+    // Released before the group, whose sinks theirs refer to.
+    std::vector<std::unique_ptr<RunDocument>> documents_;
+};
 
 }  // namespace
 
@@ -113,9 +156,11 @@ std::unique_ptr<RunDocument> MakeStatsTable(const RunPlan& plan, const Opener& o
 std::vector<std::unique_ptr<RunDocument>> RunDocuments(const RunPlan& plan, const Opener& open) {
     std::vector<std::unique_ptr<RunDocument>> documents;
     if (plan.settings.count < 1) return documents;
-    documents.push_back(plan.settings.booklet ? MakeRunBooklet(plan, open)
-                                              : std::make_unique<MazeFiles>(plan, open));
-    if (plan.settings.stats) documents.push_back(MakeStatsTable(plan, open));
+    if (!plan.settings.booklet) documents.push_back(std::make_unique<MazeFiles>(plan, open));
+    auto together = std::make_unique<FilesTogether>(open);
+    if (plan.settings.booklet) together->Add(MakeRunBooklet(plan, together->Open()));
+    if (plan.settings.stats) together->Add(MakeStatsTable(plan, together->Open()));
+    if (!together->Empty()) documents.push_back(std::move(together));
     return documents;
 }
 

@@ -163,12 +163,16 @@ char* PutHalfUnits(char* p, double value) {
 // digits with ".5", and the comma.
 constexpr std::size_t LongestPoint = 1 + 2 * (6 + 2) + 1;
 
+// The longest text of one wall line written, without the copy's slack: two
+// commands of a letter, two numbers of five digits and the space.
+constexpr std::size_t LongestLine = 2 * (1 + 5 + 1 + 5);
+
 // The file streamed through a buffer of bounded size: whenever the next
 // command might not fit in what is left, the bytes so far go to the sink
 // and the buffer starts again from its beginning.
 class PreparedSvg : public PreparedPicture {
 public:
-    explicit PreparedSvg(const MazePicture& picture) : picture_(picture), runs_(picture.grid) {
+    PreparedSvg(const MazePicture& picture, std::size_t blockSize) : picture_(picture), runs_(picture.grid) {
         const TMaze& grid = picture.grid;
         const PictureSize size = MazePictureSize(grid);
         const Frame frame = PictureFrame(size.width, size.height, picture.device);
@@ -180,8 +184,10 @@ public:
                  std::to_string(size.height) + "\">\n";
         if (!picture.title.empty()) head_ += "<title>" + EscapeXml(picture.title) + "</title>\n";
         head_ += Layer("walls");
-        head_ += "<path fill=\"none\" stroke=\"" + Colour(picture.style.wallColour) + "\" stroke-width=\"" + width +
-                 "\" stroke-linecap=\"square\" d=\"";
+        wallsHead_ = "<path fill=\"none\" stroke=\"" + Colour(picture.style.wallColour) + "\" stroke-width=\"" +
+                     width + "\" stroke-linecap=\"square\" d=\"";
+        head_ += wallsHead_;
+        wallsHead_ = "\"/>\n" + wallsHead_;
         // The walls' path and layer end; the marks and the answer follow in
         // layers of their own.
         answerHead_ = "\"/>\n</g>\n";
@@ -190,24 +196,25 @@ public:
             answerHead_ += Layer("answer");
             // Wider than the walls, or dashed, so that a black-and-white
             // copy tells it from them.
-            const AnswerLine line = PictureAnswerLine(picture.style);
-            answerHead_ += "<polyline fill=\"none\" stroke=\"" + Colour(picture.style.answerColour) +
-                           "\" stroke-width=\"" + ShortDecimal(line.width) + "\"";
-            if (line.dashed) {
-                answerHead_ += " stroke-dasharray=\"" + ShortDecimal(line.dash) + " " + ShortDecimal(line.gap) +
-                               "\" stroke-linecap=\"butt\"";
+            line_ = PictureAnswerLine(picture.style);
+            answerStart_ = "<polyline fill=\"none\" stroke=\"" + Colour(picture.style.answerColour) +
+                           "\" stroke-width=\"" + ShortDecimal(line_.width) + "\"";
+            if (line_.dashed) {
+                answerStart_ += " stroke-dasharray=\"" + ShortDecimal(line_.dash) + " " + ShortDecimal(line_.gap) +
+                                "\" stroke-linecap=\"butt\"";
             } else {
-                answerHead_ += " stroke-linecap=\"round\"";
+                answerStart_ += " stroke-linecap=\"round\"";
             }
-            answerHead_ += " stroke-linejoin=\"round\" points=\"";
+            answerHead_ += answerStart_ + std::string(AnswerJoin);
         }
         // A small picture needs no more than its whole text; a large one is
         // written a block at a time.
         const std::size_t points = picture.answer ? picture.answer->size() : 0;
         const std::size_t longest = head_.size() + 2 * LongestCommand * MaxWallRuns(grid) + answerHead_.size() +
                                     LongestPoint * points + AnswerEnd.size() + EndText.size();
-        capacity_ = std::min(longest, WriteBlockSize);
-        whole_ = capacity_ == longest;
+        capacity_ = std::min(longest, blockSize);
+        // No block end among the walls, and one path holds them.
+        whole_ = capacity_ == longest && LongestLine * MaxWallRuns(grid) < MaxSvgAttribute;
         buffer_ = MakeUnsetArray<char>(capacity_);
     }
 
@@ -235,37 +242,96 @@ public:
             // The buffer holds the whole file: no block ends among the walls.
             p = runs_.ForEach(p, [](char* q, int x0, int y0, int x1, int y1) { return PutLine(q, x0, y0, x1, y1); });
         } else {
+            // A line goes on when it fits both the block and the path's
+            // attribute (libxml2 reads no attribute of 10,000,000 bytes or
+            // more); else the block goes to the sink, or the path ends and
+            // another of the same stroke begins. The text of the path before
+            // this block is its length less what the block holds of it.
             char* const lastLine = end - 2 * LongestCommand;
+            char* pathStart = p;
+            std::size_t pathBefore = 0;
+            const auto stopAt = [&](char* q) {
+                const std::size_t left =
+                    MaxSvgAttribute - LongestLine - 1 - pathBefore - static_cast<std::size_t>(q - pathStart);
+                return q >= lastLine || static_cast<std::size_t>(lastLine - q) < left ? lastLine : q + left;
+            };
+            char* stop = stopAt(p);
             p = runs_.ForEach(p, [&](char* q, int x0, int y0, int x1, int y1) {
-                if (q > lastLine) q = flush(q);
+                if (q > stop) {
+                    if (pathBefore + static_cast<std::size_t>(q - pathStart) + LongestLine >= MaxSvgAttribute) {
+                        q = put(q, wallsHead_);
+                        pathStart = q;
+                        pathBefore = 0;
+                    }
+                    if (q > lastLine) {
+                        pathBefore += static_cast<std::size_t>(q - pathStart);
+                        q = pathStart = flush(q);
+                    }
+                    stop = stopAt(q);
+                }
                 return PutLine(q, x0, y0, x1, y1);
             });
         }
         p = put(p, answerHead_);
-        if (picture_.answer) {
-            char* const lastPoint = end - LongestPoint;
-            bool first = true;
-            for (const PicturePoint& point : *picture_.answer) {
-                if (p > lastPoint) p = flush(p);
-                if (!first) *p++ = ' ';
-                first = false;
-                p = PutHalfUnits(p, point.x);
-                *p++ = ',';
-                p = PutHalfUnits(p, point.y);
-            }
-            p = put(p, AnswerEnd);
-        }
+        if (picture_.answer) p = PutAnswer(p, flush, put);
         p = put(p, EndText);
         flush(p);
     }
 
 private:
+    // The answer's points, in polylines of the same stroke whose points are
+    // each fewer than MaxSvgAttribute bytes: each polyline after the first
+    // starts where the one before it ends, its dashes (when it has them)
+    // going on where they stopped.
+    template <class Flush, class Put>
+    char* PutAnswer(char* p, const Flush& flush, const Put& put) {
+        char* const lastPoint = buffer_.get() + capacity_ - LongestPoint;
+        const std::vector<PicturePoint>& points = *picture_.answer;
+        char* pointsStart = p;
+        std::size_t pointsBefore = 0;  // of the current polyline, in the blocks before this one
+        const auto room = [&] {
+            if (p <= lastPoint) return;
+            pointsBefore += static_cast<std::size_t>(p - pointsStart);
+            p = pointsStart = flush(p);
+        };
+        double along = 0;  // the answer's length up to the point before this one
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            if (i > 1 && line_.dashed) along += Distance(points[i - 2], points[i - 1]);
+            if (i > 0 && pointsBefore + static_cast<std::size_t>(p - pointsStart) + LongestPoint >= MaxSvgAttribute) {
+                std::string next = "\"/>\n" + answerStart_;
+                if (line_.dashed)
+                    next += " stroke-dashoffset=\"" + ShortDecimal(std::fmod(along, line_.dash + line_.gap)) + "\"";
+                p = put(p, next + std::string(AnswerJoin));
+                pointsStart = p;
+                pointsBefore = 0;
+                room();
+                p = PutPoint(p, points[i - 1], true);
+            }
+            room();
+            p = PutPoint(p, points[i], i == 0);
+        }
+        return put(p, AnswerEnd);
+    }
+
+    static double Distance(const PicturePoint& a, const PicturePoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+    static char* PutPoint(char* p, const PicturePoint& point, bool first) {
+        if (!first) *p++ = ' ';
+        p = PutHalfUnits(p, point.x);
+        *p++ = ',';
+        return PutHalfUnits(p, point.y);
+    }
+
+    static constexpr std::string_view AnswerJoin = " stroke-linejoin=\"round\" points=\"";
     static constexpr std::string_view AnswerEnd = "\"/>\n</g>\n";
     static constexpr std::string_view EndText = "</svg>\n";
 
     const MazePicture& picture_;
     WallRuns runs_;
     std::string head_;        // up to the path's commands
+    std::string wallsHead_;   // a path's end and the next path's start
+    std::string answerStart_;  // a polyline's start up to its join
+    AnswerLine line_;
     std::string answerHead_;  // the path's end, and the answer's start
     std::size_t capacity_ = 0;
     bool whole_ = false;  // the buffer can hold the longest file of this picture
@@ -279,11 +345,11 @@ Message SvgRefusal(int rows, int columns) {
     return MaxSideRefusal(rows, columns);
 }
 
-std::unique_ptr<PreparedPicture> PrepareMazeSvg(const MazePicture& picture) {
+std::unique_ptr<PreparedPicture> PrepareMazeSvg(const MazePicture& picture, std::size_t blockSize) {
     const TMaze& grid = picture.grid;
     if (const Message why = SvgRefusal(grid.Rows(), grid.Columns()))
-        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why.Text());
-    return std::make_unique<PreparedSvg>(picture);
+        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
+    return std::make_unique<PreparedSvg>(picture, blockSize);
 }
 
 }  // namespace maze

@@ -158,7 +158,7 @@ const CodedMaze CodesOf120[] = {
     {"GG01-R0E0-G0JR", "m_01.wmf", 0x3f7f26ce95fac87a},
     {"GH00-G082-G0ZP-1", "m_01.wmf", 0xfacdb809ee07e938},
     {"JH06-R1C0-G625-CA", "m_03.wmf", 0x1b8efe93178afa65},
-    {"JH01-R0E0-G213-FJ", "m_02.wmf", 0xf2dd0635360227be},
+    {"JH01-R0E0-G213-FJ", "m_02.wmf", 0x59f9c224080cfd76},
     {"JJ00-02A4-G029-3YH", "m_03.wmf", 0x22584a680c3fac7b},
     {"GK0E-82M0-G44H-MSW", "m_01.wmf", 0xfa5772cb18113061},
     {"GM09-G006-G01Z-ZZC4", "m_01.wmf", 0xa777d8ca13b40908},

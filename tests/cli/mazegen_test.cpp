@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "frozen_clock.h"
+#include "json_reader.h"
 #include "maze/maze_code.h"
+#include "maze_graph.h"
 #include "temp_dir.h"
 
 namespace {
@@ -95,9 +97,9 @@ const std::string& Usage(const Language& language) {
     return usages[static_cast<std::size_t>(&language - Languages)];
 }
 
-// A usage error in each language: exit 2, the error's line and the usage on
-// standard error, nothing on standard output and no file written.
-void ExpectUsageError(const std::vector<std::string>& args, const std::string& ja, const std::string& en) {
+// A usage error in each language: exit 2, on standard error the error's
+// line and where to look, nothing on standard output and no file written.
+void ExpectUsageError(const std::vector<std::string>& args, const std::string& jaText, const std::string& en) {
     std::string label;
     for (const auto& a : args) label += a + " ";
     SCOPED_TRACE(label);
@@ -106,7 +108,8 @@ void ExpectUsageError(const std::vector<std::string>& args, const std::string& j
         TempDir cwd;
         const Result r = RunMazegen(cwd, args, {.before = language.before, .stdoutTo = ""});
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, "mazegen: " + (language.name == std::string("ja") ? ja : en) + "\n\n" + Usage(language));
+        const bool ja = language.name == std::string("ja");
+        EXPECT_EQ(r.err, "mazegen: " + (ja ? jaText : en) + "\n" + (ja ? "詳しくは mazegen --help\n" : "See mazegen --help\n"));
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(cwd.Entries().empty());
     }
@@ -174,8 +177,8 @@ TEST(MazegenTest, LimitsOfTheSizeAreAccepted) {
     EXPECT_EQ(Word(OnlyFile(cwd), 10), 2184 * 15);
 }
 
-// A usage error as the program shows it: exit 2, its line and the usage on
-// standard error, nothing on standard output, no file written. The texts of
+// A usage error as the program shows it: exit 2, its line and where to look
+// on standard error, nothing on standard output, no file written. The texts of
 // every usage error are held against the parser itself (options_test).
 TEST(MazegenTest, UsageErrorsPrintTheirMessageAndUsageExitTwoAndWriteNothing) {
     ASSERT_TRUE(Usage(Languages[0]).starts_with("使い方: mazegen [オプション]\n")) << Usage(Languages[0]);
@@ -183,6 +186,9 @@ TEST(MazegenTest, UsageErrorsPrintTheirMessageAndUsageExitTwoAndWriteNothing) {
     ExpectUsageError({"--lang", "fr"}, "--lang: 'fr' は言語ではありません（ja, en）", "--lang: 'fr' is not a language (ja, en)");
     ExpectUsageError({"--bogus"}, "不明なオプション '--bogus'", "unknown option '--bogus'");
     ExpectUsageError({"--width", "2185"}, "--width: 2185 は範囲外です（3～2184）", "--width: 2185 is out of range (3 to 2184)");
+    // Bytes that are not UTF-8 reach the program as they are.
+    ExpectUsageError({"--paper", "a4", "--title", "\xff\xfe"}, "--title: 値が UTF-8 ではありません（1 バイト目）",
+                     "--title: the value is not UTF-8 (at byte 1)");
     // Refused after every option is read, by the combination.
     ExpectUsageError({"--format", "pdf", "--paper", "a4", "--width", "1000", "--height", "1000"},
                      "--paper: a4（1 ページ 1 個）では 1000 × 1000 の迷路のセルが 0.18 mm になり、1 mm に足りません。"
@@ -375,6 +381,46 @@ TEST(MazegenTest, EachFormatWritesItsFilesAndAnswerKeys) {
         for (const auto& name : names) EXPECT_TRUE(StartsWith(ReadBytes(cwd.Path() / name), f.magic)) << name;
         // The answer key is the maze and more.
         EXPECT_GT(ReadBytes(cwd.Path() / names[1]).size(), ReadBytes(cwd.Path() / names[0]).size());
+    }
+}
+
+// The maze as a graph: one file a maze, its answer inside it, a spanning
+// tree with the one way; its code, plain or rated, makes the same bytes.
+TEST(MazegenTest, JsonIsOneFileAMazeWithItsAnswerAndItsCodeMakesItAgain) {
+    // A carving, or the difficulties each maze is rated in turn.
+    const std::vector<std::string> cases[] = {
+        {"--width", "21", "--height", "15", "--seed", "11", "--algorithm", "kruskal"},
+        {"--width", "16", "--height", "30", "--seed", "12", "--difficulty", "2,4,5"},
+    };
+    for (const std::vector<std::string>& given : cases) {
+        SCOPED_TRACE(given[7]);
+        TempDir cwd;
+        std::vector<std::string> args = given;
+        args.insert(args.end(), {"--format", "json", "--count", "3", "--answer", "--name", "m"});
+        const Result r = RunMazegen(cwd, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(cwd.Entries(), (std::vector<std::string>{"m_01.json", "m_02.json", "m_03.json"}));
+        for (int n = 1; n <= 3; ++n) {
+            const std::string name = "m_0" + std::to_string(n) + ".json";
+            SCOPED_TRACE(name);
+            const std::string text = ReadText(cwd.Path() / name);
+            const test::JsonValue maze = test::ReadJson(text);
+            EXPECT_TRUE(test::IsSpanningTreeGraph(maze));
+            ASSERT_TRUE(maze.Has("answer"));
+            EXPECT_EQ(maze["width"].Int(), std::stoi(given[1]));
+            EXPECT_EQ(maze["height"].Int(), std::stoi(given[3]));
+            if (given[6] == "--difficulty") {
+                EXPECT_EQ(maze["rating"].Int(), given[7][static_cast<std::size_t>(2 * (n - 1))] - '0');
+            } else {
+                EXPECT_EQ(maze["carving"].String(), given[7]);
+            }
+            TempDir again;
+            const Result remade =
+                RunMazegen(again, {"--format", "json", "--answer", "--name", "m", "--code", maze["code"].String()});
+            ASSERT_EQ(remade.status, 0) << remade.err;
+            EXPECT_EQ(again.Entries(), std::vector<std::string>{name});
+            EXPECT_EQ(ReadText(again.Path() / name), text);
+        }
     }
 }
 
@@ -854,13 +900,13 @@ TEST(MazegenTest, RunStartedDuringAnotherOfTheSameNamesFailsAtItsFirstFile) {
     const struct {
         std::vector<std::string> args;
         const char* first;  // the run's first file
-        const char* past;   // a file that shows the run has finished its first
+        const char* past;   // a file that shows the run is past the start of its first
     } cases[] = {
         {{"--format", "svg", "--width", "300", "--height", "300", "--count", "40", "--answer"}, "20240203160506_01.svg",
          "20240203160506_02.svg"},
         {{"--format", "pdf", "--paper", "a4", "--per-page", "2", "--width", "60", "--height", "60", "--count", "40",
           "--answer"},
-         "20240203160506.pdf", "20240203160506.pdf"},
+         "20240203160506.pdf", ".20240203160506.pdf.part"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -906,6 +952,18 @@ TEST(MazegenTest, RunStartedDuringAnotherOfTheSameNamesFailsAtItsFirstFile) {
     }
 }
 
+// A name too long for the folder is found before the first file: of a
+// hundred mazes, the hundredth's name is the longest, and none is written.
+TEST(MazegenTest, NameTooLongForTheFolderEndsTheRunBeforeAnyFile) {
+    TempDir cwd;
+    const std::string base(248, 'n');
+    const Result r = RunMazegen(cwd, {"--count", "100", "--name", base});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "mazegen: ファイル " + cwd.Folder() + base + "_100.wmf を作成できません (File name too long)\n");
+    EXPECT_TRUE(cwd.Entries().empty());
+}
+
 TEST(MazegenTest, NameIsTheBaseOfEveryFileOfTheRun) {
     const struct {
         std::vector<std::string> args;
@@ -930,7 +988,8 @@ TEST(MazegenTest, NameIsTheBaseOfEveryFileOfTheRun) {
 
 // A file-size limit, set in a shell that leaves SIGXFSZ at its default so
 // that mazegen itself must ignore it: the run ends with the write error
-// naming the file and the reason, and what got through stays.
+// naming the file and the reason, and the name keeps what it had: nothing,
+// or with --overwrite the earlier file.
 TEST(MazegenTest, FileSizeLimitIsAWriteErrorNamingTheFile) {
     // What the test itself was started with reaches the shell otherwise.
     signal(SIGXFSZ, SIG_DFL);
@@ -960,19 +1019,29 @@ TEST(MazegenTest, FileSizeLimitIsAWriteErrorNamingTheFile) {
             << cache.Folder() << "fontconfig</cachedir>\n</fontconfig>\n";
         const std::string fonts = "FONTCONFIG_FILE=" + Quote(cache.Folder() + "fonts.conf") + " ";
         ASSERT_EQ(RunMazegen(warm, args, {.before = fonts, .stdoutTo = ""}).status, 0);
-        // 8 blocks of 512 bytes.
-        const Result r = RunMazegen(cwd, args, {.before = "ulimit -f 8 && " + fonts, .stdoutTo = ""});
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "mazegen: ファイル " + cwd.Folder() + c.name + " に書き込めません (File too large)\n");
-        EXPECT_EQ(cwd.Entries(), std::vector<std::string>{c.name});
-        EXPECT_EQ(ReadBytes(cwd.Path() / c.name).size(), 8u * 512);
+        for (const bool earlier : {false, true}) {
+            SCOPED_TRACE(earlier ? "an earlier file" : "no earlier file");
+            if (earlier) {
+                std::ofstream(cwd.Path() / c.name) << "earlier";
+                args.push_back("--overwrite");
+            }
+            // 8 blocks of 512 bytes.
+            const Result r = RunMazegen(cwd, args, {.before = "ulimit -f 8 && " + fonts, .stdoutTo = ""});
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "mazegen: ファイル " + cwd.Folder() + c.name + " に書き込めません (File too large)\n");
+            EXPECT_EQ(cwd.Entries(), earlier ? std::vector<std::string>{c.name} : std::vector<std::string>{});
+            if (earlier) {
+                EXPECT_EQ(ReadText(cwd.Path() / c.name), "earlier");
+            }
+        }
     }
 }
 
 // The booklet's folder removed while the booklet is written: the file is
 // gone with it, so the run must not end as if it were there. mazegen is
-// stopped once the booklet exists, the folder removed, and mazegen let go.
+// stopped once the booklet's temporary holds bytes, the folder removed, and
+// mazegen let go.
 TEST(MazegenTest, BookletWhoseFolderIsRemovedMeanwhileIsAWriteError) {
     namespace fs = std::filesystem;
     TempDir cwd;
@@ -991,7 +1060,9 @@ TEST(MazegenTest, BookletWhoseFolderIsRemovedMeanwhileIsAWriteError) {
     }
     struct stat status {};
     int exited = 0;
-    while (stat(booklet.c_str(), &status) != 0 && waitpid(child, &exited, WNOHANG) == 0) {
+    const fs::path temporary = folder / ".m.pdf.part";
+    // Once it holds bytes, the booklet is being written into it.
+    while ((stat(temporary.c_str(), &status) != 0 || status.st_size == 0) && waitpid(child, &exited, WNOHANG) == 0) {
     }
     ASSERT_EQ(kill(child, SIGSTOP), 0) << "mazegen ended before the booklet was seen";
     int stopped = 0;

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "maze/errors.h"
 #include "messages.h"
 
 namespace {
@@ -228,6 +231,49 @@ TEST(CatalogueTest, SetLanguageChoosesTheCatalogue) {
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.front(), "ja");
     EXPECT_NE(std::find(names.begin(), names.end(), "en"), names.end());
+}
+
+// The core's errors as mazegen tells them, in each language: the full
+// message, a format's reason within it translated too, and the system's
+// reason after it as the system gave it.
+TEST(ErrorTextTest, CoreErrorsInEachLanguageWithTheSystemsReason) {
+    const maze::Message refusal("%1$s × %2$s の迷路は 1 辺が %3$s セルを超えます", {"3", "2185", "2184"});
+    const struct {
+        std::exception_ptr error;
+        std::string ja;
+        std::string en;
+    } cases[] = {
+        {std::make_exception_ptr(maze::EFCreateError("/x/m_01.wmf", "already exists")),
+         "ファイル /x/m_01.wmf を作成できません (already exists)", "cannot create the file /x/m_01.wmf (already exists)"},
+        {std::make_exception_ptr(maze::EFCreateError("/x/m_01.wmf")), "ファイル /x/m_01.wmf を作成できません",
+         "cannot create the file /x/m_01.wmf"},
+        {std::make_exception_ptr(maze::EWriteError("/x/m.pdf", "File too large")),
+         "ファイル /x/m.pdf に書き込めません (File too large)", "cannot write to the file /x/m.pdf (File too large)"},
+        {std::make_exception_ptr(maze::EWriteError("")), "ストリームへの書き込みエラー", "error writing to the stream"},
+        {std::make_exception_ptr(maze::EMazeOutOfMemory(2000, 2184)),
+         "メモリが足りないため 2000 行 × 2184 列の迷路を作成できません",
+         "not enough memory for a maze of 2000 rows × 2184 columns"},
+        {std::make_exception_ptr(maze::EMazeTooLarge(2185, 3, refusal)),
+         "2185 行 × 3 列の迷路は大きすぎます: 3 × 2185 の迷路は 1 辺が 2184 セルを超えます",
+         "a maze of 2185 rows × 3 columns is too large: a 3 × 2185 maze is more than 2184 cells a side"},
+        {std::make_exception_ptr(maze::EExecutableFolderUnknown()),
+         "実行ファイルのフォルダが分からないため、迷路を保存できません",
+         "the mazes cannot be saved: the folder of the executable is not known"},
+        {std::make_exception_ptr(std::runtime_error("cairo: out of memory")), "cairo: out of memory",
+         "cairo: out of memory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ja);
+        for (const auto& [language, text] : {std::pair{"ja", c.ja}, std::pair{"en", c.en}}) {
+            mazegen::SetLanguage(language);
+            try {
+                std::rethrow_exception(c.error);
+            } catch (const std::exception& error) {
+                EXPECT_EQ(mazegen::ErrorText(error), text) << language;
+            }
+        }
+    }
+    mazegen::SetLanguage(mazegen::OwnLanguage);
 }
 
 }  // namespace

@@ -55,6 +55,48 @@ struct UsageCase {
 // Every usage error with its text, in mazegen's own language and in English.
 TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
     const UsageCase cases[] = {
+        // Text options: UTF-8, without controls or noncharacters.
+        {{"--paper", "a4", "--title", "\xff\xfe"}, "--title: 値が UTF-8 ではありません（1 バイト目）",
+         "--title: the value is not UTF-8 (at byte 1)"},
+        {{"--paper", "a4", "--title", "めいろ\xe3\x81"}, "--title: 値が UTF-8 ではありません（10 バイト目）",
+         "--title: the value is not UTF-8 (at byte 10)"},
+        {{"--paper", "a4", "--title", "\xc0\xaf"}, "--title: 値が UTF-8 ではありません（1 バイト目）",
+         "--title: the value is not UTF-8 (at byte 1)"},  // "/" in an overlong form
+        {{"--paper", "a4", "--title", "\xed\xa0\x80"}, "--title: 値が UTF-8 ではありません（1 バイト目）",
+         "--title: the value is not UTF-8 (at byte 1)"},  // a surrogate
+        {{"--paper", "a4", "--title", "\xf4\x90\x80\x80"}, "--title: 値が UTF-8 ではありません（1 バイト目）",
+         "--title: the value is not UTF-8 (at byte 1)"},  // beyond U+10FFFF
+        {{"--paper", "a4", "--title", "a\xef\xbf\xbe"}, "--title: 値に使えない文字 U+FFFE があります",
+         "--title: the value holds U+FFFE, a character no text may hold"},
+        {{"--paper", "a4", "--title", "\xef\xbf\xbf"}, "--title: 値に使えない文字 U+FFFF があります",
+         "--title: the value holds U+FFFF, a character no text may hold"},
+        {{"--paper", "a4", "--title", "\xef\xb7\x90"}, "--title: 値に使えない文字 U+FDD0 があります",
+         "--title: the value holds U+FDD0, a character no text may hold"},
+        {{"--paper", "a4", "--title", "\xef\xb7\xaf"}, "--title: 値に使えない文字 U+FDEF があります",
+         "--title: the value holds U+FDEF, a character no text may hold"},
+        {{"--paper", "a4", "--title", "\xf0\x9f\xbf\xbe"}, "--title: 値に使えない文字 U+1FFFE があります",
+         "--title: the value holds U+1FFFE, a character no text may hold"},
+        {{"--paper", "a4", "--title", "\xf4\x8f\xbf\xbf"}, "--title: 値に使えない文字 U+10FFFF があります",
+         "--title: the value holds U+10FFFF, a character no text may hold"},
+        {{"--paper", "a4", "--title", "a\tb"}, "--title: 値に使えない文字 U+0009 があります",
+         "--title: the value holds U+0009, a character no text may hold"},
+        {{"--paper", "a4", "--title", "\x7f"}, "--title: 値に使えない文字 U+007F があります",
+         "--title: the value holds U+007F, a character no text may hold"},
+        {{"--paper", "a4", "--title", "\xc2\x85"}, "--title: 値に使えない文字 U+0085 があります",
+         "--title: the value holds U+0085, a character no text may hold"},
+        {{"--name", "a\nb"}, "--name: 値に使えない文字 U+000A があります",
+         "--name: the value holds U+000A, a character no text may hold"},
+        {{"--name", "\xfe"}, "--name: 値が UTF-8 ではありません（1 バイト目）", "--name: the value is not UTF-8 (at byte 1)"},
+        {{"--output", "out\xef\xbf\xbf"}, "--output: 値に使えない文字 U+FFFF があります",
+         "--output: the value holds U+FFFF, a character no text may hold"},
+        // A paper in any case, but only a paper; with a format that makes
+        // no booklet, refused as before.
+        {{"--paper", "A6"}, "--paper: 'A6' は用紙の大きさではありません（a4, a3, a5, b4, b5, letter, legal）",
+         "--paper: 'A6' is not a paper size (a4, a3, a5, b4, b5, letter, legal)"},
+        {{"--paper", "B4", "--format", "svg"}, "--paper: --format pdf を指定したときだけ使えます",
+         "--paper: only with --format pdf"},
+        {{"--paper", "a4", "--format", "json"}, "--paper: --format pdf を指定したときだけ使えます",
+         "--paper: only with --format pdf"},
         {{"--lang", "fr"}, "--lang: 'fr' は言語ではありません（ja, en）",
          "--lang: 'fr' is not a language (ja, en)"},
         {{"--lang"}, "--lang: 値がありません",
@@ -109,8 +151,8 @@ TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
          "--name: '..' is not a file name"},
         {{"--overwrite=yes"}, "--overwrite: 値は取りません",
          "--overwrite: takes no value"},
-        {{"--format", "gif"}, "--format: 'gif' は形式ではありません（wmf, svg, pdf, png）",
-         "--format: 'gif' is not a format (wmf, svg, pdf, png)"},
+        {{"--format", "gif"}, "--format: 'gif' は形式ではありません（wmf, svg, json, pdf, png）",
+         "--format: 'gif' is not a format (wmf, svg, json, pdf, png)"},
         {{"--format"}, "--format: 値がありません",
          "--format: missing value"},
         {{"--per-page", "2"}, "--per-page: --paper を指定したときだけ使えます",
@@ -133,6 +175,22 @@ TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
          "--answer: takes no value"},
         {{"--answer", "--answer-color", "red"}, "--answer-color: 'red' は 16 進の色 RRGGBB ではありません",
          "--answer-color: 'red' is not a colour RRGGBB in hex"},
+        {{"--answer-style", "dashed"}, "--answer-style: --answer を指定したときだけ使えます",
+         "--answer-style: only with --answer"},
+        {{"--format", "svg", "--answer", "--answer-style", "dotted"},
+         "--answer-style: 'dotted' は答えの描き方ではありません（solid, dashed）",
+         "--answer-style: 'dotted' is not an answer style (solid, dashed)"},
+        {{"--answer", "--answer-style", "dashed"},
+         "--answer-style dashed: --format svg または pdf または png を指定したときだけ使えます",
+         "--answer-style dashed: only with --format svg or pdf or png"},
+        // JSON keeps the answer as its cells, and draws no line.
+        {{"--format", "json", "--answer", "--answer-style", "dashed"},
+         "--answer-style dashed: --format svg または pdf または png を指定したときだけ使えます",
+         "--answer-style dashed: only with --format svg or pdf or png"},
+        {{"--format", "pdf", "--answer", "--answers-file"}, "--answers-file: --paper を指定したときだけ使えます",
+         "--answers-file: only with --paper"},
+        {{"--format", "pdf", "--paper", "a4", "--answers-file"}, "--answers-file: --answer を指定したときだけ使えます",
+         "--answers-file: only with --answer"},
         // An answer that a black-and-white copy cannot tell from the walls.
         {{"--color", "ff0000", "--answer"},
          "--answer-color: 壁の色 ff0000 と答えの色 ff0000 のコントラスト比は 1.00:1 で、3:1 に足りません。白黒で複写すると"
@@ -365,6 +423,47 @@ TEST(OptionsTest, DifficultyListsAndRangesAreTakenInTurn) {
         EXPECT_EQ(s.difficulties, c.list);
         for (int number = 1; number <= 12; ++number)
             EXPECT_EQ(maze::DifficultyOf(s, number), c.list[static_cast<std::size_t>(number - 1) % c.list.size()]);
+    }
+}
+
+// Text that is whole UTF-8 passes as it is, from every plane, the last
+// characters before the noncharacters included.
+TEST(OptionsTest, TextOptionsTakeEveryCharacterOfText) {
+    for (const std::string title : {"めいろ 1", "\xf0\x9f\x90\xb1 \xf0\xa0\xae\xb7", "\xef\xbf\xbd\xef\xb7\x8f\xef\xb7\xb0",
+                                    "\xf4\x8f\xbf\xbd", "\xc2\xa0"}) {
+        SCOPED_TRACE(title);
+        EXPECT_EQ(Parse({"--paper", "a4", "--title", title}).title, title);
+        EXPECT_EQ(Parse({"--name", title}).name, title);
+    }
+}
+
+// A paper named in any case; a paper alone asks for a booklet in pdf.
+TEST(OptionsTest, PaperInAnyCaseAloneMakesAPdfBooklet) {
+    for (const auto& [typed, paper] : {std::pair{"B4", "b4"}, std::pair{"b4", "b4"}, std::pair{"Letter", "letter"},
+                                       std::pair{"LEGAL", "legal"}}) {
+        SCOPED_TRACE(typed);
+        const maze::RunSettings s = mazegen::RunSettingsOf(Parse({"--paper", typed}));
+        ASSERT_TRUE(s.booklet);
+        EXPECT_EQ(s.booklet->paper.name, paper);
+        EXPECT_EQ(std::string(s.format->name), "pdf");
+    }
+    EXPECT_EQ(std::string(mazegen::RunSettingsOf(Parse({"--paper", "a4", "--format", "pdf"})).format->name), "pdf");
+    EXPECT_FALSE(mazegen::RunSettingsOf(Parse({"--format", "pdf"})).booklet);
+}
+
+// A usage error in two lines: the reason, and where to look.
+TEST(OptionsTest, UsageErrorIsItsReasonAndWhereToLook) {
+    const mazegen::UsageError error("--width: 2 は範囲外です（3～2184）");
+    const struct {
+        const char* language;
+        std::string lines;
+    } cases[] = {
+        {"ja", "mazegen: --width: 2 は範囲外です（3～2184）\n詳しくは mazegen --help\n"},
+        {"en", "mazegen: --width: 2 は範囲外です（3～2184）\nSee mazegen --help\n"},
+    };
+    for (const auto& c : cases) {
+        const InLanguage in(c.language);
+        EXPECT_EQ(mazegen::UsageErrorLines(error), c.lines);
     }
 }
 

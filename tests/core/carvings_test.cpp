@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "maze/answer_path.h"
 #include "maze/carvings.h"
 #include "maze/grid.h"
 #include "maze/random.h"
@@ -98,14 +99,15 @@ int LongestLineToTheExit(const TMaze& g) {
     return longest;
 }
 
-// Prim's and the growing tree with their lines capped still make perfect
-// mazes, the same for the same seed, and at the ratings' cap keep every way
-// to the exit's cell (the answer among them) within it; the cap is what
-// changes them.
+// Prim's and the growing tree with their lines capped (prim's also from a
+// short way drawn first) still make perfect mazes, the same for the same
+// seed, and at the ratings' cap keep every way to the exit's cell (the
+// answer among them) within it; the cap is what changes them.
 TEST(CappedLinesTest, PrimAndTheGrowingTreeKeepEveryWayToTheExitWithinTheCap) {
     const Carving carvings[] = {{Algorithm::Prim, 32, 10},        {Algorithm::GrowingTree, 0, 10},
                                 {Algorithm::GrowingTree, 40, 10}, {Algorithm::GrowingTree, 64, 10},
-                                {Algorithm::GrowingTree, 64, 3},  {Algorithm::Prim, 32, 2}};
+                                {Algorithm::GrowingTree, 64, 3},  {Algorithm::Prim, 32, 2},
+                                {Algorithm::Prim, 32, 10, true},  {Algorithm::Prim, 32, 3, true}};
     const Size sizes[] = {{3, 3}, {4, 30}, {30, 4}, {12, 12}, {40, 25}, {100, 100}};
     for (const Carving& carving : carvings) {
         int beyond = 0;
@@ -136,6 +138,30 @@ TEST(CappedLinesTest, PrimAndTheGrowingTreeKeepEveryWayToTheExitWithinTheCap) {
             EXPECT_EQ(beyond, 0) << Name(carving.algorithm) << " " << carving.newestIn64;
         }
         EXPECT_GT(capped, 0) << "the cap never mattered";
+    }
+}
+
+// Prim's from a short way drawn first: a perfect maze whose answer is that
+// way, as short as can be where nothing caps its lines (the shortest way
+// across, down and right), off the outer ring but for its first two and
+// last two cells from 5 x 5 up.
+TEST(ShortWayTest, PrimFromAShortWayHasTheShortestAnswerOffTheRing) {
+    const Size sizes[] = {{5, 5}, {5, 2184}, {2184, 5}, {12, 12}, {40, 25}, {100, 100}, {3, 9}, {4, 4}};
+    for (const Size& s : sizes) {
+        for (const std::uint64_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::to_string(s.rows) + " x " + std::to_string(s.columns) + ", seed " + std::to_string(seed));
+            TMaze g;
+            TRandom random(seed);
+            maze::MakeMazeWith(g, s.rows, s.columns, Carving{Algorithm::Prim, 32, 0, true}, random);
+            EXPECT_TRUE(test::IsPerfectMaze(g));
+            const std::vector<maze::GridCell> answer = maze::FindAnswerPath(g);
+            EXPECT_EQ(static_cast<int>(answer.size()), s.rows + s.columns - 5);
+            if (s.rows < 5 || s.columns < 5) continue;
+            int ring = 0;
+            for (const maze::GridCell& c : answer)
+                ring += c.row == 1 || c.column == 1 || c.row == s.rows - 2 || c.column == s.columns - 2;
+            EXPECT_EQ(ring, 4);
+        }
     }
 }
 

@@ -346,3 +346,48 @@ TEST(MarksTest, ArrowsLieInTheBlankCellsBesideTheEntranceAndTheExit) {
 }
 
 }  // namespace
+
+// Stretched, an arrow keeps its end nearest the maze where it was (the
+// entrance's tip, the exit's tail), grows away from the maze and keeps its
+// shape about the row's middle.
+TEST(MarksTest, StretchedArrowsGrowAwayFromTheMaze) {
+    const TMaze grid = RandomMaze(10, 12, 2);
+    const auto plain = maze::EntranceExitMarks(grid);
+    for (const double stretch : {1.0, 2.5, 5.45}) {
+        SCOPED_TRACE(stretch);
+        const auto marks = maze::EntranceExitMarks(grid, stretch);
+        const auto extent = [](const maze::MarkPolygon& m) {
+            double lo = m[0].x, hi = m[0].x;
+            for (const PicturePoint& p : m) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+            return std::pair{lo, hi};
+        };
+        const auto [inLeft, inRight] = extent(marks[0]);
+        const auto [outLeft, outRight] = extent(marks[1]);
+        EXPECT_DOUBLE_EQ(inRight, maze::CellSize - maze::MarkGap) << "the entrance's tip stays";
+        EXPECT_DOUBLE_EQ(outLeft, (grid.Columns() - 1) * maze::CellSize + maze::MarkGap) << "the exit's tail stays";
+        EXPECT_DOUBLE_EQ(inRight - inLeft, maze::MarkLength * stretch);
+        EXPECT_DOUBLE_EQ(outRight - outLeft, maze::MarkLength * stretch);
+        for (std::size_t i = 0; i < plain[0].size(); ++i) {
+            EXPECT_DOUBLE_EQ(marks[0][i].y - 22.5, (plain[0][i].y - 22.5) * stretch);
+        }
+    }
+}
+
+// WCAG's contrast: black on white 21:1, red on black 5.25:1, a colour with
+// itself 1:1; the answer refused over walls of less than 3:1, with both
+// colours and the ratio, cut to two decimals, in its message.
+TEST(ContrastTest, RatiosAndTheAnswersRefusal) {
+    EXPECT_NEAR(maze::ContrastRatio(0x000000, 0xFFFFFF), 21, 1e-9);
+    EXPECT_NEAR(maze::ContrastRatio(0x0000FF, 0x000000), 5.252, 1e-3);
+    EXPECT_NEAR(maze::ContrastRatio(0x123456, 0x123456), 1, 1e-12);
+    EXPECT_DOUBLE_EQ(maze::ContrastRatio(0x0000FF, 0x000000), maze::ContrastRatio(0x000000, 0x0000FF));
+    EXPECT_FALSE(maze::AnswerContrastRefusal(0x000000, 0x0000FF)) << "the defaults";
+    const maze::Message why = maze::AnswerContrastRefusal(0x00FF0000, 0x000000FF);  // 0000ff walls, ff0000 answer
+    ASSERT_TRUE(why);
+    EXPECT_EQ(why.Arguments(), (std::vector<std::string>{"0000ff", "ff0000", "2.14", "3"}));
+    // Just under 3:1 is refused, and does not show as 3.
+    EXPECT_FALSE(maze::AnswerContrastRefusal(0x000000, 0x005A5A5A)) << "3.04:1";
+    const maze::Message under = maze::AnswerContrastRefusal(0x000000, 0x00595959);
+    ASSERT_TRUE(under);
+    EXPECT_EQ(under.Arguments()[2], "2.99");
+}

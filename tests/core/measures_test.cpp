@@ -243,7 +243,8 @@ TEST(RatedMazeTest, LengthOnlyEveryRatingAtTenThirtyAndAHundred) {
 TEST(RatedMazeTest, EveryRatingIsAPuzzleFromTenByTenToAHundredByAHundred) {
     const struct {
         int rows, columns, mazes;
-    } sizes[] = {{10, 10, 60}, {11, 14, 40}, {16, 16, 40}, {23, 57, 20}, {30, 30, 30}, {50, 20, 20}, {100, 100, 8}};
+    } sizes[] = {{10, 10, 60}, {11, 14, 40}, {16, 16, 40}, {23, 57, 20}, {30, 30, 30}, {50, 20, 20},
+                 {10, 120, 12}, {150, 12, 10}, {100, 100, 8}};
     for (const auto& size : sizes) {
         double lastShare = 0;
         double deadEnds[maze::MaxRating + 1] = {};
@@ -301,8 +302,14 @@ TEST(RatedMazeTest, RatingsAboveOneNeedTenByTen) {
     maze::TRandom random(1);
     EXPECT_EQ(test::ThrownText<std::invalid_argument>([&] { maze::MakeRatedMaze(grid, 9, 9, 4, random); }),
               "rating 4 is not to be had at this size");
-    // Rating 1 at the smallest grid, whose one cell is the way across.
+    // Rating 1 at the smallest grid, whose one cell is the way across, and
+    // at narrow ones below 10, whose way goes straight across.
     EXPECT_EQ(maze::MakeRatedMaze(grid, 3, 3, 1, random).carvings, 1);
+    for (const auto& [rows, columns] : {std::pair{5, 2184}, std::pair{2184, 9}, std::pair{3, 300}}) {
+        SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(columns));
+        const maze::RatedMaze made = maze::MakeRatedMaze(grid, rows, columns, 1, random);
+        EXPECT_EQ(made.measures.answerLength, rows + columns - 5);
+    }
 }
 
 }  // namespace

@@ -67,6 +67,9 @@ TEST(OutOfMemoryTest, RunSaysWhichMazeDidNotFitAndLeavesNoFile) {
         // The SVG's block of 1 MiB does not fit either.
         {"svg writer's buffer", "svg", 300, 300, 500000, false, {}},
         {"svg writer's buffer, with answers", "svg", 300, 300, 500000, true, {}},
+        // The JSON's block of 1 MiB, and the answer's search before it.
+        {"json writer's buffer", "json", 300, 300, 500000, false, {}},
+        {"json writer's buffer, with answers", "json", 300, 300, 500000, true, {}},
     };
     for (const auto& c : cases) test::ExpectRunOutOfMemory(c);
 }

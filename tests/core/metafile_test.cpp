@@ -463,16 +463,25 @@ TEST_F(MetafileSaveTest, FolderAtTheFileNameIsACreateError) {
     EXPECT_TRUE(fs::is_empty(name));
 }
 
-// A disk that fills up during the write: the part written stays.
-TEST_F(MetafileSaveTest, FailedWriteIsAWriteErrorAndKeepsWhatWasWritten) {
+// A disk that fills up during the write. The file goes under a hidden name until it is whole: a write that fails
+// leaves the name as it was, an earlier file there or none, and nothing else.
+TEST_F(MetafileSaveTest, FailedWriteIsAWriteErrorAndLeavesTheNameAsItWas) {
     const TMaze grid = RandomMaze(40, 40, 3);
-    const fs::path file = folder_ / "maze.wmf";
-    const std::string report = test::WithFileSizeLimit(5000, [&] {
-        return ThrownText<maze::EWriteError>([&] { test::SaveMetafile(grid, Utf8(file), 0); });
-    });
-    EXPECT_EQ(report, "ストリームへの書き込みエラー");
-    const Bytes whole = test::EncodeMetafile(grid, 0);
-    EXPECT_TRUE(SameBytes(ReadBytes(file), Bytes(whole.begin(), whole.begin() + 5000)));
+    const fs::path fresh = folder_ / "fresh.wmf";
+    const fs::path earlier = folder_ / "earlier.wmf";
+    WriteBytes(earlier, Bytes(300, 0x5A));
+    for (const fs::path& file : {fresh, earlier}) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string report = test::WithFileSizeLimit(5000, [&] {
+            return ThrownText<maze::EWriteError>([&] { test::SaveMetafile(grid, Utf8(file), 0); });
+        });
+        EXPECT_EQ(report, "ストリームへの書き込みエラー");
+    }
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_TRUE(SameBytes(ReadBytes(earlier), Bytes(300, 0x5A)));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"earlier.wmf"});
 }
 
 TEST_F(MetafileSaveTest, TooLargeMazeOpensNoFile) {

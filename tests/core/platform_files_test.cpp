@@ -382,6 +382,126 @@ TEST(OutputFileTest, WithoutReplacingATakenNameIsRefusedAndLeftAsItIs) {
 #endif
 }
 
+// ---------------------------------------------------------------- the temporary
+
+// While the file is written, only its hidden temporary is in the folder;
+// the name shows the earlier file until the whole new one takes its place.
+TEST(OutputFileTest, NameKeepsTheEarlierFileUntilTheWholeFileIsPutInPlace) {
+    TempDir dir;
+    const fs::path name = dir.Path() / "maze.wmf";
+    std::ofstream(name, std::ios::binary) << "earlier";
+    {
+        maze::OutputFile file(name.string());
+        file.Write("new", 3);
+        EXPECT_EQ(dir.Entries(), (std::vector<std::string>{".maze.wmf.part", "maze.wmf"}));
+        EXPECT_EQ(ReadText(name), "earlier");
+#ifdef _WIN32
+        // Hidden by its attribute too, where a leading dot hides nothing.
+        const DWORD attributes = GetFileAttributesW(fs::path(maze::TemporaryName(name.string())).c_str());
+        EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN) != 0);
+#endif
+        file.Finish();
+        EXPECT_EQ(ReadText(name), "earlier");
+        file.PutInPlace();
+    }
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"maze.wmf"});
+    EXPECT_EQ(ReadText(name), "new");
+#ifdef _WIN32
+    EXPECT_EQ(GetFileAttributesW(name.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+#endif
+    // A file never put in place goes with its temporary; the name keeps
+    // what it had.
+    {
+        maze::OutputFile file(name.string());
+        file.Write("newer", 5);
+        file.Finish();
+    }
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"maze.wmf"});
+    EXPECT_EQ(ReadText(name), "new");
+}
+
+// A name taken while the file is written, when taken names are refused: the
+// file is not put in place, and what took the name stays.
+TEST(OutputFileTest, NameTakenMeanwhileIsRefusedWhenPutInPlaceWithoutReplacing) {
+    TempDir dir;
+    const fs::path name = dir.Path() / "maze.wmf";
+    std::string outcome;
+    try {
+        maze::OutputFile file(name.string(), maze::Replace::No);
+        file.Write("new", 3);
+        std::ofstream(name, std::ios::binary) << "other";
+        file.Close();
+    } catch (const maze::EFCreateError& error) {
+        outcome = std::string(error.what()) + " (" + error.Reason() + ")";
+    }
+    EXPECT_EQ(outcome, CreateErrorText(name.string(), "already exists"));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"maze.wmf"});
+    EXPECT_EQ(ReadText(name), "other");
+}
+
+#ifndef _WIN32
+
+// A temporary left by a run that was killed is taken over by the next run
+// of the name, whatever stands at the hidden name: a file cut short, or a
+// link or a second name of another file, which lose the hidden name and are
+// otherwise left as they are.
+TEST(OutputFileTest, StaleTemporaryIsTakenOverAndWhatItLeadsToIsLeftAsItIs) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& temporary, const fs::path& victim)> leave;
+    } cases[] = {
+        {"cut short", [](const fs::path& t, const fs::path&) { std::ofstream(t, std::ios::binary) << "cut sh"; }},
+        {"link", [](const fs::path& t, const fs::path& victim) { fs::create_symlink(victim, t); }},
+        {"hard link", [](const fs::path& t, const fs::path& victim) { fs::create_hard_link(victim, t); }},
+        {"FIFO", [](const fs::path& t, const fs::path&) { mkfifo(t.c_str(), 0666); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path name = dir.Path() / "maze.wmf";
+        const fs::path victim = dir.Path() / "victim.txt";
+        WriteText(victim, "not yours");
+        std::ofstream(name, std::ios::binary) << "earlier";
+        c.leave(maze::TemporaryName(name.string()), victim);
+        EXPECT_EQ(test::RunInChild([&] { return WriteOutcome(name, maze::Replace::Yes); }, 20), "written");
+        EXPECT_EQ(ReadText(name), "new");
+        EXPECT_EQ(ReadText(victim), "not yours");
+        EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"maze.wmf", "victim.txt"}));
+    }
+}
+
+// The file put in place has the permissions of the one it replaces.
+TEST(OutputFileTest, ReplacingKeepsTheEarlierFilesPermissions) {
+    TempDir dir;
+    const fs::path name = dir.Path() / "maze.wmf";
+    std::ofstream(name, std::ios::binary) << "earlier";
+    fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(WriteOutcome(name, maze::Replace::Yes), "written");
+    EXPECT_EQ(fs::status(name).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+#endif
+
+// A temporary another run holds (it is writing that file) is a create
+// error, and neither the temporary nor the name changes.
+TEST(OutputFileTest, TemporaryAnotherRunHoldsIsACreateError) {
+    TempDir dir;
+    const fs::path name = dir.Path() / "maze.wmf";
+    std::ofstream(name, std::ios::binary) << "earlier";
+    const fs::path temporary = maze::TemporaryName(name.string());
+    LockHolder holder(temporary);
+    ASSERT_TRUE(holder.Held());
+#ifndef _WIN32
+    EXPECT_EQ(test::RunInChild([&] { return WriteOutcome(name, maze::Replace::Yes); }, 10),
+              CreateErrorText(name.string(), "in use by another program"));
+#else
+    EXPECT_EQ(WriteOutcome(name, maze::Replace::Yes), CreateErrorText(name.string(), "in use by another program"));
+#endif
+    holder.Release();
+    EXPECT_EQ(ReadText(temporary), "held by another run");
+    EXPECT_EQ(ReadText(name), "earlier");
+}
+
 // A kept lock holds the file from every other OutputFile after its own is
 // closed, whoever holds the lock object, and lets it go with the object.
 TEST(OutputFileTest, KeptLockHoldsTheFileAfterClosingUntilItIsDestroyed) {
@@ -410,25 +530,30 @@ TEST(OutputFileTest, KeptLockHoldsTheFileAfterClosingUntilItIsDestroyed) {
 
 #ifndef _WIN32
 
-// What was written must still be at its name once the file is closed: a
-// file unlinked or replaced meanwhile, or its folder removed, is a write
-// error naming the file, with the reason.
-TEST(OutputFileTest, NameThatNoLongerLeadsToTheFileWrittenIsAWriteError) {
+// The file is written under its temporary name, and what was written must
+// still be there when it is put in place: a temporary unlinked or replaced
+// meanwhile, or its folder removed, is a write error naming the file, with
+// the reason. A link put at the name meanwhile is refused there as when the
+// file is opened. Whatever the end, the run's temporary is gone.
+TEST(OutputFileTest, TemporaryThatNoLongerLeadsToTheFileWrittenIsAWriteError) {
     const struct {
         const char* what;
         std::function<void(const fs::path& folder, const fs::path& name)> meanwhile;
-        const char* reason;
+        const char* outcome;
     } cases[] = {
-        {"unlinked", [](const fs::path&, const fs::path& name) { fs::remove(name); }, "No such file or directory"},
+        {"unlinked", [](const fs::path&, const fs::path& name) { fs::remove(maze::TemporaryName(name.string())); },
+         "ストリームへの書き込みエラー (No such file or directory)"},
         {"replaced",
          [](const fs::path& folder, const fs::path& name) {
              std::ofstream(folder / "other", std::ios::binary) << "other";
-             fs::rename(folder / "other", name);
+             fs::rename(folder / "other", maze::TemporaryName(name.string()));
          },
-         "no longer at its name"},
+         "ストリームへの書き込みエラー (no longer at its name)"},
         {"folder removed", [](const fs::path& folder, const fs::path&) { fs::remove_all(folder); },
-         "No such file or directory"},
-        {"kept", [](const fs::path&, const fs::path&) {}, ""},
+         "ストリームへの書き込みエラー (No such file or directory)"},
+        {"link at the name", [](const fs::path& folder, const fs::path& name) { fs::create_symlink(folder / "x", name); },
+         "ファイル {name} を作成できません (Too many levels of symbolic links)"},
+        {"kept", [](const fs::path&, const fs::path&) {}, "maze"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -439,14 +564,25 @@ TEST(OutputFileTest, NameThatNoLongerLeadsToTheFileWrittenIsAWriteError) {
         std::string outcome;
         try {
             maze::OutputFile file(name.string());
-            file.Write("maze", 4);
+            file.Write("ma", 2);
             c.meanwhile(folder, name);
-            file.Write("maze", 4);
+            file.Write("ze", 2);
             file.Close();
+            outcome = ReadText(name);
         } catch (const maze::EWriteError& error) {
-            outcome = std::string(error.what()) + " " + error.FileName() + " (" + error.Reason() + ")";
+            EXPECT_EQ(error.FileName(), name.string());
+            outcome = std::string(error.what()) + " (" + error.Reason() + ")";
+        } catch (const maze::EFCreateError& error) {
+            outcome = std::string(error.what()) + " (" + error.Reason() + ")";
         }
-        EXPECT_EQ(outcome, *c.reason == '\0' ? "" : "ストリームへの書き込みエラー " + name.string() + " (" + c.reason + ")");
+        std::string expected = c.outcome;
+        if (const auto at = expected.find("{name}"); at != std::string::npos) expected.replace(at, 6, name.string());
+        EXPECT_EQ(outcome, expected);
+        // Another file put at the temporary's name is not the run's to remove.
+        if (c.what == std::string("replaced"))
+            EXPECT_EQ(ReadText(maze::TemporaryName(name.string())), "other");
+        else
+            EXPECT_FALSE(fs::exists(maze::TemporaryName(name.string())));
     }
 }
 
@@ -465,6 +601,40 @@ TEST(OutputFileTest, NameOfThreeHundredCharactersIsWritten) {
     EXPECT_EQ(WriteOutcome(name, maze::Replace::No), "written");
     EXPECT_EQ(ReadText(fs::u8path(name)), "new");
     EXPECT_EQ(WriteOutcome(name, maze::Replace::No), CreateErrorText(name, "already exists"));
+}
+
+// The thrown text of CheckNameFits for the name, empty when it fits; the
+// reason as the system words it, on Windows in its own language.
+std::string NameFitOutcome(const std::string& name) {
+    try {
+        maze::CheckNameFits(name);
+    } catch (const maze::EFCreateError& error) {
+#ifdef _WIN32
+        return std::string(error.what()) + (*error.Reason() != '\0' ? " (too long)" : " (no reason)");
+#else
+        return std::string(error.what()) + " (" + error.Reason() + ")";
+#endif
+    }
+    return {};
+}
+
+// A name whose temporary (six characters longer) is as long as the folder
+// takes fits, one character more does not; a folder that is not there is
+// left to the create to tell.
+TEST(CheckNameFitsTest, NameLongerThanItsFolderTakesIsACreateError) {
+    TempDir dir;
+#ifdef _WIN32
+    const std::string tooLong = "too long";
+#else
+    const std::string tooLong = "File name too long";
+#endif
+    const std::string longest = dir.Folder() + std::string(255 - 6 - 4, 'm') + ".wmf";
+    EXPECT_EQ(NameFitOutcome(longest), "");
+    EXPECT_EQ(WriteOutcome(longest, maze::Replace::No), "written");
+    const std::string over = dir.Folder() + std::string(256 - 6 - 4, 'm') + ".wmf";
+    EXPECT_EQ(NameFitOutcome(over), CreateErrorText(over, tooLong));
+    EXPECT_EQ(NameFitOutcome(dir.Folder() + "missing/" + std::string(10, 'm')), "");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{fs::path(longest).filename().string()});
 }
 
 #ifdef _WIN32
@@ -489,17 +659,19 @@ fs::path openedDuringTheSave;
 std::vector<std::string> duringTheSave;
 
 BOOL WINAPI WriteFileOpenedByAnother(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped) {
-    if (duringTheSave.empty()) duringTheSave = OpenedByAnother(openedDuringTheSave);
+    if (duringTheSave.empty()) duringTheSave = OpenedByAnother(maze::TemporaryName(openedDuringTheSave.string()));
     return WriteFile(file, data, size, written, overlapped);
 }
 
-// Share mode 0: while the file is written, and after it is closed while its
-// lock is kept, another program's open fails however much it shares itself.
+// Share mode FILE_SHARE_DELETE alone: while the file is written under its
+// temporary name, and once in place while its lock is kept, another program
+// can neither read nor write it however much it shares itself; it can only
+// open it to delete or rename it, as the move into place does.
 TEST(OutputFileTest, AnotherProgramMeetsASharingViolationDuringTheSave) {
     TempDir dir;
     openedDuringTheSave = dir.Path() / "maze.wmf";
     duringTheSave.clear();
-    const std::vector<std::string> refused(3, "sharing violation");
+    const std::vector<std::string> refused{"sharing violation", "sharing violation", "opened"};
     maze::FileLock lock;
     {
         maze::seams::Replaced opening(maze::seams::WriteFileCall, &WriteFileOpenedByAnother);

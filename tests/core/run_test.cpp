@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "csv_reader.h"
 #include "file_limit.h"
 #include "maze/errors.h"
 #include "maze/grid.h"
@@ -24,6 +25,11 @@
 #include "metafile_files.h"
 #include "temp_dir.h"
 #include "unknown_executable.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -49,7 +55,8 @@ struct RecordingEnvironment {
     std::uint64_t seed = 42;
     int seedReads = 0;
     int deviceReads = 0;
-    std::vector<std::string> messages;
+    // The mazes each report told, one report a run.
+    std::vector<int> messages;
 
     maze::RunEnvironment Get() {
         maze::RunEnvironment env;
@@ -57,7 +64,7 @@ struct RecordingEnvironment {
             ++seedReads;
             return seed;
         };
-        env.showMessage = [this](const std::string& text) { messages.push_back(text); };
+        env.finished = [this](const maze::RunReport& report) { messages.push_back(report.mazes); };
         env.referenceDevice = [this] {
             ++deviceReads;
             return maze::ReferenceDevice{};
@@ -194,7 +201,7 @@ TEST(CreateMazesTest, OneMazeWritesOneFileThenShowsTheMessage) {
     RecordingEnvironment env;
     maze::CreateMazes(10, 10, 1, 0, dir.Folder(), kMoment, env.Get());
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{kStamp + "_01.wmf"});
-    EXPECT_EQ(env.messages, std::vector<std::string>{"作成しました。"});
+    EXPECT_EQ(env.messages, std::vector<int>{1});
     EXPECT_EQ(ReadBytes(dir.Path() / (kStamp + "_01.wmf")).size(), 2068u);
 }
 
@@ -227,7 +234,7 @@ TEST(CreateMazesTest, CountBelowOneWritesNothingButSeedsAndReports) {
         maze::CreateMazes(10, 10, count, 0, dir.Folder(), kMoment, env.Get());
         EXPECT_TRUE(dir.Entries().empty());
         EXPECT_EQ(env.seedReads, 1);
-        EXPECT_EQ(env.messages, std::vector<std::string>{"作成しました。"});
+        EXPECT_EQ(env.messages, std::vector<int>{0});
     }
 }
 
@@ -312,9 +319,9 @@ TEST(CreateMazesTest, MissingOutputFolderFailsAtTheFirstFile) {
 }
 
 // The system takes part of a write and refuses the rest: the run raises the
-// write error, shows no message, makes no further maze, and the file keeps
-// exactly the bytes the system took.
-TEST(CreateMazesTest, ShortWriteRaisesTheWriteErrorAndKeepsTheAcceptedBytes) {
+// write error, shows no message, makes no further maze, and the name keeps
+// the earlier file, however long it was; nothing else is left.
+TEST(CreateMazesTest, ShortWriteRaisesTheWriteErrorAndKeepsTheEarlierFile) {
     const struct {
         int side;
         std::size_t limit;
@@ -326,8 +333,8 @@ TEST(CreateMazesTest, ShortWriteRaisesTheWriteErrorAndKeepsTheAcceptedBytes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.side << " x " << c.side << ", limit " << c.limit);
         TempDir dir;
-        // An earlier file of that name goes, however long it was.
-        std::ofstream(dir.Path() / maze::MazeFileName(kStamp, 1)) << std::string(4000000, 'x');
+        const std::string earlier(4000000, 'x');
+        std::ofstream(dir.Path() / maze::MazeFileName(kStamp, 1)) << earlier;
         const std::string report = test::WithFileSizeLimit(c.limit, [&] {
             RecordingEnvironment env;
             env.seed = 99;
@@ -342,13 +349,7 @@ TEST(CreateMazesTest, ShortWriteRaisesTheWriteErrorAndKeepsTheAcceptedBytes) {
         EXPECT_EQ(report, "ストリームへの書き込みエラー " + dir.Folder() + maze::MazeFileName(kStamp, 1) + " (" +
                               FullDiskReason + "), messages: 0");
         EXPECT_EQ(dir.Entries(), NumberedNames(1, 1));
-        maze::TMaze grid;
-        maze::TRandom random(99);
-        maze::MakeMazeWith(grid, c.side, c.side, random);
-        const auto whole = test::EncodeMetafile(grid, 0);
-        ASSERT_GT(whole.size(), c.limit);
-        const std::vector<unsigned char> accepted(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.limit));
-        EXPECT_EQ(ReadBytes(dir.Path() / maze::MazeFileName(kStamp, 1)), accepted);
+        EXPECT_EQ(ReadBytes(dir.Path() / maze::MazeFileName(kStamp, 1)), std::vector<unsigned char>(earlier.begin(), earlier.end()));
     }
 }
 
@@ -377,17 +378,23 @@ int CloseFailingSecond(int fd) {
     errno = EIO;
     return -1;
 }
+
+// Flushes, but reports a delayed write error for the second file (folders
+// are flushed as they are).
+int FlushFailingSecond(int fd) {
+    static int flushes = 0;
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || ++flushes != 2) return fsync(fd);
+    errno = EIO;
+    return -1;
+}
 #endif
 
-// A delayed write error, on closing (or, on Windows, on flushing before it),
-// ends the run at its maze with the write error naming that file.
+// A delayed write error ends the run at its maze with the write error naming
+// that file: on flushing, before the file is put in place, which it then is
+// not; on closing, once it is.
 TEST(CreateMazesTest, FailedCloseRaisesTheWriteErrorAndEndsTheRunAtItsMaze) {
-#ifdef _WIN32
-    const int ways = 2;
-#else
-    const int ways = 1;
-#endif
-    for (int way = 0; way < ways; ++way) {
+    for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way == 0 ? "close" : "flush");
         TempDir dir;
         RecordingEnvironment env;
@@ -395,7 +402,8 @@ TEST(CreateMazesTest, FailedCloseRaisesTheWriteErrorAndEndsTheRunAtItsMaze) {
         maze::seams::Replaced failing(way == 0 ? maze::seams::CloseHandleCall : maze::seams::FlushFileBuffersCall,
                                       way == 0 ? &CloseFailingSecond : &FlushFailingSecond);
 #else
-        maze::seams::Replaced failing(maze::seams::CloseCall, &CloseFailingSecond);
+        maze::seams::Replaced failing(way == 0 ? maze::seams::CloseCall : maze::seams::FsyncCall,
+                                      way == 0 ? &CloseFailingSecond : &FlushFailingSecond);
 #endif
         try {
             maze::CreateMazes(10, 10, 4, 0, dir.Folder(), kMoment, env.Get());
@@ -405,7 +413,7 @@ TEST(CreateMazesTest, FailedCloseRaisesTheWriteErrorAndEndsTheRunAtItsMaze) {
             EXPECT_EQ(error.FileName(), dir.Folder() + maze::MazeFileName(kStamp, 2));
             EXPECT_EQ(error.Reason(), DelayedReason);
         }
-        EXPECT_EQ(dir.Entries(), NumberedNames(1, 2));
+        EXPECT_EQ(dir.Entries(), NumberedNames(1, way == 0 ? 2 : 1));
         EXPECT_TRUE(env.messages.empty());
     }
 }
@@ -484,7 +492,7 @@ TEST(RunMazesTest, WriterGetsEachMazeThenItsAnswer) {
         EXPECT_EQ(maze.wallWidth, 3);
     }
     EXPECT_EQ(env.deviceReads, 3) << "the device is read once a maze, for the maze and its answer";
-    EXPECT_EQ(env.messages, std::vector<std::string>{"作成しました。"});
+    EXPECT_EQ(env.messages, std::vector<int>{3});
 }
 
 // A document takes the whole run: every maze in order, then its end.
@@ -702,7 +710,7 @@ TEST(RunMazesTest, DocumentCarvesEachMazeAgainAndLearnsItsRating) {
         const char* name;
         bool stats;
         int difficulty;
-    } cases[] = {{"plain", false, 0}, {"table", true, 0}, {"difficulty", false, 4}};
+    } cases[] = {{"plain", false, 0}, {"table", true, 0}, {"difficulty", false, 4}, {"difficulty 1", true, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -786,7 +794,7 @@ TEST(RunMazesTest, WithoutReplacingATakenNameEndsTheRunBeforeAnyFileIsOpened) {
     maze::RunMazes(settings, dir.Folder(), kMoment, env.Get());
     EXPECT_EQ(dir.Entries(),
               (std::vector<std::string>{"sheet_01.wmf", "sheet_01_answer.wmf", "sheet_02.wmf", "sheet_02_answer.wmf"}));
-    EXPECT_EQ(env.messages, std::vector<std::string>{"作成しました。"});
+    EXPECT_EQ(env.messages, std::vector<int>{2});
 }
 
 }  // namespace
@@ -842,3 +850,35 @@ TEST(RunMazesTest, RatedCodesOfOnePointOneMakeTheirMazesTheWayItDid) {
         EXPECT_EQ(Fnv1a(files.Files()[0].bytes), c.hash);
     }
 }
+
+namespace {
+
+// Names that a table must quote: a comma, a quote, a line break, a quote
+// doubled; read back by a CSV reader of its own, each file's name is its own.
+TEST(RunMazesTest, StatsTableQuotesNamesThatNeedItAndReadsBackWhole) {
+    for (const std::string name : {"a,b", "say \"hi\"", "two\nlines", "\"\"", "plain"}) {
+        SCOPED_TRACE(name);
+        maze::RunSettings settings;
+        settings.count = 2;
+        settings.stats = true;
+        settings.baseName = name;
+        maze::MemoryFiles files;
+        maze::RunEnvironment environment;
+        environment.seed = [] { return std::uint64_t{4}; };
+        maze::RunMazesThrough(files.Open(), settings, "", kMoment, environment);
+        const maze::MemoryFiles::File* table = files.Find(name + ".csv");
+        ASSERT_NE(table, nullptr);
+        const std::optional<std::vector<test::CsvRecord>> records =
+            test::ReadCsv(std::string(table->bytes.begin(), table->bytes.end()));
+        ASSERT_TRUE(records) << std::string(table->bytes.begin(), table->bytes.end());
+        ASSERT_EQ(records->size(), 3u);
+        EXPECT_EQ((*records)[0][0], "file");
+        for (std::size_t i = 1; i < records->size(); ++i) {
+            EXPECT_EQ((*records)[i].size(), (*records)[0].size());
+            EXPECT_EQ((*records)[i][0], name + "_0" + std::to_string(i) + ".wmf");
+            EXPECT_EQ((*records)[i][1], std::to_string(i));
+        }
+    }
+}
+
+}  // namespace

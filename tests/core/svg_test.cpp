@@ -243,9 +243,48 @@ struct BlockSink : maze::Sink {
     void Close() override {}
 };
 
+// The walls of every path, joined, are the grid's; each path's commands
+// and each polyline's points are fewer than MaxSvgAttribute bytes, every
+// path and polyline has the first's stroke, and the polylines, each
+// starting where the one before ends, are the answer's points.
+void ExpectWallsAndAnswerInPieces(const std::string& svg, const TMaze& grid, const std::vector<PicturePoint>& points) {
+    const auto stroke = [](const std::string& element, const char* data) {
+        return element.substr(0, element.find(std::string(" ") + data + "=\""));
+    };
+    const auto paths = Elements(svg, "path");
+    ASSERT_FALSE(paths.empty());
+    std::vector<std::pair<Point, Point>> segments;
+    for (const std::string& path : paths) {
+        const std::string d = Attribute(path, "d");
+        EXPECT_LT(d.size(), maze::MaxSvgAttribute);
+        EXPECT_EQ(stroke(path, "d"), stroke(paths[0], "d"));
+        ASSERT_TRUE(ParsePath(d, segments));
+    }
+    std::set<Edge> walls;
+    ASSERT_TRUE(test::CutIntoEdges(segments, walls));
+    EXPECT_TRUE(walls == test::WallsOfGrid(grid));
+    const auto lines = Elements(svg, "polyline");
+    ASSERT_FALSE(lines.empty());
+    std::string joined;
+    for (const std::string& line : lines) {
+        std::string text = Attribute(line, "points");
+        EXPECT_LT(text.size(), maze::MaxSvgAttribute);
+        EXPECT_EQ(stroke(line, "points"), stroke(lines[0], "points"));
+        if (!joined.empty()) {
+            const std::string last = joined.substr(joined.rfind(' ') + 1);
+            ASSERT_TRUE(text.starts_with(last + " ")) << "a polyline starts where the one before ends";
+            text = text.substr(last.size());
+        }
+        joined += text;
+    }
+    EXPECT_EQ(joined, PointsText(points));
+    EXPECT_TRUE(svg.ends_with("\"/>\n</g>\n</svg>\n"));
+}
+
 // A file of several blocks holds the walls and the answer whole, however the
-// blocks cut them; no block is longer than the largest the writer writes.
-TEST(SvgTest, LargeFileIsStreamedInBoundedBlocks) {
+// blocks cut them, in paths and polylines of attributes any reader takes;
+// no block is longer than the largest the writer writes.
+TEST(SvgTest, LargeFileIsStreamedInBoundedBlocksAndPieces) {
     const TMaze grid = RandomMaze(500, 700, 21);
     const std::vector<PicturePoint> points = maze::AnswerPolyline(grid, maze::FindAnswerPath(grid));
     const MazePicture picture{grid, {}, &points, At96Dpi};
@@ -258,17 +297,43 @@ TEST(SvgTest, LargeFileIsStreamedInBoundedBlocks) {
         svg += block;
     }
     EXPECT_EQ(svg, EncodeSvg(picture));
-    const auto paths = Elements(svg, "path");
-    ASSERT_EQ(paths.size(), 1u);
-    std::vector<std::pair<Point, Point>> segments;
-    ASSERT_TRUE(ParsePath(Attribute(paths[0], "d"), segments));
-    std::set<Edge> walls;
-    ASSERT_TRUE(test::CutIntoEdges(segments, walls));
-    EXPECT_TRUE(walls == test::WallsOfGrid(grid));
-    const auto lines = Elements(svg, "polyline");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(Attribute(lines[0], "points"), PointsText(points));
-    EXPECT_TRUE(svg.ends_with("\"/>\n</g>\n</svg>\n"));
+    EXPECT_GE(Elements(svg, "path").size(), 30u);
+    EXPECT_GE(Elements(svg, "polyline").size(), 2u);
+    ExpectWallsAndAnswerInPieces(svg, grid, points);
+}
+
+// Blocks of 31 sizes in a row end at every place within the walls' longest
+// lines (five digits to each number, from 667 cells on: the last third of
+// each side), so a block that
+// keeps too little room at its end for the next line shows as one longer
+// than its size. The pieces' ends fall elsewhere at every size.
+TEST(SvgTest, BlockEndsAtEveryPlaceOfTheLongestLine) {
+    const TMaze grid = RandomMaze(1000, 1000, 5);
+    const std::vector<PicturePoint> points = maze::AnswerPolyline(grid, maze::FindAnswerPath(grid));
+    const MazePicture picture{grid, {}, &points, At96Dpi};
+    const std::string whole = EncodeSvg(picture);
+    constexpr std::size_t Longest = 24;  // "M10005 10005L10005 10020"
+    std::set<std::size_t> roomBeforeLongest;
+    for (std::size_t size = 1024; size <= 1024 + 30; ++size) {
+        SCOPED_TRACE("blocks of " + std::to_string(size));
+        BlockSink sink;
+        maze::PrepareMazeSvg(picture, size)->WriteTo(sink);
+        std::size_t at = 0;
+        for (const std::string& block : sink.blocks) {
+            ASSERT_LE(block.size(), size);
+            ASSERT_EQ(whole.compare(at, block.size(), block), 0) << "the block at " << at;
+            at += block.size();
+            const std::size_t next = whole.find_first_of("M\"", at + 1);
+            if (whole[at] == 'M' && next - at == Longest) roomBeforeLongest.insert(size - block.size());
+        }
+        ASSERT_EQ(at, whole.size());
+    }
+    // A block ends when the room left is less than two of the longest
+    // commands, so after a line of at most Longest bytes: every room from
+    // that on, to the last that a longest line would not fit.
+    for (std::size_t room = 30 - Longest; room < Longest; ++room)
+        EXPECT_TRUE(roomBeforeLongest.contains(room)) << "no block ended " << room << " bytes before a longest line";
+    ExpectWallsAndAnswerInPieces(whole, grid, points);
 }
 
 // The writer refuses what its tables do not cover, at any size a grid takes.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -228,6 +229,91 @@ TEST(BookletTest, TwentyMazesFourAPageWithAnswers) {
             EXPECT_EQ(red, 0);
         }
     }
+}
+
+// --answers-file: the answers as a booklet of their own beside the mazes',
+// each numbered among its own pages, the teacher's stamp and codes in the
+// answers' captions alone, the answers in the mazes' order and dashed
+// where asked.
+TEST(BookletTest, AnswersFileBesideTheMazes) {
+    TempDir cwd;
+    const Result r = RunMazegen(cwd, {"--format", "pdf", "--paper", "a4", "--per-page", "2", "--count", "5", "--answer",
+                                      "--answers-per-page", "4", "--answers-file", "--answer-style", "dashed",
+                                      "--seed", "11", "--name", "sheet", "--lang", "en"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(cwd.Entries(), (std::vector<std::string>{"sheet.pdf", "sheet_answers.pdf"}));
+    const std::vector<std::string> mazes = test::PageTexts(cwd.Path() / "sheet.pdf");
+    const std::vector<std::string> answers = test::PageTexts(cwd.Path() / "sheet_answers.pdf");
+    ASSERT_EQ(mazes.size(), 3u);
+    ASSERT_EQ(answers.size(), 2u);
+    for (std::size_t page = 0; page < mazes.size(); ++page) {
+        SCOPED_TRACE("maze page " + std::to_string(page + 1));
+        EXPECT_EQ(test::Occurrences(mazes[page], std::to_string(page + 1) + " / 3"), 1) << mazes[page];
+        EXPECT_EQ(test::Occurrences(mazes[page], "Answer"), 0) << mazes[page];
+    }
+    for (std::size_t page = 0; page < answers.size(); ++page) {
+        SCOPED_TRACE("answer page " + std::to_string(page + 1));
+        EXPECT_EQ(test::Occurrences(answers[page], "Answers " + std::to_string(page + 1) + " / 2"), 1) << answers[page];
+        for (int number = 1; number <= 5; ++number) {
+            const bool here = (number - 1) / 4 == static_cast<int>(page);
+            EXPECT_EQ(test::Occurrences(answers[page], "No. " + std::to_string(number) + " Answer"), here ? 1 : 0);
+        }
+    }
+    // The same mazes as in one booklet with the answers after them.
+    TempDir one;
+    ASSERT_EQ(RunMazegen(one, {"--format", "pdf", "--paper", "a4", "--per-page", "2", "--count", "5", "--answer",
+                               "--answers-per-page", "4", "--answer-style", "dashed", "--seed", "11", "--name",
+                               "sheet", "--lang", "en"})
+                  .status,
+              0);
+    const std::vector<std::string> together = test::PageTexts(one.Path() / "sheet.pdf");
+    ASSERT_EQ(together.size(), 5u);
+    for (std::size_t page = 0; page < 2; ++page) {
+        // The codes, set apart from the stamp and the page numbers.
+        const auto codes = [](const std::string& text) {
+            std::string kept;
+            for (std::size_t at = text.find("No. "); at != std::string::npos; at = text.find("No. ", at + 1))
+                kept += text.substr(at, text.find('\n', at) - at) + "\n";
+            // The two runs' stamps may be a second apart: every run of 14
+            // digits is one.
+            std::string plain;
+            for (std::size_t i = 0; i < kept.size();) {
+                std::size_t digits = 0;
+                while (i + digits < kept.size() && std::isdigit(static_cast<unsigned char>(kept[i + digits]))) ++digits;
+                plain += digits == 14 ? std::string("stamp") : kept.substr(i, std::max<std::size_t>(digits, 1));
+                i += std::max<std::size_t>(digits, 1);
+            }
+            return plain;
+        };
+        EXPECT_EQ(codes(answers[page]), codes(together[3 + page]));
+    }
+}
+
+// A title's characters that the captions' font lacks are drawn by another
+// font of the system (the cat's face by DejaVu Sans, which scripts/setup.sh
+// installs); one that no font has is refused, named by its code point,
+// before anything is written.
+TEST(BookletTest, TitleCharactersFromAnotherFontOrRefused) {
+    if (!Environment("MAZEGEN_EMULATOR", "").empty())
+        GTEST_SKIP() << "the fonts are those of the emulator's system";
+    TempDir cwd;
+    const Result r = RunMazegen(cwd, {"--format", "pdf", "--paper", "a4", "--title", "ねこ \U0001F431 めいろ", "--name",
+                                      "cat", "--seed", "3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path pdf = cwd.Path() / "cat.pdf";
+    EXPECT_EQ(test::Occurrences(test::PageTexts(pdf).front(), "ねこ \U0001F431 めいろ"), 1);
+    const fs::path fonts = cwd.Path() / "fonts.txt";
+    ASSERT_TRUE(test::RunTool(MAZE_PDFFONTS, Quote(pdf.string()), fonts));
+    const std::string table = ReadText(fonts);
+    EXPECT_NE(table.find("+DejaVuSans"), std::string::npos) << table;
+    EXPECT_NE(table.find("+IPAGothic"), std::string::npos) << table;
+
+    TempDir refused;
+    const Result none = RunMazegen(refused, {"--format", "pdf", "--paper", "a4", "--title", "\U00020BB7野家 \U0001F431",
+                                             "--seed", "3", "--lang", "en"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.err, "mazegen: no font of this system has the title's characters U+20BB7\n");
+    EXPECT_TRUE(refused.Entries().empty());
 }
 
 // The booklet's printed words in the language of the messages, which

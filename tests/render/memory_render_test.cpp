@@ -20,9 +20,11 @@ TEST(OutOfMemoryTest, CairoFormatsSayWhichMazeDidNotFitAndLeaveNoFile) {
         // The page's 5 MB of lines, kept whole before the file is opened.
         {"pdf bytes", "pdf", 800, 800, 4'000'000, false, {}},
         {"pdf bytes, with answers", "pdf", 800, 800, 4'000'000, true, {}},
-        // The first page, waiting in memory until it is drawn.
-        {"booklet's first page", "pdf", 800, 800, 4'000'000, false, a4},
-        {"booklet's first page, with answers", "pdf", 800, 800, 4'000'000, true, a4},
+        // The first page's walls, recorded once in whole cells (a few bytes a
+        // wall), and what cairo writes of the page, waiting in memory until
+        // the file is opened.
+        {"booklet's first page", "pdf", 800, 800, 2'000'000, false, a4},
+        {"booklet's first page, with answers", "pdf", 800, 800, 2'000'000, true, a4},
         {"booklet grid", "pdf", 800, 800, 400'000, true, a4},
     };
     for (const auto& c : cases) test::ExpectRunOutOfMemory(c);

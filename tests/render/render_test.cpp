@@ -5,6 +5,7 @@
 // the walls are open must not, and the answer's cells the answer colour.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <tuple>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +128,32 @@ TEST(SvgRenderTest, RsvgDrawsTheWallsAndTheAnswer) {
             EXPECT_EQ(image.At(1, 1).a, 0) << "no background of its own";
         }
     }
+}
+
+// The largest maze and its answer, some 60 MB of SVG: libxml2 with its own
+// limits (xmllint) reads the whole file, as it reads no attribute of
+// 10,000,000 bytes or more, nor one file of attributes near 1,000,000 bytes
+// beyond its first 10,000,000 bytes; rsvg-convert, which takes no file of
+// more than 10,000,000 bytes without --unlimited, draws it whole.
+TEST(SvgRenderTest, LargestMazeAndItsAnswerAreReadWhole) {
+    test::TempDir temp;
+    const Sample s = MakeSample(maze::MetafileMaxSide, maze::MetafileMaxSide, 9);
+    const MazePicture picture{s.grid, {Blue, 1, Orange}, &s.points, At96Dpi};
+    const fs::path svg = temp.Path() / "maze.svg";
+    SaveSvg(picture, svg.string());
+    ASSERT_GT(fs::file_size(svg), std::uintmax_t{50'000'000});
+    const fs::path out = temp.Path() / "out.txt";
+    EXPECT_TRUE(RunTool(MAZE_XMLLINT, "--noout " + Quote(svg.string()), out));
+    const fs::path png = temp.Path() / "maze.png";
+    const std::string side = std::to_string(maze::MetafileMaxSide);
+    ASSERT_TRUE(RunTool(MAZE_RSVG_CONVERT, "--unlimited -w " + side + " -h " + side + " " + Quote(svg.string()), png));
+    const Image image = DecodePng(png);
+    EXPECT_EQ(image.width, maze::MetafileMaxSide);
+    EXPECT_EQ(image.height, maze::MetafileMaxSide);
+    // A pixel a cell: the last point's cell holds the answer's colour.
+    const PicturePoint last = s.points.back();
+    const int column = std::min(static_cast<int>(last.x) / S, maze::MetafileMaxSide - 1);
+    EXPECT_GT(image.At(column, static_cast<int>(last.y) / S).r, 0) << "the answer reaches the exit";
 }
 
 // ---------------------------------------------------------------- PNG
@@ -358,14 +386,17 @@ TEST(FormatTableTest, EveryFormatByNameWithItsSuffix) {
         suffixes.emplace_back(format->suffix);
         EXPECT_EQ(maze::FindFormat(format->name), format);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"wmf", "svg", "pdf", "png"}));
-    EXPECT_EQ(suffixes, (std::vector<std::string>{".wmf", ".svg", ".pdf", ".png"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"wmf", "svg", "json", "pdf", "png"}));
+    EXPECT_EQ(suffixes, (std::vector<std::string>{".wmf", ".svg", ".json", ".pdf", ".png"}));
     EXPECT_EQ(&maze::MetafileFormat(), maze::FindFormat("wmf"));
     EXPECT_EQ(maze::FindFormat("gif"), nullptr);
     EXPECT_TRUE(maze::FindFormat("png")->raster);
     EXPECT_FALSE(maze::FindFormat("pdf")->raster);
     EXPECT_TRUE(maze::FindFormat("pdf")->booklet);
     EXPECT_FALSE(maze::FindFormat("svg")->booklet);
+    EXPECT_FALSE(maze::FindFormat("json")->booklet);
+    EXPECT_TRUE(maze::FindFormat("json")->answerInside);
+    EXPECT_FALSE(maze::FindFormat("svg")->answerInside);
 }
 
 // Every writer refuses the picture its format cannot hold with the size
@@ -380,6 +411,7 @@ TEST(FormatTableTest, EachWriterRaisesTheSizeErrorTheTableGives) {
     } cases[] = {
         {"wmf", 3, 2185, {}, "3 行 × 2185 列の迷路はメタファイルの 16 ビットの座標に収まりません", 3, 2184},
         {"svg", 2185, 3, {}, "2185 行 × 3 列の迷路は大きすぎます: 3 × 2185 の迷路は 1 辺が 2184 セルを超えます", 2184, 3},
+        {"json", 3, 2185, {}, "3 行 × 2185 列の迷路は大きすぎます: 2185 × 3 の迷路は 1 辺が 2184 セルを超えます", 3, 2184},
         {"pdf", 10, 1281, {},
          "10 行 × 1281 列の迷路は大きすぎます: 1281 × 10 の迷路のページは 1 辺が 14400 ポイント（200 インチ）を超えます",
          10, 1280},
@@ -445,8 +477,9 @@ const std::string kStamp = "20240203160506";
 
 // A run of count mazes into a booklet, as mazegen makes it.
 fs::path RunBooklet(const test::TempDir& dir, int count, std::string_view paper, int perPage, bool answers,
-                    int side = 10) {
+                    int side = 10, maze::Algorithm algorithm = maze::Algorithm::Backtracker) {
     maze::RunSettings settings;
+    settings.carving.algorithm = algorithm;
     settings.width = side;
     settings.height = side;
     settings.count = count;
@@ -527,6 +560,42 @@ TEST(BookletTest, PaperSizesUprightAndOnTheirSide) {
     }
 }
 
+// On paper on its side the mazes stand across: where pdftotext finds the
+// captions' "No." on the first page, in columns and rows, 2 a page side by
+// side and 6 in 3 columns of 2; upright, 1 x 2 and 2 x 3.
+TEST(BookletTest, LandscapeGridsFromWhereTheCaptionsStand) {
+    const struct {
+        int perPage;
+        bool side;
+        std::size_t columns, rows;
+    } cases[] = {{2, true, 2, 1}, {4, true, 2, 2}, {6, true, 3, 2}, {2, false, 1, 2}, {6, false, 2, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.perPage) + (c.side ? " on its side" : " upright"));
+        test::TempDir dir;
+        maze::BookletSettings settings;
+        settings.layout.paper = *maze::FindPaper("b4");
+        if (c.side) settings.layout.paper = maze::Landscape(settings.layout.paper);
+        settings.layout.grid = *maze::FindSlotGrid(c.perPage);
+        settings.stamp = kStamp;
+        const fs::path pdf = RunBookletWith(dir, c.perPage, settings, 12, 16);
+        const fs::path out = dir.Path() / "words.html";
+        ASSERT_TRUE(RunTool(MAZE_PDFTOTEXT, "-bbox -f 1 -l 1 " + Quote(pdf.string()) + " -", out));
+        const std::string words = ReadText(out);
+        std::set<long> xs, ys;
+        for (std::size_t at = words.find(">No.</word>"); at != std::string::npos; at = words.find(">No.</word>", at + 1)) {
+            const std::size_t word = words.rfind("<word", at);
+            const auto number = [&](const char* name) {
+                const std::size_t from = words.find(name, word) + std::string(name).size();
+                return std::lround(std::stod(words.substr(from)));
+            };
+            xs.insert(number("xMin=\""));
+            ys.insert(number("yMin=\""));
+        }
+        EXPECT_EQ(xs.size(), c.columns) << words;
+        EXPECT_EQ(ys.size(), c.rows) << words;
+    }
+}
+
 TEST(BookletTest, CaptionsNameEachMazeAndTheStampAnswersInTheSameOrder) {
     test::TempDir dir;
     const fs::path pdf = RunBooklet(dir, 20, "a4", 4, true);
@@ -585,6 +654,48 @@ TEST(BookletTest, RatedRunCaptionsShowTheRatingAsStars) {
         const std::string caption = "No." + std::to_string(page % 3 + 1) + (answers ? "こたえ" : "") + "むずかしさ★★★☆☆";
         EXPECT_EQ(Occurrences(text, caption + (answers ? kStamp : "")), 1) << pages[page];
         EXPECT_EQ(Occurrences(text, kStamp), answers ? 1 : 0) << pages[page];
+    }
+}
+
+// What the worksheet's words must hold however their captions read: every
+// rating with its stars, the lowest and the highest too; a booklet of one
+// page numbered "1 / 1"; the name line's month before its day.
+TEST(BookletTest, StarsOfEveryRatingOnePageOfOneAndTheDateInOrder) {
+    test::TempDir dir;
+    maze::RunSettings settings;
+    settings.width = 20;
+    settings.height = 20;
+    settings.count = 5;
+    settings.difficulties = {1, 2, 3, 4, 5};
+    settings.format = maze::FindFormat("pdf");
+    settings.booklet = maze::BookletLayout{*maze::FindPaper("a4"), *maze::FindSlotGrid(1)};
+    maze::RunEnvironment environment;
+    environment.seed = [] { return std::uint64_t{5}; };
+    maze::RunMazes(settings, dir.Folder(), kMoment, environment);
+    const std::vector<std::string> pages = PageTexts(dir.Path() / (kStamp + ".pdf"));
+    ASSERT_EQ(pages.size(), 5u);
+    for (int rating = 1; rating <= 5; ++rating) {
+        std::string stars;
+        for (int i = 1; i <= 5; ++i) stars += i <= rating ? "★" : "☆";
+        EXPECT_EQ(Occurrences(pages[static_cast<std::size_t>(rating - 1)], stars), 1)
+            << stars << "\n" << pages[static_cast<std::size_t>(rating - 1)];
+    }
+
+    for (const maze::Language language : {maze::Language::Japanese, maze::Language::English}) {
+        test::TempDir one;
+        maze::BookletSettings booklet;
+        booklet.stamp = kStamp;
+        booklet.count = 1;
+        booklet.layout.nameLine = true;
+        booklet.layout.language = language;
+        const std::vector<std::string> page = PageTexts(RunBookletWith(one, 1, booklet));
+        ASSERT_EQ(page.size(), 1u);
+        EXPECT_EQ(Occurrences(page[0], "1 / 1"), 1) << page[0];
+        if (language == maze::Language::Japanese) {
+            const std::size_t month = page[0].find("月");
+            ASSERT_NE(month, std::string::npos) << page[0];
+            EXPECT_LT(month, page[0].find("日")) << page[0];
+        }
     }
 }
 
@@ -796,6 +907,156 @@ TEST(BookletTest, CellsAndWallsInMillimetresMeasuredOnThePage) {
     }
 }
 
+// Every line a PDF strokes, from its content streams: the width on the page
+// in points (the width set times the scale of the transformation it is
+// drawn in, forms painted by Do included) and its colour.
+struct Stroke {
+    double points = 0;
+    std::string colour;  // the RG operands, "0 0 0"
+};
+
+std::vector<Stroke> PdfStrokes(const fs::path& pdf) {
+    const std::vector<unsigned char> raw = test::ReadBytes(pdf);
+    const std::string file(raw.begin(), raw.end());
+    // Each object's stream, inflated, by object number: "N 0 obj", its
+    // dictionary, "stream", the bytes, "endstream".
+    std::map<int, std::string> streams;
+    std::vector<int> pages;
+    for (std::size_t at = file.find("stream"); at != std::string::npos; at = file.find("stream", at + 1)) {
+        if (at >= 3 && file.compare(at - 3, 3, "end") == 0) continue;
+        const std::size_t object = file.rfind(" 0 obj", at);
+        if (object == std::string::npos) continue;
+        const std::size_t numberStart = file.find_last_not_of("0123456789", object - 1) + 1;
+        const std::string dictionary = file.substr(object, at - object);
+        std::size_t start = at + 6;
+        if (file[start] == '\r') ++start;
+        ++start;  // the line feed
+        const std::size_t end = file.find("endstream", start);
+        if (dictionary.find("/FlateDecode") == std::string::npos || dictionary.find("/Length1") != std::string::npos)
+            continue;
+        std::string text(1 << 24, '\0');
+        uLongf size = text.size();
+        if (uncompress(reinterpret_cast<Bytef*>(text.data()), &size, reinterpret_cast<const Bytef*>(file.data() + start),
+                       end - start) != Z_OK)
+            continue;
+        text.resize(size);
+        const int number = std::stoi(file.substr(numberStart, object - numberStart));
+        streams[number] = text;
+        if (dictionary.find("/Subtype /Form") == std::string::npos && text.find(" cm") != std::string::npos)
+            pages.push_back(number);
+    }
+    std::vector<Stroke> strokes;
+    struct State {
+        double scale = 1;  // of the transformation, a uniform one
+        double width = 1;
+        std::string colour = "0 0 0";
+    };
+    std::function<void(const std::string&, State)> play = [&](const std::string& content, State state) {
+        std::vector<State> saved;
+        std::vector<std::string> operands;
+        std::istringstream tokens(content);
+        for (std::string token; tokens >> token;) {
+            if (token == "q") {
+                saved.push_back(state);
+            } else if (token == "Q" && !saved.empty()) {
+                state = saved.back();
+                saved.pop_back();
+            } else if (token == "cm" && operands.size() >= 6) {
+                const std::size_t n = operands.size();
+                const double a = std::stod(operands[n - 6]), b = std::stod(operands[n - 5]);
+                state.scale *= std::sqrt(std::abs(a * std::stod(operands[n - 3]) - b * std::stod(operands[n - 4])));
+            } else if (token == "w" && !operands.empty()) {
+                state.width = std::stod(operands.back());
+            } else if (token == "RG" && operands.size() >= 3) {
+                const std::size_t n = operands.size();
+                state.colour = operands[n - 3] + " " + operands[n - 2] + " " + operands[n - 1];
+            } else if (token == "S" || token == "s") {
+                strokes.push_back({state.width * state.scale, state.colour});
+            } else if (token == "Do" && !operands.empty()) {
+                // cairo names each form x and its object's number.
+                const int form = std::stoi(operands.back().substr(2));
+                if (streams.count(form)) play(streams[form], state);
+            }
+            const bool operand = !token.empty() && (std::isdigit(static_cast<unsigned char>(token[0])) ||
+                                                    token[0] == '-' || token[0] == '.' || token[0] == '/');
+            if (operand) {
+                operands.push_back(token);
+            } else {
+                operands.clear();
+            }
+        }
+    };
+    for (const int page : pages) play(streams[page], {});
+    return strokes;
+}
+
+// A booklet of 1 mm cells: every line at least 0.2 mm wide, read from the
+// PDF's content; the answer at least 0.4 mm and 1.5 times the walls; walls
+// asked thinner (--wall-mm 0.1) as asked, their answer twice as wide.
+TEST(BookletTest, LinesThatPrintReadFromThePdf) {
+    constexpr double Mm = 72 / 25.4;
+    for (const double wallMm : {0.0, 0.1}) {
+        SCOPED_TRACE(wallMm);
+        test::TempDir dir;
+        maze::BookletSettings settings;
+        settings.layout.grid = *maze::FindSlotGrid(2);
+        settings.layout.cellPoints = 1 * Mm;
+        settings.layout.wallPoints = wallMm * Mm;
+        settings.layout.nameLine = true;
+        settings.answers = true;
+        settings.marks = true;
+        settings.stamp = kStamp;
+        const fs::path pdf = RunBookletWith(dir, 3, settings, 60, 80);
+        const std::vector<Stroke> strokes = PdfStrokes(pdf);
+        double walls = 1e9, answers = 1e9, least = 1e9;
+        int answerLines = 0;
+        for (const Stroke& s : strokes) {
+            least = std::min(least, s.points);
+            if (s.colour == "1 0 0") {
+                answers = std::min(answers, s.points);
+                ++answerLines;
+            } else {
+                walls = std::min(walls, s.points);
+            }
+        }
+        EXPECT_EQ(answerLines, 3);
+        ASSERT_GT(strokes.size(), 3u);
+        if (wallMm == 0) {
+            EXPECT_GE(least, 0.2 * Mm - 1e-6);
+            EXPECT_NEAR(walls, 0.2 * Mm, 1e-4) << "1 mm cells' walls, a fifteenth of a millimetre, drawn at the floor";
+            EXPECT_GE(answers, 0.4 * Mm - 1e-6);
+            EXPECT_GE(answers, 1.5 * walls - 1e-6);
+        } else {
+            EXPECT_NEAR(walls, 0.1 * Mm, 1e-4);
+            EXPECT_NEAR(answers, 0.2 * Mm, 1e-4);
+        }
+    }
+}
+
+// Arrows that can be seen where the cells are small: with 1 mm cells the
+// entrance's arrow, rendered at 254 dpi (ten pixels a millimetre), is ink
+// for at least 4 mm along the entrance's row, left of the maze.
+TEST(BookletTest, ArrowsAtLeastFourMillimetresLong) {
+    test::TempDir dir;
+    maze::BookletSettings settings;
+    settings.layout.cellPoints = 72 / 25.4;
+    settings.marks = true;
+    settings.stamp = kStamp;
+    const fs::path pdf = RunBookletWith(dir, 1, settings, 40, 30);
+    const maze::SlotPlacement place = maze::BookletPlacement(settings, false, 0, 40, 30);
+    const fs::path png = dir.Path() / "page.png";
+    ASSERT_TRUE(RunTool(MAZE_PDFTOPPM, "-r 254 -gray -png -singlefile " + Quote(pdf.string()), png));
+    const Image image = DecodePng(png);
+    const double pxPerPoint = 254 / 72.0;
+    // The entrance's row: the middle of the first cell.
+    const int y = static_cast<int>((place.originY + place.scale * 1.5 * S) * pxPerPoint);
+    const int outline = static_cast<int>(place.maze.left * pxPerPoint);
+    int ink = 0;
+    for (int x = 0; x < outline; ++x) ink += image.At(x, y).r < 128 ? 1 : 0;
+    EXPECT_GE(ink, 39) << "pixels of the arrow, ten a millimetre";
+    EXPECT_LE(ink, 45);
+}
+
 // Rendered at 72 dpi, a pixel a point: the maze of a one-a-page booklet
 // fills the printable width inside the margins, the bottom margin holds the
 // page number alone, centred, and answer pages alone show the answer
@@ -846,6 +1107,67 @@ TEST(BookletTest, MazeFillsThePrintableAreaAndAnswersFollow) {
             EXPECT_EQ(red, 0);
         } else {
             EXPECT_GT(red, 100);
+        }
+    }
+}
+
+// Each answer page shows its maze page's maze and that maze's answer, carved
+// again as the run carved it, here not by the default carving: in the maze's
+// frame (between its outer walls) the walls of the two pages are the same
+// pixels but near the answer's red, and the red lies on no wall of the maze
+// page, as another maze's answer would.
+TEST(BookletTest, AnswerPagesShowTheMazesOfTheRunsCarving) {
+    for (const maze::Algorithm algorithm : {maze::Algorithm::Prim, maze::Algorithm::Sidewinder}) {
+        SCOPED_TRACE(std::string(maze::AlgorithmName(algorithm)));
+        test::TempDir dir;
+        const fs::path pdf = RunBooklet(dir, 2, "a4", 1, true, 30, algorithm);
+        const auto render = [&](int page) {
+            const fs::path png = dir.Path() / ("page" + std::to_string(page) + ".png");
+            EXPECT_TRUE(RunTool(MAZE_PDFTOPPM, "-r 72 -png -singlefile -f " + std::to_string(page) + " -l " +
+                                               std::to_string(page) + " " + Quote(pdf.string()),
+                            png));
+            return DecodePng(png);
+        };
+        const auto dark = [](const Rgba& p) { return p.r + p.g + p.b < 300; };
+        const auto reddish = [](const Rgba& p) { return p.r > p.g + 60; };
+        for (int page = 1; page <= 2; ++page) {
+            SCOPED_TRACE("maze " + std::to_string(page));
+            const Image maze = render(page);
+            const Image answer = render(page + 2);
+            ASSERT_EQ(maze.width, answer.width);
+            ASSERT_EQ(maze.height, answer.height);
+            // The frame: the rows and columns that are dark for more than a
+            // third of the page's width, the maze's outer walls.
+            int top = maze.height, bottom = -1, left = maze.width, right = -1;
+            for (int y = 0; y < maze.height; ++y) {
+                int n = 0;
+                for (int x = 0; x < maze.width; ++x) n += dark(maze.At(x, y));
+                if (n > maze.width / 3) top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+            for (int x = 0; x < maze.width; ++x) {
+                int n = 0;
+                for (int y = top; y <= bottom; ++y) n += dark(maze.At(x, y));
+                if (n > (bottom - top) / 3) left = std::min(left, x), right = std::max(right, x);
+            }
+            ASSERT_GT(bottom - top, maze.width / 2);
+            ASSERT_GT(right - left, maze.width / 2);
+            int walls = 0, differing = 0, red = 0, redOnWalls = 0;
+            for (int y = top; y <= bottom; ++y) {
+                for (int x = left; x <= right; ++x) {
+                    walls += dark(maze.At(x, y));
+                    red += reddish(answer.At(x, y));
+                    redOnWalls += reddish(answer.At(x, y)) && dark(maze.At(x, y));
+                    bool nearRed = false;
+                    for (int dy = -2; dy <= 2 && !nearRed; ++dy)
+                        for (int dx = -2; dx <= 2 && !nearRed; ++dx)
+                            nearRed = reddish(answer.At(std::clamp(x + dx, 0, answer.width - 1),
+                                                        std::clamp(y + dy, 0, answer.height - 1)));
+                    if (!nearRed && dark(maze.At(x, y)) != dark(answer.At(x, y))) ++differing;
+                }
+            }
+            EXPECT_GT(red, 100) << "the answer is drawn";
+            EXPECT_LT(differing, walls / 100) << differing << " of " << walls << " wall pixels differ";
+            EXPECT_LT(redOnWalls, red / 100) << redOnWalls << " of the answer's " << red << " pixels lie on walls";
         }
     }
 }

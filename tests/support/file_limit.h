@@ -3,6 +3,7 @@
 // POSIX, running code in a child process.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -75,6 +76,32 @@ inline std::string WithFileSizeLimit(std::size_t bytes, const std::function<std:
     });
 }
 
+namespace detail {
+inline std::size_t fullDiskLimit = 0;
+
+// write() as on a disk that fills up when a file reaches the limit: what
+// fits is written, and a write that starts at the limit fails with ENOSPC.
+inline ssize_t FullDiskWrite(int fd, const void* data, std::size_t size) {
+    const off_t at = lseek(fd, 0, SEEK_CUR);
+    if (at < 0) return write(fd, data, size);
+    const auto position = static_cast<std::size_t>(at);
+    if (position >= fullDiskLimit) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const std::size_t room = fullDiskLimit - position;
+    return write(fd, data, room < size ? room : size);
+}
+}  // namespace detail
+
+// A disk that is full once a file reaches the limit, put into the file
+// layer's write() while body runs.
+inline std::string WithFullDisk(std::size_t bytes, const std::function<std::string()>& body) {
+    detail::fullDiskLimit = bytes;
+    maze::seams::Replaced write(maze::seams::WriteCall, &detail::FullDiskWrite);
+    return Describe(body);
+}
+
 #else
 
 namespace detail {
@@ -101,6 +128,11 @@ inline std::string WithFileSizeLimit(std::size_t bytes, const std::function<std:
     detail::fileSizeLimit = bytes;
     maze::seams::Replaced write(maze::seams::WriteFileCall, &detail::LimitedWriteFile);
     return Describe(body);
+}
+
+// The same: a write that starts at the limit fails as on a full disk.
+inline std::string WithFullDisk(std::size_t bytes, const std::function<std::string()>& body) {
+    return WithFileSizeLimit(bytes, body);
 }
 
 #endif

@@ -47,10 +47,10 @@ inline void ExpectRunOutOfMemory(const OutOfMemoryCase& c) {
     settings.answers = c.answers;
     settings.format = format;
     settings.booklet = c.booklet;
-    std::vector<std::string> messages;
+    std::vector<int> messages;
     maze::RunEnvironment environment;
     environment.seed = [] { return std::uint64_t{1}; };
-    environment.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
+    environment.finished = [&messages](const maze::RunReport& report) { messages.push_back(report.mazes); };
     std::string error;
     try {
         AllocationLimit limit(c.limit);

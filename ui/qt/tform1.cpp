@@ -107,7 +107,7 @@ TForm1::TForm1(QWidget* parent)
 
 void TForm1::Button1Click(QObject* /*Sender*/) {
     maze::RunEnvironment environment;
-    environment.showMessage = [](const std::string& text) { ShowMessage(QString::fromStdString(text)); };
+    environment.finished = [](const maze::RunReport&) { ShowMessage(QString::fromUtf8(CompletionText)); };
     environment.referenceDevice = [this] { return ReadScreenDevice(screen()); };
     RunFromForm(
         [this] {

@@ -28,6 +28,9 @@ inline constexpr const char* FallbackTitle = "mazemaker";
 // rule leaves nothing.
 std::string ApplicationTitle();
 
+// The box shown when a run has made its mazes.
+inline constexpr const char* CompletionText = "作成しました。";
+
 // The error box's text: the error's text, with a "." appended when its last
 // byte sorts after "." (compared as unsigned bytes).
 std::string FormatErrorText(const std::string& text);

@@ -202,8 +202,8 @@ HFONT TForm1::OnGetFont(HWND /*window*/) { return font_.get(); }
 
 void TForm1::Button1Click(TControl* /*Sender*/) {
     maze::RunEnvironment environment;
-    environment.showMessage = [](const std::string& text) {
-        if (Application) Application->ShowMessage(Widen(text));
+    environment.finished = [](const maze::RunReport&) {
+        if (Application) Application->ShowMessage(Widen(CompletionText));
     };
     environment.referenceDevice = ReadScreenDevice;
     RunFromForm(

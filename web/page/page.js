@@ -9,7 +9,7 @@
   const MaxCount = 1000;
   // The formats in the order the page offers them: first one that opens
   // on any computer.
-  const FormatOrder = ['png', 'svg', 'wmf'];
+  const FormatOrder = ['png', 'svg', 'wmf', 'json'];
   // The core's translations of its own messages, mazegen's catalogue put in
   // by the page's assembly: English by the Japanese text as written.
   const CoreTranslations = /*@CORE_TRANSLATIONS@*/{};
@@ -29,7 +29,7 @@
       wallMm: '壁の太さ (mm)', wallMmHint: '空欄なら下の「壁の太さ」から',
       wallWidth: '壁の太さ', color: '壁の色', answerColor: '解答の色', answerStyle: '解答の線',
       solid: '実線', dashed: '破線', marks: '入口と出口に矢印',
-      format: '形式', formatHint: 'PNG と SVG はどのパソコンでも開けます。WMF は Windows 用です。',
+      format: '形式', formatHint: 'PNG と SVG はどのパソコンでも開けます。WMF は Windows 用、JSON はプログラム用（迷路のグラフ）です。',
       dpi: '解像度 (dpi)', background: '背景', white: '白', transparent: '透明',
       algorithm: '掘り方', seed: '乱数の種', seedHint: '空欄なら押すたびに新しい迷路',
       code: '迷路のコード', codeHint: '解答ページに印刷されたコードで、その迷路を作り直します',
@@ -50,7 +50,6 @@
       notCode: 'コードではありません（文字の誤り、不足、余分）。',
       withCode: 'コードがあるときは指定できません。大きさ、作成数、乱数の種、掘り方、むずかしさはコードのものです。',
       ratingSize: 'むずかしさ {rating} の迷路は {side} × {side} から作れます。',
-      oneDifficulty: 'この版では、むずかしさは1つだけ選べます。',
       carvingRated: 'むずかしさを選ぶと、掘り方はそれに合わせて決まります。',
       tooLarge: '{reason}。{remedy}',
       lowerDpi: '解像度か大きさを下げてください。', smaller: '大きさを小さくしてください。',
@@ -84,7 +83,7 @@
       wallMm: 'Wall width (mm)', wallMmHint: 'empty: from “Wall width” below',
       wallWidth: 'Wall width', color: 'Wall colour', answerColor: 'Answer colour', answerStyle: 'Answer line',
       solid: 'Solid', dashed: 'Dashed', marks: 'Arrows at the entrance and the exit',
-      format: 'Format', formatHint: 'PNG and SVG open on any computer; WMF is for Windows.',
+      format: 'Format', formatHint: 'PNG and SVG open on any computer; WMF is for Windows, JSON for programs (the maze as a graph).',
       dpi: 'Resolution (dpi)', background: 'Background', white: 'White', transparent: 'Transparent',
       algorithm: 'Carving', seed: 'Seed', seedHint: 'left empty, a new maze at every press',
       code: 'Maze code', codeHint: 'the code printed on the answer pages makes that maze again',
@@ -105,7 +104,6 @@
       notCode: 'This is not a maze code (a wrong, missing or extra character).',
       withCode: 'Not with a code: the size, the number of mazes, the seed, the carving and the difficulty are the code\'s.',
       ratingSize: 'Mazes of difficulty {rating} can be made from {side} × {side} up.',
-      oneDifficulty: 'This version takes one difficulty at a time.',
       carvingRated: 'With a difficulty the carving is chosen for it.',
       tooLarge: '{reason}. {remedy}',
       lowerDpi: 'Lower the resolution or the size.', smaller: 'Make the maze smaller.',
@@ -135,11 +133,13 @@
   // A message of the core ({key, arguments}, its Japanese text and what
   // goes into its %1$s, %2$s, ...) in the page's language; one of the
   // page's own ({page, values}) from its table.
-  function messageText(message, lang) {
+  function messageText(message, lang, inner = false) {
     if (message.page) return format(Texts[lang][message.page], message.values || {});
     const pattern = lang === 'ja' ? message.key : CoreTranslations[message.key] || message.key;
-    const text = pattern.replace(/%(\d+)\$s|%%/g, (whole, n) => (n ? String(message.arguments[n - 1] ?? whole) : '%'));
-    return lang === 'en' ? text.charAt(0).toUpperCase() + text.slice(1) : text;
+    // The messages inside it take the placeholders after its plain arguments.
+    const values = [...message.arguments, ...(message.messages || []).map((inner) => messageText(inner, lang, true))];
+    const text = pattern.replace(/%(\d+)\$s|%%/g, (whole, n) => (n ? String(values[n - 1] ?? whole) : '%'));
+    return lang === 'en' && !inner ? text.charAt(0).toUpperCase() + text.slice(1) : text;
   }
 
   // An error of a field: a key of the page's texts with its values, or a
@@ -500,6 +500,7 @@
       // What a code decides, or a difficulty, is off on the form.
       if (input.disabled && name !== 'difficulty') delete raw[name];
     }
+    if (String(raw.code || '').trim()) for (const name of CodeDecides) delete raw[name];
     return raw;
   }
 
@@ -530,10 +531,14 @@
       input.id = id;
       input.value = String(rating);
       input.addEventListener('change', readRatings);
+      // The stars for the eye, the number for a screen reader.
       const stars = document.createElement('span');
       stars.textContent = '★'.repeat(rating);
-      stars.setAttribute('aria-label', String(rating));
-      label.append(input, stars);
+      stars.setAttribute('aria-hidden', 'true');
+      const number = document.createElement('span');
+      number.className = 'unseen';
+      number.textContent = String(rating);
+      label.append(input, stars, number);
       box.append(label);
     }
   }
@@ -548,6 +553,14 @@
     const [ratings] = checkField('difficulty', $('difficulty').value, false);
     for (const input of $('difficulty-choices').querySelectorAll('input'))
       input.checked = (ratings || []).includes(Number(input.value));
+  }
+
+  // A code typed in shows what it decides in the fields it rules out.
+  async function showCode() {
+    const code = await ask('decodeCode', {text: $('code').value.trim()});
+    if (!code) return;
+    setFormValues({width: code.width, height: code.height, seed: code.seed, count: code.number,
+                   algorithm: code.algorithm, difficulty: code.difficulty ? String(code.difficulty) : ''});
   }
 
   // Fields that only mean something with another are off without it.
@@ -601,17 +614,27 @@
 
   // ---------------------------------------------------------------- the result
 
-  // The drawings of the run's mazes, by number: {maze, answer}, asked of the
-  // helper as they are looked at, or those the print view came with.
+  // The drawings of the run's mazes, by number: {maze, answer}, those the
+  // print view came with, or the one in the large view, asked of the helper
+  // as it is looked at; a thumbnail's is drawn and let go.
   let drawings = new Map();
   let viewing = 0;
+  // Mazes of more cells than this show as numbers alone in the gallery: at
+  // a thumbnail's size they would be grey.
+  const ThumbnailCells = 250000;
+  // A thumbnail's side in CSS pixels, as the style sheet gives it.
+  const ThumbnailSide = 96;
 
-  function drawingOf(number) {
-    if (!drawings.has(number)) {
-      const result = lastResult;
-      drawings.set(number, ask('drawing', {settings: coreSettings(result.settings, {seed: result.seed}), number}));
+  function drawingOf(number, keep = true) {
+    if (drawings.has(number)) return drawings.get(number);
+    const result = lastResult;
+    const asked = ask('drawing', {settings: coreSettings(result.settings, {seed: result.seed}), number});
+    if (keep) {
+      // The large view keeps one maze's drawing besides the print view's.
+      if (!result.booklet) drawings.clear();
+      drawings.set(number, asked);
     }
-    return drawings.get(number);
+    return asked;
   }
 
   // Draws a maze (or its answer) to fit a canvas box of side pixels.
@@ -667,16 +690,17 @@
     gallery.replaceChildren();
     if (!lastResult) return;
     const result = lastResult;
+    // Drawn a little before they scroll into view.
     galleryWatch = new IntersectionObserver((entries) => {
       for (const entry of entries) {
         if (!entry.isIntersecting) continue;
         galleryWatch.unobserve(entry.target);
         const number = Number(entry.target.dataset.number);
-        drawingOf(number).then((pair) => {
-          if (result === lastResult) paint(entry.target.querySelector('canvas'), pair.maze, result.settings, 96);
+        drawingOf(number, false).then((pair) => {
+          if (result === lastResult) paint(entry.target.querySelector('canvas'), pair.maze, result.settings, ThumbnailSide);
         });
       }
-    });
+    }, {rootMargin: '200px'});
     for (let number = result.first; number <= result.last; number++) {
       const item = document.createElement('li');
       item.dataset.number = String(number);
@@ -692,7 +716,8 @@
       });
       item.append(button);
       gallery.append(item);
-      galleryWatch.observe(item);
+      if (result.settings.width * result.settings.height <= ThumbnailCells) galleryWatch.observe(item);
+      else canvas.hidden = true;
     }
     labelGallery();
   }
@@ -833,7 +858,7 @@
       const heading = page.answer ? plan.answerHeading : plan.mazeHeading;
       if (heading.title)
         paper.append(centred(plan.title, plan.width / 2, heading.title.baseline, heading.title.points, heading.title.room));
-      if (heading.nameLine) paper.append(nameLine(heading.nameLine, words.nameLine));
+      if (heading.nameLine) paper.append(nameLine(heading.nameLine, plan.nameLines[language]));
       page.slots.forEach((number, slot) => {
         const place = (page.answer ? plan.answerSlots : plan.mazeSlots)[slot];
         const index = number - result.first;
@@ -866,9 +891,22 @@
   }
 
   // なまえ ____________   __ 月 __ 日, or Name ________  Date ______: the
-  // words at the places the core's plan gives, their rules after them.
-  function nameLine(line, words) {
+  // words and rules where the core places them for the page's font.
+  function nameLine(line, places) {
     const group = svg('g', {class: 'name-line'});
+    for (const piece of places.pieces) {
+      if (piece.text) group.append(svg('text', {x: piece.x, y: line.baseline, 'font-size': line.points}, piece.text));
+      else group.append(svg('line', {x1: piece.x, x2: piece.to, y1: places.under, y2: places.under, stroke: '#000',
+                                     'stroke-width': line.ruleWidth}));
+    }
+    return group;
+  }
+
+  // The name line's places in both languages, from its words' widths in the
+  // font the print view draws them with.
+  async function placeNameLines(plan) {
+    const line = plan.mazeHeading.nameLine;
+    if (!line) return null;
     const measure = (text) => {
       const probe = svg('text', {'font-size': line.points}, text);
       $('measure').append(probe);
@@ -876,27 +914,14 @@
       probe.remove();
       return width;
     };
-    const space = line.points / 2;
-    const rule = (x0, x1) => group.append(svg('line', {x1: x0, x2: x1, y1: line.under, y2: line.under,
-                                                      stroke: '#000', 'stroke-width': line.ruleWidth}));
-    const text = (value, x) => group.append(svg('text', {x, y: line.baseline, 'font-size': line.points}, value));
-    text(words.name, line.left);
-    const nameEnd = line.left + measure(words.name) + space;
-    const dateStart = line.left + (line.right - line.left) * 2 / 3;
-    rule(nameEnd, dateStart - 3 * space);
-    if (!words.day) {
-      text(words.month, dateStart);
-      rule(dateStart + measure(words.month) + space, line.right);
-    } else {
-      const blank = (line.right - dateStart - measure(words.month) - measure(words.day) - 2 * space) / 2;
-      rule(dateStart, dateStart + blank);
-      let x = dateStart + blank + space / 2;
-      text(words.month, x);
-      x += measure(words.month) + space / 2;
-      rule(x, x + blank);
-      text(words.day, x + blank + space / 2);
+    const places = {};
+    for (const lang of Object.keys(plan.words)) {
+      const words = plan.words[lang].nameLine;
+      const advances = {};
+      for (const word of [words.name, words.month, words.day]) if (word) advances[word] = measure(word);
+      places[lang] = await ask('nameLine', {paperWidth: plan.width, baseline: line.baseline, language: lang, advances});
     }
-    return group;
+    return places;
   }
 
   // ---------------------------------------------------------------- runs
@@ -934,7 +959,7 @@
     writeAddress(options.address || settings);
     setBusy(true);
     clearResult();
-    const total = (settings.code ? 1 : settings.count) * (settings.answer ? 2 : 1);
+    const total = (settings.code ? 1 : settings.count) * (settings.answer && settings.format !== 'json' ? 2 : 1);
     setStatus('working', {done: 0, total});
     $('bar').value = 0;
     const seed = settings.seed === '' ? clockSeed() : settings.seed;
@@ -949,6 +974,8 @@
           setStatus('working', {done, total: all});
         },
       });
+      if (result.booklet && result.booklet.plan) result.booklet.plan.nameLines = await placeNameLines(result.booklet.plan);
+      if (running !== run) throw new Error('cancelled');
       showResult(result, settings);
       setStatus('done');
       if (options.focus) (result.booklet ? $('print') : $('download')).focus();
@@ -1059,6 +1086,8 @@
     const asked = (navigator.languages && navigator.languages[0]) || navigator.language || 'ja';
     language = address.lang === 'en' || address.lang === 'ja' ? address.lang : asked.toLowerCase().startsWith('en') ? 'en' : 'ja';
     setFormValues(address.values);
+    // Settings of "more" that the address gives show.
+    if (['algorithm', 'seed', 'code', 'stats'].some((name) => name in address.values)) $('more').open = true;
     applyLanguage();
     $('settings').addEventListener('submit', (event) => {
       event.preventDefault();
@@ -1066,12 +1095,16 @@
     });
     $('settings').addEventListener('change', updateDependentFields);
     $('algorithm').addEventListener('change', describeCarving);
+    $('code').addEventListener('change', showCode);
     $('cancel').addEventListener('click', cancel);
     $('download').addEventListener('click', download);
     $('download-stats').addEventListener('click', downloadStats);
     $('print').addEventListener('click', () => window.print());
+    // The last run once more: its settings and its seed.
     $('again').addEventListener('click', () => {
-      if (lastResult) runFromForm({seed: lastResult.seed}).catch(() => {});
+      if (!lastResult || running) return;
+      const {settings, seed} = lastResult;
+      runSettings({...settings, seed}, {zip: true, focus: true, address: settings}).catch(() => {});
     });
     $('showAnswer').addEventListener('change', () => showViewer(viewing));
     $('preview').addEventListener('click', () => {

@@ -113,7 +113,9 @@ async function booklet(settings, stamp) {
 async function run(message) {
   const settings = message.settings;
   // A code's run makes its one maze; the table of measures is a file too.
-  const total = (settings.code ? 1 : settings.count) * (settings.answer ? 2 : 1) + (settings.stats ? 1 : 0);
+  // A JSON file holds its maze's answer itself.
+  const answers = settings.answer && settings.format !== 'json';
+  const total = (settings.code ? 1 : settings.count) * (answers ? 2 : 1) + (settings.stats ? 1 : 0);
   let done = 0;
   // A file counts as done once it is in the archive, where there is one.
   const progress = () => postMessage({type: 'progress', done: ++done, total});
@@ -168,6 +170,8 @@ async function answer(message) {
   if (message.type === 'check') return module.check(message.settings);
   if (message.type === 'decodeCode') return module.decodeCode(message.text);
   if (message.type === 'drawing') return module.drawings(message.settings, message.number);
+  if (message.type === 'nameLine')
+    return module.placeNameLine(message.paperWidth, message.baseline, message.language, message.advances);
   throw new Error(`no question '${message.type}'`);
 }
 

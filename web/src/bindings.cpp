@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "maze/booklet_fit.h"
 #include "maze/booklet_layout.h"
 #include "maze/carvings.h"
 #include "maze/drawing.h"
@@ -86,10 +87,10 @@ val Describe() {
     out.set("ranges", ranges);
     out.set("seedMax", std::to_string(std::numeric_limits<std::uint64_t>::max()));
     out.set("ratedSide", maze::RatedSide);
-    // The page's formats: the core's metafile and SVG, and the PNG the page
-    // paints from the core's drawing.
+    // The page's formats: the core's metafile, SVG and JSON, and the PNG the
+    // page paints from the core's drawing.
     val formats = val::array();
-    for (const char* name : {"wmf", "svg", "png"}) {
+    for (const char* name : {"wmf", "svg", "json", "png"}) {
         const maze::PictureFormat* format = maze::FindFormat(name);
         val f = val::object();
         f.set("name", std::string(name));
@@ -139,13 +140,17 @@ val PngPixelSize(int rows, int columns, int dpi) {
 // ---------------------------------------------------------------- messages
 
 // A message of the core for the page to show in its language: the text as
-// written (the key of its translations) and its arguments.
+// written (the key of its translations), its plain arguments, and those that
+// are messages of their own, which the page translates too.
 val MessageValue(const maze::Message& message) {
     val out = val::object();
     out.set("key", std::string(message.Original()));
     val arguments = val::array();
     for (const std::string& argument : message.Arguments()) arguments.call<void>("push", argument);
     out.set("arguments", arguments);
+    val messages = val::array();
+    for (const maze::Message& inner : message.Messages()) messages.call<void>("push", MessageValue(inner));
+    out.set("messages", messages);
     return out;
 }
 
@@ -208,7 +213,10 @@ WebSettings SettingsOf(const val& s) {
     run.stats = Or(s, "stats", false);
     run.formatOptions.dpi = Or(s, "dpi", maze::ReferenceDpi);
     const std::string format = Or<std::string>(s, "format", "wmf");
-    settings.format = format == "svg" ? WebFormat::Svg : format == "png" ? WebFormat::Png : WebFormat::Wmf;
+    settings.format = format == "svg"    ? WebFormat::Svg
+                      : format == "json" ? WebFormat::Json
+                      : format == "png"  ? WebFormat::Png
+                                         : WebFormat::Wmf;
     run.carving.algorithm =
         maze::AlgorithmByName(Or<std::string>(s, "algorithm", "backtracker")).value_or(maze::Algorithm::Backtracker);
     run.difficulties = Ratings(s);
@@ -225,6 +233,8 @@ WebSettings SettingsOf(const val& s) {
         else
             run.carving.algorithm = maze::Algorithms[code->algorithm];
         run.carving.newestIn64 = static_cast<unsigned>(code->newestIn64);
+        // A code of 1.1.0 makes its rated maze as 1.1.0 did.
+        if (code->version == maze::CodeVersion::V1_1) run.ratingScheme = maze::RatingScheme::LengthOnly;
     }
     const val m = s["moment"];
     if (!m.isUndefined())
@@ -249,6 +259,23 @@ val DecodeCode(const std::string& text) {
     return out;
 }
 
+// The booklet's layout of the settings, or nothing without a paper: the
+// paper on its side with landscape, the grids of the maze and answer pages,
+// the heading, the fixed cells and walls.
+std::optional<maze::BookletLayout> BookletLayoutOf(const val& s) {
+    const auto found = maze::FindPaper(Or<std::string>(s, "paper", ""));
+    if (!found) return std::nullopt;
+    maze::BookletLayout layout;
+    layout.paper = Or(s, "landscape", false) ? maze::Landscape(*found) : *found;
+    layout.grid = maze::FindSlotGrid(Or(s, "perPage", 1)).value_or(maze::SlotGrid{});
+    layout.answerGrid = maze::FindAnswerSlotGrid(Or(s, "answersPerPage", layout.grid.perPage));
+    layout.title = Or<std::string>(s, "title", "");
+    layout.nameLine = Or(s, "nameLine", false);
+    layout.cellPoints = Or(s, "cellMm", 0.0) * maze::PointsPerMm;
+    layout.wallPoints = Or(s, "wallMm", 0.0) * maze::PointsPerMm;
+    return layout;
+}
+
 // Why the settings cannot be made, by the field that can mend it, in the
 // core's words: a rating the maze's size cannot have, a picture beyond its
 // format's limits. An empty object when they can.
@@ -268,9 +295,22 @@ val Check(val settingsValue) {
         if (const maze::Message why = maze::AnswerContrastRefusal(run.style.wallColour, run.style.answerColour))
             out.set("answerColor", MessageValue(why));
     }
+    // A booklet whose mazes its pages cannot hold, by the setting to mend.
+    if (const auto layout = BookletLayoutOf(settingsValue)) {
+        if (const maze::BookletRefusal refusal =
+                maze::RefuseBooklet(*layout, run.answers, run.marks, run.height, run.width, run.style.wallWidth)) {
+            const char* field = refusal.setting == maze::BookletSetting::Cells   ? "cellMm"
+                                : refusal.setting == maze::BookletSetting::Walls ? "wallMm"
+                                                                                 : "paper";
+            out.set(field, MessageValue(refusal.reason));
+        }
+    }
+    // The page's files are made beside its booklet: their format's limits hold.
     const maze::Message why = settings.format == WebFormat::Png
                                   ? maze::PngRefusal(run.height, run.width, run.formatOptions)
-                                  : maze::FindFormat(settings.format == WebFormat::Svg ? "svg" : "wmf")
+                                  : maze::FindFormat(settings.format == WebFormat::Svg    ? "svg"
+                                                     : settings.format == WebFormat::Json ? "json"
+                                                                                          : "wmf")
                                         ->refusal(run.height, run.width, run.formatOptions);
     if (why) out.set(settings.format == WebFormat::Png ? "dpi" : "width", MessageValue(why));
     return out;
@@ -304,7 +344,8 @@ val ErrorValue(const std::exception& error) {
         return PageText("outOfMemory", values);
     }
     if (dynamic_cast<const std::bad_alloc*>(&error)) return PageText("outOfMemory");
-    // The core's other errors say what happened in its own words.
+    if (const auto* core = dynamic_cast<const maze::Error*>(&error)) return MessageValue(core->FullMessage());
+    // Anything else in the words it came with.
     return MessageValue(maze::Message("%1$s", {error.what()}));
 }
 
@@ -388,7 +429,7 @@ val PlacementValue(const maze::SlotPlacement& p, int rows, int columns) {
     return s;
 }
 
-constexpr double PointsPerMm = 72 / 25.4;
+using maze::PointsPerMm;
 
 // The heading over a page's mazes: where the title and the name line go.
 val HeadingValue(const maze::Paper& paper, bool title, bool nameLine) {
@@ -531,6 +572,31 @@ val BookletPlan(val s, const std::string& stamp) {
     return out;
 }
 
+// The name line's words and rules in language on its baseline, on a page
+// paperWidth points wide, the words' widths as the page's font draws them
+// (advances: {word: width}): {pieces: [{text, x, to}], under}.
+val PlaceNameLine(double paperWidth, double baseline, const std::string& language, val advances) {
+    const maze::NameLinePlaces places = maze::PlaceNameLine(
+        paperWidth, baseline, maze::BookletNameLineWords(language == "en" ? maze::Language::English : maze::Language::Japanese),
+        [&advances](const std::string& text) {
+            // Keyed by the UTF-8 text as a JavaScript string.
+            const val width = advances[val(text)];
+            return width.isNumber() ? width.as<double>() : 0.0;
+        });
+    val pieces = val::array();
+    for (const maze::NameLinePlaces::Piece& piece : places.pieces) {
+        val p = val::object();
+        p.set("text", piece.text);
+        p.set("x", piece.x);
+        p.set("to", piece.to);
+        pieces.call<void>("push", p);
+    }
+    val out = val::object();
+    out.set("pieces", pieces);
+    out.set("under", places.under);
+    return out;
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(mazemaker) {
@@ -541,4 +607,5 @@ EMSCRIPTEN_BINDINGS(mazemaker) {
     emscripten::function("run", &Run);
     emscripten::function("drawings", &Drawings);
     emscripten::function("bookletPlan", &BookletPlan);
+    emscripten::function("placeNameLine", &PlaceNameLine);
 }

@@ -77,6 +77,7 @@ void RunWebMazes(const WebSettings& settings, const std::function<void(const Web
     switch (settings.format) {
         case WebFormat::Wmf: run.format = FindFormat("wmf"); break;
         case WebFormat::Svg: run.format = FindFormat("svg"); break;
+        case WebFormat::Json: run.format = FindFormat("json"); break;
         case WebFormat::Png: run.format = &PagePng(); break;
     }
     RunEnvironment environment;

@@ -13,7 +13,7 @@
 
 namespace maze::web {
 
-enum class WebFormat { Wmf, Svg, Png };
+enum class WebFormat { Wmf, Svg, Json, Png };
 
 // What the page asks for, in mazegen's terms: the run's settings but its
 // format, which the page names; the moment names the files.
@@ -24,7 +24,7 @@ struct WebSettings {
     Moment moment;
 };
 
-// One file of the run. WMF and SVG come with their bytes, valid only while
+// One file of the run. WMF, SVG and JSON come with their bytes, valid only while
 // onFile runs; a PNG is drawn by the page from the maze's wall runs (in
 // cells), its answer polyline and its arrows (in picture units), which are
 // what the picture is made of.

@@ -57,9 +57,18 @@ describe('MazeMaker.make gives mazegen\'s files', () => {
     {width: 300, height: 200, seed: '8', format: 'svg', algorithm: 'wilson'},
     {width: 40, height: 12, count: 3, seed: '21', difficulty: 5, answer: true},
     {width: 5, height: 5, count: 2, seed: '4', difficulty: 1, format: 'svg'},
+    // A list of difficulties the mazes take in turn, and rated codes that
+    // 1.1.0 printed, whose mazes are made as 1.1.0 made them.
+    {width: 24, height: 18, count: 5, seed: '11', difficulty: [2, 4], answer: true},
+    {code: '00W0-7085-23P'},
+    {code: '04M0-V083-2C5', format: 'svg', answer: true},
     // The arrows at the entrance and the exit.
     {width: 12, height: 9, count: 2, seed: '13', marks: true, answer: true},
     {width: 30, height: 30, seed: '14', format: 'svg', marks: true, algorithm: 'prim'},
+    // The maze as a graph, its answer inside its one file, rated or not.
+    {width: 21, height: 15, count: 2, seed: '15', format: 'json', answer: true, algorithm: 'kruskal'},
+    {width: 16, height: 30, count: 3, seed: '16', format: 'json', difficulty: [2, 4]},
+    {code: '04M0-V083-2C5', format: 'json', answer: true},
   ];
   for (const settings of cases) {
     test(JSON.stringify(settings), {timeout: 60000}, async () => {
@@ -67,13 +76,32 @@ describe('MazeMaker.make gives mazegen\'s files', () => {
       assert.deepEqual(web.map((f) => numbered(f.name)), native.map((f) => f.name));
       // The stamp is the page's local time, 14 digits, the same in every name.
       assert.equal(new Set(web.map((f) => f.name.slice(0, 14))).size, 1);
-      assert.match(web[0].name, /^\d{14}_01\./);
+      // A code's maze keeps its number in the run.
+      assert.match(web[0].name, settings.code ? /^\d{14}_\d\d+\./ : /^\d{14}_01\./);
       for (let i = 0; i < web.length; i++) {
         assert.equal(web[i].size, native[i].size, native[i].name);
         assert.equal(web[i].sha256, native[i].sha256, native[i].name);
       }
     });
   }
+
+  test('the table of measures, a rated run\'s, is mazegen\'s but for the stamp in its names', {timeout: 60000}, async () => {
+    const settings = {width: 15, height: 11, count: 4, seed: '19', format: 'svg', difficulty: '2,4', stats: true};
+    const web = await page.evaluate(makeBytesExpression(settings));
+    const folder = temporaryFolder('maze-web-mazegen-');
+    try {
+      const native = runMazegen(settings, folder);
+      const table = (files) => {
+        const csv = files.find((f) => f.name.endsWith('.csv'));
+        const bytes = csv.base64 ? Buffer.from(csv.base64, 'base64') : csv.bytes;
+        return bytes.toString('utf8').replace(/\d{14}/g, 'stamp');
+      };
+      assert.equal(table(web), table(native));
+      assert.equal(table(web).split('\r\n').length, 4 + 2);
+    } finally {
+      rmSync(folder, {recursive: true, force: true});
+    }
+  });
 
   test('the largest maze, 2184 × 2184', {timeout: 120000}, async () => {
     const {web, native} = await bothRuns({width: 2184, height: 2184, seed: '2184'});
@@ -185,8 +213,11 @@ describe('MazeMaker.make refuses bad settings', () => {
      'Kruskal\'s (kruskal), Wilson\'s (wilson), Aldous–Broder (aldous-broder), Hunt-and-kill (hunt-and-kill), ' +
      'Growing tree (growing-tree), Sidewinder (sidewinder), Binary tree (binary-tree), Eller\'s (eller).'],
     [{difficulty: 6}, 'difficulty: Enter a whole number from 1 to 5.'],
-    [{format: 'gif'}, 'format: Choose one of PNG, SVG, WMF.'],
+    [{format: 'gif'}, 'format: Choose one of PNG, SVG, WMF, JSON.'],
     [{size: 3}, "unknown setting 'size'"],
+    // The core's reason, in English through mazegen's catalogue.
+    [{answer: true, color: '000000', answerColor: '101010'},
+     'answerColor: The walls\' colour 000000 and the answer\'s 101010 have a contrast ratio of 1.10:1'],
   ];
   for (const [settings, message] of cases) {
     test(JSON.stringify(settings), async () => {

@@ -34,7 +34,7 @@ const shown = (id) => `document.getElementById('${id}').textContent`;
 describe('a bad value in the address is told beside its field, and nothing is made', () => {
   const cases = [
     ['paper=b4x', 'paper', 'A4、A3、A5、B4、B5、レター、リーガル のどれかを選んでください。'],
-    ['format=pdf', 'format', 'PNG、SVG、WMF のどれかを選んでください。'],
+    ['format=pdf', 'format', 'PNG、SVG、WMF、JSON のどれかを選んでください。'],
     ['answer=maybe', 'answer', 'true か false を指定してください。'],
     ['width=abc', 'width', '3から2184までの整数を入力してください。'],
     ['difficulty=2,9', 'difficulty', '1から5までの整数を入力してください。'],
@@ -70,10 +70,16 @@ describe('a bad value in make() is refused with its reason, beside its field too
     ["{answer: 'maybe'}", 'answer', 'answer: Give true or false.'],
     ['{answer: 1}', 'answer', 'answer: Give true or false.'],
     ["{paper: 'b4x'}", 'paper', 'paper: Choose one of A4, A3, A5, B4 (JIS), B5 (JIS), Letter, Legal.'],
-    ["{format: 'pdf'}", 'format', 'format: Choose one of PNG, SVG, WMF.'],
+    ["{format: 'pdf'}", 'format', 'format: Choose one of PNG, SVG, WMF, JSON.'],
     ["{difficulty: '2,9'}", 'difficulty', 'difficulty: Enter a whole number from 1 to 5.'],
     ["{code: 'ZZZZ'}", 'code', 'code: This is not a maze code'],
     ["{paper: 'a4', wallMm: 30}", 'wallMm', 'wallMm: Enter a number from'],
+    // What the pages cannot hold, by the core's booklet checks.
+    ["{paper: 'a4', width: 20, height: 20, cellMm: 50}", 'cellMm',
+     'cellMm: A 20 × 20 maze of 50 mm cells does not fit a4 at 1 a page; the largest cells that fit are 9.96 mm'],
+    ["{paper: 'a4', width: 20, height: 20, cellMm: 5, wallMm: 3}", 'wallMm',
+     'wallMm: Walls of 3 mm are wider than half a cell of 5 mm'],
+    ["{paper: 'b5', perPage: 6, width: 120, height: 120}", 'paper', 'paper: The cells of a 120 × 120 maze on b5 at 6 a page'],
   ];
   for (const [settings, field, message] of cases) {
     test(settings, {timeout: 30000}, async () => {
@@ -107,7 +113,7 @@ describe('runs one after another', () => {
        async () => {
     const page = await browser.newPage();
     await page.open(server.url);
-    await page.evaluate(`void (window.first = MazeMaker.make(${JSON.stringify({...long, count: 3, width: 600, height: 600})})
+    await page.evaluate(`void (window.first = MazeMaker.make(${JSON.stringify({...long, count: 3, width: 1500, height: 1500})})
                            .then((files) => files.length))`);
     await page.until("document.getElementById('progress-box').hidden === false");
     const second = await page.evaluate(`MazeMaker.make(${JSON.stringify(small)}).then(() => 'made', (e) => e.message)`);
@@ -127,17 +133,21 @@ describe('runs one after another', () => {
     await page.evaluate(`void (window.first = MazeMaker.make(${JSON.stringify(long)}).catch((e) => e.message))`);
     await page.until("document.getElementById('progress-box').hidden === false");
     const next = {width: 700, height: 700, count: 2, seed: '78', format: 'svg'};
-    await page.evaluate(`document.getElementById('cancel').click();
-                         void (window.second = MazeMaker.make(${JSON.stringify(next)}))`);
+    // What the page showed from the Cancel on, however soon the new run ends.
+    await page.evaluate(`window.shown = [];
+      new MutationObserver(() => window.shown.push({running: !document.getElementById('progress-box').hidden,
+                                                    cancel: !document.getElementById('cancel').disabled}))
+        .observe(document.getElementById('progress-box'), {attributes: true});
+      document.getElementById('cancel').click();
+      void (window.second = MazeMaker.make(${JSON.stringify(next)}))`);
     assert.equal(await page.evaluate('window.first'), 'cancelled');
-    // The new run is shown as running, and can be cancelled.
-    await page.until("document.getElementById('progress-box').hidden === false");
-    assert.deepEqual(await page.evaluate(running).then(({create, cancel}) => ({create, cancel})),
-                     {create: true, cancel: false});
     const web = await page.evaluate(`window.second.then((files) => Promise.all(files.map(async (f) => [f.name.slice(14),
       [...new Uint8Array(await crypto.subtle.digest('SHA-256', f.bytes))].map((b) => b.toString(16).padStart(2, '0'))
         .join('')])))`);
     assert.deepEqual(web, mazegenFiles(next));
+    // Cancelled, then the new run shown as running with its Cancel, then done.
+    assert.deepEqual(await page.evaluate('window.shown'),
+                     [{running: false, cancel: false}, {running: true, cancel: true}, {running: false, cancel: false}]);
     assert.equal(await page.evaluate(shown('status')), '作成しました。');
   });
 

@@ -1,13 +1,13 @@
 // The page as a teacher meets it: a new maze at every press, every paper
 // and worksheet setting printed as mazegen's booklet prints them, a maze
-// made again from its code.
+// made again from its code, and the settings no paper can hold refused.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {Browser, makeBytesExpression, numbered, runMazegen, serve, sha256, siteDir,
+import {Browser, makeBytesExpression, mazegen, numbered, runMazegen, serve, sha256, siteDir,
         temporaryFolder} from './browser.mjs';
 import {readPng} from './png.mjs';
 
@@ -220,4 +220,25 @@ describe('a maze made again from its code', () => {
       assert.equal(address.has('width'), false);
     });
   }
+});
+
+// mazegen's words for the settings' usage error, its first line, in English.
+function mazegenRefusal(args) {
+  const run = spawnSync(mazegen, ['--lang', 'en', '--format', 'pdf', ...args], {encoding: 'utf8'});
+  assert.equal(run.status, 2, run.stderr);
+  return run.stderr.split('\n')[0];
+}
+
+describe('what a paper cannot hold', () => {
+  test('200 × 200 on A4 is refused beside the paper with mazegen\'s reason: cells under 1 mm', {timeout: 30000}, async () => {
+    const page = await browser.newPage();
+    await page.open(`${server.url}?width=200&height=200&paper=a4&lang=en&auto`);
+    await page.until("document.body.dataset.ready === 'true'");
+    const shown = await page.evaluate("document.getElementById('paper-error').textContent");
+    const reason = mazegenRefusal(['--paper', 'a4', '--width', '200', '--height', '200']);
+    assert.match(shown, /1 mm/);
+    // mazegen names its option first: the rest is the same reason.
+    assert.ok(reason.toLowerCase().includes(shown.replace(/\.$/, '').toLowerCase().slice(0, 40)), `${shown} | ${reason}`);
+    assert.equal(await page.evaluate("document.getElementById('result').hidden"), true);
+  });
 });

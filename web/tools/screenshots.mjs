@@ -13,7 +13,7 @@ const browser = await Browser.launch();
 try {
   const page = await browser.newPage();
   await page.send('Emulation.setDeviceMetricsOverride', {width: 1100, height: 1000, deviceScaleFactor: 1, mobile: false});
-  const settings = 'width=24&height=18&seed=20240203&count=4&answer=1&paper=a4&perPage=4&color=1f3a93';
+  const settings = 'width=24&height=18&seed=20240203&count=4&answer=1&paper=a4&perPage=4&format=svg';
   for (const language of ['ja', 'en']) {
     await page.open(`${server.url}?${settings}&lang=${language}&auto`);
     await page.until("document.getElementById('result').hidden === false");

@@ -125,7 +125,7 @@ private:
 std::vector<std::uint8_t> EncodePdf(const MazePicture& picture) {
     const TMaze& grid = picture.grid;
     if (const Message why = PdfRefusal(grid.Rows(), grid.Columns()))
-        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why.Text());
+        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
     const PageSize page = PdfPageSize(grid.Rows(), grid.Columns(), picture.device);
     const PictureSize size = MazePictureSize(grid);
     std::vector<std::uint8_t> bytes;
@@ -182,10 +182,82 @@ SlotPlacement BookletPlacement(const BookletSettings& settings, bool answerPage,
 
 namespace {
 
+// The maze's wall runs (ForEachWallRun) as the path of chains of runs that
+// meet end to end, in cells: each corner a chain turns is one point rather
+// than a run's end and the next one's start, so the PDF writes half as many
+// numbers. The chains' miter joins cover a corner as the runs' square caps
+// do. Returns the runs.
+std::size_t StrokeWallChains(cairo_t* cr, const TMaze& grid) {
+    struct Run {
+        int x0, y0, x1, y1;
+    };
+    std::vector<Run> runs;
+    runs.reserve(MaxWallRuns(grid));
+    ForEachWallRun(grid, &runs, [](std::vector<Run>* all, int x0, int y0, int x1, int y1) {
+        all->push_back({x0, y0, x1, y1});
+        return all;
+    });
+    // Every run's two ends, listed at the grid point they stand on.
+    const auto across = static_cast<std::size_t>(grid.Columns()) + 1;
+    const auto point = [across](int x, int y) {
+        return static_cast<std::size_t>(y) * across + static_cast<std::size_t>(x);
+    };
+    std::vector<int> first(across * (static_cast<std::size_t>(grid.Rows()) + 1), -1);
+    std::vector<int> next(2 * runs.size(), -1);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        for (const int end : {0, 1}) {
+            const std::size_t at = end == 0 ? point(runs[i].x0, runs[i].y0) : point(runs[i].x1, runs[i].y1);
+            const int entry = static_cast<int>(2 * i) + end;
+            next[static_cast<std::size_t>(entry)] = first[at];
+            first[at] = entry;
+        }
+    }
+    std::vector<bool> used(runs.size(), false);
+    // An unused run that ends at the point, and that end, or -1.
+    const auto unusedAt = [&](std::size_t at) {
+        int entry = first[at];
+        while (entry >= 0 && used[static_cast<std::size_t>(entry / 2)]) entry = next[static_cast<std::size_t>(entry)];
+        first[at] = entry;  // the used ones are passed over for good
+        return entry;
+    };
+    // Chains begin where an odd number of runs end (a wall's free end, a
+    // T), as few chains as the walls allow; what is left are rings.
+    std::vector<std::uint8_t> ends(first.size(), 0);
+    for (const Run& r : runs) ++ends[point(r.x0, r.y0)], ++ends[point(r.x1, r.y1)];
+    const auto chainFrom = [&](int entry) {
+        const Run& begin = runs[static_cast<std::size_t>(entry / 2)];
+        int x = entry % 2 == 0 ? begin.x0 : begin.x1;
+        int y = entry % 2 == 0 ? begin.y0 : begin.y1;
+        cairo_move_to(cr, x, y);
+        while (entry >= 0) {
+            const Run& r = runs[static_cast<std::size_t>(entry / 2)];
+            used[static_cast<std::size_t>(entry / 2)] = true;
+            if (entry % 2 == 0) {
+                x = r.x1, y = r.y1;
+            } else {
+                x = r.x0, y = r.y0;
+            }
+            cairo_line_to(cr, x, y);
+            entry = unusedAt(point(x, y));
+        }
+    };
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        for (const int end : {0, 1}) {
+            if (used[i]) break;
+            const std::size_t at = end == 0 ? point(runs[i].x0, runs[i].y0) : point(runs[i].x1, runs[i].y1);
+            if (ends[at] % 2 != 0) chainFrom(static_cast<int>(2 * i) + end);
+        }
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        if (!used[i]) chainFrom(static_cast<int>(2 * i));
+    return runs.size();
+}
+
 class Booklet : public RunDocument {
 public:
-    Booklet(const BookletSettings& settings, const Opener& open, const std::string& fileName)
-        : settings_(settings), open_(open), fileName_(fileName) {
+    // With answersAlone, the answer pages alone, each drawn as its maze comes.
+    Booklet(const BookletSettings& settings, const Opener& open, const std::string& fileName, bool answersAlone = false)
+        : settings_(settings), open_(open), fileName_(fileName), answersAlone_(answersAlone) {
         // Until the file is opened, what cairo writes waits here.
         output_.write = [this](const unsigned char* data, unsigned int length) {
             if (sink_) {
@@ -201,7 +273,7 @@ public:
                        settings.creator, settings.created);
         cr_.reset(cairo_create(surface_.get()));
         output_.Check(cairo_status(cr_.get()));
-        mazePages_ = PagesOf(settings.count, settings.layout.grid.perPage);
+        mazePages_ = answersAlone ? 0 : PagesOf(settings.count, settings.layout.grid.perPage);
         answerPages_ = settings.answers ? PagesOf(settings.count, AnswerGrid(settings).perPage) : 0;
     }
 
@@ -218,19 +290,23 @@ public:
         const TMaze& grid = maze.grid;
         const int number = maze.number;
         const CarvedMaze& carved = maze.carved;
+        if (answersAlone_) {
+            const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
+            DrawSlot(grid, &answer, number, true, carved.rating, nullptr);
+            if (!sink_) Open();
+            return;
+        }
         if (settings_.answers && kept_.empty()) {
             // What the answer pages need, had before the file is opened: a
             // grid to carve each maze again in, and a path held while a page
             // is drawn, as an answer page holds its own.
             again_.Resize(grid.Rows(), grid.Columns());
             const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
-            DrawSlot(grid, nullptr, number, false, carved.rating);
-        } else {
-            DrawSlot(grid, nullptr, number, false, carved.rating);
         }
-        // The answers follow all the mazes: how each was carved, and its
-        // number, is all that is kept of it.
-        if (settings_.answers) kept_.push_back({carved, grid.Rows(), grid.Columns(), number});
+        Surface walls = DrawSlot(grid, nullptr, number, false, carved.rating, nullptr);
+        // The answers follow all the mazes: how each was carved, its number
+        // and its walls as drawn are all that is kept of it.
+        if (settings_.answers) kept_.push_back({carved, grid.Rows(), grid.Columns(), number, std::move(walls)});
         if (!sink_) Open();
     }
 
@@ -242,7 +318,8 @@ public:
             TRandom source = kept_[i].carved.carvedFrom;
             MakeMazeWith(again_, kept_[i].rows, kept_[i].columns, kept_[i].carved.carving, source);
             const std::vector<PicturePoint> answer = AnswerPolyline(again_, FindAnswerPath(again_));
-            DrawSlot(again_, &answer, kept_[i].number, true, kept_[i].carved.rating);
+            DrawSlot(again_, &answer, kept_[i].number, true, kept_[i].carved.rating, kept_[i].walls.get());
+            kept_[i].walls.reset();
         }
         EndPage();
         cr_.reset();
@@ -258,6 +335,10 @@ private:
         int rows = 0;
         int columns = 0;
         int number = 0;
+        // The walls (and arrows) as the maze page drew them, for its answer
+        // page to draw again; none where the answer page draws them at
+        // another width.
+        Surface walls;
     };
 
     void Open() {
@@ -268,18 +349,49 @@ private:
 
     // Draws the maze into the next slot, starting a page with its heading
     // and page number where needed, ending it when it is full. A rated
-    // maze's caption shows its rating.
-    void DrawSlot(const TMaze& grid, const std::vector<PicturePoint>* answer, int number, bool answerPage,
-                  int rating) {
+    // maze's caption shows its rating. The walls and arrows are drawn once
+    // into a recording that the page paints: the PDF holds them as one form
+    // of short whole numbers, which an answer page of the same widths paints
+    // again (walls, when given, is that recording).
+    // Returns the recording when the maze's answer page can paint it.
+    Surface DrawSlot(const TMaze& grid, const std::vector<PicturePoint>* answer, int number, bool answerPage,
+                     int rating, cairo_surface_t* walls) {
         cairo_t* cr = cr_.get();
         if (slot_ == 0) StartPage(answerPage);
         const SlotPlacement place = BookletPlacement(settings_, answerPage, slot_, grid.Rows(), grid.Columns());
+        const cairo::Lines lines{place.wallUnits, place.answer, place.markStretch};
+        Surface drawn;
+        std::size_t runs = 0;
+        if (!walls) {
+            drawn = RecordWalls(grid, lines, runs);
+            walls = drawn.get();
+        }
         cairo_save(cr);
         cairo_translate(cr, place.originX, place.originY);
-        cairo_scale(cr, place.scale, place.scale);
-        cairo::DrawPicture(cr, grid, settings_.style, answer, {place.wallUnits, place.answer, place.markStretch},
-                           settings_.marks);
+        cairo_scale(cr, place.scale * CellSize, place.scale * CellSize);
+        cairo_set_source_surface(cr, walls, 0, 0);
+        cairo_paint(cr);
+        if (answer) {
+            // The answer too in cells, its corners on half cells.
+            const Surface recorded = RecordAnswer(grid, *answer, place.answer);
+            cairo_set_source_surface(cr, recorded.get(), 0, 0);
+            cairo_paint(cr);
+        }
         cairo_restore(cr);
+        output_.Check(cairo_status(cr));
+        if (answerPage || !settings_.answers) drawn.reset();
+        // The answer page paints the same walls where it draws them as wide,
+        // and while the recordings kept for it stay within their budget (the
+        // others are drawn again there, from the maze carved again).
+        if (drawn) {
+            const SlotPlacement later = BookletPlacement(settings_, true, 0, grid.Rows(), grid.Columns());
+            if (std::abs(later.wallUnits - place.wallUnits) > 1e-9 ||
+                std::abs(later.markStretch - place.markStretch) > 1e-9 || keptRuns_ + runs > KeptRunsBudget) {
+                drawn.reset();
+            } else {
+                keptRuns_ += runs;
+            }
+        }
 
         const BookletLayout& layout = settings_.layout;
         const std::string code = settings_.code ? settings_.code(number) : std::string();
@@ -293,24 +405,94 @@ private:
 
         const SlotGrid& pageGrid = answerPage ? AnswerGrid(settings_) : layout.grid;
         if (++slot_ == pageGrid.perPage) EndPage();
+        return drawn;
+    }
+
+    // The maze's walls, and its arrows, recorded in cells rather than
+    // picture units, so that the PDF writes them in the fewest digits: each
+    // wall's ends are whole cells.
+    Surface RecordWalls(const TMaze& grid, const cairo::Lines& lines, std::size_t& runs) {
+        // The picture, and the arrows where they reach beyond it.
+        double left = 0, top = 0, right = grid.Columns(), bottom = grid.Rows();
+        if (settings_.marks) {
+            for (const MarkPolygon& mark : EntranceExitMarks(grid, lines.markStretch))
+                for (const PicturePoint& p : mark) {
+                    left = std::min(left, std::floor(p.x / CellSize)), right = std::max(right, std::ceil(p.x / CellSize));
+                    top = std::min(top, std::floor(p.y / CellSize)), bottom = std::max(bottom, std::ceil(p.y / CellSize));
+                }
+        }
+        const cairo_rectangle_t extents{left, top, right - left, bottom - top};
+        Surface recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
+        output_.Check(cairo_surface_status(recording.get()));
+        const Context context(cairo_create(recording.get()));
+        cairo_t* cr = context.get();
+        runs = StrokeWallChains(cr, grid);
+        cairo_set_line_width(cr, lines.wallUnits / CellSize);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        cairo::SetColour(cr, settings_.style.wallColour);
+        cairo_stroke(cr);
+        if (settings_.marks) {
+            for (const MarkPolygon& mark : EntranceExitMarks(grid, lines.markStretch)) {
+                cairo_move_to(cr, mark.front().x / CellSize, mark.front().y / CellSize);
+                for (const PicturePoint& p : mark) cairo_line_to(cr, p.x / CellSize, p.y / CellSize);
+                cairo_close_path(cr);
+            }
+            cairo_fill(cr);
+        }
+        output_.Check(cairo_status(cr));
+        return recording;
+    }
+
+    // The answer's line recorded in cells.
+    Surface RecordAnswer(const TMaze& grid, const std::vector<PicturePoint>& answer, const AnswerLine& line) {
+        const cairo_rectangle_t extents{0, 0, static_cast<double>(grid.Columns()), static_cast<double>(grid.Rows())};
+        Surface recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
+        output_.Check(cairo_surface_status(recording.get()));
+        const Context context(cairo_create(recording.get()));
+        cairo_t* cr = context.get();
+        std::vector<PicturePoint> cells(answer);
+        for (PicturePoint& p : cells) p = {p.x / CellSize, p.y / CellSize};
+        AnswerLine scaled = line;
+        scaled.width /= CellSize;
+        scaled.dash /= CellSize;
+        scaled.gap /= CellSize;
+        cairo::DrawAnswer(cr, settings_.style, cells, scaled);
+        output_.Check(cairo_status(cr));
+        return recording;
     }
 
     void SelectFont(double points) {
-        cairo_select_font_face(cr_.get(), CaptionFontFamily().c_str(), CAIRO_FONT_SLANT_NORMAL,
-                               CAIRO_FONT_WEIGHT_NORMAL);
-        cairo_set_font_size(cr_.get(), points);
+        fontPoints_ = points;
+        SelectFamily(CaptionFontFamily());
     }
 
+    void SelectFamily(const std::string& family) {
+        cairo_select_font_face(cr_.get(), family.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(cr_.get(), fontPoints_);
+    }
+
+    // The text's width, each stretch in the family that has its characters.
     double Advance(const std::string& text) {
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr_.get(), text.c_str(), &extents);
-        return extents.x_advance;
+        double advance = 0;
+        for (const FontRun& run : CaptionFontRuns(text)) {
+            SelectFamily(run.family);
+            cairo_text_extents_t extents;
+            cairo_text_extents(cr_.get(), run.text.c_str(), &extents);
+            advance += extents.x_advance;
+        }
+        SelectFamily(CaptionFontFamily());
+        return advance;
     }
 
     void ShowAt(const std::string& text, double x, double baseline) {
         cairo_set_source_rgb(cr_.get(), 0, 0, 0);
         cairo_move_to(cr_.get(), x, baseline);
-        cairo_show_text(cr_.get(), text.c_str());
+        for (const FontRun& run : CaptionFontRuns(text)) {
+            SelectFamily(run.family);
+            cairo_show_text(cr_.get(), run.text.c_str());
+        }
+        SelectFamily(CaptionFontFamily());
         output_.Check(cairo_status(cr_.get()));
     }
 
@@ -375,28 +557,15 @@ private:
     // なまえ ____________   __ 月 __ 日, or Name ________  Date ______, across
     // the printable width.
     void DrawNameLine(double baseline) {
-        const NameLineWords words = BookletNameLineWords(settings_.layout.language);
-        const double margin = Points(BookletMarginMm);
-        const double right = settings_.layout.paper.width - margin;
-        const double space = NameLinePoints / 2;
-        const double under = baseline + NameLinePoints / 4;
         SelectFont(NameLinePoints);
-        ShowAt(words.name, margin, baseline);
-        const double nameEnd = margin + Advance(words.name) + space;
-        // The date takes the last third of the line.
-        const double dateStart = margin + (right - margin) * 2 / 3;
-        Rule(nameEnd, dateStart - 3 * space, under);
-        if (words.day.empty()) {
-            ShowAt(words.month, dateStart, baseline);
-            Rule(dateStart + Advance(words.month) + space, right, under);
-        } else {
-            const double blank = (right - dateStart - Advance(words.month) - Advance(words.day) - 2 * space) / 2;
-            Rule(dateStart, dateStart + blank, under);
-            double x = dateStart + blank + space / 2;
-            ShowAt(words.month, x, baseline);
-            x += Advance(words.month) + space / 2;
-            Rule(x, x + blank, under);
-            ShowAt(words.day, x + blank + space / 2, baseline);
+        const NameLinePlaces places =
+            PlaceNameLine(settings_.layout.paper.width, baseline, BookletNameLineWords(settings_.layout.language),
+                          [this](const std::string& text) { return Advance(text); });
+        for (const NameLinePlaces::Piece& piece : places.pieces) {
+            if (piece.text.empty())
+                Rule(piece.x, piece.to, places.under);
+            else
+                ShowAt(piece.text, piece.x, baseline);
         }
     }
 
@@ -412,12 +581,14 @@ private:
     BookletSettings settings_;
     Opener open_;
     std::string fileName_;
+    bool answersAlone_;
     WriteCallback output_;
     std::vector<unsigned char> waiting_;
     std::unique_ptr<Sink> sink_;
     // Destroyed before the callback they write through.
     Surface surface_;
     Context cr_;
+    double fontPoints_ = CaptionPoints;
     int slot_ = 0;  // the next slot on the current page
     int page_ = 0;  // the current page's number among the maze pages or among the answer pages
     bool answerPage_ = false;
@@ -426,13 +597,65 @@ private:
     int answerPages_ = 0;
     std::vector<std::pair<int, std::string>> footCodes_;  // the current maze page's
     std::vector<Kept> kept_;
+    // The wall runs of the recordings kept for the answer pages, at most
+    // the budget: about 16 bytes of memory each, so that a booklet of many
+    // large mazes needs no more memory than one of a few.
+    static constexpr std::size_t KeptRunsBudget = 400'000;
+    std::size_t keptRuns_ = 0;
     TMaze again_;
 };
 
 }  // namespace
 
+namespace {
+
+// The mazes' booklet and the answers' beside it, each maze handed to both.
+class MazesAndAnswers : public RunDocument {
+public:
+    MazesAndAnswers(const BookletSettings& settings, const Opener& open, const std::string& fileName)
+        : mazes_(MazesAlone(settings), open, fileName), answers_(settings, open, settings.answersFileName, true) {}
+
+    void AddMaze(const RunMaze& maze) override {
+        mazes_.AddMaze(maze);
+        answers_.AddMaze(maze);
+    }
+
+    void Finish() override {
+        mazes_.Finish();
+        answers_.Finish();
+    }
+
+private:
+    static BookletSettings MazesAlone(BookletSettings settings) {
+        settings.answers = false;
+        return settings;
+    }
+
+    Booklet mazes_;
+    Booklet answers_;
+};
+
+}  // namespace
+
+Message UnprintableTitleRefusal(const std::string& title) {
+    std::vector<char32_t> missing;
+    CaptionFontRuns(title, &missing);
+    if (missing.empty()) return {};
+    std::string names;
+    for (const char32_t c : missing) {
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    return Message("題名の字 %1$s を描けるフォントがこのシステムにありません", {names});
+}
+
 std::unique_ptr<RunDocument> MakeBooklet(const BookletSettings& settings, const Opener& open,
                                          const std::string& fileName) {
+    // Before any file is made.
+    if (const Message why = UnprintableTitleRefusal(settings.layout.title)) throw Error(why);
+    if (settings.answers && !settings.answersFileName.empty())
+        return std::make_unique<MazesAndAnswers>(settings, open, fileName);
     return std::make_unique<Booklet>(settings, open, fileName);
 }
 

@@ -457,7 +457,7 @@ private:
 std::unique_ptr<PreparedPicture> PrepareMazePng(const MazePicture& picture, const FormatOptions& options, int bandRows) {
     const TMaze& grid = picture.grid;
     if (const Message why = PngRefusal(grid.Rows(), grid.Columns(), options))
-        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why.Text());
+        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
     return std::make_unique<PreparedPng>(picture, options, bandRows);
 }
 

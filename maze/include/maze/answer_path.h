@@ -5,15 +5,9 @@
 #include <vector>
 
 #include "maze/grid.h"
+#include "maze/grids/square_grid.h"
 
 namespace maze {
-
-// A cell of the grid by row and column.
-struct GridCell {
-    int row = 0;
-    int column = 0;
-    friend bool operator==(const GridCell&, const GridCell&) = default;
-};
 
 // The one path through the maze's cells from the entrance cell (1, 1) to the
 // exit cell (rows - 2, columns - 2), both included, each step to a

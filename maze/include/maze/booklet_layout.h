@@ -4,11 +4,13 @@
 // PDF, a web page's print view) places its mazes from this alone.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "maze/drawing.h"
 #include "maze/language.h"
@@ -205,5 +207,23 @@ struct NameLineWords {
     std::string day;
 };
 NameLineWords BookletNameLineWords(Language language);
+
+// Where the name line's words and rules go on its baseline, across the
+// printable width of a page paperWidth points wide: the name, its rule, and
+// the date in the last third, its blanks ruled. advance gives a word's
+// width at NameLinePoints in the font that draws it.
+struct NameLinePlaces {
+    // In the order they are drawn: a word, its left end at x, or, with no
+    // text, a rule from x to to.
+    struct Piece {
+        std::string text;
+        double x = 0;
+        double to = 0;
+    };
+    std::vector<Piece> pieces;
+    double under = 0;  // the rules' height, under the baseline
+};
+NameLinePlaces PlaceNameLine(double paperWidth, double baseline, const NameLineWords& words,
+                             const std::function<double(const std::string&)>& advance);
 
 }  // namespace maze

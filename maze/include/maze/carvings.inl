@@ -1,16 +1,12 @@
-// The carvings written against a grid description (RectGrid is the first);
-// included by carvings.h. None recurses; each takes its draws from the
-// source alone. A grid description G offers Slots, LaterSlots (the slots
-// whose neighbour comes later in the cells' order), CellLimit(), CellCount(),
-// IsCell(c), Start(), Neighbour(c, slot), the slot masks NeighbourSlots,
-// UnvisitedSlots, VisitedSlots and FreshSlots, Visited(c), Visit(c),
-// Queue(c), Unqueue(c), Open(c, slot), OpenIf(c, slot, open), Opposite(slot),
-// CellScratch() (one entry a cell index) and Scratch(n).
+// The carvings written against a grid's description (GridDescription,
+// grids/description.h; RectGrid is the first); included by carvings.h.
+// None recurses; each takes its draws from the source alone.
 #pragma once
 
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -158,11 +154,15 @@ void JoinPassedBy(G& g, TRandom& source, L& lines, std::uint32_t& visited, F&& g
 // so a taken cell's place is filled by the last one. With lines capped, a
 // cell that can join no neighbour within the cap leaves the frontier until
 // another neighbour of it is carved.
+//
+// The tree may start from cells already carved (tree: a tree that holds the
+// start, each cell visited and its line recorded) rather than the start
+// alone.
 template <class G, class L = NoLines>
-void Prim(G& g, TRandom& source, L lines = {}) {
+void Prim(G& g, TRandom& source, L lines = {}, std::span<const CellId> tree = {}) {
     std::uint32_t* const frontier = g.CellScratch();
     std::uint32_t size = 0;
-    std::uint32_t visited = 1;
+    auto visited = static_cast<std::uint32_t>(std::max<std::size_t>(tree.size(), 1));
     const auto grow = [&](CellId c, std::uint32_t& n) {
         for (unsigned fresh = g.FreshSlots(c); fresh != 0; fresh &= fresh - 1) {
             const CellId next = g.Neighbour(c, static_cast<unsigned>(std::countr_zero(fresh)));
@@ -191,9 +191,12 @@ void Prim(G& g, TRandom& source, L lines = {}) {
         }
         size = n;
     };
-    g.Visit(g.Start());
-    lines.Start(g.Start());
-    grow(g.Start(), size);
+    if (tree.empty()) {
+        g.Visit(g.Start());
+        lines.Start(g.Start());
+        grow(g.Start(), size);
+    }
+    for (const CellId c : tree) grow(c, size);
     carve();
     if constexpr (L::Capped)
         JoinPassedBy(g, source, lines, visited, [&](CellId c) {

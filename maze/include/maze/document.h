@@ -64,6 +64,10 @@ struct BookletSettings {
     // layout's title, else the stamp.
     std::string creator = {};
     std::string created = {};
+    // With answers, where the answer pages go when not after the mazes: a
+    // booklet of their own under this name, drawn beside the mazes' as each
+    // maze comes.
+    std::string answersFileName = {};
 };
 
 }  // namespace maze

@@ -1,6 +1,9 @@
-// The drawing of a maze, whatever the file format: the wall segments, the
-// picture's size in units and on paper, and the answer path through the
-// cells. Every format's writer draws from here.
+// The drawing of a maze, whatever the file format: the picture's size on
+// paper, the answer path through the cells' centres, the arrows of the
+// marks, the style and the picture a writer is handed. The grid's own
+// geometry and its walls as drawing primitives are the square grid's
+// (grids/square_grid.h, grids/square_walls.h). Every format's writer draws
+// from here.
 #pragma once
 
 #include <array>
@@ -10,13 +13,14 @@
 #include <vector>
 
 #include "maze/answer_path.h"
+#include "maze/geometry.h"
 #include "maze/grid.h"
+#include "maze/grids/grid_geometry.h"
+#include "maze/grids/square_grid.h"
+#include "maze/grids/square_walls.h"
 #include "maze/message.h"
 
 namespace maze {
-
-// Picture units per cell side.
-inline constexpr int CellSize = 15;
 
 // The device whose pixels are the picture's units: its size in millimetres
 // and in pixels. The default is 96 pixels per inch in both directions.
@@ -31,82 +35,12 @@ struct ReferenceDevice {
 // from zero; -1 when d is 0 or the result does not fit 32 bits.
 int MulDiv(int a, int m, int d);
 
-// A picture's size in picture units.
-struct PictureSize {
-    int width = 0;
-    int height = 0;
-};
-
-// The whole picture of the grid, its ring of blank border cells included.
-inline PictureSize MazePictureSize(const TMaze& grid) {
-    return {grid.Columns() * CellSize, grid.Rows() * CellSize};
-}
-
 // The picture's physical size in 0.01 mm on the device.
 struct Frame {
     int width = 0;
     int height = 0;
 };
 Frame PictureFrame(int pictureWidth, int pictureHeight, const ReferenceDevice& device);
-
-// One operation of the drawing in picture units: a move makes (x, y) the
-// current position, a line draws to it from there.
-struct DrawOp {
-    bool line = false;
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const DrawOp&, const DrawOp&) = default;
-};
-
-// Calls op(line, x, y) for each operation of the maze's drawing in order:
-// a move to the origin, then per interior cell its top and right walls
-// (each drawn only where it stands), then the left and bottom outer walls.
-template <class Op>
-void ForEachDrawOp(const TMaze& grid, Op&& op) {
-    const int rows = grid.Rows();
-    const int cols = grid.Columns();
-    op(false, 0, 0);
-    for (int i = 1; i <= rows - 2; ++i) {
-        const std::uint8_t* row = grid[i];
-        const int top = i * CellSize;
-        for (int j = 1; j <= cols - 2; ++j) {
-            const int left = j * CellSize;
-            const int right = left + CellSize;
-            op(false, left, top);
-            op((row[j] & WallTop) != 0, right, top);
-            op((row[j] & WallRight) != 0, right, top + CellSize);
-        }
-    }
-    // The entrance stays open: the left wall starts below the first cell.
-    op(false, CellSize, 2 * CellSize);
-    op(true, CellSize, (rows - 1) * CellSize);
-    op(true, (cols - 1) * CellSize, (rows - 1) * CellSize);
-}
-
-std::vector<DrawOp> DrawMaze(const TMaze& grid);
-
-// The walls of the drawing joined into straight runs, each wall in exactly
-// one: state = run(state, x0, y0, x1, y1) for each run, with the ends in
-// cells (CellSize units each), the horizontal runs row by row from the top,
-// each vertical one when the row below its last wall is reached; returns
-// the last state. Fewer and longer lines than ForEachDrawOp's, for the
-// formats that may join walls. The state goes by value, so that a writer's
-// position can stay in a register rather than be read back after every
-// character it stores.
-template <class State, class Run>
-State ForEachWallRun(const TMaze& grid, State state, Run&& run);
-
-// WallRuns (wall_runs.inl): the same walk with its memory had beforehand.
-
-// The most runs ForEachWallRun can give for a grid of this size.
-std::size_t MaxWallRuns(const TMaze& grid);
-
-// A point of the picture in picture units; cell centres lie on half units.
-struct PicturePoint {
-    double x = 0;
-    double y = 0;
-    friend bool operator==(const PicturePoint&, const PicturePoint&) = default;
-};
 
 // The answer as one polyline: from the middle of the entrance (the open left
 // side of the first cell) through the centres of the path's cells to the
@@ -130,6 +64,13 @@ std::array<MarkPolygon, 2> EntranceExitMarks(const TMaze& grid, double stretch =
 // picture units at a stretch of 1; the gap does not stretch.
 inline constexpr double MarkLength = 11;
 inline constexpr double MarkGap = 2;
+
+// The arrows of the marks of a grid's geometry: one before the entrance
+// pointing in, one after the exit pointing out, each of the square grid's
+// arrow's shape turned to its doorway's direction, MarkGap clear of the
+// outline and stretched by stretch about its end nearest the maze. Closed
+// polygons, filled as EntranceExitMarks' are.
+std::array<MarkPolygon, 2> DoorwayMarks(const GridGeometry& geometry, double stretch = 1);
 
 // How the answer's line is drawn: solid, or in dashes that a black-and-white
 // copy still tells from the walls whatever the colours.
@@ -188,12 +129,20 @@ struct MazePicture {
     bool marks = false;
     // What the file calls itself where it can, e.g. "20240203160506_01".
     std::string title = {};
+    // How the maze was made, for the formats that tell it: its carving's
+    // name ("backtracker") and its code, which makes it again.
+    std::string carving = {};
+    std::string code = {};
     // The program that made it ("mazegen 1.2.0") and the run's moment as
     // "2024-02-03T16:05:06", for the formats that keep them.
     std::string creator = {};
     std::string created = {};
+    // A grid other than the full square: when set, the writers draw its
+    // geometry (its walls' strokes, its doorways' marks) and answerStrokes
+    // for the answer, and grid is not read.
+    const GridGeometry* shape = nullptr;
+    const std::vector<Stroke>* answerStrokes = nullptr;
 };
 
 }  // namespace maze
 
-#include "maze/wall_runs.inl"

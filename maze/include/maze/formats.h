@@ -1,6 +1,6 @@
 // The format layer: one table of the picture formats (name, file suffix,
 // what fits, writer), over the writers, which know nothing of it. The core
-// registers wmf and svg; maze/cairo's RegisterCairoFormats adds pdf and png
+// registers wmf, svg and json; maze/cairo's RegisterCairoFormats adds pdf and png
 // where it is built.
 #pragma once
 
@@ -37,11 +37,14 @@ struct PictureFormat {
     std::function<std::unique_ptr<RunDocument>(const BookletSettings& settings, const Opener& open,
                                                const std::string& fileName)>
         booklet;
+    // The answer goes into the maze's own file rather than a file of its
+    // own: the picture comes with its answer when the run has answers.
+    bool answerInside = false;
 };
 
 // Adds a format to the table, after those already there.
 void RegisterFormat(const PictureFormat& format);
-// The table in order: wmf, svg, then the formats registered since.
+// The table in order: wmf, svg, json, then the formats registered since.
 std::vector<const PictureFormat*> Formats();
 // The format of that name, or nullptr.
 const PictureFormat* FindFormat(std::string_view name);

@@ -59,7 +59,8 @@ enum class RatingScheme {
     // 1, the depth-first walk for 5, the growing tree tuned between them.
     LengthOnly,
     // This version's: every maze also a puzzle (IsPuzzle), carved with its
-    // straight lines capped: prim for rating 1, the growing tree for 2 to 5.
+    // straight lines capped: prim's from a short way drawn first for rating
+    // 1, the growing tree for 2 to 5.
     Puzzle,
 };
 

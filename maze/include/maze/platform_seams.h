@@ -22,6 +22,7 @@ extern DWORD(WINAPI* GetModuleFileNameCall)(HMODULE, LPWSTR, DWORD);
 #else
 extern ssize_t (*WriteCall)(int, const void*, std::size_t);
 extern int (*CloseCall)(int);
+extern int (*FsyncCall)(int);
 extern ssize_t (*ReadLinkCall)(const char*, char*, std::size_t);
 #endif
 

@@ -23,8 +23,6 @@
 
 namespace maze {
 
-inline constexpr const char* CompletionMessage = "作成しました。";
-
 // The 14-digit stamp yyyymmddhhnnss of the moment.
 std::string FormatTimeStamp(const Moment& moment);
 
@@ -39,6 +37,8 @@ std::string MazeFileName(const std::string& baseName, int number, std::string_vi
 
 // What an answer file's name has before the format's suffix.
 inline constexpr std::string_view AnswerInfix = "_answer";
+// What the name of a booklet of the answers alone has before its suffix.
+inline constexpr std::string_view AnswersBookletInfix = "_answers";
 
 // Calls f(i) for i = first, first + 1, ..., last in turn, none when last is
 // below first; well defined up to last = INT_MAX, where i + 1 would overflow.
@@ -51,13 +51,18 @@ void ForEachNumber(int first, int last, F&& f) {
     }
 }
 
+// What a finished run made; each front end words it its own way.
+struct RunReport {
+    int mazes = 0;  // saved, into files or a booklet
+};
+
 // What a run needs of its surroundings. Empty members take the defaults.
 struct RunEnvironment {
     // The generator's seed; by default the UTC time of day in milliseconds.
     std::function<std::uint64_t()> seed;
-    // Shows the completion message and returns once the user has seen it;
-    // by default nothing is shown.
-    std::function<void(const std::string&)> showMessage;
+    // Told once everything is made, and returns once the user has seen it;
+    // by default nothing is told.
+    std::function<void(const RunReport&)> finished;
     // The reference device, read anew for every maze; by default 96 pixels
     // per inch.
     std::function<ReferenceDevice()> referenceDevice;
@@ -65,6 +70,9 @@ struct RunEnvironment {
     // (RunMazes in save_file.h). A page without files keeps each file's
     // bytes in memory.
     Opener open;
+    // Told the name of each file the run's own files put in place, whole, as
+    // soon as it is there; by default nobody is told.
+    std::function<void(const std::string& fileName)> made;
 };
 
 // Everything a run is asked to make.
@@ -83,6 +91,10 @@ struct RunSettings {
     // named by the base name and the format's suffix, instead of a file per
     // maze; the booklet draws the answers itself. A run of no maze makes none.
     std::optional<BookletLayout> booklet;
+    // With a booklet and answers: the answer pages as a booklet of their
+    // own, the base name with AnswersBookletInfix and the format's suffix,
+    // beside the mazes' booklet, rather than after its mazes.
+    bool answersFile = false;
     // With Replace::No a run whose files are already there, any one of them,
     // fails with the create error before it writes anything.
     Replace replace = Replace::Yes;
@@ -192,10 +204,10 @@ using DocumentMaker = std::function<std::vector<std::unique_ptr<RunDocument>>(co
 // The run itself: seeds the generator once, makes the run's documents,
 // carves settings.count mazes, measuring each where the settings ask (a
 // difficulty, a table), hands each maze from firstSaved on to every
-// document in turn, finishes them, then shows the completion message. The
-// grid and the documents are released before the message, and on any
-// error. An error ends the run at the maze where it arose and passes to the
-// caller. Memory that cannot be had raises EMazeOutOfMemory with the
+// document in turn, finishes them, then tells what it made
+// (environment.finished). The grid and the documents are released before
+// the report, and on any error. An error ends the run at the maze where it
+// arose and passes to the caller. Memory that cannot be had raises EMazeOutOfMemory with the
 // maze's size; documents that have their memory before they open a file
 // thus leave no file of that maze.
 void RunMazesInto(const DocumentMaker& makeDocuments, const RunSettings& settings, const std::string& outputFolder,
@@ -206,7 +218,7 @@ void RunMazesInto(const DocumentMaker& makeDocuments, const RunSettings& setting
 // separator, the moment's stamp (or the settings' base name) and the maze's
 // number. No name is checked beforehand: RunMazes (save_file.h) adds the
 // file system's defaults. The run holds its first file (_01, or the
-// booklet) until it ends, its message seen, so that another run of the same
+// booklet) until it ends, its report seen, so that another run of the same
 // names fails there, before it has written anything; files already written
 // stay.
 void RunMazesThrough(const Opener& files, const RunSettings& settings, const std::string& outputFolder,

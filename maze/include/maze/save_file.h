@@ -1,9 +1,10 @@
 // The file layer's side of the run: sinks that are files, and the run into
 // the file system. A build without files (the web page) leaves this out and
-// runs RunMazesThrough (run.h) with sinks of its own.
+// runs RunMazesInto (run.h) with documents of its own.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,8 +18,9 @@ namespace maze {
 // The file of that name, as OutputFile opens it, replacing one already there:
 // throws EFCreateError when it cannot be created.
 std::unique_ptr<Sink> OpenFile(const std::string& fileName);
-// Files opened so, a file already there replaced or refused as replace says.
-Opener FileOpener(Replace replace);
+// Files opened so, a file already there replaced or refused as replace says;
+// made, when given, is told each file's name once it is in place.
+Opener FileOpener(Replace replace, std::function<void(const std::string& fileName)> made = {});
 
 // RunMazesThrough into the file system: every file opened through the
 // environment's opener when it has one, else as a file, replaced or refused

@@ -19,8 +19,14 @@ public:
     virtual ~Sink() = default;
     // Takes all the bytes, or throws (EWriteError for a file).
     virtual void Write(const void* data, std::size_t size) = 0;
-    // Ends the sink's bytes; throws when the system reports a failure.
+    // Ends the sink's bytes; throws when the system reports a failure. A
+    // file is then in place under its name.
     virtual void Close() = 0;
+    // Makes the bytes whole where they go without showing them under the
+    // sink's name yet (a file whole and flushed under its temporary name),
+    // so that Close then only puts them in place. Throws as Close does.
+    // Nothing to do for memory.
+    virtual void Finish() {}
     // From now until the sink is destroyed, no other run can take its name,
     // also after Close. Only while it is open. Nothing to do for memory.
     virtual void KeepLock() {}
@@ -41,6 +47,24 @@ public:
 private:
     std::vector<std::uint8_t>& bytes_;
     std::function<void()> onClose_;
+};
+
+// Files that go in place together or not at all, such as a maze and its
+// answer: the sinks of Open take their bytes as the opener's own do, but
+// closing one only finishes it; PutInPlace then closes them all, in the
+// order they were opened, once every one is whole. Sinks not put in place
+// go with the group, a file's temporary removed and its name left as it was.
+class FileGroup {
+public:
+    explicit FileGroup(Opener open) : open_(std::move(open)) {}
+
+    // An opener whose sinks belong to the group; it refers to this object.
+    Opener Open();
+    void PutInPlace();
+
+private:
+    Opener open_;
+    std::vector<std::unique_ptr<Sink>> sinks_;
 };
 
 // Files kept in memory in place of the file system: each name's bytes, in

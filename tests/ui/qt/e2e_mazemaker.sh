@@ -149,7 +149,8 @@ written=$(basename "$maze_file")
 
 # Started under a file-size limit of 1 KiB by a shell that leaves SIGXFSZ
 # at its default: the window ignores the signal, so the write fails and the
-# error box shows while the window stays; the file keeps what got through.
+# error box shows while the window stays; the file, written under a hidden
+# temporary name, is removed with it, and nothing is left at the maze's name.
 # Only for a copy, whose folder is the test's own.
 if ! $in_place; then
   rm -f "$maze_file"
@@ -169,9 +170,8 @@ if ! $in_place; then
   xdotool key Return
   wait_for 10 none_named '^mazemaker$' || fail "Enter did not close the error box"
   shopt -s nullglob
-  cut=("$folder"/*.wmf)
-  [ ${#cut[@]} -eq 1 ] && [ "$(stat -c %s "${cut[0]}")" -eq 1024 ] ||
-    fail "expected one maze file cut at 1024 bytes, found ${cut[*]:-none}"
+  left=("$folder"/*.wmf "$folder"/.*.part)
+  [ ${#left[@]} -eq 0 ] || fail "expected no maze file nor temporary, found ${left[*]}"
   close_with_alt_f4 "$form"
 fi
 echo "PASS: $written written, window closed with status 0"

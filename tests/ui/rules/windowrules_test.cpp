@@ -218,9 +218,9 @@ TEST(RunFromFormTest, WritesBesideTheExecutableWithTheSettingsReadAfterTheMoment
         return found;
     };
     for (const auto& leftover : mazes()) std::filesystem::remove(leftover);
-    std::vector<std::string> shown;
+    std::vector<int> shown;
     maze::RunEnvironment environment;
-    environment.showMessage = [&](const std::string& text) { shown.push_back(text); };
+    environment.finished = [&](const maze::RunReport& report) { shown.push_back(report.mazes); };
     int reads = 0;
     RunFromForm(
         [&] {
@@ -235,7 +235,7 @@ TEST(RunFromFormTest, WritesBesideTheExecutableWithTheSettingsReadAfterTheMoment
         std::filesystem::remove(file);
     }
     EXPECT_EQ(reads, 1);
-    EXPECT_EQ(shown, std::vector<std::string>{maze::CompletionMessage});
+    EXPECT_EQ(shown, std::vector<int>{2});
     // 12 columns and 11 rows: 10 x 9 interior cells, three records each.
     const std::uintmax_t size = 22 + 2 * (9 + 34 + 5 * (3 * 10 * 9 + 4));
     EXPECT_EQ(sizes, (std::vector<std::uintmax_t>{size, size}));
@@ -246,7 +246,7 @@ TEST(RunFromFormTest, UnknownExecutableFolderIsAnErrorAndNothingIsReadOrWritten)
     bool read = false;
     bool shown = false;
     maze::RunEnvironment environment;
-    environment.showMessage = [&](const std::string&) { shown = true; };
+    environment.finished = [&](const maze::RunReport&) { shown = true; };
     try {
         RunFromForm(
             [&] {
@@ -276,7 +276,7 @@ bool RunAsAWindowWhenAsked() {
     const std::string name(role);
     maze::RunEnvironment environment;
     environment.seed = [&name] { return name == "first" ? std::uint64_t{111} : std::uint64_t{222}; };
-    environment.showMessage = [&](const std::string&) {
+    environment.finished = [&](const maze::RunReport&) {
         std::ofstream(folder / (name + ".shown")).close();
         for (int i = 0; i < 2000 && !std::filesystem::exists(folder / "close"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

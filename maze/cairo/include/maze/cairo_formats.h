@@ -59,14 +59,23 @@ int BookletPages(int count, const BookletSettings& settings);
 // answer page: the slot grid of its pages, the heading, the cells and walls.
 SlotPlacement BookletPlacement(const BookletSettings& settings, bool answerPage, int slot, int rows, int columns);
 
+// Why a booklet cannot print the title: characters that neither the
+// captions' font nor any other font of the system has, named by their code
+// points ("U+20BB7"). Empty when every character can be drawn.
+Message UnprintableTitleRefusal(const std::string& title);
+
 // A run's whole booklet in one PDF file: the mazes in order, per page as the
 // layout says, each scaled to fill its slot, keeping its proportions, with
 // its caption under it (PlaceInSlot); then, with answers, the answer pages
 // in the same order and layout, each maze carved again from the generator's
-// state rather than kept. Pages go to the sink as cairo makes them; the file
-// is opened once the first page is drawn, so that a maze whose memory
-// cannot be had leaves no file. The pdf entry of the format table makes
-// booklets with it.
+// state (its walls drawn on its page kept, within a budget, for its answer
+// page to paint again). With the settings' answersFileName, the answer
+// pages go into a booklet of their own under that name instead, each drawn
+// as its maze comes. Pages go to the sink as cairo makes them; a file is
+// opened once its first page is drawn, so that a maze whose memory cannot
+// be had leaves no file. A title it cannot print (UnprintableTitleRefusal)
+// is refused with maze::Error before anything is written. The pdf entry of
+// the format table makes booklets with it.
 std::unique_ptr<RunDocument> MakeBooklet(const BookletSettings& settings, const Opener& open,
                                          const std::string& fileName);
 

@@ -1,5 +1,5 @@
 // The walls of a maze joined into straight runs, found 64 cells at a time
-// in words of wall bits; included by drawing.h.
+// in words of wall bits; included by square_walls.h.
 #pragma once
 
 #include <bit>

@@ -1,0 +1,115 @@
+// The hexagonal grid: --width columns x --height rows of pointy-topped
+// hexagons, each odd row shifted right by half a cell, no blank ring (the
+// outline is the grid's own edge). Its cells live one byte each inside a
+// ring of padding cells, so that no neighbour needs a bounds check; the
+// entrance is the left side of the top left cell, the exit the right side
+// of the bottom right one.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "maze/grids/description.h"
+#include "maze/grids/shaped_maze.h"
+
+namespace maze {
+
+// The cells' storage: rows + 2 rows of columns + 2 bytes, the padding ring
+// around them.
+struct HexCells {
+    int columns = 0;  // of hexagons, without the padding
+    int rows = 0;
+    std::vector<std::uint8_t> cells;
+    std::vector<std::uint32_t> stack;
+    std::vector<std::uint32_t> work;
+
+    int Stride() const { return columns + 2; }
+    CellId Padded(int row, int column) const { return static_cast<CellId>((row + 1) * Stride() + column + 1); }
+};
+
+// The hexagonal grid as a grid description. Slots clockwise from the east:
+// east 0, south-east 1, south-west 2, west 3, north-west 4, north-east 5,
+// the opposite slot three on. A cell holds the walls of its slots 0 to 2.
+class HexGrid {
+public:
+    static constexpr unsigned Slots = 6;
+    static constexpr unsigned LaterSlots = 0b000111;
+    static constexpr unsigned Opposite(unsigned slot) { return slot < 3 ? slot + 3 : slot - 3; }
+
+    // The cell bits: the three walls, the padding, the carving's marks, and
+    // whether the cell's row is odd (shifted right).
+    static constexpr std::uint8_t WallBits = 7;
+    static constexpr std::uint8_t Padding = 8;
+    static constexpr std::uint8_t VisitedBit = 16;
+    static constexpr std::uint8_t QueuedBit = 32;
+    static constexpr std::uint8_t OddRow = 64;
+
+    explicit HexGrid(HexCells& m) : m_(m), cells_(m.cells.data()) {
+        const std::ptrdiff_t s = m.Stride();
+        const std::ptrdiff_t even[6] = {1, s, s - 1, -1, -s - 1, -s};
+        const std::ptrdiff_t odd[6] = {1, s + 1, s, -1, -s, -s + 1};
+        for (unsigned k = 0; k < 6; ++k) {
+            step_[0][k] = even[k];
+            step_[1][k] = odd[k];
+            holder_[0][k] = k < 3 ? 0 : even[k];
+            holder_[1][k] = k < 3 ? 0 : odd[k];
+            keep_[k] = static_cast<std::uint8_t>(~(1u << (k % 3)));
+        }
+    }
+
+    // Every cell closed and unvisited, the padding marked visited.
+    static void Fill(HexCells& m);
+
+    CellId CellLimit() const { return static_cast<CellId>(m_.cells.size()); }
+    CellId CellCount() const { return static_cast<CellId>(m_.columns * m_.rows); }
+    bool IsCell(CellId c) const { return (cells_[c] & Padding) == 0; }
+    CellId Start() const { return m_.Padded(m_.rows - 1, m_.columns - 1); }
+
+    CellId Neighbour(CellId c, unsigned slot) const {
+        return static_cast<CellId>(static_cast<std::ptrdiff_t>(c) + step_[Odd(c)][slot]);
+    }
+    unsigned NeighbourSlots(CellId c) const { return ~Gather(c, Padding) & 63u; }
+    unsigned UnvisitedSlots(CellId c) const { return ~Gather(c, VisitedBit) & 63u; }
+    unsigned VisitedSlots(CellId c) const { return Gather(c, VisitedBit) & ~Gather(c, Padding) & 63u; }
+    unsigned FreshSlots(CellId c) const { return ~Gather(c, VisitedBit | QueuedBit) & 63u; }
+    bool Visited(CellId c) const { return (cells_[c] & VisitedBit) != 0; }
+    void Visit(CellId c) { cells_[c] = static_cast<std::uint8_t>((cells_[c] | VisitedBit) & ~QueuedBit); }
+    void Queue(CellId c) { cells_[c] |= QueuedBit; }
+    void Unqueue(CellId c) { cells_[c] &= static_cast<std::uint8_t>(~QueuedBit); }
+    // Looked up in tables: the slot is random, a branch on it mispredicted.
+    void Open(CellId c, unsigned slot) { cells_[static_cast<std::ptrdiff_t>(c) + holder_[Odd(c)][slot]] &= keep_[slot]; }
+    void OpenIf(CellId c, unsigned slot, bool open) {
+        cells_[static_cast<std::ptrdiff_t>(c) + holder_[Odd(c)][slot]] &= open ? keep_[slot] : std::uint8_t{0xFF};
+    }
+    std::uint32_t* CellScratch() { return m_.stack.data(); }
+    std::uint32_t* Scratch(std::size_t n) {
+        if (m_.work.size() < n) m_.work.resize(n);
+        return m_.work.data();
+    }
+
+private:
+    unsigned Odd(CellId c) const { return (cells_[c] & OddRow) != 0 ? 1u : 0u; }
+    unsigned Gather(CellId c, unsigned bits) const {
+        const std::ptrdiff_t* step = step_[Odd(c)];
+        unsigned mask = 0;
+        for (unsigned k = 0; k < 6; ++k) mask |= static_cast<unsigned>((cells_[static_cast<std::ptrdiff_t>(c) + step[k]] & bits) != 0) << k;
+        return mask;
+    }
+
+    HexCells& m_;
+    std::uint8_t* cells_;
+    std::ptrdiff_t step_[2][6];
+    std::ptrdiff_t holder_[2][6];
+    std::uint8_t keep_[6];
+};
+
+static_assert(GridDescription<HexGrid>);
+
+// Picture units from a hexagon's centre to a corner; its width across the
+// flats is sqrt(3) times that, the rows 1.5 times that apart.
+inline constexpr double HexRadius = 9;
+
+// The hexagonal maze.
+std::unique_ptr<ShapedMaze> MakeHexMaze(int columns, int rows);
+
+}  // namespace maze

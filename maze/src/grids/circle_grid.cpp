@@ -1,0 +1,187 @@
+#include "maze/grids/circle_grid.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "maze/grid.h"
+
+namespace maze {
+
+void CircleGrid::Fill(CircleCells& m) {
+    m.cells.assign(m.ring.size(), WallAlong | WallIn);
+}
+
+std::vector<CellId> CircleRingCells(int innermost, int rings) {
+    const double inner = RingDepth * std::max(1.0, innermost / (2 * std::numbers::pi) - 0.5);
+    std::vector<CellId> counts;
+    CellId n = static_cast<CellId>(innermost);
+    for (int r = 0; r < rings; ++r) {
+        // A cell of the ring at its middle, were the ring not split.
+        const double wide = 2 * std::numbers::pi * (inner + (r + 0.5) * RingDepth) / n;
+        if (r > 0 && wide > 1.5 * RingDepth) n *= 2;
+        counts.push_back(n);
+    }
+    return counts;
+}
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+class CircleMaze final : public ShapedMaze {
+public:
+    CircleMaze(int innermost, int rings) : innermost_(innermost) {
+        if (innermost < 3 || rings < 3) throw InvalidMazeSize(rings, innermost);
+        inner_ = RingDepth * std::max(1.0, innermost / (2 * Pi) - 0.5);
+        CellId start = 0;
+        for (const CellId count : CircleRingCells(innermost, rings)) {
+            if (count > (1u << 28)) throw InvalidMazeSize(rings, innermost);
+            m_.rings.push_back({start, count});
+            start += count;
+        }
+        m_.ring.resize(start);
+        for (std::size_t r = 0; r < m_.rings.size(); ++r)
+            for (CellId i = 0; i < m_.rings[r].count; ++i) m_.ring[m_.rings[r].start + i] = static_cast<std::uint16_t>(r);
+        m_.stack.resize(start);
+        CircleGrid::Fill(m_);
+        outer_ = inner_ + static_cast<double>(rings) * RingDepth;
+        centre_ = ShapeMargin + outer_;
+        turn_ = -Pi / m_.rings.back().count;
+    }
+
+    Shape Kind() const override { return Shape::Circle; }
+    int Width() const override { return innermost_; }
+    int Height() const override { return static_cast<int>(m_.rings.size()); }
+    unsigned Slots() const override { return CircleGrid::Slots; }
+
+    CellId Neighbour(CellId cell, unsigned slot) const override {
+        const unsigned have = CircleGrid(const_cast<CircleCells&>(m_)).NeighbourSlots(cell);
+        if ((have >> slot & 1u) == 0) return NoCell;
+        return CircleGrid(const_cast<CircleCells&>(m_)).Neighbour(cell, slot);
+    }
+
+    bool Open(CellId cell, unsigned slot) const override {
+        const CellId next = Neighbour(cell, slot);
+        if (next == NoCell) return false;
+        switch (slot) {
+            case 0: return (m_.cells[cell] & CircleGrid::WallAlong) == 0;
+            case 2: return (m_.cells[next] & CircleGrid::WallAlong) == 0;
+            case 3: return (m_.cells[cell] & CircleGrid::WallIn) == 0;
+            default: return (m_.cells[next] & CircleGrid::WallIn) == 0;
+        }
+    }
+
+    void Carve(const Carving& carving, TRandom& source) override {
+        CircleGrid::Fill(m_);
+        CircleGrid g(m_);
+        CarveDescription(g, carving, source);
+    }
+
+    PictureSize Size() const override {
+        const int side = static_cast<int>(std::ceil(2 * centre_));
+        return {side, side};
+    }
+    double CorridorWidth() const override { return RingDepth; }
+    CellId Cells() const override { return static_cast<CellId>(m_.cells.size()); }
+
+    PicturePoint Centre(CellId cell) const override {
+        const unsigned r = m_.ring[cell];
+        const CellId i = cell - m_.rings[r].start;
+        return At(Radius(r) + RingDepth / 2, Angle(r, i + 0.5));
+    }
+
+    void Walls(StrokeSink& sink) const override {
+        const unsigned last = static_cast<unsigned>(m_.rings.size() - 1);
+        const CellId entrance = EntranceCell();
+        const CellId exit = ExitCell();
+        for (CellId cell = 0; cell < Cells(); ++cell) {
+            const unsigned r = m_.ring[cell];
+            const CellId i = cell - m_.rings[r].start;
+            const double a = Radius(r);
+            if ((m_.cells[cell] & CircleGrid::WallAlong) != 0) {
+                const double angle = Angle(r, i + 1.0);
+                Stroke s;
+                s.from = At(a, angle);
+                s.to = At(a + RingDepth, angle);
+                sink.Add(s);
+            }
+            if ((m_.cells[cell] & CircleGrid::WallIn) != 0 || r == 0) sink.Add(Arc(a, Angle(r, i), Angle(r, i + 1.0)));
+            if (r == last && cell != entrance && cell != exit) sink.Add(Arc(outer_, Angle(r, i), Angle(r, i + 1.0)));
+        }
+    }
+    std::size_t MaxWalls() const override { return 3 * static_cast<std::size_t>(Cells()); }
+
+    Doorway Entrance() const override {
+        const double angle = Angle(Last(), EntranceCell() - m_.rings.back().start + 0.5);
+        return {At(outer_, angle), {-std::cos(angle), -std::sin(angle)}, EntranceCell()};
+    }
+    Doorway Exit() const override {
+        const double angle = Angle(Last(), 0.5);
+        return {At(outer_, angle), {std::cos(angle), std::sin(angle)}, ExitCell()};
+    }
+
+    // Along a ring the answer follows the ring, an arc through the cells'
+    // centres; between rings it is straight.
+    std::vector<Stroke> AnswerStrokes(std::span<const CellId> path) const override {
+        std::vector<Stroke> strokes;
+        if (path.empty()) return strokes;
+        strokes.reserve(path.size() + 1);
+        Stroke in;
+        in.from = Entrance().point;
+        in.to = Centre(path.front());
+        strokes.push_back(in);
+        for (std::size_t k = 1; k < path.size(); ++k) {
+            Stroke s;
+            s.from = Centre(path[k - 1]);
+            s.to = Centre(path[k]);
+            const unsigned r = m_.ring[path[k - 1]];
+            if (m_.ring[path[k]] == r) {
+                s.arc = true;
+                s.centre = {centre_, centre_};
+                s.radius = Radius(r) + RingDepth / 2;
+                s.clockwise = Neighbour(path[k - 1], 0) == path[k];
+            }
+            strokes.push_back(s);
+        }
+        Stroke out;
+        out.from = Centre(path.back());
+        out.to = Exit().point;
+        strokes.push_back(out);
+        return strokes;
+    }
+
+private:
+    unsigned Last() const { return static_cast<unsigned>(m_.rings.size() - 1); }
+    CellId EntranceCell() const { return m_.rings.back().start + m_.rings.back().count / 2; }
+    CellId ExitCell() const { return m_.rings.back().start; }
+    double Radius(unsigned ring) const { return inner_ + ring * RingDepth; }
+    double Angle(unsigned ring, double at) const { return turn_ + 2 * Pi * at / m_.rings[ring].count; }
+    PicturePoint At(double radius, double angle) const {
+        return {centre_ + radius * std::cos(angle), centre_ + radius * std::sin(angle)};
+    }
+    Stroke Arc(double radius, double from, double to) const {
+        Stroke s;
+        s.arc = true;
+        s.from = At(radius, from);
+        s.to = At(radius, to);
+        s.centre = {centre_, centre_};
+        s.radius = radius;
+        s.clockwise = true;
+        return s;
+    }
+
+    int innermost_;
+    CircleCells m_;
+    double inner_ = 0;
+    double outer_ = 0;
+    double centre_ = 0;
+    double turn_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ShapedMaze> MakeCircleMaze(int innermost, int rings) {
+    return std::make_unique<CircleMaze>(innermost, rings);
+}
+
+}  // namespace maze

@@ -1,0 +1,133 @@
+#include "maze/grids/hex_grid.h"
+
+#include <cmath>
+#include <new>
+
+#include "maze/grid.h"
+
+namespace maze {
+
+void HexGrid::Fill(HexCells& m) {
+    const int stride = m.Stride();
+    m.cells.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(m.rows + 2), Padding | VisitedBit);
+    for (int r = 0; r < m.rows; ++r)
+        for (int c = 0; c < m.columns; ++c)
+            m.cells[m.Padded(r, c)] = static_cast<std::uint8_t>(WallBits | (r % 2 != 0 ? OddRow : 0));
+    // Padding cells need their row's parity too: a carving reads no
+    // neighbour of theirs, but Neighbour is asked of every cell scanned.
+    for (int r = -1; r <= m.rows; ++r)
+        for (int c = -1; c <= m.columns; ++c)
+            if (r < 0 || r >= m.rows || c < 0 || c >= m.columns)
+                m.cells[static_cast<std::size_t>((r + 1) * stride + c + 1)] |= ((r + 2) % 2 == 1 ? OddRow : 0);
+}
+
+namespace {
+
+constexpr double Margin = ShapeMargin;
+
+class HexMaze final : public ShapedMaze {
+public:
+    HexMaze(int columns, int rows) {
+        if (columns < 3 || rows < 3) throw InvalidMazeSize(rows, columns);
+        m_.columns = columns;
+        m_.rows = rows;
+        HexGrid::Fill(m_);
+        // One entry a cell index, the padding's too (kruskal's sets).
+        m_.stack.resize(m_.cells.size());
+    }
+
+    Shape Kind() const override { return Shape::Hex; }
+    int Width() const override { return m_.columns; }
+    int Height() const override { return m_.rows; }
+    unsigned Slots() const override { return HexGrid::Slots; }
+
+    CellId Neighbour(CellId cell, unsigned slot) const override {
+        const int r = Row(cell);
+        const int c = Column(cell);
+        const bool odd = r % 2 != 0;
+        static constexpr int Rows[6] = {0, 1, 1, 0, -1, -1};
+        static constexpr int EvenColumns[6] = {1, 0, -1, -1, -1, 0};
+        static constexpr int OddColumns[6] = {1, 1, 0, -1, 0, 1};
+        const int nr = r + Rows[slot];
+        const int nc = c + (odd ? OddColumns : EvenColumns)[slot];
+        if (nr < 0 || nr >= m_.rows || nc < 0 || nc >= m_.columns) return NoCell;
+        return static_cast<CellId>(nr * m_.columns + nc);
+    }
+
+    bool Open(CellId cell, unsigned slot) const override {
+        const CellId next = Neighbour(cell, slot);
+        if (next == NoCell) return false;
+        const CellId holder = slot < 3 ? cell : next;
+        return (m_.cells[Padded(holder)] & (1u << (slot % 3))) == 0;
+    }
+
+    void Carve(const Carving& carving, TRandom& source) override {
+        HexGrid::Fill(m_);
+        HexGrid g(m_);
+        CarveDescription(g, carving, source);
+    }
+
+    PictureSize Size() const override {
+        const double w = std::sqrt(3.0) * HexRadius;
+        return {static_cast<int>(std::ceil(2 * Margin + m_.columns * w + w / 2)),
+                static_cast<int>(std::ceil(2 * Margin + 2 * HexRadius + (m_.rows - 1) * 1.5 * HexRadius))};
+    }
+    double CorridorWidth() const override { return std::sqrt(3.0) * HexRadius; }
+    CellId Cells() const override { return static_cast<CellId>(m_.columns * m_.rows); }
+
+    PicturePoint Centre(CellId cell) const override {
+        const double w = std::sqrt(3.0) * HexRadius;
+        const int r = Row(cell);
+        return {Margin + w / 2 + Column(cell) * w + (r % 2 != 0 ? w / 2 : 0), Margin + HexRadius + r * 1.5 * HexRadius};
+    }
+
+    void Walls(StrokeSink& sink) const override {
+        const CellId cells = Cells();
+        const CellId exit = cells - 1;
+        for (CellId cell = 0; cell < cells; ++cell) {
+            for (unsigned slot = 0; slot < 6; ++slot) {
+                const CellId next = Neighbour(cell, slot);
+                if (next != NoCell) {
+                    if (slot >= 3 || (m_.cells[Padded(cell)] & (1u << slot)) == 0) continue;
+                } else if ((cell == 0 && slot == 3) || (cell == exit && slot == 0)) {
+                    continue;
+                }
+                sink.Add(Side(cell, slot));
+            }
+        }
+    }
+    std::size_t MaxWalls() const override { return 3 * static_cast<std::size_t>(Cells()) + 2 * static_cast<std::size_t>(m_.columns + m_.rows) + 4; }
+
+    Doorway Entrance() const override { return {Middle(Side(0, 3)), {1, 0}, 0}; }
+    Doorway Exit() const override { return {Middle(Side(Cells() - 1, 0)), {1, 0}, Cells() - 1}; }
+
+private:
+    int Row(CellId cell) const { return static_cast<int>(cell) / m_.columns; }
+    int Column(CellId cell) const { return static_cast<int>(cell) % m_.columns; }
+    CellId Padded(CellId cell) const { return m_.Padded(Row(cell), Column(cell)); }
+
+    static PicturePoint Middle(const Stroke& s) { return {(s.from.x + s.to.x) / 2, (s.from.y + s.to.y) / 2}; }
+
+    // The side of the slot: from corner slot to corner slot + 1, the corners
+    // clockwise from the upper right.
+    Stroke Side(CellId cell, unsigned slot) const {
+        const double h = std::sqrt(3.0) * HexRadius / 2;
+        static constexpr double Y[6] = {-0.5, 0.5, 1, 0.5, -0.5, -1};
+        const double x[6] = {h, h, 0, -h, -h, 0};
+        const PicturePoint c = Centre(cell);
+        const unsigned a = slot;
+        const unsigned b = (slot + 1) % 6;
+        Stroke s;
+        s.from = {c.x + x[a], c.y + Y[a] * HexRadius};
+        s.to = {c.x + x[b], c.y + Y[b] * HexRadius};
+        return s;
+    }
+
+    HexCells m_;
+};
+
+}  // namespace
+
+std::unique_ptr<ShapedMaze> MakeHexMaze(int columns, int rows) { return std::make_unique<HexMaze>(columns, rows); }
+
+}  // namespace maze

@@ -1,0 +1,301 @@
+// The grids of other shapes: their cells and neighbours as their geometry
+// has them, every walk over neighbours a perfect maze on each, the answer
+// the one way, the uniform carvings uniform on a small hexagonal grid.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <numbers>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "maze/carvings.h"
+#include "maze/grids/circle_grid.h"
+#include "maze/grids/hex_grid.h"
+#include "maze/grids/triangle_grid.h"
+#include "maze/grids/shaped_maze.h"
+#include "maze/random.h"
+
+namespace {
+
+using maze::Algorithm;
+using maze::CellId;
+using maze::NoCell;
+using maze::Shape;
+using maze::ShapedMaze;
+
+struct Case {
+    Shape shape;
+    int width;
+    int height;
+};
+
+const Case Cases[] = {
+    {Shape::Hex, 3, 3},      {Shape::Hex, 7, 4},       {Shape::Hex, 40, 25},   {Shape::Triangle, 3, 3},
+    {Shape::Triangle, 8, 5}, {Shape::Triangle, 31, 20}, {Shape::Circle, 3, 3}, {Shape::Circle, 10, 8},
+    {Shape::Circle, 6, 30},
+};
+
+std::string Name(const Case& c) {
+    return std::string(maze::ShapeName(c.shape)) + " " + std::to_string(c.width) + " x " + std::to_string(c.height);
+}
+
+// The slot of the neighbour that leads back to the cell.
+unsigned SlotBack(const ShapedMaze& m, CellId from, CellId to) {
+    for (unsigned s = 0; s < m.Slots(); ++s)
+        if (m.Neighbour(to, s) == from) return s;
+    ADD_FAILURE() << "cell " << to << " does not lead back to " << from;
+    return 0;
+}
+
+// Passages among neighbours, cells - 1 of them, every cell reached from the
+// first; each wall reads the same from both sides.
+void ExpectSpanningTree(const ShapedMaze& m) {
+    const CellId cells = m.Cells();
+    std::size_t passages = 0;
+    std::vector<CellId> reached{0};
+    std::vector<bool> seen(cells, false);
+    seen[0] = true;
+    for (CellId c = 0; c < cells; ++c)
+        for (unsigned s = 0; s < m.Slots(); ++s) {
+            const CellId n = m.Neighbour(c, s);
+            if (n == NoCell) {
+                EXPECT_FALSE(m.Open(c, s));
+                continue;
+            }
+            EXPECT_EQ(m.Open(c, s), m.Open(n, SlotBack(m, c, n)));
+            passages += m.Open(c, s);
+        }
+    EXPECT_EQ(passages, 2 * (static_cast<std::size_t>(cells) - 1));
+    for (std::size_t k = 0; k < reached.size(); ++k)
+        for (unsigned s = 0; s < m.Slots(); ++s)
+            if (m.Open(reached[k], s) && !seen[m.Neighbour(reached[k], s)]) {
+                seen[m.Neighbour(reached[k], s)] = true;
+                reached.push_back(m.Neighbour(reached[k], s));
+            }
+    EXPECT_EQ(reached.size(), cells);
+}
+
+TEST(ShapedGrids, CellsAndNeighboursAsTheGeometryHasThem) {
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(Name(c));
+        const auto m = maze::MakeShapedGrid(c.shape, c.width, c.height);
+        std::size_t expected = static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height);
+        if (c.shape == Shape::Circle) {
+            expected = 0;
+            for (const CellId n : maze::CircleRingCells(c.width, c.height)) expected += n;
+        }
+        ASSERT_EQ(m->Cells(), expected);
+        const double side = c.shape == Shape::Hex ? std::sqrt(3.0) * maze::HexRadius
+                            : c.shape == Shape::Triangle ? maze::TriangleSide / std::sqrt(3.0)
+                                                         : 0;
+        for (CellId cell = 0; cell < m->Cells(); ++cell) {
+            unsigned neighbours = 0;
+            for (unsigned s = 0; s < m->Slots(); ++s) {
+                const CellId n = m->Neighbour(cell, s);
+                if (n == NoCell) continue;
+                ++neighbours;
+                SlotBack(*m, cell, n);
+                // Neighbours' centres lie a corridor's width apart.
+                const maze::PicturePoint a = m->Centre(cell);
+                const maze::PicturePoint b = m->Centre(n);
+                if (side != 0) {
+                    EXPECT_NEAR(std::hypot(a.x - b.x, a.y - b.y), side, 1e-9);
+                }
+            }
+            if (c.shape == Shape::Hex) {
+                const int r = static_cast<int>(cell) / c.width;
+                const int k = static_cast<int>(cell) % c.width;
+                if (r > 0 && r < c.height - 1 && k > 0 && k < c.width - 1) {
+                    EXPECT_EQ(neighbours, 6u);
+                }
+                EXPECT_GE(neighbours, 2u);
+            } else if (c.shape == Shape::Triangle) {
+                EXPECT_LE(neighbours, 3u);
+                EXPECT_GE(neighbours, 1u);
+            } else {
+                EXPECT_GE(neighbours, 3u);
+                EXPECT_LE(neighbours, 5u);
+            }
+            const maze::PicturePoint p = m->Centre(cell);
+            const maze::PictureSize size = m->Size();
+            EXPECT_TRUE(p.x > 0 && p.y > 0 && p.x < size.width && p.y < size.height);
+        }
+    }
+}
+
+TEST(ShapedGrids, ACircleRingDoublesWhereItsCellsWouldBeTooWide) {
+    for (const int innermost : {3, 6, 10, 40}) {
+        const std::vector<CellId> rings = maze::CircleRingCells(innermost, 60);
+        ASSERT_EQ(rings.front(), static_cast<CellId>(innermost));
+        const double inner = maze::RingDepth * std::max(1.0, innermost / (2 * std::numbers::pi) - 0.5);
+        for (std::size_t r = 1; r < rings.size(); ++r) {
+            const double wide =
+                2 * std::numbers::pi * (inner + (static_cast<double>(r) + 0.5) * maze::RingDepth) / rings[r - 1];
+            EXPECT_EQ(rings[r], wide > 1.5 * maze::RingDepth ? 2 * rings[r - 1] : rings[r - 1]);
+            // Once a ring's cells are no wider than 1.5 times their depth,
+            // the next one's are not either (a small innermost ring takes
+            // a few rings to get there, doubling once a ring).
+            const double before =
+                2 * std::numbers::pi * (inner + (static_cast<double>(r) - 0.5) * maze::RingDepth) / rings[r - 1];
+            if (before <= 1.5 * maze::RingDepth) {
+                EXPECT_LE(2 * std::numbers::pi * (inner + (static_cast<double>(r) + 0.5) * maze::RingDepth) / rings[r],
+                      1.5 * maze::RingDepth);
+            }
+        }
+    }
+}
+
+const Algorithm Walks[] = {Algorithm::Backtracker, Algorithm::Prim,       Algorithm::Kruskal,
+                           Algorithm::Wilson,      Algorithm::AldousBroder, Algorithm::HuntAndKill,
+                           Algorithm::GrowingTree};
+
+TEST(ShapedGrids, EveryWalkCarvesAPerfectMazeAndItsAnswerIsTheOneWay) {
+    for (const Case& c : Cases)
+        for (const Algorithm a : Walks)
+            for (const std::uint64_t seed : {1u, 77u}) {
+                SCOPED_TRACE(Name(c) + ", " + std::string(maze::AlgorithmName(a)) + ", seed " + std::to_string(seed));
+                maze::TRandom random(seed);
+                const auto m = maze::MakeShapedMaze(c.shape, c.width, c.height, maze::Carving{a}, random);
+                ExpectSpanningTree(*m);
+                const std::vector<CellId> path = maze::FindShapedAnswer(*m);
+                ASSERT_FALSE(path.empty());
+                EXPECT_EQ(path.front(), m->Entrance().cell);
+                EXPECT_EQ(path.back(), m->Exit().cell);
+                std::set<CellId> distinct(path.begin(), path.end());
+                EXPECT_EQ(distinct.size(), path.size());
+                for (std::size_t k = 1; k < path.size(); ++k) {
+                    bool joined = false;
+                    for (unsigned s = 0; s < m->Slots(); ++s)
+                        joined |= m->Neighbour(path[k - 1], s) == path[k] && m->Open(path[k - 1], s);
+                    EXPECT_TRUE(joined) << "step " << k;
+                }
+            }
+}
+
+TEST(ShapedGrids, CarvingsByRowsAreNoFormOfAnotherShape) {
+    for (const Shape shape : {Shape::Hex, Shape::Triangle, Shape::Circle})
+        for (const Algorithm a : {Algorithm::BinaryTree, Algorithm::Sidewinder, Algorithm::Eller}) {
+            EXPECT_FALSE(maze::CarvesShape(a, shape));
+            maze::TRandom random(3);
+            EXPECT_THROW(maze::MakeShapedMaze(shape, 5, 5, maze::Carving{a}, random), std::invalid_argument);
+        }
+    EXPECT_TRUE(maze::CarvesShape(Algorithm::Eller, Shape::Square));
+}
+
+TEST(ShapedGrids, TheSameSeedTheSameMaze) {
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(Name(c));
+        maze::TRandom a(5), b(5), other(6);
+        const auto one = maze::MakeShapedMaze(c.shape, c.width, c.height, maze::Carving{Algorithm::Wilson}, a);
+        const auto two = maze::MakeShapedMaze(c.shape, c.width, c.height, maze::Carving{Algorithm::Wilson}, b);
+        const auto three = maze::MakeShapedMaze(c.shape, c.width, c.height, maze::Carving{Algorithm::Wilson}, other);
+        bool same = true, differs = false;
+        for (CellId cell = 0; cell < one->Cells(); ++cell)
+            for (unsigned s = 0; s < one->Slots(); ++s) {
+                same &= one->Open(cell, s) == two->Open(cell, s);
+                differs |= one->Open(cell, s) != three->Open(cell, s);
+            }
+        EXPECT_TRUE(same);
+        // A 3 x 3 grid of triangles has only a few spanning trees.
+        if (one->Cells() > 9) {
+            EXPECT_TRUE(differs);
+        }
+    }
+}
+
+// The number of spanning trees of the grid's graph, by the matrix-tree
+// theorem: the determinant of the Laplacian with one row and column taken.
+double SpanningTrees(const ShapedMaze& m) {
+    const std::size_t n = m.Cells() - 1;
+    std::vector<std::vector<double>> a(n, std::vector<double>(n, 0));
+    for (CellId c = 1; c < m.Cells(); ++c)
+        for (unsigned s = 0; s < m.Slots(); ++s) {
+            const CellId k = m.Neighbour(c, s);
+            if (k == NoCell) continue;
+            a[c - 1][c - 1] += 1;
+            if (k != 0) a[c - 1][k - 1] -= 1;
+        }
+    double det = 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t pivot = i;
+        for (std::size_t r = i + 1; r < n; ++r)
+            if (std::fabs(a[r][i]) > std::fabs(a[pivot][i])) pivot = r;
+        std::swap(a[i], a[pivot]);
+        if (pivot != i) det = -det;
+        det *= a[i][i];
+        for (std::size_t r = i + 1; r < n; ++r) {
+            const double f = a[r][i] / a[i][i];
+            for (std::size_t k = i; k < n; ++k) a[r][k] -= f * a[i][k];
+        }
+    }
+    return std::round(det);
+}
+
+// Pearson's chi-square of the trees carved, over every spanning tree of the
+// 3 x 3 hexagonal grid, against the same count of each.
+double TreesChiSquare(Algorithm algorithm, int samples, double& degrees) {
+    auto m = maze::MakeShapedGrid(Shape::Hex, 3, 3);
+    const double trees = SpanningTrees(*m);
+    std::map<std::uint64_t, int> seen;
+    maze::TRandom random(2027);
+    for (int i = 0; i < samples; ++i) {
+        m->Carve(maze::Carving{algorithm}, random);
+        std::uint64_t key = 0;
+        int bit = 0;
+        for (CellId c = 0; c < m->Cells(); ++c)
+            for (unsigned s = 0; s < 3; ++s)
+                if (m->Neighbour(c, s) != NoCell) key |= static_cast<std::uint64_t>(m->Open(c, s)) << bit++;
+        ++seen[key];
+    }
+    EXPECT_LE(static_cast<double>(seen.size()), trees);
+    const double expected = samples / trees;
+    double chi = (trees - static_cast<double>(seen.size())) * expected;  // the trees never carved
+    for (const auto& [key, count] : seen) chi += (count - expected) * (count - expected) / expected;
+    degrees = trees - 1;
+    return chi;
+}
+
+TEST(ShapedGrids, WilsonAndAldousBroderCarveEverySpanningTreeOfAHexGridEquallyOften) {
+    // Well above the chi-square's mean plus six standard deviations for a
+    // carving that fails, well below it for a uniform one.
+    const int samples = 400000;
+    for (const Algorithm a : {Algorithm::Wilson, Algorithm::AldousBroder}) {
+        SCOPED_TRACE(std::string(maze::AlgorithmName(a)));
+        double degrees = 0;
+        const double chi = TreesChiSquare(a, samples, degrees);
+        EXPECT_LT(chi, degrees + 6 * std::sqrt(2 * degrees));
+    }
+    double degrees = 0;
+    const double chi = TreesChiSquare(Algorithm::Backtracker, samples, degrees);
+    EXPECT_GT(chi, degrees + 6 * std::sqrt(2 * degrees));
+}
+
+TEST(ShapedGrids, MeasuresAndARatedMazeOnHexagons) {
+    auto m = maze::MakeShapedGrid(Shape::Hex, 20, 20);
+    maze::TRandom random(8);
+    for (int rating = maze::MinRating; rating <= maze::MaxRating; ++rating) {
+        SCOPED_TRACE(rating);
+        const maze::RatedMaze rated = maze::MakeRatedShapedMaze(*m, rating, random);
+        EXPECT_EQ(rated.rating, rating);
+        const maze::MazeMeasures measures = maze::MeasureShapedMaze(*m);
+        EXPECT_EQ(maze::RateScore(maze::ShapedDifficultyScore(*m, measures)), rating);
+        EXPECT_EQ(measures.answerLength, static_cast<int>(maze::FindShapedAnswer(*m).size()));
+        EXPECT_EQ(measures.cells, 400);
+        EXPECT_GE(measures.answerLength, maze::ShortestWay(*m));
+        EXPECT_GT(measures.deadEnds, 0);
+        // Remade from the source as it was, the same maze.
+        maze::TRandom again = rated.carvedFrom;
+        auto copy = maze::MakeShapedMaze(Shape::Hex, 20, 20, rated.carving, again);
+        EXPECT_EQ(maze::FindShapedAnswer(*copy), maze::FindShapedAnswer(*m));
+    }
+    // From the top left hexagon to the bottom right of 20 x 20: 19 rows
+    // down, which carry the way 9.5 columns right, and 9.5 more along: 29
+    // steps, 30 cells.
+    EXPECT_EQ(maze::ShortestWay(*m), 30);
+}
+
+}  // namespace

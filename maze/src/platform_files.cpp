@@ -409,15 +409,23 @@ int CheckTarget(const std::string& name, Replace replace) {
 }
 
 // Throws EFCreateError when another run holds the file at the name: a run
-// keeps the lock of its first file, once in place, until it ends.
-void CheckNotHeld(const std::string& name) {
+// keeps the lock of its first file, once in place, until it ends. Returns
+// the earlier file open for reading, or -1 when there is none: kept open
+// until the file and its partners are in place, it is freed only then, not
+// while its name is taken over, so that one rename follows the other at once.
+int CheckNotHeld(const std::string& name) {
     const int fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return;  // nothing there, or nothing a run holds
+    if (fd < 0) return -1;  // nothing there, or nothing a run holds
     struct stat status {};
-    const bool held = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && flock(fd, LOCK_EX | LOCK_NB) != 0 &&
-                      errno == EWOULDBLOCK;
-    close(fd);
-    if (held) throw EFCreateError(name, InUse);
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        close(fd);
+        throw EFCreateError(name, InUse);
+    }
+    return fd;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
@@ -510,7 +518,7 @@ OutputFile::OutputFile(const std::string& name, Replace replace)
     try {
         // Only once the temporary is held: a run that puts its file in place
         // has held the temporary until then, so it is seen here either way.
-        CheckNotHeld(name);
+        earlier_ = CheckNotHeld(name);
         // The new file keeps the permissions of the one it replaces.
         if (mode >= 0 && mode != static_cast<int>(status.st_mode & 07777) && fchmod(fd_, static_cast<mode_t>(mode)) != 0)
             throw EFCreateError(name, SystemReason(errno));
@@ -520,7 +528,10 @@ OutputFile::OutputFile(const std::string& name, Replace replace)
     }
 }
 
-OutputFile::~OutputFile() { RemoveTemporary(); }
+OutputFile::~OutputFile() {
+    RemoveTemporary();
+    if (earlier_ >= 0) close(earlier_);
+}
 
 void OutputFile::RemoveTemporary() noexcept {
     if (fd_ < 0) return;

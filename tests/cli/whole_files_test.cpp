@@ -246,8 +246,9 @@ TEST_P(WholeFilesTest, StopAtAnyMomentLeavesEveryNameWholeOrAsItWas) {
 
 // Killed by SIGKILL at moments spread over the run: every name whole or as
 // it was, and no more than the hidden temporaries left beside the names,
-// which the next run takes over. (A kill between the two renames of a pair,
-// which follow each other at once, would leave the pair split.)
+// which the next run takes over. (A kill in the microseconds between the
+// two renames of a pair would leave the pair split: no call renames two
+// names at once.)
 TEST_P(WholeFilesTest, KillAtAnyMomentLeavesEveryNameWholeOrAsItWas) {
     const RunCase& c = GetParam();
     const Reference reference = MakeReference(c);
@@ -340,6 +341,7 @@ TEST_P(OutOfMemoryTest, TooLittleMemoryLeavesEveryNameWholeOrAsItWas) {
 const RunCase LargeCases[] = {
     Files("wmf", {"--width", "2184", "--height", "2184"}, ".wmf", 1, false),
     Files("svg", {"--format", "svg", "--width", "2184", "--height", "2184"}, ".svg", 1, false),
+    Files("png", {"--format", "png", "--width", "660", "--height", "660"}, ".png", 1, false),
     Files("pdf", {"--format", "pdf", "--width", "300", "--height", "300"}, ".pdf", 1, false),
     {"booklet",
      {"--format", "pdf", "--paper", "a4", "--count", "4", "--answer", "--stats", "--width", "120", "--height", "120"},

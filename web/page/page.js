@@ -37,7 +37,12 @@
       create: '迷路作成', cancel: '中止', download: 'ダウンロード', downloadZip: 'ダウンロード (ZIP)',
       downloadStats: '表 (CSV)', print: '印刷', again: '同じ迷路をもう一度', usedSeed: '乱数の種',
       showAnswer: '解答を表示', preview: 'プレビュー', previewLabel: '迷路 No. {number}', gallery: '迷路の一覧',
-      zoomHint: '迷路をタップすると拡大します', caption: 'No. {number}　{name}',
+      zoomHint: '迷路をタップすると拡大します', caption: 'No. {number}　乱数の種 {seed}',
+      helpTitle: '使い方',
+      help1: '用紙を選ぶと、プリントの形で印刷できます。「印刷」でブラウザーの印刷を開き、倍率は 100% にしてください。',
+      help2: '押すたびに新しい迷路ができます。同じ迷路がほしいときは「同じ迷路をもう一度」を押すか、乱数の種を入力します。',
+      help3: '解答ページに印刷されたコードを「その他の設定」の「迷路のコード」に入れると、その迷路を作り直せます。',
+      help4: 'アドレスには設定が入ります。ブックマークやリンクで同じ設定のプリントを作れます。',
       working: '作成中… {done} / {total}', done: '作成しました。', cancelled: '中止しました。',
       failed: 'エラー: {text}', busy: '作成中です。終わるか中止してから作成してください。',
       required: '入力してください。',
@@ -91,7 +96,12 @@
       create: 'Create mazes', cancel: 'Cancel', download: 'Download', downloadZip: 'Download (ZIP)',
       downloadStats: 'Table (CSV)', print: 'Print', again: 'Make the same mazes again', usedSeed: 'Seed',
       showAnswer: 'Show the answer', preview: 'Preview', previewLabel: 'Maze No. {number}', gallery: 'The mazes',
-      zoomHint: 'Tap the maze to zoom in', caption: 'No. {number}  {name}',
+      zoomHint: 'Tap the maze to zoom in', caption: 'No. {number}  seed {seed}',
+      helpTitle: 'How to use it',
+      help1: 'Choose a paper to print worksheets: Print opens the browser\'s print; keep its scale at 100 %.',
+      help2: 'Every press makes new mazes. For the same ones again, press Make the same mazes again, or type a seed.',
+      help3: 'The code printed on an answer page, typed into Maze code under More settings, makes that maze again.',
+      help4: 'The address holds the settings: a bookmark or a link makes worksheets of the same settings.',
       working: 'Working… {done} / {total}', done: 'The mazes are made.', cancelled: 'Cancelled.',
       failed: 'Error: {text}', busy: 'Mazes are being made: wait for them or cancel first.',
       required: 'Enter a value.',
@@ -660,12 +670,6 @@
     return {...line, dashed: line.dashed || settings.answerStyle === 'dashed'};
   }
 
-  function fileName(number) {
-    const file = lastResult.files.find((f) => !f.name.includes('_answer') && f.name.match(/_(\d+)\.\w+$/) &&
-                                              Number(f.name.match(/_(\d+)\.\w+$/)[1]) === number);
-    return file ? file.name : '';
-  }
-
   // The large view of maze number, with its answer on request; a tap
   // zooms it.
   async function showViewer(number) {
@@ -673,7 +677,7 @@
     const result = lastResult;
     const canvas = $('preview');
     canvas.setAttribute('aria-label', format(texts().previewLabel, {number}));
-    $('viewer-caption').textContent = format(texts().caption, {number, name: fileName(number)});
+    $('viewer-caption').textContent = format(texts().caption, {number, seed: result.seed});
     const pair = await drawingOf(number);
     if (result !== lastResult || viewing !== number) return;
     const zoomed = $('zoom-box').classList.contains('zoomed');

@@ -374,7 +374,7 @@ private:
         if (answer) {
             // The answer too in cells, its corners on half cells.
             const Surface recorded = RecordAnswer(grid, *answer, place.answer);
-            cairo_set_source_surface(cr, recorded.get(), 0, 0);
+            cairo_set_source_surface(cr, recorded.get(), 0.5, 0.5);
             cairo_paint(cr);
         }
         cairo_restore(cr);
@@ -444,15 +444,18 @@ private:
         return recording;
     }
 
-    // The answer's line recorded in cells.
+    // The answer's line recorded in cells, half a cell up and to the left,
+    // so that its corners at the cells' middles are whole numbers; it is
+    // painted half a cell down and to the right.
     Surface RecordAnswer(const TMaze& grid, const std::vector<PicturePoint>& answer, const AnswerLine& line) {
-        const cairo_rectangle_t extents{0, 0, static_cast<double>(grid.Columns()), static_cast<double>(grid.Rows())};
+        const cairo_rectangle_t extents{-0.5, -0.5, static_cast<double>(grid.Columns()),
+                                        static_cast<double>(grid.Rows())};
         Surface recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
         output_.Check(cairo_surface_status(recording.get()));
         const Context context(cairo_create(recording.get()));
         cairo_t* cr = context.get();
         std::vector<PicturePoint> cells(answer);
-        for (PicturePoint& p : cells) p = {p.x / CellSize, p.y / CellSize};
+        for (PicturePoint& p : cells) p = {p.x / CellSize - 0.5, p.y / CellSize - 0.5};
         AnswerLine scaled = line;
         scaled.width /= CellSize;
         scaled.dash /= CellSize;

@@ -272,8 +272,8 @@ char32_t NextCharacter(const std::string& text, std::size_t& at) {
         ++at;
         return first;
     }
-    char32_t c = length == 1 ? first : first & (0x7F >> length);
-    for (int i = 1; i < length; ++i) c = (c << 6) | (byte(at + static_cast<std::size_t>(i)) & 0x3F);
+    char32_t c = length == 1 ? first : static_cast<char32_t>(first & (0x7Fu >> length));
+    for (int i = 1; i < length; ++i) c = (c << 6) | static_cast<char32_t>(byte(at + static_cast<std::size_t>(i)) & 0x3Fu);
     at += static_cast<std::size_t>(length);
     return c;
 }

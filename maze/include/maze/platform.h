@@ -166,6 +166,8 @@ private:
     unsigned long indexLow_ = 0;
 #else
     int fd_ = -1;
+    // The earlier file at the name, held open until this one is destroyed.
+    int earlier_ = -1;
     unsigned long long device_ = 0;
     unsigned long long inode_ = 0;
 #endif

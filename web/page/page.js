@@ -387,19 +387,33 @@
   }
 
   let worker = null;
-  let job = null;  // the run under way: {resolve, reject, onFile, onProgress}
+  let job = null;  // the run under way: {resolve, reject, message, onFile, onProgress, retried}
 
   function startWorker() {
     worker = new Worker(workerSource());
+    let heard = false;
     worker.onmessage = (event) => {
       const message = event.data;
+      heard = true;
       if (!job) return;
       if (message.type === 'file') job.onFile(message);
       else if (message.type === 'progress') job.onProgress(message.done, message.total);
       else if (message.type === 'done') finishJob(null, message);
       else if (message.type === 'error') finishJob(Object.assign(new Error('failed'), {core: message.error}));
     };
-    worker.onerror = (event) => finishJob(new Error(event.message || 'worker'));
+    worker.onerror = (event) => {
+      // A worker started as soon as a cancelled one ended can fail to load
+      // its scripts (the browser aborts them with the other's, where a
+      // service worker serves the page): a second one takes the run.
+      if (!heard && job && !job.retried) {
+        job.retried = true;
+        worker.terminate();
+        startWorker();
+        worker.postMessage(job.message);
+        return;
+      }
+      finishJob(new Error(event.message || 'worker'));
+    };
   }
 
   function finishJob(error, result) {
@@ -417,9 +431,10 @@
     const moment = localMoment(new Date());
     const files = [];
     return new Promise((resolve, reject) => {
-      job = {resolve, reject, onFile: (file) => files.push({name: file.name, bytes: file.bytes}),
+      const message = {settings: {...settings, moment}, zip: options.zip, booklet: options.booklet};
+      job = {resolve, reject, message, onFile: (file) => files.push({name: file.name, bytes: file.bytes}),
              onProgress: options.onProgress || (() => {})};
-      worker.postMessage({settings: {...settings, moment}, zip: options.zip, booklet: options.booklet});
+      worker.postMessage(message);
     }).then((result) => ({...result, files}));
   }
 

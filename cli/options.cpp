@@ -417,6 +417,14 @@ constexpr ConsoleOption Table[] = {
      [](Options& o, std::string_view n, std::string_view v) {
          o.algorithm = maze::Algorithms[ParseChoice(n, v, maze::AlgorithmNames(), Text("掘り方"))];
      }},
+    {"--shape", "NAME",
+     [] {
+         return std::string(Text("迷路の形: square（既定）、hex（六角形が --width 列 × --height 行）、triangle（三角形が --width 個 × --height "
+                     "行）、circle（--height 本の輪、いちばん内側の輪に --width 個）"));
+     },
+     [](Options& o, std::string_view n, std::string_view v) {
+         o.shape = maze::Shapes[ParseChoice(n, v, maze::ShapeNames(), Text("形"))];
+     }},
     {"--difficulty", "LIST",
      [] {
          return std::string(
@@ -489,13 +497,16 @@ void CheckCombinations(const Options& o) {
         throw UsageError(OnlyWithFormat("--answer-style dashed", DashedNames()));
     if (o.code) {
         for (const std::string_view option :
-             {"--width", "--height", "--seed", "--count", "--algorithm", "--difficulty"}) {
+             {"--width", "--height", "--seed", "--count", "--algorithm", "--difficulty", "--shape"}) {
             if (Given(o, option))
                 throw UsageError(Text("--code: %1$s とは使えません。それはコードが持っています", option));
         }
     }
     if (o.algorithm && !o.difficulties.empty())
         throw UsageError(Text("--algorithm: --difficulty とは使えません。掘り方は --difficulty が選びます"));
+    if (o.algorithm && !maze::CarvesShape(*o.algorithm, o.shape))
+        throw UsageError(Text("--algorithm %1$s: 行と列で掘るので --shape %2$s の迷路は掘れません",
+                              maze::AlgorithmName(*o.algorithm), maze::ShapeName(o.shape)));
     for (const int difficulty : o.difficulties) {
         if (!maze::RatingPossible(difficulty, o.height, o.width))
             throw UsageError(Text("--difficulty %1$s: %2$s × %3$s の迷路は難しさ %1$s にできません。どの難しさも %4$s × "
@@ -570,12 +581,14 @@ Options ParseArguments(int argc, const char* const* argv) {
     if (options.code) {
         // A carving or a rating this version does not know.
         if (options.code->algorithm >= static_cast<int>(std::size(maze::Algorithms)) ||
-            options.code->difficulty > maze::MaxRating)
+            options.code->difficulty > maze::MaxRating ||
+            options.code->shape >= static_cast<int>(std::size(maze::Shapes)))
             throw UsageError(Text("--code: コードの掘り方はこの版の mazegen にありません"));
         options.width = options.code->width;
         options.height = options.code->height;
         options.seed = options.code->seed;
         options.count = options.code->number;
+        options.shape = maze::Shapes[options.code->shape];
         // With a rating the run chooses the carving itself.
         if (options.code->difficulty != 0)
             options.difficulties = {options.code->difficulty};
@@ -630,6 +643,7 @@ maze::RunSettings RunSettingsOf(const Options& o) {
     settings.replace = o.overwrite ? maze::Replace::Yes : maze::Replace::No;
     settings.baseName = o.name;
     if (o.algorithm) settings.carving.algorithm = *o.algorithm;
+    settings.shape = o.shape;
     if (o.code) settings.carving.newestIn64 = static_cast<unsigned>(o.code->newestIn64);
     // A code of 1.1.0 makes its rated maze as 1.1.0 did.
     if (o.code && o.code->version == maze::CodeVersion::V1_1) settings.ratingScheme = maze::RatingScheme::LengthOnly;

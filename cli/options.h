@@ -12,7 +12,9 @@
 #include "maze/booklet_layout.h"
 #include "maze/carvings.h"
 #include "maze/formats.h"
+#include "maze/grids/shaped_maze.h"
 #include "maze/maze_code.h"
+#include "maze/grids/shaped_maze.h"
 #include "maze/run.h"
 
 namespace mazegen {
@@ -51,6 +53,7 @@ struct Options {
     std::vector<std::string_view> given;
     bool overwrite = false;
     std::optional<maze::Algorithm> algorithm;
+    maze::Shape shape = maze::Shape::Square;
     // The difficulties the mazes take in turn; empty: none asked.
     std::vector<int> difficulties;
     bool stats = false;

@@ -34,6 +34,14 @@ for a in "${algorithms[@]}"; do
   mv "$work/$a"/*_01.png "$docs/carving-$a.png"
 done
 
+# One maze of each shape other than the square.
+for shape in hex triangle circle; do
+  mkdir "$work/$shape"
+  "$mazegen" --shape "$shape" --width 16 --height 11 --seed 2024 --format png --wall-width 2 --marks \
+    --color 1f3a93 --output "$work/$shape" >/dev/null
+  mv "$work/$shape"/*_01.png "$docs/shape-$shape.png"
+done
+
 # Mazes of every carving at five sizes, fewer of the larger ones; one row a
 # maze: carving, size, score.
 sizes=(10 20 30 50 100)

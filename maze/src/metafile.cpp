@@ -8,6 +8,9 @@
 #include <memory>
 #include <stdexcept>
 #include <tuple>
+#include <cmath>
+#include <functional>
+#include <numbers>
 
 #include "maze/buffer.h"
 #include "maze/errors.h"
@@ -397,6 +400,163 @@ private:
     std::unique_ptr<std::uint8_t[]> buffer_;
 };
 
+// ------------------------------------------------------- any grid's strokes
+
+// The strokes of a grid's geometry as moves and lines in whole window
+// units, scale to a picture unit: each stroke a line from where the pen is
+// (a move first when it is elsewhere), an arc in straight runs short enough
+// that none strays a quarter of a unit from the arc.
+class StrokeRecords : public StrokeSink {
+public:
+    using Emit = std::function<void(unsigned function, int x, int y)>;
+    StrokeRecords(int scale, Emit emit) : scale_(scale), emit_(std::move(emit)) {}
+
+    void Add(const Stroke& stroke) override {
+        const int x0 = Unit(stroke.from.x);
+        const int y0 = Unit(stroke.from.y);
+        if (fresh_ || x0 != x_ || y0 != y_) To(META_MOVETO, x0, y0);
+        if (stroke.arc) {
+            const double a0 = std::atan2(stroke.from.y - stroke.centre.y, stroke.from.x - stroke.centre.x);
+            double a1 = std::atan2(stroke.to.y - stroke.centre.y, stroke.to.x - stroke.centre.x);
+            const double turn = 2 * std::numbers::pi;
+            if (stroke.clockwise && a1 < a0) a1 += turn;
+            if (!stroke.clockwise && a1 > a0) a1 -= turn;
+            const double most = 2 * std::acos(std::max(-1.0, 1 - 0.25 / std::max(stroke.radius, 0.25)));
+            const int runs = std::max(1, static_cast<int>(std::ceil(std::fabs(a1 - a0) / most)));
+            for (int k = 1; k < runs; ++k) {
+                const double a = a0 + (a1 - a0) * k / runs;
+                To(META_LINETO, Unit(stroke.centre.x + stroke.radius * std::cos(a)),
+                   Unit(stroke.centre.y + stroke.radius * std::sin(a)));
+            }
+        }
+        To(META_LINETO, Unit(stroke.to.x), Unit(stroke.to.y));
+    }
+    int Unit(double v) const { return static_cast<int>(std::lround(v * scale_)); }
+
+private:
+    void To(unsigned function, int x, int y) {
+        emit_(function, x, y);
+        x_ = x;
+        y_ = y;
+        fresh_ = false;
+    }
+    int scale_;
+    Emit emit_;
+    int x_ = 0;
+    int y_ = 0;
+    bool fresh_ = true;
+};
+
+// Window units a picture unit: the most of 8, 4, 2 and 1 that keeps the
+// picture within the signed 16-bit coordinates, so that cells of other
+// shapes, whose corners lie off whole units, are drawn true.
+int StrokeScale(const PictureSize& size) {
+    int scale = 8;
+    while (scale > 1 && (static_cast<long long>(size.width) * scale > Int16Max ||
+                         static_cast<long long>(size.height) * scale > Int16Max))
+        scale /= 2;
+    return scale;
+}
+
+// The metafile of a grid's geometry: the walls with a pen of round ends,
+// the answer's pen and its strokes, the marks. Its records are counted in
+// one walk of the walls and written in another, a block at a time.
+class PreparedStrokesMetafile : public PreparedPicture {
+public:
+    explicit PreparedStrokesMetafile(const MazePicture& picture)
+        : picture_(picture), size_(picture.shape->Size()), scale_(StrokeScale(size_)) {
+        std::size_t records = 0;
+        StrokeRecords count(scale_, [&records](unsigned, int, int) { ++records; });
+        picture.shape->Walls(count);
+        wallRecords_ = records;
+        if (picture.answerStrokes) {
+            records = 0;
+            StrokeRecords answer(scale_, [&records](unsigned, int, int) { ++records; });
+            for (const Stroke& stroke : *picture.answerStrokes) answer.Add(stroke);
+            answerRecords_ = records;
+        }
+        words_ = HeaderWords + FixedRecordWords + PointRecordWords * wallRecords_;
+        if (picture.answerStrokes) words_ += AnswerPenWords + PointRecordWords * answerRecords_;
+        if (picture.marks) words_ += MarkWords;
+        if (words_ > std::numeric_limits<std::uint32_t>::max()) throw EMazeTooLarge(size_.height / CellSize, size_.width / CellSize);
+        capacity_ = std::min(PlaceableHeaderSize + 2 * words_, WriteBlockSize);
+        buffer_ = MakeUnsetArray<std::uint8_t>(capacity_);
+    }
+
+    void WriteTo(Sink& sink) override {
+        std::uint8_t* const begin = buffer_.get();
+        std::uint8_t* p = begin;
+        const auto room = [&](std::size_t bytes) {
+            if (static_cast<std::size_t>(begin + capacity_ - p) >= bytes) return;
+            sink.Write(begin, static_cast<std::size_t>(p - begin));
+            p = begin;
+        };
+        const auto header = EncodePlaceableHeader(size_.width, size_.height, picture_.device);
+        p = std::copy(header.begin(), header.end(), p);
+        const bool answer = picture_.answerStrokes != nullptr;
+        p = put16(p, 1);
+        p = put16(p, HeaderWords);
+        p = put16(p, 0x0300);
+        p = put32(p, static_cast<std::uint32_t>(words_));
+        p = put16(p, 1u + (answer ? 1u : 0u) + (picture_.marks ? 2u : 0u));
+        p = put32(p, picture_.marks ? MarkPolygonWords : LongestRecordWords);
+        p = put16(p, 0);
+        p = PutSetMapMode(p);
+        p = PutSetWindowOrg(p);
+        p = PutSetWindowExt(p, size_.width * scale_, size_.height * scale_);
+        // Round ends and joins (the pen's default), as walls meet at other
+        // angles than the square's.
+        p = PutPen(p, PS_SOLID, picture_.style.wallWidth * scale_, picture_.style.wallColour);
+        p = PutSelectObject(p, 0);
+        p = PutSetRop2(p);
+        const auto point = [&](unsigned function, int x, int y) {
+            room(PointRecordBytes);
+            p = PutPointRecord(p, function, static_cast<unsigned>(y), static_cast<unsigned>(x));
+        };
+        StrokeRecords walls(scale_, point);
+        picture_.shape->Walls(walls);
+        if (answer) {
+            room(AnswerPenBytes);
+            p = PutPen(p, PS_SOLID, picture_.style.wallWidth * scale_, picture_.style.answerColour);
+            p = PutSelectObject(p, 1);
+            StrokeRecords strokes(scale_, point);
+            for (const Stroke& stroke : *picture_.answerStrokes) strokes.Add(stroke);
+        }
+        if (picture_.marks) {
+            room(2 * MarkWords);
+            const unsigned first = answer ? 2 : 1;
+            p = PutRecordPrefix(p, CreateBrushWords, META_CREATEBRUSHINDIRECT);
+            p = put16(p, BS_SOLID);
+            p = put32(p, picture_.style.wallColour & 0x00FFFFFFu);
+            p = put16(p, 0);
+            p = PutSelectObject(p, first);
+            p = PutPen(p, PS_NULL, 0, 0);
+            p = PutSelectObject(p, first + 1);
+            for (const MarkPolygon& mark : DoorwayMarks(*picture_.shape)) {
+                p = PutRecordPrefix(p, MarkPolygonWords, META_POLYGON);
+                p = put16(p, static_cast<unsigned>(mark.size()));
+                for (const PicturePoint& at : mark) {
+                    p = put16(p, static_cast<unsigned>(walls.Unit(at.x)));
+                    p = put16(p, static_cast<unsigned>(walls.Unit(at.y)));
+                }
+            }
+        }
+        room(EndRecordBytes);
+        p = PutEof(p);
+        sink.Write(begin, static_cast<std::size_t>(p - begin));
+    }
+
+private:
+    const MazePicture& picture_;
+    PictureSize size_;
+    int scale_;
+    std::size_t wallRecords_ = 0;
+    std::size_t answerRecords_ = 0;
+    std::size_t words_ = 0;
+    std::size_t capacity_ = 0;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+};
+
 }  // namespace
 
 Message MetafileRefusal(int rows, int columns) {
@@ -405,6 +565,14 @@ Message MetafileRefusal(int rows, int columns) {
 }
 
 std::unique_ptr<PreparedPicture> PrepareMazeMetafile(const MazePicture& picture) {
+    if (picture.shape) {
+        const PictureSize size = picture.shape->Size();
+        const Frame frame = PictureFrame(size.width, size.height, picture.device);
+        if (size.width > Int16Max || size.height > Int16Max || MulDiv(frame.width, 96, 2540) > Int16Max ||
+            MulDiv(frame.height, 96, 2540) > Int16Max)
+            throw EMazeTooLarge(size.height / CellSize, size.width / CellSize);
+        return std::make_unique<PreparedStrokesMetafile>(picture);
+    }
     CheckMetafileFits(picture.grid, picture.device);
     return std::make_unique<PreparedMetafile>(picture);
 }

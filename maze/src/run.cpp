@@ -104,6 +104,7 @@ MazeCode RunMazeCode(const RunSettings& settings, std::uint64_t seed, int number
     code.difficulty = DifficultyOf(settings, number);
     code.seed = seed;
     code.number = number;
+    code.shape = static_cast<int>(settings.shape);
     // A maze made by 1.1.0's rules has 1.1.0's code, which makes it again.
     if (settings.ratingScheme == RatingScheme::LengthOnly) code.version = CodeVersion::V1_1;
     return code;
@@ -120,7 +121,11 @@ std::string StatsHeader() {
 
 std::string StatsRow(const std::string& fileName, int number, std::string_view algorithm, int rows, int columns,
                      std::uint64_t seed, const MazeMeasures& m) {
-    const double score = DifficultyScore(m, rows, columns);
+    return StatsRow(fileName, number, algorithm, rows, columns, seed, m, DifficultyScore(m, rows, columns));
+}
+
+std::string StatsRow(const std::string& fileName, int number, std::string_view algorithm, int rows, int columns,
+                     std::uint64_t seed, const MazeMeasures& m, double score) {
     std::string row = CsvField(fileName);
     for (const std::string& field :
          {std::to_string(number), CsvField(algorithm), std::to_string(columns), std::to_string(rows),
@@ -143,6 +148,23 @@ struct CarvedWithMeasures {
     CarvedMaze carved;
     std::optional<MazeMeasures> measures;
 };
+
+// Maze number of another shape, into the shaped grid: as CarveNext does on
+// the square, the rated ones each from a source of its own.
+CarvedWithMeasures CarveShaped(ShapedMaze& maze, const RunSettings& settings, std::uint64_t seed, int number) {
+    if (const int difficulty = DifficultyOf(settings, number); difficulty != 0) {
+        TRandom own(RatedMazeSeed(seed, number));
+        const RatedMaze rated = MakeRatedShapedMaze(maze, difficulty, own);
+        return {{rated.carvedFrom, rated.carving, rated.rating}, rated.measures};
+    }
+    CarvedWithMeasures made{{ProcessRandom(), settings.carving, 0}, std::nullopt};
+    maze.Carve(settings.carving, ProcessRandom());
+    if (settings.stats) {
+        made.measures = MeasureShapedMaze(maze);
+        made.carved.rating = RateScore(ShapedDifficultyScore(maze, *made.measures));
+    }
+    return made;
+}
 
 // Whether maze number is rated from a source of its own: then it is made
 // alone, and a run that does not save it need not carve it.
@@ -182,18 +204,22 @@ void RunMazesInto(const DocumentMaker& makeDocuments, const RunSettings& setting
     try {
         const std::vector<std::unique_ptr<RunDocument>> documents = makeDocuments(plan);
         TMaze grid;
+        std::unique_ptr<ShapedMaze> shaped;
+        if (settings.shape != Shape::Square) shaped = MakeShapedGrid(settings.shape, settings.width, settings.height);
         ForEachNumber(1, settings.count, [&](int i) {
             // A stop asked for from outside ends the run between two mazes,
             // else at the next write.
             StopIfRequested();
             if (i < settings.firstSaved && CarvedAlone(settings, i)) return;
-            const CarvedWithMeasures made = CarveNext(grid, settings, seed, i);
+            const CarvedWithMeasures made =
+                shaped ? CarveShaped(*shaped, settings, seed, i) : CarveNext(grid, settings, seed, i);
             if (i < settings.firstSaved) return;
-            const RunMaze maze{grid, i, made.carved, made.measures ? &*made.measures : nullptr};
+            const RunMaze maze{grid, i, made.carved, made.measures ? &*made.measures : nullptr, shaped.get()};
             for (const std::unique_ptr<RunDocument>& document : documents) document->AddMaze(maze);
         });
         // A document carves its mazes again if it needs them.
         grid.Clear();
+        shaped.reset();
         for (const std::unique_ptr<RunDocument>& document : documents) document->Finish();
     } catch (const std::bad_alloc&) {
         // Every document has its memory before it opens a file, so no empty

@@ -21,6 +21,7 @@ MazePictures::MazePictures(const RunPlan& plan, const RunMaze& maze) {
     picture.creator = settings.creator;
     picture.created = FormatIsoMoment(plan.moment);
     picture.title = MazeTitle(settings, plan.seed, maze.number, false);
+    picture.shape = maze.shaped;
     picture.carving = AlgorithmName(maze.carved.carving.algorithm);
     picture.code = EncodeMazeCode(RunMazeCode(settings, plan.seed, maze.number));
     pictures_.reserve(2);
@@ -34,8 +35,13 @@ MazePictures::MazePictures(const RunPlan& plan, const RunMaze& maze) {
     }
     pictures_.push_back({fileName, picture});
     if (!settings.answers) return;
-    answer_ = AnswerPolyline(maze.grid, FindAnswerPath(maze.grid));
-    picture.answer = &answer_;
+    if (maze.shaped) {
+        answerStrokes_ = maze.shaped->AnswerStrokes(FindShapedAnswer(*maze.shaped));
+        picture.answerStrokes = &answerStrokes_;
+    } else {
+        answer_ = AnswerPolyline(maze.grid, FindAnswerPath(maze.grid));
+        picture.answer = &answer_;
+    }
     picture.title = MazeTitle(settings, plan.seed, maze.number, true);
     pictures_.push_back(
         {MazeFileName(plan.baseName, maze.number, std::string(AnswerInfix) + std::string(suffix)), picture});
@@ -87,8 +93,12 @@ public:
         const std::string suffix(settings.format->suffix);
         const std::string fileName =
             settings.booklet ? plan_.baseName + suffix : MazeFileName(plan_.baseName, maze.number, suffix);
-        const std::string row = StatsRow(FileNameOf(fileName), maze.number, AlgorithmName(maze.carved.carving.algorithm),
-                                         settings.height, settings.width, plan_.seed, *maze.measures);
+        const std::string_view algorithm = AlgorithmName(maze.carved.carving.algorithm);
+        const std::string row =
+            maze.shaped ? StatsRow(FileNameOf(fileName), maze.number, algorithm, settings.height, settings.width,
+                                   plan_.seed, *maze.measures, ShapedDifficultyScore(*maze.shaped, *maze.measures))
+                        : StatsRow(FileNameOf(fileName), maze.number, algorithm, settings.height, settings.width,
+                                   plan_.seed, *maze.measures);
         table_->Write(row.data(), row.size());
     }
 

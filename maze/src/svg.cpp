@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <functional>
 #include <vector>
 
 #include "maze/buffer.h"
@@ -338,6 +339,211 @@ private:
     std::unique_ptr<char[]> buffer_;  // not written over with zeros first
 };
 
+// ------------------------------------------------------- any grid's strokes
+
+// A coordinate rounded to hundredths of a unit, no trailing zeros: "15",
+// "15.5", "15.59", "-0.25".
+char* PutDecimal(char* p, double value) {
+    long long hundredths = std::llround(value * 100);
+    if (hundredths < 0) {
+        *p++ = '-';
+        hundredths = -hundredths;
+    }
+    p = std::to_chars(p, p + 20, hundredths / 100).ptr;
+    if (const long long rest = hundredths % 100; rest != 0) {
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + rest / 10);
+        if (rest % 10 != 0) *p++ = static_cast<char>('0' + rest % 10);
+    }
+    return p;
+}
+
+char* PutPoint(char* p, const PicturePoint& point) {
+    p = PutDecimal(p, point.x);
+    *p++ = ' ';
+    return PutDecimal(p, point.y);
+}
+
+// The longest text of one stroke: a move and an arc, each number of up to
+// eight characters.
+constexpr std::size_t LongestStroke = 2 * (1 + 8 + 1 + 8) + 1 + 2 * 8 + 8 + 2 + 1 + 8 + 1 + 8 + 2;
+
+// One stroke as path commands: a move to its start unless the path is
+// there already, then a line or an arc ("A r r 0 0 1 x y") to its end.
+char* PutStroke(char* p, const Stroke& stroke, PicturePoint& at, bool& fresh) {
+    const auto same = [](const PicturePoint& a, const PicturePoint& b) {
+        return std::llround(a.x * 100) == std::llround(b.x * 100) && std::llround(a.y * 100) == std::llround(b.y * 100);
+    };
+    if (fresh || !same(at, stroke.from)) {
+        *p++ = 'M';
+        p = PutPoint(p, stroke.from);
+    }
+    if (stroke.arc) {
+        *p++ = 'A';
+        p = PutDecimal(p, stroke.radius);
+        *p++ = ' ';
+        p = PutDecimal(p, stroke.radius);
+        std::memcpy(p, stroke.clockwise ? " 0 0 1 " : " 0 0 0 ", 7);
+        p += 7;
+    } else {
+        *p++ = 'L';
+    }
+    p = PutPoint(p, stroke.to);
+    at = stroke.to;
+    fresh = false;
+    return p;
+}
+
+double StrokeLength(const Stroke& s) {
+    if (!s.arc) return std::hypot(s.to.x - s.from.x, s.to.y - s.from.y);
+    const double chord = std::hypot(s.to.x - s.from.x, s.to.y - s.from.y);
+    return 2 * s.radius * std::asin(std::min(1.0, chord / (2 * s.radius)));
+}
+
+// The SVG of a grid's geometry, streamed as the square's is: the walls in
+// paths of lines and arcs, each path's commands fewer than MaxSvgAttribute
+// bytes; the marks; the answer's strokes in paths of the same limit, each
+// starting where the one before ends, its dashes going on.
+class PreparedStrokesSvg : public PreparedPicture {
+public:
+    PreparedStrokesSvg(const MazePicture& picture, std::size_t blockSize) : picture_(picture) {
+        const GridGeometry& shape = *picture.shape;
+        const PictureSize size = shape.Size();
+        const Frame frame = PictureFrame(size.width, size.height, picture.device);
+        head_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        head_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:inkscape=\"" + std::string(InkscapeNamespace) +
+                 "\" version=\"1.1\" width=\"" + Millimetres(frame.width) + "\" height=\"" +
+                 Millimetres(frame.height) + "\" viewBox=\"0 0 " + std::to_string(size.width) + " " +
+                 std::to_string(size.height) + "\">\n";
+        if (!picture.title.empty()) head_ += "<title>" + EscapeXml(picture.title) + "</title>\n";
+        head_ += Layer("walls");
+        // Round joins and caps: walls meet at other angles than the square's.
+        wallsStart_ = "<path fill=\"none\" stroke=\"" + Colour(picture.style.wallColour) + "\" stroke-width=\"" +
+                      std::to_string(picture.style.wallWidth) +
+                      "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"";
+        tail_ = "</g>\n";
+        if (picture.marks) {
+            tail_ += Layer("marks");
+            tail_ += "<path fill=\"" + Colour(picture.style.wallColour) + "\" stroke=\"none\" d=\"";
+            char point[64];
+            for (const MarkPolygon& mark : DoorwayMarks(shape)) {
+                char command = 'M';
+                for (const PicturePoint& at : mark) {
+                    tail_ += command;
+                    tail_.append(point, PutPoint(point, at));
+                    command = 'L';
+                }
+                tail_ += 'Z';
+            }
+            tail_ += "\"/>\n</g>\n";
+        }
+        if (picture.answerStrokes) {
+            line_ = AnswerLineFor(picture.style.wallWidth, shape.CorridorWidth(), picture.style.answerStyle);
+            answerStart_ = "<path fill=\"none\" stroke=\"" + Colour(picture.style.answerColour) + "\" stroke-width=\"" +
+                           ShortDecimal(line_.width) + "\"";
+            if (line_.dashed) {
+                answerStart_ += " stroke-dasharray=\"" + ShortDecimal(line_.dash) + " " + ShortDecimal(line_.gap) +
+                                "\" stroke-linecap=\"butt\"";
+            } else {
+                answerStart_ += " stroke-linecap=\"round\"";
+            }
+        }
+        const std::size_t strokes = shape.MaxWalls() + (picture.answerStrokes ? picture.answerStrokes->size() : 0);
+        const std::size_t pieces = 2 + strokes * LongestStroke / (MaxSvgAttribute - LongestStroke);
+        const std::size_t longest = head_.size() + tail_.size() + LongestStroke * strokes +
+                                    pieces * (wallsStart_.size() + answerStart_.size() + 80) + 200;
+        capacity_ = std::min(longest, std::max(blockSize, 4 * LongestStroke + 256));
+        buffer_ = MakeUnsetArray<char>(capacity_);
+    }
+
+    void WriteTo(Sink& sink) override {
+        char* const begin = buffer_.get();
+        char* const end = begin + capacity_;
+        char* p = begin;
+        const auto flush = [&] {
+            sink.Write(begin, static_cast<std::size_t>(p - begin));
+            p = begin;
+        };
+        const auto put = [&](std::string_view text) {
+            if (static_cast<std::size_t>(end - p) < text.size()) flush();
+            if (text.size() > capacity_) {
+                sink.Write(text.data(), text.size());
+                return;
+            }
+            std::memcpy(p, text.data(), text.size());
+            p += text.size();
+        };
+        // The strokes of one layer, in paths no attribute of which reaches
+        // MaxSvgAttribute; start(along) opens a path, the length of the
+        // strokes before it given for its dashes.
+        struct Paths : StrokeSink {
+            char*& p;
+            char* end;
+            const std::function<void()>& flush;
+            const std::function<void(std::string_view)>& put;
+            const std::function<void(double)>& start;
+            std::size_t inPath = 0;
+            double along = 0;
+            PicturePoint at;
+            bool fresh = true;
+            bool open = false;
+            Paths(char*& p_, char* end_, const std::function<void()>& f, const std::function<void(std::string_view)>& u,
+                  const std::function<void(double)>& s)
+                : p(p_), end(end_), flush(f), put(u), start(s) {}
+            void Add(const Stroke& stroke) override {
+                if (!open || inPath + LongestStroke >= MaxSvgAttribute) {
+                    if (open) put("\"/>\n");
+                    start(along);
+                    open = true;
+                    inPath = 0;
+                    fresh = true;
+                }
+                if (static_cast<std::size_t>(end - p) < LongestStroke) flush();
+                char* const before = p;
+                p = PutStroke(p, stroke, at, fresh);
+                inPath += static_cast<std::size_t>(p - before);
+                along += StrokeLength(stroke);
+            }
+            void Close() {
+                if (open) put("\"/>\n");
+            }
+        };
+        const std::function<void()> flushing = flush;
+        const std::function<void(std::string_view)> putting = put;
+        put(head_);
+        const std::function<void(double)> wallPath = [&](double) { put(wallsStart_); };
+        Paths walls(p, end, flushing, putting, wallPath);
+        picture_.shape->Walls(walls);
+        walls.Close();
+        put(tail_);
+        if (picture_.answerStrokes) {
+            put(Layer("answer"));
+            const std::function<void(double)> answerPath = [&](double along) {
+                std::string text = answerStart_;
+                if (line_.dashed && along > 0)
+                    text += " stroke-dashoffset=\"" + ShortDecimal(std::fmod(along, line_.dash + line_.gap)) + "\"";
+                put(text + " stroke-linejoin=\"round\" d=\"");
+            };
+            Paths answer(p, end, flushing, putting, answerPath);
+            for (const Stroke& stroke : *picture_.answerStrokes) answer.Add(stroke);
+            answer.Close();
+            put("</g>\n");
+        }
+        put("</svg>\n");
+        flush();
+    }
+
+private:
+    const MazePicture& picture_;
+    std::string head_;
+    std::string wallsStart_;
+    std::string tail_;  // the walls' layer's end and the marks
+    std::string answerStart_;
+    AnswerLine line_;
+    std::size_t capacity_ = 0;
+    std::unique_ptr<char[]> buffer_;
+};
+
 }  // namespace
 
 Message SvgRefusal(int rows, int columns) {
@@ -346,6 +552,12 @@ Message SvgRefusal(int rows, int columns) {
 }
 
 std::unique_ptr<PreparedPicture> PrepareMazeSvg(const MazePicture& picture, std::size_t blockSize) {
+    if (picture.shape) {
+        const PictureSize size = picture.shape->Size();
+        if (size.width > MetafileMaxSide * CellSize || size.height > MetafileMaxSide * CellSize)
+            throw EMazeTooLarge(size.height / CellSize, size.width / CellSize, MaxSideRefusal(size.height / CellSize, size.width / CellSize));
+        return std::make_unique<PreparedStrokesSvg>(picture, blockSize);
+    }
     const TMaze& grid = picture.grid;
     if (const Message why = SvgRefusal(grid.Rows(), grid.Columns()))
         throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);

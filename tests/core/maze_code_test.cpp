@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "maze/carvings.h"
+#include "maze/grids/shaped_maze.h"
 #include "maze/measures.h"
 
 namespace {
@@ -108,6 +109,12 @@ std::vector<MazeCode> ManyCodes() {
     }
     codes.push_back({maze::MaxCodeSide, maze::MaxCodeSide, 31, 64, 7, MaxSeed, MaxNumber});
     codes.push_back({3, 3, 0, 0, 0, 0, 1});
+    // Codes of other shapes than the square, every value of the field.
+    for (int k = 0; k < 93; ++k) {
+        MazeCode code = codes[static_cast<std::size_t>(k)];
+        code.shape = 1 + k % 15;
+        codes.push_back(code);
+    }
     return codes;
 }
 
@@ -251,6 +258,27 @@ TEST(MazeCodeTest, CodesOfThisVersionKeepTheirLayout) {
     for (std::size_t length = 12; length <= 32; ++length) EXPECT_TRUE(lengths[length]) << length;
 }
 
+TEST(MazeCodeTest, AShapeIsASymbolOfItsOwnThatSquareCodesGoWithout) {
+    for (const MazeCode& square : ManyCodes()) {
+        if (square.shape != 0) continue;
+        MazeCode shaped = square;
+        shaped.shape = static_cast<int>(maze::Shape::Circle);
+        const std::string plain = Plain(EncodeMazeCode(square));
+        const std::string other = Plain(EncodeMazeCode(shaped));
+        // One symbol more, and the square's text as it was.
+        EXPECT_EQ(other.size(), plain.size() + 1);
+        EXPECT_EQ(DecodeMazeCode(plain), square);
+        EXPECT_EQ(DecodeMazeCode(other), shaped);
+    }
+    // No shape in 1.1.0's layout.
+    MazeCode old = Of(MazeCode{}, CodeVersion::V1_1);
+    old.shape = 1;
+    EXPECT_THROW(EncodeMazeCode(old), std::invalid_argument);
+    old.shape = 16;
+    old.version = CodeVersion::V1_2;
+    EXPECT_THROW(EncodeMazeCode(old), std::invalid_argument);
+}
+
 TEST(MazeCodeTest, ReadingForgivesCaseSpacesAndLookalikes) {
     // 1 written as I and as L, 0 as O, small letters, spaces for dashes.
     for (const CodeVersion version : {CodeVersion::V1_1, CodeVersion::V1_2}) {
@@ -321,7 +349,15 @@ TEST(MazeCodeTest, FieldsOfThisVersionThatDoNotAddUpAreRefused) {
         const char* what;
         std::string text;
     } cases[] = {
-        {"the first symbol's spare bit", changed([](std::vector<int>& v) { v[0] |= 1; })},
+        {"a mask's flag without its digest", changed([](std::vector<int>& v) { v[0] |= 1; })},
+        {"a mask's digest of 0", changed([](std::vector<int>& v) {
+             v[0] |= 1;
+             v.insert(v.begin() + 10, {16, 0, 0, 0, 0});
+         })},
+        {"more after the fixed fields that is neither a mask nor a shape", changed([](std::vector<int>& v) {
+             v[0] |= 1;
+             v.insert(v.begin() + 10, 0);
+         })},
         {"the second symbol without its version bit", changed([](std::vector<int>& v) { v[1] &= 15; })},
         {"the fixed fields' spare bit", changed([](std::vector<int>& v) { v[9] |= 1; })},
         {"a newest share of 65", changed([](std::vector<int>& v) { v[7] |= 1; })},
@@ -345,15 +381,46 @@ TEST(MazeCodeTest, FieldsOfThisVersionThatDoNotAddUpAreRefused) {
     for (const auto& c : cases) EXPECT_FALSE(DecodeMazeCode(c.text)) << c.what << ": " << c.text;
 }
 
+TEST(MazeCodeTest, AMasksDigestIsFiveSymbolsMoreAndTellsMasksApart) {
+    for (const MazeCode& fields : Codes) {
+        MazeCode code = fields;
+        const std::string plain = EncodeMazeCode(code);
+        for (const std::uint32_t mask : {1u, 0x54321u, (1u << 20) - 1}) {
+            code.mask = mask;
+            const std::string text = EncodeMazeCode(code);
+            EXPECT_EQ(DecodeMazeCode(text), code) << text;
+            // The symbol that says a digest follows, and the digest.
+            EXPECT_EQ(Plain(text).size(), Plain(plain).size() + 5) << text;
+        }
+    }
+    MazeCode masked{};
+    masked.mask = 0x54321;
+    MazeCode other = masked;
+    other.mask = 0x54320;
+    EXPECT_NE(EncodeMazeCode(masked), EncodeMazeCode(other));
+    // A slip in the digest is caught as any other.
+    const std::string text = Plain(EncodeMazeCode(masked));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::string slipped = text;
+        slipped[i] = slipped[i] == 'Z' ? 'Y' : 'Z';
+        EXPECT_FALSE(DecodeMazeCode(slipped)) << slipped;
+    }
+}
+
 TEST(MazeCodeTest, FieldsOutOfRangeAreNotEncoded) {
     const MazeCode bad[] = {
         {2, 10, 0, 32, 0, 0, 1},  {10, maze::MaxCodeSide + 1, 0, 32, 0, 0, 1}, {10, 10, 32, 32, 0, 0, 1},
         {10, 10, 0, 65, 0, 0, 1}, {10, 10, 0, 32, 8, 0, 1},                    {10, 10, 0, 32, 0, 0, 0},
     };
+    MazeCode tooLarge{};
+    tooLarge.mask = 1u << 20;
+    MazeCode masked110{};
+    masked110.mask = 1;
+    masked110.version = CodeVersion::V1_1;
     for (const CodeVersion version : {CodeVersion::V1_1, CodeVersion::V1_2}) {
-        for (const MazeCode& code : bad) {
+        for (const MazeCode& code : {bad[0], bad[1], bad[2], bad[3], bad[4], bad[5], tooLarge, masked110}) {
             try {
-                EncodeMazeCode(Of(code, version));
+                EncodeMazeCode(code.mask != 0 && code.version == CodeVersion::V1_1 ? code : Of(code, version));
                 ADD_FAILURE() << "encoded " << code.width << " " << code.height;
             } catch (const std::invalid_argument& error) {
                 EXPECT_STREQ(error.what(), "a maze code's field is out of its range");

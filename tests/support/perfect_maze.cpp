@@ -35,27 +35,22 @@ testing::AssertionResult HasClosedOutline(int rows, int columns, const WallAt& w
     return testing::AssertionSuccess();
 }
 
-}  // namespace
-
-testing::AssertionResult IsPerfectMaze(int rows, int columns, const WallAt& wallAt) {
-    if (rows < 3 || columns < 3) {
-        return testing::AssertionFailure() << rows << " x " << columns << " has no interior cell";
-    }
-    if (auto outline = HasClosedOutline(rows, columns, wallAt); !outline) return outline;
-
-    // Each opening joins two sets of cells; one that joins a set with itself
-    // closes a loop. Without a loop, cells - 1 openings leave one set.
+// Each opening joins two sets of cells; one that joins a set with itself
+// closes a loop. Without a loop, cells - 1 openings leave one set.
+testing::AssertionResult JoinsEveryCell(int rows, int columns, const WallAt& wallAt, const InMaze& inMaze) {
     const auto width = static_cast<std::size_t>(columns - 2);
-    const std::size_t cells = static_cast<std::size_t>(rows - 2) * width;
-    std::vector<std::size_t> parent(cells);
+    std::vector<std::size_t> parent(static_cast<std::size_t>(rows - 2) * width);
     std::iota(parent.begin(), parent.end(), std::size_t{0});
     const auto find = [&](std::size_t x) {
         while (parent[x] != x) x = parent[x] = parent[parent[x]];
         return x;
     };
+    std::size_t cells = 0;
     std::size_t openings = 0;
     for (int r = 1; r <= rows - 2; ++r) {
         for (int c = 1; c <= columns - 2; ++c) {
+            if (!inMaze(r, c)) continue;
+            ++cells;
             const std::size_t here = static_cast<std::size_t>(r - 1) * width + static_cast<std::size_t>(c - 1);
             const auto join = [&](std::size_t other) {
                 ++openings;
@@ -64,19 +59,70 @@ testing::AssertionResult IsPerfectMaze(int rows, int columns, const WallAt& wall
                 parent[a] = b;
                 return a != b;
             };
-            if (c <= columns - 3 && !wallAt(r, c, Side::Right) && !join(here + 1)) {
+            if (c <= columns - 3 && inMaze(r, c + 1) && !wallAt(r, c, Side::Right) && !join(here + 1)) {
                 return testing::AssertionFailure() << "a loop through the right side of " << Cell(r, c);
             }
-            if (r <= rows - 3 && !wallAt(r, c, Side::Bottom) && !join(here + width)) {
+            if (r <= rows - 3 && inMaze(r + 1, c) && !wallAt(r, c, Side::Bottom) && !join(here + width)) {
                 return testing::AssertionFailure() << "a loop through the bottom of " << Cell(r, c);
             }
         }
     }
+    if (cells == 0) return testing::AssertionFailure() << "no cell in the maze";
     if (openings != cells - 1) {
         return testing::AssertionFailure() << openings << " openings join " << cells << " cells into "
                                            << cells - openings << " pieces";
     }
     return testing::AssertionSuccess();
+}
+
+// Every side of a maze cell towards a cell outside it (or the ring) closed,
+// but the left of the first cell and the right of the last, row by row.
+testing::AssertionResult HasClosedMaskOutline(int rows, int columns, const WallAt& wallAt, const InMaze& inMaze) {
+    const auto in = [&](int r, int c) { return r >= 1 && c >= 1 && r <= rows - 2 && c <= columns - 2 && inMaze(r, c); };
+    int firstRow = -1, firstColumn = -1, lastRow = -1, lastColumn = -1;
+    for (int r = 1; r <= rows - 2; ++r)
+        for (int c = 1; c <= columns - 2; ++c)
+            if (in(r, c)) {
+                if (firstRow < 0) firstRow = r, firstColumn = c;
+                lastRow = r;
+                lastColumn = c;
+            }
+    constexpr Side Sides[] = {Side::Top, Side::Right, Side::Bottom, Side::Left};
+    constexpr int Rows[] = {-1, 0, 1, 0};
+    constexpr int Columns[] = {0, 1, 0, -1};
+    constexpr const char* Names[] = {"top", "right", "bottom", "left"};
+    for (int r = 1; r <= rows - 2; ++r) {
+        for (int c = 1; c <= columns - 2; ++c) {
+            if (!in(r, c)) continue;
+            for (int k = 0; k < 4; ++k) {
+                if (in(r + Rows[k], c + Columns[k])) continue;
+                const bool door = (Sides[k] == Side::Left && r == firstRow && c == firstColumn) ||
+                                  (Sides[k] == Side::Right && r == lastRow && c == lastColumn);
+                if (wallAt(r, c, Sides[k]) == door)
+                    return testing::AssertionFailure() << "the outline " << (door ? "closed at the doorway" : "open")
+                                                       << " on the " << Names[k] << " of " << Cell(r, c);
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+}  // namespace
+
+testing::AssertionResult IsPerfectMaze(int rows, int columns, const WallAt& wallAt) {
+    if (rows < 3 || columns < 3) {
+        return testing::AssertionFailure() << rows << " x " << columns << " has no interior cell";
+    }
+    if (auto outline = HasClosedOutline(rows, columns, wallAt); !outline) return outline;
+    return JoinsEveryCell(rows, columns, wallAt, [](int, int) { return true; });
+}
+
+testing::AssertionResult IsPerfectMaze(int rows, int columns, const WallAt& wallAt, const InMaze& inMaze) {
+    if (rows < 3 || columns < 3) {
+        return testing::AssertionFailure() << rows << " x " << columns << " has no interior cell";
+    }
+    if (auto outline = HasClosedMaskOutline(rows, columns, wallAt, inMaze); !outline) return outline;
+    return JoinsEveryCell(rows, columns, wallAt, inMaze);
 }
 
 testing::AssertionResult IsPerfectMaze(const maze::TMaze& grid) {

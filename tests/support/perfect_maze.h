@@ -24,6 +24,13 @@ using WallAt = std::function<bool(int row, int column, Side side)>;
 
 testing::AssertionResult IsPerfectMaze(int rows, int columns, const WallAt& wallAt);
 
+// A maze over some of the interior cells alone (a mask): the cells where
+// inMaze holds, one tree through their openings, every side towards a cell
+// outside closed but the left of the first cell and the right of the last
+// (row by row), the entrance and the exit. wallAt is asked of maze cells.
+using InMaze = std::function<bool(int row, int column)>;
+testing::AssertionResult IsPerfectMaze(int rows, int columns, const WallAt& wallAt, const InMaze& inMaze);
+
 // A carved grid: its ring cells closed, its interior values plain walls (no
 // flag left set), and the maze its walls make perfect. The grid holds no
 // left outline; the drawing opens it beside the first cell only.

@@ -36,6 +36,7 @@
       stats: '測定値の表 (CSV)',
       create: '迷路作成', cancel: '中止', download: 'ダウンロード', downloadZip: 'ダウンロード (ZIP)',
       downloadStats: '表 (CSV)', print: '印刷', again: '同じ迷路をもう一度', usedSeed: '乱数の種',
+      play: 'この迷路で遊ぶ', playCode: 'コードの迷路で遊ぶ',
       showAnswer: '解答を表示', preview: 'プレビュー', previewLabel: '迷路 No. {number}', gallery: '迷路の一覧',
       zoomHint: '迷路をタップすると拡大します', caption: 'No. {number}　乱数の種 {seed}',
       helpTitle: '使い方',
@@ -95,6 +96,7 @@
       stats: 'Table of measures (CSV)',
       create: 'Create mazes', cancel: 'Cancel', download: 'Download', downloadZip: 'Download (ZIP)',
       downloadStats: 'Table (CSV)', print: 'Print', again: 'Make the same mazes again', usedSeed: 'Seed',
+      play: 'Play this maze', playCode: 'Play the maze of this code',
       showAnswer: 'Show the answer', preview: 'Preview', previewLabel: 'Maze No. {number}', gallery: 'The mazes',
       zoomHint: 'Tap the maze to zoom in', caption: 'No. {number}  seed {seed}',
       helpTitle: 'How to use it',
@@ -376,25 +378,34 @@
       helper.onmessage = (event) => {
         const waiter = questions.get(event.data.id);
         questions.delete(event.data.id);
-        if (waiter) waiter(event.data.answer);
+        if (!waiter) return;
+        if (event.data.error !== undefined) waiter.reject(new Error(event.data.error));
+        else waiter.resolve(event.data.answer);
+      };
+      // A helper that cannot start (its module not to be had) answers no
+      // question: each fails rather than waits.
+      helper.onerror = (event) => {
+        for (const waiter of questions.values()) waiter.reject(new Error(event.message || 'worker'));
+        questions.clear();
+        helper = null;
       };
     }
     const id = nextQuestion++;
-    return new Promise((resolve) => {
-      questions.set(id, resolve);
+    return new Promise((resolve, reject) => {
+      questions.set(id, {resolve, reject});
       helper.postMessage({type, id, ...body});
     });
   }
 
   let worker = null;
-  let job = null;  // the run under way: {resolve, reject, message, onFile, onProgress, retried}
+  let job = null;  // the run under way: {resolve, reject, onFile, onProgress}
 
   function startWorker() {
     worker = new Worker(workerSource());
     let heard = false;
     worker.onmessage = (event) => {
-      const message = event.data;
       heard = true;
+      const message = event.data;
       if (!job) return;
       if (message.type === 'file') job.onFile(message);
       else if (message.type === 'progress') job.onProgress(message.done, message.total);
@@ -402,9 +413,8 @@
       else if (message.type === 'error') finishJob(Object.assign(new Error('failed'), {core: message.error}));
     };
     worker.onerror = (event) => {
-      // A worker started as soon as a cancelled one ended can fail to load
-      // its scripts (the browser aborts them with the other's, where a
-      // service worker serves the page): a second one takes the run.
+      // A worker whose scripts did not load is started once more: one
+      // ended by Cancel while it loaded them can take that load down with it.
       if (!heard && job && !job.retried) {
         job.retried = true;
         worker.terminate();
@@ -634,7 +644,7 @@
     const params = new URLSearchParams(location.search);
     const values = {};
     for (const name of Object.keys(Fields)) if (params.has(name)) values[name] = params.get(name);
-    return {values, auto: params.has('auto'), lang: params.get('lang')};
+    return {values, auto: params.has('auto'), play: params.has('play'), lang: params.get('lang')};
   }
 
   // ---------------------------------------------------------------- the result
@@ -795,6 +805,44 @@
     showViewer(lastResult.first);
     buildGallery();
     buildBooklet(lastResult);
+  }
+
+  // ---------------------------------------------------------------- play
+
+  // Maze number of the last run in the play view: its drawing, and the
+  // core's graph of it (mazegen's JSON with the answer) to walk.
+  async function openPlay(number, opener = $('play-maze')) {
+    const result = lastResult;
+    if (!result) return;
+    const settings = coreSettings(result.settings, {seed: result.seed});
+    const [pair, graph] = await Promise.all([drawingOf(number), ask('graph', {settings, number})]);
+    if (result !== lastResult) return;
+    MazePlay.open({number, graph, drawing: pair.maze, answer: pair.answer, style: result.settings,
+                   cellUnits: Core.cellUnits, answerLine: answerLineOf(result.settings), language: () => language,
+                   onAnother: () => playAnother(result.settings), opener});
+  }
+
+  // Another maze of the same settings to play: a new seed, one maze, no
+  // code (a code's maze keeps the size and the carving its code gave).
+  async function playAnother(settings) {
+    if (running) return;
+    const made = await runSettings({...settings, code: '', seed: '', count: 1}, {zip: true}).catch(() => null);
+    if (made) openPlay(lastResult.first, $('play-code'));
+  }
+
+  // The code in its field, made and opened to play.
+  async function playCode() {
+    if (running) return;
+    const {settings, errors} = await checkSettings({...formValues(), code: $('code').value.trim()});
+    showErrors(errors);
+    if (Object.keys(errors).length || !settings.code) {
+      if (!settings.code) showErrors({code: {key: 'notCode'}});
+      setStatus('fixErrors');
+      $('code').focus();
+      return;
+    }
+    const made = await runSettings(settings, {zip: true, address: settings}).catch(() => null);
+    if (made) openPlay(lastResult.first, $('play-code'));
   }
 
   // ---------------------------------------------------------------- the print view
@@ -961,7 +1009,14 @@
       setStatus('busy');
       return;
     }
-    const {settings, errors} = await checkSettings(formValues());
+    let checked;
+    try {
+      checked = await checkSettings(formValues());
+    } catch (error) {
+      setStatus('failed', {text: error.message});
+      return;
+    }
+    const {settings, errors} = checked;
     showErrors(errors);
     if (Object.keys(errors).length) {
       setStatus('fixErrors');
@@ -1126,6 +1181,8 @@
       runSettings({...settings, seed}, {zip: true, focus: true, address: settings}).catch(() => {});
     });
     $('showAnswer').addEventListener('change', () => showViewer(viewing));
+    $('play-maze').addEventListener('click', () => openPlay(viewing));
+    $('play-code').addEventListener('click', () => playCode());
     $('preview').addEventListener('click', () => {
       $('zoom-box').classList.toggle('zoomed');
       showViewer(viewing);
@@ -1133,6 +1190,7 @@
     $('language').addEventListener('click', () => {
       language = language === 'ja' ? 'en' : 'ja';
       applyLanguage();
+      MazePlay.relabel();
       if (location.search || language === 'en') {
         const params = new URLSearchParams(location.search);
         if (language === 'en') params.set('lang', 'en');
@@ -1146,6 +1204,11 @@
     if (Object.keys(address.values).length && Object.keys(errors).length) {
       showErrors(errors);
       setStatus('fixErrors');
+    } else if (address.play && address.values.code) {
+      // A printed maze's code, ready to play.
+      runFromForm().then(() => {
+        if (lastResult) return openPlay(lastResult.first);
+      }).catch(() => {});
     } else if (address.auto) {
       runFromForm().catch(() => {});
     }

@@ -170,6 +170,7 @@ async function answer(message) {
   if (message.type === 'check') return module.check(message.settings);
   if (message.type === 'decodeCode') return module.decodeCode(message.text);
   if (message.type === 'drawing') return module.drawings(message.settings, message.number);
+  if (message.type === 'graph') return JSON.parse(module.graph(message.settings, message.number));
   if (message.type === 'nameLine')
     return module.placeNameLine(message.paperWidth, message.baseline, message.language, message.advances);
   throw new Error(`no question '${message.type}'`);
@@ -178,7 +179,8 @@ async function answer(message) {
 onmessage = (event) => {
   const message = event.data;
   if (message.id !== undefined) {
-    answer(message).then((result) => postMessage({id: message.id, answer: result}));
+    answer(message).then((result) => postMessage({id: message.id, answer: result}),
+                         (error) => postMessage({id: message.id, error: String(error.message || error)}));
     return;
   }
   run(message).catch((error) => postMessage({type: 'error', error: error.core || {page: 'workerFailed',

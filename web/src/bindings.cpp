@@ -393,6 +393,23 @@ val Drawings(val settingsValue, int number) {
     return out;
 }
 
+// Maze number of the run as mazegen's JSON with its answer, the graph the
+// play view walks: its text. A run of a code has its code's maze alone.
+std::string Graph(val settingsValue, int number) {
+    WebSettings settings = SettingsOf(settingsValue);
+    maze::RunSettings& run = settings.run;
+    if (Or<std::string>(settingsValue, "code", "").empty()) {
+        run.count = number;
+        run.firstSaved = number;
+    }
+    run.answers = true;
+    run.stats = false;
+    settings.format = WebFormat::Json;
+    std::string text;
+    maze::web::RunWebMazes(settings, [&text](const WebFile& file) { text.assign(file.bytes.begin(), file.bytes.end()); });
+    return text;
+}
+
 // ---------------------------------------------------------------- the booklet
 
 val RectValue(const maze::PageRect& r) {
@@ -606,6 +623,7 @@ EMSCRIPTEN_BINDINGS(mazemaker) {
     emscripten::function("decodeCode", &DecodeCode);
     emscripten::function("run", &Run);
     emscripten::function("drawings", &Drawings);
+    emscripten::function("graph", &Graph);
     emscripten::function("bookletPlan", &BookletPlan);
     emscripten::function("placeNameLine", &PlaceNameLine);
 }

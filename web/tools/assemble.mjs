@@ -1,8 +1,8 @@
 // Assembles the page in its two forms from web/page, the vendored fflate and
 // the two builds of the module:
-//   site/            index.html, page.css, drawing.js, page.js, worker.js, archive.js, fflate.js,
-//                    mazemaker.js and mazemaker.wasm, for serving over http, with
-//                    what makes it an installable app that opens offline: its
+//   site/            index.html, page.css, drawing.js, play.js, page.js, worker.js, archive.js,
+//                    fflate.js, mazemaker.js and mazemaker.wasm, for serving over http,
+//                    with what makes it an installable app that opens offline: its
 //                    manifest, icons from the window's icon, offline.js and the
 //                    service worker sw.js that keeps every file of the build;
 //   mazemaker.html   all of it in one file, the module's WebAssembly inlined,
@@ -78,7 +78,8 @@ const served = ['<link rel="manifest" href="manifest.webmanifest">', '<link rel=
 writeFileSync(join(site, 'index.html'),
               template.replace('@CSP@', policy("'self'", `'self' ${emptyStyle}`, "'self'", ["manifest-src 'self'"]))
                 .replace('<!--SERVED-->', () => served).replace('<!--WORKER-->\n', ''));
-for (const name of ['page.css', 'drawing.js', 'worker.js', 'archive.js', 'offline.js']) copyFileSync(join(page, name), join(site, name));
+for (const name of ['page.css', 'drawing.js', 'play.js', 'worker.js', 'archive.js', 'offline.js'])
+  copyFileSync(join(page, name), join(site, name));
 writeFileSync(join(site, 'page.js'), pageScript);
 copyFileSync(fflate, join(site, 'fflate.js'));
 for (const name of ['mazemaker.js', 'mazemaker.wasm']) copyFileSync(join(build, 'module', name), join(site, name));
@@ -117,6 +118,7 @@ function inline(text, what) {
 }
 const css = read(join(page, 'page.css'));
 const drawing = inline(read(join(page, 'drawing.js')), 'drawing.js');
+const play = inline(read(join(page, 'play.js')), 'play.js');
 const script = inline(pageScript, 'page.js');
 const workerText = inline([read(fflate), read(join(page, 'archive.js')), read(join(build, 'single', 'mazemaker.js')), drawing,
                            read(join(page, 'worker.js'))]
@@ -124,9 +126,10 @@ const workerText = inline([read(fflate), read(join(page, 'archive.js')), read(jo
                           'the worker');
 const single = template
   .replace('<!--SERVED-->\n', '')
-  .replace('@CSP@', policy(`${hash(drawing)} ${hash(script)}`, `${hash(css)} ${emptyStyle}`, 'blob:'))
+  .replace('@CSP@', policy(`${hash(drawing)} ${hash(play)} ${hash(script)}`, `${hash(css)} ${emptyStyle}`, 'blob:'))
   .replace('<link rel="stylesheet" href="page.css">', () => `<style>${css}</style>`)
   .replace('<!--WORKER-->', () => `<script type="text/plain" id="worker-source">${workerText}</script>`)
   .replace('<script src="drawing.js"></script>', () => `<script>${drawing}</script>`)
+  .replace('<script src="play.js"></script>', () => `<script>${play}</script>`)
   .replace('<script src="page.js"></script>', () => `<script>${script}</script>`);
 writeFileSync(join(build, 'mazemaker.html'), single);

@@ -86,4 +86,14 @@ void DrawMarks(cairo_t* cr, const TMaze& grid, double stretch = 1);
 void DrawAnswer(cairo_t* cr, const PictureStyle& style, const std::vector<PicturePoint>& answer,
                 const AnswerLine& line);
 
+// A grid's geometry drawn as DrawPicture draws the square's: its walls'
+// strokes, lines and arcs, with round ends and joins, as walls meet at every
+// angle; the arrows at its doorways; the answer's strokes over them, one
+// path, its dashes going on from stroke to stroke.
+void DrawShapedPicture(cairo_t* cr, const GridGeometry& shape, const PictureStyle& style,
+                       const std::vector<Stroke>* answer, const Lines& lines, bool marks);
+
+// The stroke from the current point: a line, or an arc about its centre.
+void AddStroke(cairo_t* cr, const Stroke& stroke);
+
 }  // namespace maze::cairo

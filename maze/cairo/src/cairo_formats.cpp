@@ -70,6 +70,67 @@ void DrawPicture(cairo_t* cr, const TMaze& grid, const PictureStyle& style, cons
     if (answer) DrawAnswer(cr, style, *answer, lines.answer);
 }
 
+void AddStroke(cairo_t* cr, const Stroke& s) {
+    if (!s.arc) {
+        cairo_line_to(cr, s.to.x, s.to.y);
+        return;
+    }
+    const double a0 = std::atan2(s.from.y - s.centre.y, s.from.x - s.centre.x);
+    const double a1 = std::atan2(s.to.y - s.centre.y, s.to.x - s.centre.x);
+    if (s.clockwise)
+        cairo_arc(cr, s.centre.x, s.centre.y, s.radius, a0, a1);
+    else
+        cairo_arc_negative(cr, s.centre.x, s.centre.y, s.radius, a0, a1);
+}
+
+void DrawShapedPicture(cairo_t* cr, const GridGeometry& shape, const PictureStyle& style,
+                       const std::vector<Stroke>* answer, const Lines& lines, bool marks) {
+    struct Path : StrokeSink {
+        cairo_t* cr = nullptr;
+        PicturePoint at;
+        bool fresh = true;
+        void Add(const Stroke& s) override {
+            if (fresh || s.from != at) cairo_move_to(cr, s.from.x, s.from.y);
+            AddStroke(cr, s);
+            at = s.to;
+            fresh = false;
+        }
+    } path;
+    path.cr = cr;
+    cairo_new_path(cr);
+    shape.Walls(path);
+    cairo_set_line_width(cr, lines.wallUnits);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    SetColour(cr, style.wallColour);
+    cairo_stroke(cr);
+    if (marks) {
+        cairo_new_path(cr);
+        for (const MarkPolygon& mark : DoorwayMarks(shape, lines.markStretch)) {
+            cairo_move_to(cr, mark.front().x, mark.front().y);
+            for (const PicturePoint& p : mark) cairo_line_to(cr, p.x, p.y);
+            cairo_close_path(cr);
+        }
+        cairo_fill(cr);
+    }
+    if (!answer || answer->empty()) return;
+    cairo_new_path(cr);
+    cairo_move_to(cr, answer->front().from.x, answer->front().from.y);
+    for (const Stroke& s : *answer) AddStroke(cr, s);
+    const AnswerLine& line = lines.answer;
+    cairo_set_line_width(cr, line.width);
+    if (line.dashed) {
+        const double dashes[] = {line.dash, line.gap};
+        cairo_set_dash(cr, dashes, 2, 0);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    } else {
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    }
+    SetColour(cr, style.answerColour);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
 }  // namespace cairo
 
 namespace {
@@ -124,10 +185,20 @@ private:
 
 std::vector<std::uint8_t> EncodePdf(const MazePicture& picture) {
     const TMaze& grid = picture.grid;
-    if (const Message why = PdfRefusal(grid.Rows(), grid.Columns()))
-        throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
-    const PageSize page = PdfPageSize(grid.Rows(), grid.Columns(), picture.device);
-    const PictureSize size = MazePictureSize(grid);
+    PageSize page;
+    PictureSize size;
+    if (picture.shape) {
+        size = picture.shape->Size();
+        const Frame frame = PictureFrame(size.width, size.height, picture.device);
+        page = {Points(frame.width / 100.0), Points(frame.height / 100.0)};
+        if (page.width > PdfPageLimit || page.height > PdfPageLimit)
+            throw EMazeTooLarge(size.height / CellSize, size.width / CellSize);
+    } else {
+        if (const Message why = PdfRefusal(grid.Rows(), grid.Columns()))
+            throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);
+        page = PdfPageSize(grid.Rows(), grid.Columns(), picture.device);
+        size = MazePictureSize(grid);
+    }
     std::vector<std::uint8_t> bytes;
     WriteCallback sink;
     sink.write = [&bytes](const unsigned char* data, unsigned int length) { bytes.insert(bytes.end(), data, data + length); };
@@ -137,7 +208,14 @@ std::vector<std::uint8_t> EncodePdf(const MazePicture& picture) {
     {
         const Context cr(cairo_create(surface.get()));
         cairo_scale(cr.get(), page.width / size.width, page.height / size.height);
-        cairo::DrawPicture(cr.get(), grid, picture.style, picture.answer, cairo::PictureLines(picture.style), picture.marks);
+        if (picture.shape) {
+            cairo::Lines lines = cairo::PictureLines(picture.style);
+            lines.answer = AnswerLineFor(picture.style.wallWidth, picture.shape->CorridorWidth(), picture.style.answerStyle);
+            cairo::DrawShapedPicture(cr.get(), *picture.shape, picture.style, picture.answerStrokes, lines, picture.marks);
+        } else {
+            cairo::DrawPicture(cr.get(), grid, picture.style, picture.answer, cairo::PictureLines(picture.style),
+                               picture.marks);
+        }
         sink.Check(cairo_status(cr.get()));
     }
     cairo_surface_finish(surface.get());
@@ -292,7 +370,7 @@ public:
         const CarvedMaze& carved = maze.carved;
         if (answersAlone_) {
             const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
-            DrawSlot(grid, &answer, number, true, carved.rating, nullptr);
+            DrawSlot(grid.Rows(), grid.Columns(), &grid, &answer, number, true, carved.rating, {});
             if (!sink_) Open();
             return;
         }
@@ -303,10 +381,11 @@ public:
             again_.Resize(grid.Rows(), grid.Columns());
             const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
         }
-        Surface walls = DrawSlot(grid, nullptr, number, false, carved.rating, nullptr);
+        Recorded recorded = DrawSlot(grid.Rows(), grid.Columns(), &grid, nullptr, number, false, carved.rating, {});
         // The answers follow all the mazes: how each was carved, its number
-        // and its walls as drawn are all that is kept of it.
-        if (settings_.answers) kept_.push_back({carved, grid.Rows(), grid.Columns(), number, std::move(walls)});
+        // and, within a budget, its walls as drawn and its answer are all that
+        // is kept of it.
+        if (settings_.answers) kept_.push_back({carved, grid.Rows(), grid.Columns(), number, std::move(recorded)});
         if (!sink_) Open();
     }
 
@@ -314,12 +393,16 @@ public:
         EndPage();
         // The answer pages are numbered among themselves.
         page_ = 0;
-        for (std::size_t i = 0; i < kept_.size(); ++i) {
-            TRandom source = kept_[i].carved.carvedFrom;
-            MakeMazeWith(again_, kept_[i].rows, kept_[i].columns, kept_[i].carved.carving, source);
+        for (Kept& kept : kept_) {
+            if (kept.recorded.walls && kept.recorded.answer) {
+                DrawSlot(kept.rows, kept.columns, nullptr, nullptr, kept.number, true, kept.carved.rating,
+                         std::move(kept.recorded));
+                continue;
+            }
+            TRandom source = kept.carved.carvedFrom;
+            MakeMazeWith(again_, kept.rows, kept.columns, kept.carved.carving, source);
             const std::vector<PicturePoint> answer = AnswerPolyline(again_, FindAnswerPath(again_));
-            DrawSlot(again_, &answer, kept_[i].number, true, kept_[i].carved.rating, kept_[i].walls.get());
-            kept_[i].walls.reset();
+            DrawSlot(kept.rows, kept.columns, &again_, &answer, kept.number, true, kept.carved.rating, {});
         }
         EndPage();
         cr_.reset();
@@ -330,15 +413,20 @@ public:
     }
 
 private:
+    // A maze's walls (and arrows) as its maze page drew them, and its answer
+    // as its answer page will, for the answer page to paint; none where the
+    // answer page draws them at another width, or beyond the budget.
+    struct Recorded {
+        Surface walls;
+        Surface answer;
+    };
+
     struct Kept {
         CarvedMaze carved;
         int rows = 0;
         int columns = 0;
         int number = 0;
-        // The walls (and arrows) as the maze page drew them, for its answer
-        // page to draw again; none where the answer page draws them at
-        // another width.
-        Surface walls;
+        Recorded recorded;
     };
 
     void Open() {
@@ -347,49 +435,48 @@ private:
         waiting_ = {};
     }
 
-    // Draws the maze into the next slot, starting a page with its heading
-    // and page number where needed, ending it when it is full. A rated
-    // maze's caption shows its rating. The walls and arrows are drawn once
-    // into a recording that the page paints: the PDF holds them as one form
-    // of short whole numbers, which an answer page of the same widths paints
-    // again (walls, when given, is that recording).
-    // Returns the recording when the maze's answer page can paint it.
-    Surface DrawSlot(const TMaze& grid, const std::vector<PicturePoint>* answer, int number, bool answerPage,
-                     int rating, cairo_surface_t* walls) {
+    // Draws the maze of rows x columns into the next slot, starting a page
+    // with its heading and page number where needed, ending it when it is
+    // full. A rated maze's caption shows its rating. The walls and arrows
+    // are drawn once into a recording that the page paints: the PDF holds
+    // them as one form of short whole numbers, which an answer page of the
+    // same widths paints again. grid and answer are what is drawn where
+    // recorded holds no recording of it. Returns, from a maze page, the
+    // recordings its answer page can paint.
+    Recorded DrawSlot(int rows, int columns, const TMaze* grid, const std::vector<PicturePoint>* answer, int number,
+                      bool answerPage, int rating, Recorded recorded) {
         cairo_t* cr = cr_.get();
         if (slot_ == 0) StartPage(answerPage);
-        const SlotPlacement place = BookletPlacement(settings_, answerPage, slot_, grid.Rows(), grid.Columns());
+        const SlotPlacement place = BookletPlacement(settings_, answerPage, slot_, rows, columns);
         const cairo::Lines lines{place.wallUnits, place.answer, place.markStretch};
-        Surface drawn;
         std::size_t runs = 0;
-        if (!walls) {
-            drawn = RecordWalls(grid, lines, runs);
-            walls = drawn.get();
-        }
+        if (!recorded.walls) recorded.walls = RecordWalls(*grid, lines, runs);
         cairo_save(cr);
         cairo_translate(cr, place.originX, place.originY);
         cairo_scale(cr, place.scale * CellSize, place.scale * CellSize);
-        cairo_set_source_surface(cr, walls, 0, 0);
+        cairo_set_source_surface(cr, recorded.walls.get(), 0, 0);
         cairo_paint(cr);
-        if (answer) {
-            // The answer too in cells, its corners on half cells.
-            const Surface recorded = RecordAnswer(grid, *answer, place.answer);
-            cairo_set_source_surface(cr, recorded.get(), 0.5, 0.5);
+        if (answer && !recorded.answer) recorded.answer = RecordAnswer(rows, columns, *answer, place.answer);
+        if (answerPage) {
+            cairo_set_source_surface(cr, recorded.answer.get(), 0.5, 0.5);
             cairo_paint(cr);
         }
         cairo_restore(cr);
         output_.Check(cairo_status(cr));
-        if (answerPage || !settings_.answers) drawn.reset();
+        if (answerPage || !settings_.answers) recorded = {};
         // The answer page paints the same walls where it draws them as wide,
         // and while the recordings kept for it stay within their budget (the
-        // others are drawn again there, from the maze carved again).
-        if (drawn) {
-            const SlotPlacement later = BookletPlacement(settings_, true, 0, grid.Rows(), grid.Columns());
+        // others are drawn again there, from the maze carved again). The
+        // answer is found and recorded now, while the grid is at hand.
+        if (recorded.walls) {
+            const SlotPlacement later = BookletPlacement(settings_, true, 0, rows, columns);
             if (std::abs(later.wallUnits - place.wallUnits) > 1e-9 ||
                 std::abs(later.markStretch - place.markStretch) > 1e-9 || keptRuns_ + runs > KeptRunsBudget) {
-                drawn.reset();
+                recorded = {};
             } else {
-                keptRuns_ += runs;
+                const std::vector<PicturePoint> path = AnswerPolyline(*grid, FindAnswerPath(*grid));
+                recorded.answer = RecordAnswer(rows, columns, path, later.answer);
+                keptRuns_ += runs + path.size();
             }
         }
 
@@ -405,7 +492,7 @@ private:
 
         const SlotGrid& pageGrid = answerPage ? AnswerGrid(settings_) : layout.grid;
         if (++slot_ == pageGrid.perPage) EndPage();
-        return drawn;
+        return recorded;
     }
 
     // The maze's walls, and its arrows, recorded in cells rather than
@@ -447,9 +534,8 @@ private:
     // The answer's line recorded in cells, half a cell up and to the left,
     // so that its corners at the cells' middles are whole numbers; it is
     // painted half a cell down and to the right.
-    Surface RecordAnswer(const TMaze& grid, const std::vector<PicturePoint>& answer, const AnswerLine& line) {
-        const cairo_rectangle_t extents{-0.5, -0.5, static_cast<double>(grid.Columns()),
-                                        static_cast<double>(grid.Rows())};
+    Surface RecordAnswer(int rows, int columns, const std::vector<PicturePoint>& answer, const AnswerLine& line) {
+        const cairo_rectangle_t extents{-0.5, -0.5, static_cast<double>(columns), static_cast<double>(rows)};
         Surface recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
         output_.Check(cairo_surface_status(recording.get()));
         const Context context(cairo_create(recording.get()));
@@ -600,9 +686,10 @@ private:
     int answerPages_ = 0;
     std::vector<std::pair<int, std::string>> footCodes_;  // the current maze page's
     std::vector<Kept> kept_;
-    // The wall runs of the recordings kept for the answer pages, at most
-    // the budget: about 16 bytes of memory each, so that a booklet of many
-    // large mazes needs no more memory than one of a few.
+    // The wall runs and the answers' points of the recordings kept for the
+    // answer pages, at most the budget: about 16 bytes of memory each, so
+    // that a booklet of many large mazes needs no more memory than one of a
+    // few.
     static constexpr std::size_t KeptRunsBudget = 400'000;
     std::size_t keptRuns_ = 0;
     TMaze again_;

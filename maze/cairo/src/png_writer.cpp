@@ -95,12 +95,18 @@ public:
         : picture_(picture),
           transparent_(options.transparent),
           dpi_(options.dpi),
-          pixels_(PngPixelSize(picture.grid.Rows(), picture.grid.Columns(), options.dpi)),
+          pixels_(PixelsOf(picture, options.dpi)),
           wall_(std::max(1, (picture.style.wallWidth * dpi_ + ReferenceDpi / 2) / ReferenceDpi)),
           bandRows_(BandHeight(bandRows)),
           band_(MakeUnsetArray<std::uint8_t>(static_cast<std::size_t>(pixels_.width) *
                                              static_cast<std::size_t>(bandRows_))) {
-        SetAnswerLine();
+        if (picture.shape) {
+            SetShapedAnswerLine();
+            cover_.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, pixels_.width, bandRows_));
+            cairo::Raise(cairo_surface_status(cover_.get()));
+        } else {
+            SetAnswerLine();
+        }
         SetPalette();
         png_ = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, this, OnError, OnWarning, this, Allocate, Release);
         if (!png_) throw std::bad_alloc();
@@ -141,7 +147,8 @@ public:
             png_set_packing(png_);
         });
         if (picture_.marks) {
-            for (const MarkPolygon& mark : EntranceExitMarks(picture_.grid)) marks_.push_back(CoverOf(mark, Scale(), levels_));
+            for (const MarkPolygon& mark : picture_.shape ? DoorwayMarks(*picture_.shape) : EntranceExitMarks(picture_.grid))
+                marks_.push_back(CoverOf(mark, Scale(), levels_));
         }
         WriteBand(0);
     }
@@ -207,8 +214,10 @@ private:
         };
         add(transparent_ ? Rgb{} : back, transparent_ ? 0 : 255);
         add(wall, 255);
-        if (picture_.answer) add(FromBgr(picture_.style.answerColour), 255);
-        if (picture_.marks) {
+        if (picture_.answer || picture_.answerStrokes) add(FromBgr(picture_.style.answerColour), 255);
+        // A shaped grid's walls, which run at every angle, are smoothed as
+        // the arrows are.
+        if (picture_.marks || picture_.shape) {
             // Coverage 0 is the background and the last level the wall.
             firstBlend_ = static_cast<int>(palette_.size());
             levels_ = PaletteLimit - firstBlend_ + 1;
@@ -261,6 +270,10 @@ private:
         bandTop_ = top;
         bandHeight_ = rows;
         std::memset(band_.get(), Background, static_cast<std::size_t>(pixels_.width) * static_cast<std::size_t>(rows));
+        if (picture_.shape) {
+            DrawShapedBand();
+            return;
+        }
         // The cell rows whose walls reach the band, a wall's width of room
         // on either side.
         const double scale = Scale();
@@ -371,6 +384,96 @@ private:
         }
     }
 
+    // ------------------------------------------------ a shaped grid's strokes
+
+    static PictureSize PixelsOf(const MazePicture& picture, int dpi) {
+        if (!picture.shape) return PngPixelSize(picture.grid.Rows(), picture.grid.Columns(), dpi);
+        const PictureSize size = picture.shape->Size();
+        return {static_cast<int>(std::ceil(size.width * static_cast<double>(dpi) / ReferenceDpi)),
+                static_cast<int>(std::ceil(size.height * static_cast<double>(dpi) / ReferenceDpi))};
+    }
+
+    void SetShapedAnswerLine() {
+        const AnswerLine line = AnswerLineFor(wall_, picture_.shape->CorridorWidth() * Scale(), picture_.style.answerStyle);
+        shapedAnswer_ = line;
+        shapedAnswer_.dash = line.dash * Scale();
+        shapedAnswer_.gap = line.gap * Scale();
+    }
+
+    // The strokes that reach the band, drawn by cairo into the band's cover
+    // and laid into the band's indices: the walls' cover as the blends of
+    // their colour, the answer wherever it covers half a pixel, the arrows
+    // over the background.
+    void DrawShapedBand() {
+        cairo_surface_t* surface = cover_.get();
+        const int stride = cairo_image_surface_get_stride(surface);
+        const double scale = Scale();
+        const double top = bandTop_ / scale;
+        const double bottom = (bandTop_ + bandHeight_) / scale;
+        const auto draw = [&](const auto& addStrokes, double width, const AnswerLine* dashes) {
+            const cairo::Context cr(cairo_create(surface));
+            cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+            cairo_paint(cr.get());
+            cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+            cairo_translate(cr.get(), 0, -bandTop_);
+            cairo_scale(cr.get(), scale, scale);
+            const double reach = width / scale + 1;
+            struct Band : StrokeSink {
+                cairo_t* cr;
+                double top, bottom;
+                void Add(const Stroke& s) override {
+                    const double low = s.arc ? s.centre.y - s.radius : std::min(s.from.y, s.to.y);
+                    const double high = s.arc ? s.centre.y + s.radius : std::max(s.from.y, s.to.y);
+                    if (high < top || low > bottom) return;
+                    cairo_move_to(cr, s.from.x, s.from.y);
+                    cairo::AddStroke(cr, s);
+                }
+            } band;
+            band.cr = cr.get();
+            band.top = top - reach;
+            band.bottom = bottom + reach;
+            addStrokes(band, cr.get());
+            cairo_set_line_width(cr.get(), width / scale);
+            cairo_set_line_cap(cr.get(), dashes && dashes->dashed ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(cr.get(), CAIRO_LINE_JOIN_ROUND);
+            if (dashes && dashes->dashed) {
+                const double pattern[] = {dashes->dash / scale, dashes->gap / scale};
+                cairo_set_dash(cr.get(), pattern, 2, 0);
+            }
+            cairo_stroke(cr.get());
+            cairo::Raise(cairo_status(cr.get()));
+            cairo_surface_flush(surface);
+        };
+        draw([&](StrokeSink& band, cairo_t*) { picture_.shape->Walls(band); }, wall_, nullptr);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        for (int y = 0; y < bandHeight_; ++y) {
+            std::uint8_t* out = band_.get() + static_cast<std::ptrdiff_t>(y) * pixels_.width;
+            const unsigned char* in = data + static_cast<std::ptrdiff_t>(y) * stride;
+            for (int x = 0; x < pixels_.width; ++x) {
+                const int q = (in[x] * levels_ + 127) / 255;
+                if (q != 0) out[x] = q >= levels_ ? std::uint8_t{Wall} : static_cast<std::uint8_t>(firstBlend_ + q - 1);
+            }
+        }
+        for (const MarkCover& mark : marks_) DrawMark(mark);
+        if (!picture_.answerStrokes) return;
+        // The answer's strokes as one path, so that its dashes go on from
+        // stroke to stroke: the whole path, clipped to the band by cairo.
+        draw([&](StrokeSink&, cairo_t* cr) {
+            bool first = true;
+            for (const Stroke& s : *picture_.answerStrokes) {
+                if (first) cairo_move_to(cr, s.from.x, s.from.y);
+                first = false;
+                cairo::AddStroke(cr, s);
+            }
+        }, shapedAnswer_.width, &shapedAnswer_);
+        for (int y = 0; y < bandHeight_; ++y) {
+            std::uint8_t* out = band_.get() + static_cast<std::ptrdiff_t>(y) * pixels_.width;
+            const unsigned char* in = data + static_cast<std::ptrdiff_t>(y) * stride;
+            for (int x = 0; x < pixels_.width; ++x)
+                if (in[x] >= 96) out[x] = AnswerInk;
+        }
+    }
+
     // ------------------------------------------------ libpng's side
 
     // Runs libpng's calls: its errors come back here by longjmp and leave
@@ -437,6 +540,8 @@ private:
     std::unique_ptr<std::uint8_t[]> band_;  // a palette index a pixel
     int bandTop_ = 0;
     int bandHeight_ = 0;
+    AnswerLine shapedAnswer_;
+    Surface cover_;  // a shaped grid's band, drawn by cairo
     std::vector<png_color> palette_;
     std::vector<png_byte> alpha_;
     int bits_ = 1;
@@ -455,6 +560,14 @@ private:
 }  // namespace
 
 std::unique_ptr<PreparedPicture> PrepareMazePng(const MazePicture& picture, const FormatOptions& options, int bandRows) {
+    if (picture.shape) {
+        const PictureSize size = picture.shape->Size();
+        const double scale = static_cast<double>(options.dpi) / ReferenceDpi;
+        const double w = std::ceil(size.width * scale), h = std::ceil(size.height * scale);
+        if (w > PngSideLimit || h > PngSideLimit || w * h > static_cast<double>(PngPixelLimit))
+            throw EMazeTooLarge(size.height / CellSize, size.width / CellSize);
+        return std::make_unique<PreparedPng>(picture, options, bandRows);
+    }
     const TMaze& grid = picture.grid;
     if (const Message why = PngRefusal(grid.Rows(), grid.Columns(), options))
         throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);

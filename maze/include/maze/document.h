@@ -10,6 +10,7 @@
 #include "maze/carvings.h"
 #include "maze/drawing.h"
 #include "maze/grid.h"
+#include "maze/grids/shaped_maze.h"
 #include "maze/random.h"
 
 namespace maze {
@@ -33,6 +34,9 @@ struct RunMaze {
     int number = 0;
     CarvedMaze carved;
     const MazeMeasures* measures = nullptr;
+    // A maze of another shape than the square, valid during the call only:
+    // then grid is empty and this is the maze.
+    const ShapedMaze* shaped = nullptr;
 };
 
 // What a run makes of its mazes: the run hands every document each maze, in

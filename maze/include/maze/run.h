@@ -110,6 +110,9 @@ struct RunSettings {
     std::string creator;
     // How every maze is carved.
     Carving carving;
+    // The grid's shape: the square's width and height count its border
+    // ring, the others' are their own (ShapedMaze).
+    Shape shape = Shape::Square;
     // Difficulties from 1 to 5 that the mazes take in turn (DifficultyOf):
     // each maze is carved again until it rates its own, the carving chosen
     // for it (MakeRatedMaze). Empty: each is carved once as above.
@@ -150,6 +153,10 @@ inline constexpr std::string_view StatsSuffix = ".csv";
 std::string StatsHeader();
 std::string StatsRow(const std::string& fileName, int number, std::string_view algorithm, int rows, int columns,
                      std::uint64_t seed, const MazeMeasures& measures);
+// The same with the score given, for a maze of another shape
+// (ShapedDifficultyScore).
+std::string StatsRow(const std::string& fileName, int number, std::string_view algorithm, int rows, int columns,
+                     std::uint64_t seed, const MazeMeasures& measures, double score);
 
 // What every document of a run knows of it: its settings, the seed the
 // generator got, the moment that dates its files, their base name (the
@@ -182,6 +189,7 @@ public:
 
 private:
     std::vector<PicturePoint> answer_;
+    std::vector<Stroke> answerStrokes_;
     std::vector<Named> pictures_;
 };
 

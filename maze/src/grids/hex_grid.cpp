@@ -17,8 +17,10 @@ void HexGrid::Fill(HexCells& m) {
     // neighbour of theirs, but Neighbour is asked of every cell scanned.
     for (int r = -1; r <= m.rows; ++r)
         for (int c = -1; c <= m.columns; ++c)
-            if (r < 0 || r >= m.rows || c < 0 || c >= m.columns)
-                m.cells[static_cast<std::size_t>((r + 1) * stride + c + 1)] |= ((r + 2) % 2 == 1 ? OddRow : 0);
+            if (r < 0 || r >= m.rows || c < 0 || c >= m.columns) {
+                std::uint8_t& cell = m.cells[static_cast<std::size_t>((r + 1) * stride + c + 1)];
+                cell = static_cast<std::uint8_t>(cell | ((r + 2) % 2 == 1 ? OddRow : 0));
+            }
 }
 
 namespace {

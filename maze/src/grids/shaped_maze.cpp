@@ -107,19 +107,19 @@ unsigned StepDirection(const ShapedMaze& maze, CellId from, CellId to) {
     throw std::logic_error("the way's cells are no neighbours");
 }
 
-bool OnOutline(const ShapedMaze& maze, CellId cell) {
-    switch (maze.Kind()) {
-        case Shape::Circle: return cell >= maze.Cells() - CircleRingCells(maze.Width(), maze.Height()).back();
+}  // namespace
+
+bool ShapedMaze::OnOutline(CellId cell) const {
+    switch (Kind()) {
+        case Shape::Circle: return cell >= Cells() - CircleRingCells(Width(), Height()).back();
         default: {
-            const int w = maze.Width();
+            const int w = Width();
             const int r = static_cast<int>(cell) / w;
             const int c = static_cast<int>(cell) % w;
-            return r == 0 || c == 0 || r == maze.Height() - 1 || c == w - 1;
+            return r == 0 || c == 0 || r == Height() - 1 || c == w - 1;
         }
     }
 }
-
-}  // namespace
 
 MazeMeasures MeasureShapedMaze(const ShapedMaze& maze) {
     const CellId cells = maze.Cells();
@@ -140,7 +140,7 @@ MazeMeasures MeasureShapedMaze(const ShapedMaze& maze) {
     int outline = 0;
     for (const CellId c : path) {
         m.decisionPoints += openings(c) >= 3;
-        outline += OnOutline(maze, c);
+        outline += maze.OnOutline(c);
     }
     m.ringShare = static_cast<double>(outline) / static_cast<double>(path.size());
     int straight = 1;

@@ -49,6 +49,10 @@ public:
     // Whether the wall between the cell and its neighbour in the slot is
     // open; false on the outline.
     virtual bool Open(CellId cell, unsigned slot) const = 0;
+    // Whether the cell has a side on the outline (the measures' outer ring):
+    // by default the first and last rows and columns of Width() cells a row,
+    // the outer ring of the circle.
+    virtual bool OnOutline(CellId cell) const;
 
     // Closes every wall and carves a perfect maze with the carving, every
     // draw from the source; the growing tree and prim's keep a cap on their

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,6 +58,11 @@ struct Options {
     // The difficulties the mazes take in turn; empty: none asked.
     std::vector<int> difficulties;
     bool stats = false;
+    // --mask's file and --mask-text's text, and the mask they make, its
+    // pieces joined.
+    std::optional<std::string> maskFile;
+    std::optional<std::string> maskText;
+    std::shared_ptr<const maze::CellMask> mask;
     std::string name;  // empty: the moment's stamp
     std::optional<std::string_view> language;  // of the messages and the printed words
     bool help = false;

@@ -249,6 +249,35 @@ std::string BookletFootCodes(std::span<const std::pair<int, std::string>> codes)
     return line;
 }
 
+std::string PlayAddress(const std::string& url, const std::string& code) {
+    // The query ends before a fragment, which stays last.
+    const std::size_t hash = url.find('#');
+    std::string address = url.substr(0, hash);
+    if (address.find('?') == std::string::npos)
+        address += '?';
+    else if (address.back() != '?' && address.back() != '&')
+        address += '&';
+    address += "code=" + code + "&play";
+    if (hash != std::string::npos) address += url.substr(hash);
+    return address;
+}
+
+std::string BookletPlayLine(const std::string& url, std::span<const std::pair<int, std::string>> codes,
+                            Language language) {
+    if (url.empty()) return {};
+    std::vector<std::string> known;
+    for (const auto& [number, code] : codes)
+        if (!code.empty()) known.push_back(code);
+    if (known.empty()) return {};
+    const bool japanese = language == Language::Japanese;
+    if (known.size() == 1) {
+        const std::string address = PlayAddress(url, known.front());
+        return japanese ? "この迷路は " + address + " で遊べます" : "Play this maze at " + address;
+    }
+    return japanese ? "これらの迷路は " + url + " でコードを入れて遊べます"
+                    : "Play these mazes at " + url + " with their codes";
+}
+
 std::string BookletPageNumber(int page, int pages, Language language, bool answerPage) {
     std::string text;
     if (answerPage) text = language == Language::Japanese ? "こたえ " : "Answers ";

@@ -485,7 +485,7 @@ private:
         // A rated maze's stars follow its number, on its answer page too; the
         // maze page's codes go to its foot.
         const std::string caption = BookletCaption(number, rating, settings_.stamp, code, answerPage, layout.language);
-        if (!answerPage) footCodes_.emplace_back(number, code);
+        footCodes_.emplace_back(number, code);
         // A long caption in a narrow slot gets a smaller font rather than
         // running into its neighbour.
         ShowCentred(caption, CaptionPoints, place.captionCentreX, place.captionBaseline, place.slot.width);
@@ -633,9 +633,11 @@ private:
     }
 
     // The codes of the maze page's mazes, for the teacher, in small print
-    // over its page number.
+    // over its page number; on an answer page, where they can be played.
     void DrawFootCodes() {
-        const std::string line = BookletFootCodes(footCodes_);
+        const BookletLayout& layout = settings_.layout;
+        const std::string line = answerPage_ ? BookletPlayLine(layout.playUrl, footCodes_, layout.language)
+                                             : BookletFootCodes(footCodes_);
         footCodes_.clear();
         if (line.empty()) return;
         const double margin = Points(BookletMarginMm);
@@ -661,7 +663,7 @@ private:
     // Ends a page that has a maze on it; cairo writes it out.
     void EndPage() {
         if (slot_ == 0) return;
-        if (!answerPage_) DrawFootCodes();
+        DrawFootCodes();
         cairo_show_page(cr_.get());
         output_.Check(cairo_status(cr_.get()));
         slot_ = 0;
@@ -684,7 +686,7 @@ private:
     // The maze pages and the answer pages, 0 when not known.
     int mazePages_ = 0;
     int answerPages_ = 0;
-    std::vector<std::pair<int, std::string>> footCodes_;  // the current maze page's
+    std::vector<std::pair<int, std::string>> footCodes_;  // the current page's
     std::vector<Kept> kept_;
     // The wall runs and the answers' points of the recordings kept for the
     // answer pages, at most the budget: about 16 bytes of memory each, so

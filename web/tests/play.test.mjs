@@ -130,6 +130,31 @@ describe('playing a maze', () => {
     assert.equal(await page.evaluate(status), `${moves} 歩`);
   });
 
+  test('with reduced motion the marker is in its new cell at once; else it glides there', {timeout: 60000}, async () => {
+    for (const reduce of [true, false]) {
+      const page = await browser.newPage();
+      await page.send('Emulation.setEmulatedMedia',
+                      {features: [{name: 'prefers-reduced-motion', value: reduce ? 'reduce' : 'no-preference'}]});
+      await page.open(server.url);
+      const graph = await playMade(page, {width: 9, height: 9, seed: '3'});
+      const [from, to] = graph.answer;
+      const key = keyBetween(graph, from, to, 0);
+      // The marker's orange at the next cell's centre in the frame the move
+      // draws, the key and the reading in one task.
+      const orange = await page.evaluate(`(() => {
+        const area = document.getElementById('play-area');
+        area.dispatchEvent(new KeyboardEvent('keydown', {key: '${key}', bubbles: true}));
+        const canvas = document.getElementById('play-canvas');
+        const scale = canvas.width / ${graph.picture[0]};
+        const [r, g, b] = canvas.getContext('2d')
+          .getImageData(Math.round(${graph.cells[to][0]} * scale), Math.round(${graph.cells[to][1]} * scale), 1, 1).data;
+        return r > 200 && g > 100 && g < 180 && b < 60;
+      })()`);
+      assert.equal(orange, reduce, reduce ? 'no glide' : 'a glide');
+      assert.equal(await page.evaluate(status), '1 歩');
+    }
+  });
+
   test('touch at 390 × 844: the picture fits, a finger through the answer\'s centres finishes', {timeout: 60000},
        async () => {
     const page = await browser.newPage();

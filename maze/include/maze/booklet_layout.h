@@ -163,6 +163,16 @@ struct SlotPlacement {
 SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, int rows, int columns, double wallWidth,
                           const SlotOptions& options = {});
 
+// The same for a picture of the size, its outline a cell in from each edge
+// (a grid of another shape, whose margin is a cell's width).
+SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, const PictureSize& picture,
+                          double wallWidth, const SlotOptions& options = {});
+
+// The same for an outline so many picture units wide and high, a cell in
+// from the picture's top left.
+SlotPlacement PlaceOutlineInSlot(const Paper& paper, const SlotGrid& grid, int slot, double unitsWide,
+                                 double unitsHigh, double wallWidth, const SlotOptions& options = {});
+
 // The widest cells, in points, with which the maze fits its slot: the cells
 // of the maze scaled to fill it.
 double LargestCellPoints(const Paper& paper, const SlotGrid& grid, int rows, int columns, double wallWidth,

@@ -382,6 +382,18 @@ constexpr ConsoleOption Table[] = {
                      BookletSuffix());
      },
      [](Options& o, std::string_view, std::string_view) { o.answersFile = true; }},
+    {"--play-url", "URL",
+     [] {
+         return std::string(
+             Text("--paper と --answer と使う: 答えのページの下に、迷路をコードから遊べるページ URL を書く"));
+     },
+     [](Options& o, std::string_view n, std::string_view v) {
+         RequireValue(n, v);
+         CheckText(n, v);
+         // An address is one word: a space would end it where it is printed.
+         if (v.find(' ') != std::string_view::npos) throw UsageError(Text("%1$s: アドレスに空白があります", n));
+         o.playUrl = std::string(v);
+     }},
     {"--cell-mm", "X",
      [] {
          return Text("--paper と使う: ページ上のセルの幅を X mm にし、迷路を枠の中央に置く（%1$s～%2$s。既定: 迷路が枠いっぱい）",
@@ -578,6 +590,8 @@ void CheckCombinations(const Options& o) {
     if (o.answersPerPage && !o.answer) throw UsageError(OnlyWith("--answers-per-page", "--answer"));
     if (o.answersFile && !o.paper) throw UsageError(OnlyWith("--answers-file", "--paper"));
     if (o.answersFile && !o.answer) throw UsageError(OnlyWith("--answers-file", "--answer"));
+    if (o.playUrl && !o.paper) throw UsageError(OnlyWith("--play-url", "--paper"));
+    if (o.playUrl && !o.answer) throw UsageError(OnlyWith("--play-url", "--answer"));
     if (o.answerStyle && !o.answer) throw UsageError(OnlyWith("--answer-style", "--answer"));
     if (o.answerStyle == maze::AnswerStyle::Dashed && !DrawsDashes(*o.format))
         throw UsageError(OnlyWithFormat("--answer-style dashed", DashedNames()));
@@ -746,6 +760,7 @@ maze::RunSettings RunSettingsOf(const Options& o) {
         layout.answerGrid = o.answersPerPage;
         layout.title = o.title.value_or("");
         layout.nameLine = o.nameLine;
+        layout.playUrl = o.playUrl.value_or("");
         layout.language = PrintedLanguage(CurrentLanguage());
         layout.cellPoints = o.cellMm.value_or(0) * PointsPerMm;
         layout.wallPoints = o.wallMm.value_or(0) * PointsPerMm;

@@ -45,6 +45,7 @@ struct Options {
     bool nameLine = false;
     std::optional<maze::SlotGrid> answersPerPage;
     bool answersFile = false;
+    std::optional<std::string> playUrl;
     bool marks = false;
     std::optional<double> cellMm;
     std::optional<double> wallMm;

@@ -201,6 +201,13 @@ TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
          "--answers-file: only with --paper"},
         {{"--format", "pdf", "--paper", "a4", "--answers-file"}, "--answers-file: --answer を指定したときだけ使えます",
          "--answers-file: only with --answer"},
+        // The page to play the mazes at is told on the answer pages alone.
+        {{"--format", "pdf", "--answer", "--play-url", "https://x.jp/"}, "--play-url: --paper を指定したときだけ使えます",
+         "--play-url: only with --paper"},
+        {{"--format", "pdf", "--paper", "a4", "--play-url", "https://x.jp/"},
+         "--play-url: --answer を指定したときだけ使えます", "--play-url: only with --answer"},
+        {{"--format", "pdf", "--paper", "a4", "--answer", "--play-url", "https://x.jp/my mazes"},
+         "--play-url: アドレスに空白があります", "--play-url: the address holds a space"},
         // An answer that a black-and-white copy cannot tell from the walls.
         {{"--color", "ff0000", "--answer"},
          "--answer-color: 壁の色 ff0000 と答えの色 ff0000 のコントラスト比は 1.00:1 で、3:1 に足りません。白黒で複写すると"

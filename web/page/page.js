@@ -809,6 +809,13 @@
 
   // ---------------------------------------------------------------- play
 
+  // The page's own address, when it is served, for the answer pages to
+  // tell where their mazes can be played; none from a file, whose address
+  // is of no use on another computer.
+  function playAddress() {
+    return location.protocol === 'http:' || location.protocol === 'https:' ? location.origin + location.pathname : '';
+  }
+
   // Maze number of the last run in the play view: its drawing, and the
   // core's graph of it (mazegen's JSON with the answer) to walk.
   async function openPlay(number, opener = $('play-maze')) {
@@ -940,8 +947,9 @@
         paper.append(centred(caption, place.captionCentreX, place.captionBaseline, plan.captionPoints, place.slot.width));
       });
       // A maze page's codes, for the teacher, in small print over its number.
-      if (page.foot)
-        paper.append(centred(page.foot, plan.width / 2, plan.footBaseline, plan.footPoints, plan.mazeHeading.room));
+      // A maze page's codes; an answer page's address to play its mazes at.
+      const foot = page.answer ? words.playLines[page.index] : page.foot;
+      if (foot) paper.append(centred(foot, plan.width / 2, plan.footBaseline, plan.footPoints, plan.mazeHeading.room));
       paper.append(svg('text', {x: plan.width / 2, y: plan.pageNumberBaseline, 'font-size': plan.pageNumberPoints,
                                 'text-anchor': 'middle'}, words.pageNumbers[page.index]));
       booklet.append(paper);
@@ -1039,7 +1047,7 @@
     const seed = settings.seed === '' ? clockSeed() : settings.seed;
     try {
       const several = total + (settings.stats ? 1 : 0) > 1;
-      const result = await runInWorker(coreSettings(settings, {seed}), {
+      const result = await runInWorker(coreSettings(settings, {seed, playUrl: playAddress()}), {
         zip: options.zip && several,
         booklet: Boolean(settings.paper),
         onProgress: (done, all) => {

@@ -3,11 +3,10 @@
 // The page ends a run that is cancelled by ending the worker.
 'use strict';
 
-/* global MazeMakerModule, fflate, strokeMaze */
-if (typeof MazeMakerModule === 'undefined') importScripts('fflate.js', 'mazemaker.js', 'drawing.js');
+/* global MazeMakerModule, RunArchive, strokeMaze */
+if (typeof MazeMakerModule === 'undefined') importScripts('fflate.js', 'archive.js', 'mazemaker.js', 'drawing.js');
 
 const InchesPerMetre = 1 / 0.0254;
-const ZipBlobBytes = 16 << 20;
 
 const modulePromise = MazeMakerModule();
 
@@ -118,30 +117,9 @@ async function run(message) {
   const answers = settings.answer && settings.format !== 'json';
   const total = (settings.code ? 1 : settings.count) * (answers ? 2 : 1) + (settings.stats ? 1 : 0);
   let done = 0;
-  let zip = null;
-  // The archive's bytes go into Blobs as they come, a few megabytes at a
-  // time: the browser keeps large Blobs out of the script's memory (on disk
-  // when need be), and the archive is one Blob of them at the end, uncopied.
-  const zipParts = [];
-  let unsaved = [];
-  let unsavedBytes = 0;
-  const saveUnsaved = () => {
-    if (unsaved.length) zipParts.push(new Blob(unsaved));
-    unsaved = [];
-    unsavedBytes = 0;
-  };
-  let zipError = null;
-  if (message.zip) {
-    zip = new fflate.Zip((error, chunk) => {
-      if (error) {
-        zipError = error;
-        return;
-      }
-      unsaved.push(chunk);
-      unsavedBytes += chunk.length;
-      if (unsavedBytes >= ZipBlobBytes) saveUnsaved();
-    });
-  }
+  // A file counts as done once it is in the archive, where there is one.
+  const progress = () => postMessage({type: 'progress', done: ++done, total});
+  const zip = message.zip ? new RunArchive({onEntry: progress}) : null;
   // The numbers of the run's mazes, from their files' names.
   let first = Infinity;
   let last = 0;
@@ -152,35 +130,32 @@ async function run(message) {
       last = Math.max(last, Number(number[1]));
     }
     if (zip) {
-      // PNG is compressed already; for the rest the fastest level, since a
-      // large run's files are hundreds of megabytes.
-      const entry = new fflate.ZipDeflate(name, {level: name.endsWith('.png') ? 0 : 1});
-      zip.add(entry);
-      entry.push(bytes, true);
+      zip.add(name, bytes);
     } else {
       postMessage({type: 'file', name, bytes}, [bytes.buffer]);
+      progress();
     }
-    done++;
-    postMessage({type: 'progress', done, total});
   };
-  // WMF and SVG go on as the core makes them, so that memory holds one at
-  // a time; a PNG's drawing waits for the run's end to become an image,
+  // WMF and SVG go on as the core makes them, to the page or to the
+  // archive; a PNG's drawing waits for the run's end to become an image,
   // since the canvas encodes only asynchronously.
   const drawings = [];
-  const made = await runCore(settings, (file) => {
-    if (file.drawing) drawings.push(file);
-    else emit(file.name, file.bytes);
-  });
-  for (const file of drawings) {
-    emit(file.name, await encodePng(file.drawing, settings));
-    file.drawing = null;
-  }
+  let made;
   let archive = null;
-  if (zip) {
-    zip.end();
-    if (zipError) throw zipError;
-    saveUnsaved();
-    archive = new Blob(zipParts, {type: 'application/zip'});
+  try {
+    made = await runCore(settings, (file) => {
+      if (file.drawing) drawings.push(file);
+      else emit(file.name, file.bytes);
+    });
+    for (const file of drawings) {
+      emit(file.name, await encodePng(file.drawing, settings));
+      file.drawing = null;
+    }
+    if (zip) archive = await zip.finish();
+  } catch (error) {
+    // A failed run's archive ends its workers.
+    zip?.terminate();
+    throw error;
   }
   const result = {type: 'done', stamp: made.stamp, seed: made.seed, archive, first, last};
   if (message.booklet) result.booklet = await booklet(settings, made.stamp);

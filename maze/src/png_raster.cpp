@@ -15,8 +15,9 @@ PngColour FromBgr(std::uint32_t bgr, std::uint8_t alpha = 255) {
             static_cast<std::uint8_t>((bgr >> 16) & 0xFFu), alpha};
 }
 
-// The samples a pixel of an arrow's cover takes along each side.
-constexpr int MarkSamples = 16;
+// The rows of samples a pixel of an arrow's cover takes, as cairo's own
+// scan converter does.
+constexpr int MarkRows = 15;
 
 }  // namespace
 
@@ -54,9 +55,16 @@ PngPalette PngPaletteOf(const MazePicture& picture, bool transparent) {
     return palette;
 }
 
-PngMarkCover SampledMarkCover(const MarkPolygon& mark, double scale, int levels) {
-    double x0 = mark[0].x, x1 = x0, y0 = mark[0].y, y1 = y0;
-    for (const PicturePoint& p : mark) {
+PngMarkCover SampledMarkCover(const MarkPolygon& given, double scale, int levels) {
+    // The corners in pixels, on the grid of the samples: 1/256 of a pixel
+    // across, a sample row down.
+    MarkPolygon mark = given;
+    for (PicturePoint& p : mark) {
+        p.x = std::round(p.x * scale * 256) / 256;
+        p.y = std::round(std::round(p.y * scale * 256) / 256 * MarkRows) / MarkRows;
+    }
+    double x0 = given[0].x, x1 = x0, y0 = given[0].y, y1 = y0;
+    for (const PicturePoint& p : given) {
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
@@ -65,33 +73,36 @@ PngMarkCover SampledMarkCover(const MarkPolygon& mark, double scale, int levels)
     m.top = static_cast<int>(std::floor(y0 * scale));
     m.width = static_cast<int>(std::ceil(x1 * scale)) - m.left + 1;
     m.height = static_cast<int>(std::ceil(y1 * scale)) - m.top + 1;
-    std::vector<int> inside(static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height));
+    std::vector<double> area(static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height));
     std::vector<double> crossings;
     const std::size_t n = mark.size();
-    for (int sy = 0; sy < m.height * MarkSamples; ++sy) {
-        // The samples' row in the picture's units, and where the polygon's
-        // sides cross it; between pairs of crossings lies the inside.
-        const double y = (m.top + (sy + 0.5) / MarkSamples) / scale;
+    for (int sy = 0; sy < m.height * MarkRows; ++sy) {
+        // The middle of the sample row, and where the polygon's sides cross
+        // it; between pairs of crossings lies the inside, each pixel
+        // covered by the length of it within the pixel.
+        const double y = m.top + (sy + 0.5) / MarkRows;
         crossings.clear();
         for (std::size_t i = 0; i < n; ++i) {
             const PicturePoint& a = mark[i];
             const PicturePoint& b = mark[(i + 1) % n];
             if ((a.y <= y) == (b.y <= y)) continue;
-            crossings.push_back((a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x)) * scale - m.left);
+            crossings.push_back(a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x) - m.left);
         }
         std::sort(crossings.begin(), crossings.end());
-        int* row = inside.data() + static_cast<std::ptrdiff_t>(sy / MarkSamples) * m.width;
+        double* row = area.data() + static_cast<std::ptrdiff_t>(sy / MarkRows) * m.width;
         for (std::size_t c = 0; c + 1 < crossings.size(); c += 2) {
-            // The sample columns whose centres lie between the two crossings.
-            const int from = std::max(0, static_cast<int>(std::ceil(crossings[c] * MarkSamples - 0.5)));
-            const int to = std::min(m.width * MarkSamples, static_cast<int>(std::ceil(crossings[c + 1] * MarkSamples - 0.5)));
-            for (int sx = from; sx < to; ++sx) ++row[sx / MarkSamples];
+            const double from = crossings[c], to = crossings[c + 1];
+            for (int x = std::max(0, static_cast<int>(std::floor(from))); x < std::min(m.width, static_cast<int>(std::ceil(to)));
+                 ++x)
+                row[x] += std::min(to, x + 1.0) - std::max(from, static_cast<double>(x));
         }
     }
-    constexpr int all = MarkSamples * MarkSamples;
-    m.cover.resize(inside.size());
-    for (std::size_t i = 0; i < inside.size(); ++i)
-        m.cover[i] = static_cast<std::uint8_t>((inside[i] * levels + all / 2) / all);
+    // As an 8-bit cover first, then in levels, as cairo's cover is taken.
+    m.cover.resize(area.size());
+    for (std::size_t i = 0; i < area.size(); ++i) {
+        const long alpha = std::min(255L, std::lround(area[i] / MarkRows * 255));
+        m.cover[i] = static_cast<std::uint8_t>((alpha * levels + 127) / 255);
+    }
     return m;
 }
 

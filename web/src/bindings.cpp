@@ -33,6 +33,7 @@ namespace {
 
 using emscripten::val;
 using maze::web::WebFile;
+using maze::web::WebPng;
 using maze::web::WebFormat;
 using maze::web::WebSettings;
 
@@ -212,6 +213,7 @@ WebSettings SettingsOf(const val& s) {
     run.marks = Or(s, "marks", false);
     run.stats = Or(s, "stats", false);
     run.formatOptions.dpi = Or(s, "dpi", maze::ReferenceDpi);
+    run.formatOptions.transparent = Or<std::string>(s, "background", "white") == "transparent";
     const std::string format = Or<std::string>(s, "format", "wmf");
     settings.format = format == "svg"    ? WebFormat::Svg
                       : format == "json" ? WebFormat::Json
@@ -332,7 +334,34 @@ val FileValue(const WebFile& file) {
     out.set("runs", val(emscripten::typed_memory_view(file.runs.size(), file.runs.data())));
     out.set("answer", val(emscripten::typed_memory_view(file.answer.size(), file.answer.data())));
     out.set("marks", val(emscripten::typed_memory_view(file.marks.size(), file.marks.data())));
+    if (file.png) {
+        const WebPng& png = *file.png;
+        val p = val::object();
+        p.set("width", png.pixels.width);
+        p.set("height", png.pixels.height);
+        p.set("bits", png.palette.bits);
+        p.set("transparent", png.palette.transparent);
+        val colours = val::array();
+        for (const maze::PngColour& c : png.palette.colours)
+            for (const std::uint8_t channel : {c.r, c.g, c.b, c.a}) colours.call<void>("push", channel);
+        p.set("palette", colours);
+        p.set("dpi", png.dpi);
+        p.set("title", png.title);
+        out.set("png", p);
+    }
     return out;
+}
+
+// The file to the page's callback. For a PNG the callback may return a
+// sink, {band(view), end()}, which takes the image's scanlines a band at a
+// time, each a view into the module's memory to be copied at once.
+void HandFile(const WebFile& file, val& onFile) {
+    const val sink = onFile(FileValue(file));
+    if (!file.png || sink.isUndefined() || sink.isNull()) return;
+    file.png->scanlines([&sink](std::span<const std::uint8_t> lines) {
+        sink.call<void>("band", val(emscripten::typed_memory_view(lines.size(), lines.data())));
+    });
+    sink.call<void>("end");
 }
 
 // The core's error for the page to show in its language.
@@ -355,7 +384,7 @@ val Run(val settingsValue, val onFile) {
     const WebSettings settings = SettingsOf(settingsValue);
     val result = val::object();
     try {
-        maze::web::RunWebMazes(settings, [&onFile](const WebFile& file) { onFile(FileValue(file)); });
+        maze::web::RunWebMazes(settings, [&onFile](const WebFile& file) { HandFile(file, onFile); });
         result.set("stamp", maze::FormatTimeStamp(settings.moment));
         result.set("seed", std::to_string(settings.seed));
     } catch (const std::exception& error) {

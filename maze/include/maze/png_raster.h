@@ -47,9 +47,10 @@ struct PngMarkCover {
     std::vector<std::uint8_t> cover;
 };
 
-// An arrow's cover found by sampling each pixel on a grid of 16 × 16 points:
-// the core's own fill, for a front end without cairo. Within a level of
-// cairo's cover on most pixels.
+// An arrow's cover by the core's own fill, for a front end without cairo:
+// each pixel 15 rows of samples, each row covered exactly across, the
+// corners on a grid of 1/256 of a pixel. A level off cairo's cover on about
+// one pixel in seventy of the arrows'.
 PngMarkCover SampledMarkCover(const MarkPolygon& mark, double scale, int levels);
 
 // Rows top to top + rows of an image width pixels wide, a palette index a

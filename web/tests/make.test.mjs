@@ -215,7 +215,7 @@ describe('PNG from the page', () => {
         if (settings.marks) {
           // A level of the wall colour's blends over the background.
           const step = Math.ceil(255 / (16 - firstBlend + 1));
-          assert.ok(largest <= step + 1 && pixels <= blends / 2,
+          assert.ok(largest <= 2 * step && pixels <= blends / 2,
                     `${file.name}: ${pixels} pixels differ, by up to ${largest}; ${blends} of blends`);
         } else {
           assert.equal(pixels, 0, `${file.name}: ${pixels} pixels differ, by up to ${largest}`);

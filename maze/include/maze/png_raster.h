@@ -50,7 +50,7 @@ struct PngMarkCover {
 // An arrow's cover by the core's own fill, for a front end without cairo:
 // each pixel 15 rows of samples, each row covered exactly across, the
 // corners on a grid of 1/256 of a pixel. A level off cairo's cover on about
-// one pixel in seventy of the arrows'.
+// one pixel in a hundred of the arrows', two on one in twenty thousand.
 PngMarkCover SampledMarkCover(const MarkPolygon& mark, double scale, int levels);
 
 // Rows top to top + rows of an image width pixels wide, a palette index a

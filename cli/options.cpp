@@ -6,12 +6,17 @@
 #include <cstdio>
 #include <optional>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <variant>
 #include <limits>
 #include <system_error>
 #include <type_traits>
 
 #include "maze/booklet_fit.h"
 #include "maze/language.h"
+#include "maze/mask_makers.h"
 #include "maze/measures.h"
 #include "maze/metafile.h"
 #include "maze/platform.h"
@@ -377,6 +382,18 @@ constexpr ConsoleOption Table[] = {
                      BookletSuffix());
      },
      [](Options& o, std::string_view, std::string_view) { o.answersFile = true; }},
+    {"--play-url", "URL",
+     [] {
+         return std::string(
+             Text("--paper と --answer と使う: 答えのページの下に、迷路をコードから遊べるページ URL を書く"));
+     },
+     [](Options& o, std::string_view n, std::string_view v) {
+         RequireValue(n, v);
+         CheckText(n, v);
+         // An address is one word: a space would end it where it is printed.
+         if (v.find(' ') != std::string_view::npos) throw UsageError(Text("%1$s: アドレスに空白があります", n));
+         o.playUrl = std::string(v);
+     }},
     {"--cell-mm", "X",
      [] {
          return Text("--paper と使う: ページ上のセルの幅を X mm にし、迷路を枠の中央に置く（%1$s～%2$s。既定: 迷路が枠いっぱい）",
@@ -436,6 +453,23 @@ constexpr ConsoleOption Table[] = {
              throw UsageError(Text("%1$s: 1 度だけ指定できます。いくつもの難しさは 2,4 や 1-3 のように並べます", n));
          o.difficulties = ParseDifficulties(n, v);
      }},
+    {"--mask", "FILE.png",
+     [] {
+         return std::string(Text("迷路をこの絵（PNG）の形にする: 迷路の大きさに合わせた絵の暗い所（透明のある絵では不透明な所）"
+                                 "のセルが迷路になる"));
+     },
+     [](Options& o, std::string_view n, std::string_view v) {
+         RequireValue(n, v);
+         CheckText(n, v);
+         o.maskFile = std::string(v);
+     }},
+    {"--mask-text", "TEXT",
+     [] { return std::string(Text("迷路をこの言葉の形にする: 冊子の字体で、迷路に入るいちばん大きな字で置く")); },
+     [](Options& o, std::string_view n, std::string_view v) {
+         RequireValue(n, v);
+         CheckText(n, v);
+         o.maskText = std::string(v);
+     }},
     {"--stats", "", [] { return std::string(Text("迷路ごとの測定値と難しさも yyyymmddhhnnss.csv に書く（--name では BASE.csv）")); },
      [](Options& o, std::string_view, std::string_view) { o.stats = true; }},
     {"--lang", "LANG",
@@ -472,6 +506,70 @@ void CheckBookletSizes(const Options& o) {
     throw UsageError(std::string(option) + ": " + Text(refusal.reason));
 }
 
+// A file's bytes, or why they cannot be had.
+std::variant<std::vector<std::uint8_t>, std::string> ReadWholeFile(const std::string& name) {
+    const std::filesystem::path path(std::u8string(name.begin(), name.end()));
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::string(std::filesystem::exists(path, error) ? Text("ファイルではありません") : Text("ファイルがありません"));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) return std::string(Text("読めません"));
+    return bytes;
+}
+
+// The mask of --mask or --mask-text over the grid's interior, its pieces
+// joined; null without either.
+std::shared_ptr<const maze::CellMask> MakeMask(const Options& o) {
+    if (!o.maskFile && !o.maskText) return nullptr;
+    if (o.maskFile && o.maskText) throw UsageError(Text("--mask: --mask-text とは使えません"));
+    const char* option = o.maskFile ? "--mask" : "--mask-text";
+    const maze::MaskMakers& makers = maze::RegisteredMaskMakers();
+    if (!makers.decodePng || !makers.setText) throw UsageError(Text("%1$s: このビルドでは使えません", option));
+    const int columns = o.width - 2;
+    const int rows = o.height - 2;
+    maze::CellMask mask;
+    if (o.maskFile) {
+        const auto cannotRead = [&](const std::string& why) {
+            return UsageError(Text("--mask: '%1$s' を読めません: %2$s", *o.maskFile, why));
+        };
+        const auto bytes = ReadWholeFile(*o.maskFile);
+        if (const std::string* why = std::get_if<std::string>(&bytes)) throw cannotRead(*why);
+        const auto image = makers.decodePng(std::get<std::vector<std::uint8_t>>(bytes));
+        if (const maze::Message* why = std::get_if<maze::Message>(&image)) throw cannotRead(Text(*why));
+        mask = maze::MaskFromImage(std::get<maze::RgbaImage>(image), columns, rows);
+        if (mask.Count() == 0)
+            throw UsageError(Text("--mask: '%1$s' には %2$s × %3$s の迷路のセルになる暗い所（透明のある絵では不透明な所）がありません",
+                                  *o.maskFile, std::to_string(o.width), std::to_string(o.height)));
+    } else {
+        mask = makers.setText(*o.maskText, columns, rows);
+        if (mask.Count() == 0)
+            throw UsageError(Text("--mask-text: '%1$s' は %2$s × %3$s の迷路のどのセルにもかかりません", *o.maskText,
+                                  std::to_string(o.width), std::to_string(o.height)));
+    }
+    maze::JoinMaskPieces(mask);
+    return std::make_shared<const maze::CellMask>(std::move(mask));
+}
+
+// A mask with what it rules out, and a code with the mask it was made with.
+void CheckMask(const Options& o) {
+    const char* option = o.maskFile ? "--mask" : "--mask-text";
+    if (o.mask && o.shape != maze::Shape::Square)
+        throw UsageError(Text("%1$s: --shape %2$s とは使えません。マスクは四角の迷路のものです", option,
+                              std::string(maze::ShapeName(o.shape))));
+    if (o.mask && o.algorithm &&
+        (*o.algorithm == maze::Algorithm::BinaryTree || *o.algorithm == maze::Algorithm::Sidewinder ||
+         *o.algorithm == maze::Algorithm::Eller))
+        throw UsageError(Text("--algorithm %1$s: %2$s とは使えません。行と列で掘る掘り方です",
+                              std::string(maze::AlgorithmName(*o.algorithm)), option));
+    if (!o.code) return;
+    if (o.code->mask != 0 && !o.mask)
+        throw UsageError(Text("--code: このコードの迷路はマスクで作られています。同じ --mask か --mask-text を付けてください"));
+    if (o.code->mask == 0 && o.mask) throw UsageError(Text("--code: このコードの迷路はマスクなしで作られています"));
+    if (o.mask && maze::MaskDigest(*o.mask) != o.code->mask)
+        throw UsageError(Text("--code: このコードの迷路は別のマスクで作られています"));
+}
+
 // Options that only mean something with others, and sizes a format cannot hold.
 void CheckCombinations(const Options& o) {
     if (o.answerColour && !o.answer) throw UsageError(OnlyWith("--answer-color", "--answer"));
@@ -492,16 +590,19 @@ void CheckCombinations(const Options& o) {
     if (o.answersPerPage && !o.answer) throw UsageError(OnlyWith("--answers-per-page", "--answer"));
     if (o.answersFile && !o.paper) throw UsageError(OnlyWith("--answers-file", "--paper"));
     if (o.answersFile && !o.answer) throw UsageError(OnlyWith("--answers-file", "--answer"));
+    if (o.playUrl && !o.paper) throw UsageError(OnlyWith("--play-url", "--paper"));
+    if (o.playUrl && !o.answer) throw UsageError(OnlyWith("--play-url", "--answer"));
     if (o.answerStyle && !o.answer) throw UsageError(OnlyWith("--answer-style", "--answer"));
     if (o.answerStyle == maze::AnswerStyle::Dashed && !DrawsDashes(*o.format))
         throw UsageError(OnlyWithFormat("--answer-style dashed", DashedNames()));
     if (o.code) {
         for (const std::string_view option :
-             {"--width", "--height", "--seed", "--count", "--algorithm", "--difficulty"}) {
+             {"--width", "--height", "--seed", "--count", "--algorithm", "--difficulty", "--shape"}) {
             if (Given(o, option))
                 throw UsageError(Text("--code: %1$s とは使えません。それはコードが持っています", option));
         }
     }
+    CheckMask(o);
     if (o.algorithm && !o.difficulties.empty())
         throw UsageError(Text("--algorithm: --difficulty とは使えません。掘り方は --difficulty が選びます"));
     if (o.algorithm && !maze::CarvesShape(*o.algorithm, o.shape))
@@ -581,18 +682,22 @@ Options ParseArguments(int argc, const char* const* argv) {
     if (options.code) {
         // A carving or a rating this version does not know.
         if (options.code->algorithm >= static_cast<int>(std::size(maze::Algorithms)) ||
-            options.code->difficulty > maze::MaxRating)
+            options.code->difficulty > maze::MaxRating ||
+            options.code->shape >= static_cast<int>(std::size(maze::Shapes)))
             throw UsageError(Text("--code: コードの掘り方はこの版の mazegen にありません"));
         options.width = options.code->width;
         options.height = options.code->height;
         options.seed = options.code->seed;
         options.count = options.code->number;
+        options.shape = maze::Shapes[options.code->shape];
         // With a rating the run chooses the carving itself.
         if (options.code->difficulty != 0)
             options.difficulties = {options.code->difficulty};
         else
             options.algorithm = maze::Algorithms[options.code->algorithm];
     }
+    // At the grid's size, the code's where one is given.
+    options.mask = MakeMask(options);
     CheckCombinations(options);
     return options;
 }
@@ -647,6 +752,7 @@ maze::RunSettings RunSettingsOf(const Options& o) {
     if (o.code && o.code->version == maze::CodeVersion::V1_1) settings.ratingScheme = maze::RatingScheme::LengthOnly;
     settings.difficulties = o.difficulties;
     settings.stats = o.stats;
+    settings.mask = o.mask;
     if (o.paper) {
         maze::BookletLayout layout;
         layout.paper = BookletPaper(o);
@@ -654,6 +760,7 @@ maze::RunSettings RunSettingsOf(const Options& o) {
         layout.answerGrid = o.answersPerPage;
         layout.title = o.title.value_or("");
         layout.nameLine = o.nameLine;
+        layout.playUrl = o.playUrl.value_or("");
         layout.language = PrintedLanguage(CurrentLanguage());
         layout.cellPoints = o.cellMm.value_or(0) * PointsPerMm;
         layout.wallPoints = o.wallMm.value_or(0) * PointsPerMm;

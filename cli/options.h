@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,6 +45,7 @@ struct Options {
     bool nameLine = false;
     std::optional<maze::SlotGrid> answersPerPage;
     bool answersFile = false;
+    std::optional<std::string> playUrl;
     bool marks = false;
     std::optional<double> cellMm;
     std::optional<double> wallMm;
@@ -57,6 +59,11 @@ struct Options {
     // The difficulties the mazes take in turn; empty: none asked.
     std::vector<int> difficulties;
     bool stats = false;
+    // --mask's file and --mask-text's text, and the mask they make, its
+    // pieces joined.
+    std::optional<std::string> maskFile;
+    std::optional<std::string> maskText;
+    std::shared_ptr<const maze::CellMask> mask;
     std::string name;  // empty: the moment's stamp
     std::optional<std::string_view> language;  // of the messages and the printed words
     bool help = false;

@@ -42,6 +42,12 @@ for shape in hex triangle circle; do
   mv "$work/$shape"/*_01.png "$docs/shape-$shape.png"
 done
 
+# A maze in the shape of a word.
+mkdir "$work/mask"
+"$mazegen" --mask-text "めいろ" --width 72 --height 32 --seed 2024 --format png --wall-width 2 --marks \
+  --color 1f3a93 --output "$work/mask" >/dev/null
+mv "$work/mask"/*_01.png "$docs/mask-text.png"
+
 # Mazes of every carving at five sizes, fewer of the larger ones; one row a
 # maze: carving, size, score.
 sizes=(10 20 30 50 100)

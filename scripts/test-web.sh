@@ -10,4 +10,4 @@ cmake --build --preset web
 export MAZEGEN=${MAZEGEN:-$top/build/release/cli/mazegen}
 [ -x "$MAZEGEN" ] || { echo "no mazegen at $MAZEGEN: build the release first" >&2; exit 1; }
 node --test web/tests/make.test.mjs web/tests/page.test.mjs web/tests/worksheet.test.mjs web/tests/runs.test.mjs \
-  web/tests/screens.test.mjs web/tests/play.test.mjs
+  web/tests/screens.test.mjs web/tests/play.test.mjs web/tests/offline.test.mjs

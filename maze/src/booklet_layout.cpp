@@ -110,10 +110,8 @@ double LargestScale(double length, double units, const std::vector<Line>& walls,
 
 // The scale that fills the room, the outline's cells with the walls' width
 // and the arrows' room.
-double FillScale(const Room& room, int rows, int columns, double wallWidth, const SlotOptions& options) {
+double FillScale(const Room& room, double unitsWide, double unitsHigh, double wallWidth, const SlotOptions& options) {
     const std::vector<Line> walls = WallLines(wallWidth, options);
-    const double unitsWide = static_cast<double>(columns - 2) * CellSize;
-    const double unitsHigh = static_cast<double>(rows - 2) * CellSize;
     return std::min(LargestScale(room.width, unitsWide, walls, MarkLines(options)),
                     LargestScale(room.height, unitsHigh, walls, {{0, 0}}));
 }
@@ -165,7 +163,8 @@ SlotGrid GridOnPaper(const Paper& paper, const SlotGrid& grid) {
 
 double LargestCellPoints(const Paper& paper, const SlotGrid& grid, int rows, int columns, double wallWidth,
                          const SlotOptions& options) {
-    return CellSize * FillScale(RoomOf(SlotRect(paper, grid, 0, options)), rows, columns, wallWidth, options);
+    return CellSize * FillScale(RoomOf(SlotRect(paper, grid, 0, options)), static_cast<double>(columns - 2) * CellSize,
+                                static_cast<double>(rows - 2) * CellSize, wallWidth, options);
 }
 
 MazeSide LargestMazeWithCells(const Paper& paper, const SlotGrid& grid, double cellPoints, double wallWidth,
@@ -185,6 +184,18 @@ std::optional<SlotGrid> FindSlotGrid(int perPage) {
 
 SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, int rows, int columns, double wallWidth,
                           const SlotOptions& options) {
+    return PlaceOutlineInSlot(paper, grid, slot, static_cast<double>(columns - 2) * CellSize,
+                              static_cast<double>(rows - 2) * CellSize, wallWidth, options);
+}
+
+SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, const PictureSize& picture,
+                          double wallWidth, const SlotOptions& options) {
+    return PlaceOutlineInSlot(paper, grid, slot, picture.width - 2.0 * CellSize, picture.height - 2.0 * CellSize,
+                              wallWidth, options);
+}
+
+SlotPlacement PlaceOutlineInSlot(const Paper& paper, const SlotGrid& grid, int slot, double unitsWide,
+                                 double unitsHigh, double wallWidth, const SlotOptions& options) {
     SlotPlacement p;
     p.slot = SlotRect(paper, grid, slot, options);
     const Room room = RoomOf(p.slot);
@@ -193,7 +204,7 @@ SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, in
     // side (the border ring stays blank); half a wall beyond it on every side
     // is ink too.
     p.scale = options.cellPoints > 0 ? options.cellPoints / CellSize
-                                     : FillScale(room, rows, columns, wallWidth, options);
+                                     : FillScale(room, unitsWide, unitsHigh, wallWidth, options);
     const double wallPoints = Largest(WallLines(wallWidth, options), p.scale);
     p.wallUnits = wallPoints / p.scale;
     // Twice the walls asked for, where that is less than the floor: walls
@@ -202,8 +213,8 @@ SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, in
                                                       : Points(MinPrintedAnswerMm);
     p.answer = AnswerLineFor(p.wallUnits, CellSize, options.answerStyle, leastAnswer / p.scale);
     p.markStretch = std::max(1.0, Points(MinArrowMm) / (p.scale * MarkLength));
-    p.maze.width = p.scale * (static_cast<double>(columns - 2) * CellSize + p.wallUnits);
-    p.maze.height = p.scale * (static_cast<double>(rows - 2) * CellSize + p.wallUnits);
+    p.maze.width = p.scale * (unitsWide + p.wallUnits);
+    p.maze.height = p.scale * (unitsHigh + p.wallUnits);
     // A hair of slack, as for the largest size that fits.
     const double marks = 2 * Largest(MarkLines(options), p.scale);
     p.fits = p.maze.width + marks <= room.width + 1e-6 && p.maze.height <= room.height + 1e-6;
@@ -247,6 +258,35 @@ std::string BookletFootCodes(std::span<const std::pair<int, std::string>> codes)
         line += std::to_string(number) + ": " + code;
     }
     return line;
+}
+
+std::string PlayAddress(const std::string& url, const std::string& code) {
+    // The query ends before a fragment, which stays last.
+    const std::size_t hash = url.find('#');
+    std::string address = url.substr(0, hash);
+    if (address.find('?') == std::string::npos)
+        address += '?';
+    else if (address.back() != '?' && address.back() != '&')
+        address += '&';
+    address += "code=" + code + "&play";
+    if (hash != std::string::npos) address += url.substr(hash);
+    return address;
+}
+
+std::string BookletPlayLine(const std::string& url, std::span<const std::pair<int, std::string>> codes,
+                            Language language) {
+    if (url.empty()) return {};
+    std::vector<std::string> known;
+    for (const auto& [number, code] : codes)
+        if (!code.empty()) known.push_back(code);
+    if (known.empty()) return {};
+    const bool japanese = language == Language::Japanese;
+    if (known.size() == 1) {
+        const std::string address = PlayAddress(url, known.front());
+        return japanese ? "この迷路は " + address + " で遊べます" : "Play this maze at " + address;
+    }
+    return japanese ? "これらの迷路は " + url + " でコードを入れて遊べます"
+                    : "Play these mazes at " + url + " with their codes";
 }
 
 std::string BookletPageNumber(int page, int pages, Language language, bool answerPage) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "maze/answer_path.h"
 #include "maze/buffer.h"
 #include "maze/errors.h"
+#include "maze/grids/shaped_maze.h"
 #include "maze/grids/square_grid.h"
 #include "maze/measures.h"
 
@@ -191,6 +193,116 @@ private:
     std::unique_ptr<char[]> buffer_;  // not written over with zeros first
 };
 
+// A coordinate to hundredths of a unit, as the SVG of a shaped grid has it.
+char* PutHundredths(char* p, double value) {
+    long long hundredths = std::llround(value * 100);
+    if (hundredths < 0) {
+        *p++ = '-';
+        hundredths = -hundredths;
+    }
+    p = PutNumber(p, hundredths / 100);
+    if (const long long rest = hundredths % 100; rest != 0) {
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + rest / 10);
+        if (rest % 10 != 0) *p++ = static_cast<char>('0' + rest % 10);
+    }
+    return p;
+}
+
+// The JSON of a maze of another shape, from its graph: the same fields,
+// the width and height its own (ShapedMaze), its cells in its own order,
+// each neighbour pair once from the cell of the smaller index.
+class PreparedShapedJson : public PreparedPicture {
+public:
+    PreparedShapedJson(const MazePicture& picture, const ShapedMaze& maze) : maze_(maze) {
+        const std::vector<CellId> path = FindShapedAnswer(maze);
+        MazeMeasures measures;
+        measures.cells = static_cast<int>(maze.Cells());
+        measures.answerLength = static_cast<int>(path.size());
+        if (picture.answer) answer_ = path;
+        const PictureSize size = maze.Size();
+        head_ = "{\"shape\":\"" + std::string(ShapeName(maze.Kind())) + "\",\"width\":" + std::to_string(maze.Width()) +
+                ",\"height\":" + std::to_string(maze.Height()) + ",\"picture\":[" + std::to_string(size.width) + "," +
+                std::to_string(size.height) + "],\"carving\":" + JsonString(picture.carving) +
+                ",\"rating\":" + std::to_string(RateScore(ShapedDifficultyScore(maze, measures))) +
+                ",\"code\":" + JsonString(picture.code) + ",\n\"cells\":[";
+        tail_ = "],\n\"entrance\":" + std::to_string(maze.Entrance().cell) +
+                ",\"exit\":" + std::to_string(maze.Exit().cell);
+        if (picture.answer) tail_ += ",\n\"answer\":[";
+        const std::size_t cells = maze.Cells();
+        const std::size_t longest = head_.size() + LongestItem * ((1 + maze.Slots()) * cells + answer_.size()) +
+                                    tail_.size() + 3 * ListEnd.size() + 8;
+        capacity_ = std::min(longest, WriteBlockSize);
+        buffer_ = MakeUnsetArray<char>(capacity_);
+    }
+
+    void WriteTo(Sink& sink) override {
+        char* const begin = buffer_.get();
+        char* const last = begin + capacity_ - LongestItem;
+        const auto flush = [&](char* p) {
+            sink.Write(begin, static_cast<std::size_t>(p - begin));
+            return begin;
+        };
+        const auto put = [&](char* p, const std::string_view text) {
+            if (static_cast<std::size_t>(begin + capacity_ - p) < text.size()) p = flush(p);
+            if (text.size() > capacity_) {
+                sink.Write(text.data(), text.size());
+                return p;
+            }
+            std::memcpy(p, text.data(), text.size());
+            return p + text.size();
+        };
+        bool first = true;
+        const auto item = [&](char* p) {
+            if (p > last) p = flush(p);
+            if (!first) *p++ = ',';
+            first = false;
+            return p;
+        };
+        char* p = put(begin, head_);
+        for (CellId c = 0; c < maze_.Cells(); ++c) {
+            const PicturePoint centre = maze_.Centre(c);
+            p = item(p);
+            *p++ = '[';
+            p = PutHundredths(p, centre.x);
+            *p++ = ',';
+            p = PutHundredths(p, centre.y);
+            *p++ = ']';
+        }
+        for (const bool passagesOnly : {false, true}) {
+            p = put(p, passagesOnly ? PassagesHead : NeighboursHead);
+            first = true;
+            for (CellId c = 0; c < maze_.Cells(); ++c)
+                for (unsigned s = 0; s < maze_.Slots(); ++s) {
+                    const CellId n = maze_.Neighbour(c, s);
+                    if (n == NoCell || n < c || (passagesOnly && !maze_.Open(c, s))) continue;
+                    p = PutPair(item(p), c, n);
+                }
+        }
+        p = put(p, tail_);
+        if (!answer_.empty()) {
+            first = true;
+            for (const CellId cell : answer_) p = PutNumber(item(p), cell);
+            p = put(p, ListEnd);
+        }
+        p = put(p, EndText);
+        flush(p);
+    }
+
+private:
+    static constexpr std::string_view NeighboursHead = "],\n\"neighbours\":[";
+    static constexpr std::string_view PassagesHead = "],\n\"passages\":[";
+    static constexpr std::string_view ListEnd = "]";
+    static constexpr std::string_view EndText = "}\n";
+
+    const ShapedMaze& maze_;
+    std::string head_;
+    std::string tail_;
+    std::vector<CellId> answer_;
+    std::size_t capacity_ = 0;
+    std::unique_ptr<char[]> buffer_;
+};
+
 }  // namespace
 
 Message JsonRefusal(int rows, int columns) {
@@ -199,6 +311,14 @@ Message JsonRefusal(int rows, int columns) {
 }
 
 std::unique_ptr<PreparedPicture> PrepareMazeJson(const MazePicture& picture) {
+    if (picture.shape) {
+        const auto* maze = dynamic_cast<const ShapedMaze*>(picture.shape);
+        if (!maze) throw std::invalid_argument("a grid's geometry without its graph has no JSON");
+        const PictureSize size = maze->Size();
+        if (size.width > MetafileMaxSide * CellSize || size.height > MetafileMaxSide * CellSize)
+            throw EMazeTooLarge(size.height / CellSize, size.width / CellSize);
+        return std::make_unique<PreparedShapedJson>(picture, *maze);
+    }
     const TMaze& grid = picture.grid;
     if (const Message why = JsonRefusal(grid.Rows(), grid.Columns()))
         throw EMazeTooLarge(grid.Rows(), grid.Columns(), why);

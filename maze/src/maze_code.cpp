@@ -176,11 +176,14 @@ std::optional<MazeCode> Decode(std::vector<int> values) {
 
 // This version's layout, n symbols y[0] to y[n - 1]:
 //   y[0]      the version bit 1, how many symbols the number has (3 bits),
-//             whether a mask's digest follows the fixed fields (1 bit)
+//             whether more follows the fixed fields (1 bit)
 //   y[1]      the version bit 1, how many symbols the seed has (4 bits)
 //   y[2..9]   the fixed fields and a bit 0
-//   then      with a mask, its digest (4 symbols); a code without one
-//             is as the first codes of this version had it
+//   then      with more: a symbol of whether a mask's digest follows (its
+//             top bit) and the grid's shape (its other four, 0 the
+//             square), not both 0; then with a mask its digest (4
+//             symbols). A code of the square without a mask is as the
+//             first codes of this version had it.
 //   then      the number less 1, and the seed, in whole symbols, highest
 //             first, none for 0
 //   y[n - 2], y[n - 1]  the checks: they make  sum y[i] = 1  and
@@ -190,7 +193,8 @@ std::optional<MazeCode> Decode(std::vector<int> values) {
 //   - two neighbours swapped keep the first sum and change the second by
 //     their difference (1 to 31);
 //   - a symbol left out or added after the first two leaves the count of
-//     symbols the first two give; left out or added among them it changes
+//     symbols the first two give (or, where it moves the symbol after the
+//     fixed fields, a count 4 away from it); left out or added among them it changes
 //     the first sum (they are never 0), or puts a symbol below G second.
 // And none is read as a 1.1.0 code: only a slip that makes the first
 // symbol 0 to F sends the text to 1.1.0's rules, that is a first symbol
@@ -208,6 +212,8 @@ constexpr int MaxNumberSymbols = 7;   // 31 bits
 constexpr int MaxSeedSymbols = 13;    // 64 bits
 constexpr int MaskBits = 20;
 constexpr int MaskSymbols = MaskBits / SymbolBits;
+constexpr int MaskFlag = 16;   // of the symbol after the fixed fields
+constexpr int ShapeBits = 4;   // the rest of it
 constexpr unsigned SumTotal = 1;
 constexpr unsigned PlaceSumTotal = 3;
 
@@ -238,11 +244,13 @@ std::vector<int> Encode(const MazeCode& code) {
     BitWriter bits;
     bits.Put(1, 1);  // version
     bits.Put(static_cast<std::uint64_t>(numberSymbols), NumberCountBits);
-    bits.Put(code.mask != 0 ? 1 : 0, 1);
+    const bool more = code.mask != 0 || code.shape != 0;
+    bits.Put(more ? 1 : 0, 1);
     bits.Put(1, 1);  // version
     bits.Put(static_cast<std::uint64_t>(seedSymbols), SeedCountBits);
     PutFixedFields(bits, code);
     bits.Put(0, 1);  // spare
+    if (more) bits.Put(static_cast<std::uint64_t>((code.mask != 0 ? MaskFlag : 0) | code.shape), SymbolBits);
     if (code.mask != 0) bits.Put(code.mask, MaskBits);
     bits.PutSymbols(numberLess1, numberSymbols);
     bits.PutSymbols(code.seed, seedSymbols);
@@ -270,17 +278,24 @@ std::optional<MazeCode> Decode(std::vector<int> values) {
     BitReader bits(values);
     bits.Get(1);
     const int numberSymbols = static_cast<int>(*bits.Get(NumberCountBits));
-    const bool masked = bits.Get(1) != 0u;
+    const bool more = bits.Get(1) != 0u;
     bits.Get(1);
     const int seedSymbols = static_cast<int>(*bits.Get(SeedCountBits));
     if (numberSymbols > MaxNumberSymbols || seedSymbols > MaxSeedSymbols) return std::nullopt;
-    if (values.size() != static_cast<std::size_t>(HeaderSymbols + FixedSymbols + (masked ? MaskSymbols : 0) +
-                                                  numberSymbols + seedSymbols))
-        return std::nullopt;
+    // The symbol after the fixed fields, which says whether a digest
+    // follows, is there when the first symbol says more follows.
+    const auto least = static_cast<std::size_t>(HeaderSymbols + FixedSymbols + (more ? 1 : 0) + numberSymbols + seedSymbols);
+    if (values.size() < least) return std::nullopt;
+    const bool masked = more && (values[HeaderSymbols + FixedSymbols] & MaskFlag) != 0;
+    if (values.size() != least + (masked ? MaskSymbols : 0)) return std::nullopt;
 
     MazeCode code;
     code.version = CodeVersion::V1_2;
     if (!GetFixedFields(bits, code) || bits.Get(1) != 0u) return std::nullopt;
+    if (more) {
+        code.shape = static_cast<int>(*bits.Get(SymbolBits)) & ((1 << ShapeBits) - 1);
+        if (!masked && code.shape == 0) return std::nullopt;  // written only for a mask or a shape
+    }
     if (masked) {
         code.mask = static_cast<std::uint32_t>(*bits.Get(MaskBits));
         if (code.mask == 0) return std::nullopt;
@@ -303,7 +318,8 @@ std::string EncodeMazeCode(const MazeCode& code) {
     if (!inRange(code.width, 3, MaxCodeSide) || !inRange(code.height, 3, MaxCodeSide) ||
         !inRange(code.algorithm, 0, (1 << AlgorithmBits) - 1) || !inRange(code.newestIn64, 0, MaxNewest) ||
         !inRange(code.difficulty, 0, (1 << DifficultyBits) - 1) || code.number < 1 ||
-        !inRange(code.mask, 0, (1 << second::MaskBits) - 1) || (code.mask != 0 && code.version != CodeVersion::V1_2))
+        !inRange(code.mask, 0, (1 << second::MaskBits) - 1) || (code.mask != 0 && code.version != CodeVersion::V1_2) ||
+        !inRange(code.shape, 0, (1 << second::ShapeBits) - 1) || (code.shape != 0 && code.version != CodeVersion::V1_2))
         throw std::invalid_argument("a maze code's field is out of its range");
     const std::vector<int> values = code.version == CodeVersion::V1_1 ? first::Encode(code) : second::Encode(code);
 

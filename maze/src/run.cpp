@@ -104,6 +104,8 @@ MazeCode RunMazeCode(const RunSettings& settings, std::uint64_t seed, int number
     code.difficulty = DifficultyOf(settings, number);
     code.seed = seed;
     code.number = number;
+    code.shape = static_cast<int>(settings.shape);
+    code.mask = settings.mask ? MaskDigest(*settings.mask) : 0;
     // A maze made by 1.1.0's rules has 1.1.0's code, which makes it again.
     if (settings.ratingScheme == RatingScheme::LengthOnly) code.version = CodeVersion::V1_1;
     return code;
@@ -204,7 +206,10 @@ void RunMazesInto(const DocumentMaker& makeDocuments, const RunSettings& setting
         const std::vector<std::unique_ptr<RunDocument>> documents = makeDocuments(plan);
         TMaze grid;
         std::unique_ptr<ShapedMaze> shaped;
-        if (settings.shape != Shape::Square) shaped = MakeShapedGrid(settings.shape, settings.width, settings.height);
+        if (settings.shape != Shape::Square)
+            shaped = MakeShapedGrid(settings.shape, settings.width, settings.height);
+        else if (settings.mask)
+            shaped = MakeMaskedMaze(*settings.mask);
         ForEachNumber(1, settings.count, [&](int i) {
             // A stop asked for from outside ends the run between two mazes,
             // else at the next write.

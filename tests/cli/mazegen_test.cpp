@@ -424,6 +424,102 @@ TEST(MazegenTest, JsonIsOneFileAMazeWithItsAnswerAndItsCodeMakesItAgain) {
     }
 }
 
+TEST(MazegenTest, EveryShapeIsASpanningTreeInJsonAndTheCodeInItsTitleRemakesIt) {
+    struct Case {
+        std::string shape;
+        std::string width;
+        std::string height;
+        std::size_t cells;  // as the grid's geometry has them
+    };
+    // A circle of 6 cells inside: rings of 6, 12, 24, 24, 24 (where a cell
+    // would be more than 1.5 times wider than deep, the ring doubles).
+    const Case cases[] = {{"hex", "9", "7", 63}, {"triangle", "11", "6", 66}, {"circle", "6", "5", 90},
+                          {"hex", "30", "41", 1230}, {"circle", "10", "20", 0}};
+    for (const Case& c : cases) {
+        for (const std::string seed : {"1", "2"}) {
+            SCOPED_TRACE(c.shape + " " + c.width + " x " + c.height + ", seed " + seed);
+            TempDir cwd;
+            const Result r = RunMazegen(cwd, {"--shape", c.shape, "--width", c.width, "--height", c.height, "--seed",
+                                              seed, "--format", "json", "--answer", "--name", "m", "--algorithm",
+                                              "hunt-and-kill"});
+            ASSERT_EQ(r.status, 0) << r.err;
+            const std::string text = ReadText(cwd.Path() / "m_01.json");
+            const test::JsonValue maze = test::ReadJson(text);
+            EXPECT_TRUE(test::IsSpanningTreeGraph(maze));
+            EXPECT_EQ(maze["shape"].String(), c.shape);
+            EXPECT_EQ(maze["width"].Int(), std::stoi(c.width));
+            EXPECT_EQ(maze["height"].Int(), std::stoi(c.height));
+            if (c.cells != 0) {
+                EXPECT_EQ(maze["cells"].Array().size(), c.cells);
+            }
+            // Made again from its code, the same file; the SVG's title holds
+            // the same code.
+            TempDir again;
+            const Result remade = RunMazegen(again, {"--format", "json", "--answer", "--name", "m", "--code",
+                                                     maze["code"].String()});
+            ASSERT_EQ(remade.status, 0) << remade.err;
+            EXPECT_EQ(ReadText(again.Path() / "m_01.json"), text);
+            TempDir svg;
+            ASSERT_EQ(RunMazegen(svg, {"--shape", c.shape, "--width", c.width, "--height", c.height, "--seed", seed,
+                                       "--format", "svg", "--name", "m", "--algorithm", "hunt-and-kill", "--count", "2"})
+                          .status,
+                      0);
+            const std::string picture = ReadText(svg.Path() / "m_02.svg");
+            const std::size_t at = picture.find("<title>Maze ");
+            ASSERT_NE(at, std::string::npos);
+            const std::string code = picture.substr(at + 12, picture.find('<', at + 1) - at - 12);
+            TempDir fromCode;
+            ASSERT_EQ(RunMazegen(fromCode, {"--format", "svg", "--name", "m", "--code", code}).status, 0);
+            EXPECT_EQ(ReadText(fromCode.Path() / "m_02.svg"), picture);
+        }
+    }
+}
+
+TEST(MazegenTest, ACarvingByRowsOnAnotherShapeIsAUsageErrorInBothLanguages) {
+    for (const std::string algorithm : {"binary-tree", "sidewinder", "eller"}) {
+        TempDir cwd;
+        const Result r = RunMazegen(cwd, {"--shape", "circle", "--algorithm", algorithm});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("--algorithm " + algorithm), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--shape circle"), std::string::npos) << r.err;
+        const Result en = RunMazegen(cwd, {"--lang", "en", "--shape", "hex", "--algorithm", algorithm});
+        EXPECT_EQ(en.status, 2);
+        EXPECT_NE(en.err.find("cannot carve a --shape hex maze"), std::string::npos) << en.err;
+        EXPECT_TRUE(cwd.Entries().empty());
+    }
+}
+
+TEST(MazegenTest, DifficultyAndStatsOnHexagons) {
+    TempDir cwd;
+    const Result r = RunMazegen(cwd, {"--shape", "hex", "--width", "20", "--height", "16", "--difficulty", "1-5",
+                                      "--count", "5", "--stats", "--format", "json", "--name", "h", "--seed", "3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string table = ReadText(cwd.Path() / "h.csv");
+    std::size_t rows = 0;
+    for (std::size_t at = table.find("\r\n"); at != std::string::npos; at = table.find("\r\n", at + 2)) ++rows;
+    EXPECT_EQ(rows, 6u);  // the header and a row a maze
+    for (int n = 1; n <= 5; ++n) {
+        const test::JsonValue maze = test::ReadJson(ReadText(cwd.Path() / ("h_0" + std::to_string(n) + ".json")));
+        EXPECT_EQ(maze["rating"].Int(), n);
+        EXPECT_EQ(maze["cells"].Array().size(), 320u);
+        // The table's row: the cells, and the rating as asked.
+        const std::string row = "h_0" + std::to_string(n) + ".json," + std::to_string(n) + ",";
+        const std::size_t at = table.find(row);
+        ASSERT_NE(at, std::string::npos) << table;
+        const std::string line = table.substr(at, table.find('\r', at) - at);
+        std::vector<std::string> fields;
+        for (std::size_t from = 0;;) {
+            const std::size_t comma = line.find(',', from);
+            fields.push_back(line.substr(from, comma - from));
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+        ASSERT_GE(fields.size(), 16u);
+        EXPECT_EQ(fields[6], "320");
+        EXPECT_EQ(fields[15], std::to_string(n));
+    }
+}
+
 TEST(MazegenTest, BookletIsOneFileForTheWholeRun) {
     TempDir cwd;
     const Result r = RunMazegen(cwd, {"--format", "pdf", "--paper", "a4", "--per-page", "4", "--count", "20", "--answer"});
@@ -900,7 +996,7 @@ TEST(MazegenTest, RunStartedDuringAnotherOfTheSameNamesFailsAtItsFirstFile) {
     const struct {
         std::vector<std::string> args;
         const char* first;  // the run's first file
-        const char* past;   // a file that shows the run is past the start of its first
+        const char* past;   // a file that, once it holds bytes, shows the run is past the start of its first
     } cases[] = {
         {{"--format", "svg", "--width", "300", "--height", "300", "--count", "40", "--answer"}, "20240203160506_01.svg",
          "20240203160506_02.svg"},
@@ -929,7 +1025,7 @@ TEST(MazegenTest, RunStartedDuringAnotherOfTheSameNamesFailsAtItsFirstFile) {
         const std::string first = "timeout 60 env " + program + " --seed 111 >/dev/null 2>" +
                                   Quote(log.string() + "1");
         const std::string started =
-            "timeout 20 bash -c " + Quote("while [ ! -e " + Quote(c.past) + " ]; do sleep 0.002; done");
+            "timeout 20 bash -c " + Quote("while [ ! -s " + Quote(c.past) + " ]; do sleep 0.002; done");
         const std::string second = "timeout 20 env " + program + " --seed 222 >" +
                                    Quote(log.string() + "out") + " 2>" + Quote(log.string() + "2");
         const std::string status = Quote(log.string() + "status");

@@ -7,9 +7,19 @@
 #include <string_view>
 #include <vector>
 
+#include "maze/grids/shaped_maze.h"
+#include "maze/grids/square_mask.h"
 #include "maze/maze_code.h"
 #include "messages.h"
 #include "options.h"
+#include "perfect_maze.h"
+#include "temp_dir.h"
+
+#ifdef MAZE_HAVE_CAIRO
+#include <cairo.h>
+
+#include <fstream>
+#endif
 
 namespace {
 
@@ -191,6 +201,13 @@ TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
          "--answers-file: only with --paper"},
         {{"--format", "pdf", "--paper", "a4", "--answers-file"}, "--answers-file: --answer を指定したときだけ使えます",
          "--answers-file: only with --answer"},
+        // The page to play the mazes at is told on the answer pages alone.
+        {{"--format", "pdf", "--answer", "--play-url", "https://x.jp/"}, "--play-url: --paper を指定したときだけ使えます",
+         "--play-url: only with --paper"},
+        {{"--format", "pdf", "--paper", "a4", "--play-url", "https://x.jp/"},
+         "--play-url: --answer を指定したときだけ使えます", "--play-url: only with --answer"},
+        {{"--format", "pdf", "--paper", "a4", "--answer", "--play-url", "https://x.jp/my mazes"},
+         "--play-url: アドレスに空白があります", "--play-url: the address holds a space"},
         // An answer that a black-and-white copy cannot tell from the walls.
         {{"--color", "ff0000", "--answer"},
          "--answer-color: 壁の色 ff0000 と答えの色 ff0000 のコントラスト比は 1.00:1 で、3:1 に足りません。白黒で複写すると"
@@ -518,3 +535,149 @@ TEST(OptionsTest, LanguageArgumentIsTheLastLanguageNamed) {
 }
 
 }  // namespace
+
+#ifdef MAZE_HAVE_CAIRO
+namespace {
+
+// Two pieces, the left one with a hole: '#' dark, '.' light.
+const std::vector<std::string> TwoPiecesAndAHole = {
+    "............",
+    ".####.......",
+    ".#..#...###.",
+    ".####...###.",
+    "............",
+};
+
+// Writes the rows as a PNG of scale x scale pixels a cell, through cairo.
+void WritePng(const std::filesystem::path& path, const std::vector<std::string>& rows, int scale) {
+    const int width = static_cast<int>(rows[0].size()) * scale;
+    const int height = static_cast<int>(rows.size()) * scale;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.3);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            if (rows[r][c] == '#') cairo_rectangle(cr, static_cast<double>(c) * scale, static_cast<double>(r) * scale, scale, scale);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    ASSERT_EQ(cairo_surface_write_to_png(surface, path.string().c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(surface);
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every dark pixel of the picture is a cell of the maze, and the cells
+// beyond them are the fewest that join its two pieces: the gap between them.
+TEST(OptionsTest, MaskIsTheDarkCellsOfThePictureJoined) {
+    const test::TempDir dir;
+    const std::filesystem::path png = dir.Path() / "pieces.png";
+    WritePng(png, TwoPiecesAndAHole, 3);
+    const mazegen::Options o = Parse({"--mask", png.string(), "--width", "14", "--height", "7"});
+    ASSERT_TRUE(o.mask);
+    const maze::CellMask& mask = *o.mask;
+    ASSERT_EQ(mask.columns, 12);
+    ASSERT_EQ(mask.rows, 5);
+    std::size_t dark = 0;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 12; ++c)
+            if (TwoPiecesAndAHole[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] == '#') {
+                ++dark;
+                EXPECT_TRUE(mask.At(r, c)) << "the dark pixels of cell (" << r << ", " << c << ")";
+            }
+    EXPECT_EQ(mask.Count(), dark + 3) << "the three cells between the pieces";
+    EXPECT_FALSE(mask.At(2, 2)) << "the hole";
+    EXPECT_EQ(mazegen::RunSettingsOf(o).mask, o.mask);
+    // A word: one piece whose every cell the maze reaches.
+    const mazegen::Options word = Parse({"--mask-text", "迷路", "--width", "60", "--height", "24"});
+    ASSERT_TRUE(word.mask);
+    EXPECT_GT(word.mask->Count(), 100u);
+    const std::unique_ptr<maze::ShapedMaze> m = maze::MakeMaskedMaze(*word.mask);
+    maze::TRandom source(5);
+    m->Carve({maze::Algorithm::Wilson}, source);
+    std::vector<int> index(60 * 24, -1);
+    for (maze::CellId c = 0; c < m->Cells(); ++c) {
+        const maze::PicturePoint p = m->Centre(c);
+        index[static_cast<std::size_t>(static_cast<int>(p.y) / maze::CellSize * 60 + static_cast<int>(p.x) / maze::CellSize)] =
+            static_cast<int>(c);
+    }
+    const auto cell = [&](int r, int c) { return index[static_cast<std::size_t>(r * 60 + c)]; };
+    EXPECT_TRUE(test::IsPerfectMaze(
+        24, 60,
+        [&](int r, int c, test::Side side) {
+            const auto here = static_cast<maze::CellId>(cell(r, c));
+            const unsigned slot = side == test::Side::Right ? 0 : side == test::Side::Bottom ? 1 : side == test::Side::Left ? 2 : 3;
+            if (m->Neighbour(here, slot) == maze::NoCell)
+                return !((here == m->Entrance().cell && slot == 2) || (here == m->Exit().cell && slot == 0));
+            return !m->Open(here, slot);
+        },
+        [&](int r, int c) { return cell(r, c) >= 0 && word.mask->At(r - 1, c - 1); }));
+}
+
+TEST(OptionsTest, BadMasksAreRefusedInEachLanguage) {
+    const test::TempDir dir;
+    const std::string folder = dir.Folder();
+    WriteBytes(dir.Path() / "text.png", "not a picture at all");
+    WriteBytes(dir.Path() / "cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    WritePng(dir.Path() / "white.png", {"....", "...."}, 2);
+    std::filesystem::create_directory(dir.Path() / "folder.png");
+    WritePng(dir.Path() / "pieces.png", TwoPiecesAndAHole, 1);
+    // A code of a maze made on the pieces, and of one made on none.
+    const mazegen::Options made = Parse({"--mask", folder + "pieces.png", "--width", "14", "--height", "7", "--seed", "3"});
+    const std::string masked = maze::EncodeMazeCode(maze::RunMazeCode(mazegen::RunSettingsOf(made), 3, 1));
+    const std::string plain = maze::EncodeMazeCode({14, 7, 0, 32, 0, 3, 1});
+    WritePng(dir.Path() / "other.png", {"............", ".####.......", ".#..#...###.", ".####...##..", "............"}, 1);
+    const UsageCase cases[] = {
+        {{"--mask", folder + "none.png"}, "--mask: '" + folder + "none.png' を読めません: ファイルがありません",
+         "--mask: cannot read '" + folder + "none.png': no such file"},
+        {{"--mask", folder + "folder.png"}, "--mask: '" + folder + "folder.png' を読めません: ファイルではありません",
+         "--mask: cannot read '" + folder + "folder.png': not a file"},
+        {{"--mask", folder + "text.png"}, "--mask: '" + folder + "text.png' を読めません: PNG ではありません",
+         "--mask: cannot read '" + folder + "text.png': not a PNG image"},
+        {{"--mask", folder + "cut.png"}, "--mask: '" + folder + "cut.png' を読めません: PNG が壊れています",
+         "--mask: cannot read '" + folder + "cut.png': the PNG is damaged"},
+        {{"--mask", folder + "white.png"},
+         "--mask: '" + folder + "white.png' には 10 × 10 の迷路のセルになる暗い所（透明のある絵では不透明な所）がありません",
+         "--mask: '" + folder + "white.png' has no dark part (no opaque part, in a picture with transparency) to make a cell of a 10 × 10 maze"},
+        {{"--mask", ""}, "--mask: 値がありません", "--mask: missing value"},
+        {{"--mask-text", ""}, "--mask-text: 値がありません", "--mask-text: missing value"},
+        {{"--mask-text", " "}, "--mask-text: ' ' は 10 × 10 の迷路のどのセルにもかかりません",
+         "--mask-text: ' ' covers no cell of a 10 × 10 maze"},
+        {{"--mask-text", "a", "--mask", folder + "pieces.png"}, "--mask: --mask-text とは使えません", "--mask: not with --mask-text"},
+        {{"--mask-text", "a", "--algorithm", "sidewinder"}, "--algorithm sidewinder: --mask-text とは使えません。行と列で掘る掘り方です",
+         "--algorithm sidewinder: not with --mask-text, as it carves by rows and columns"},
+        {{"--mask", folder + "pieces.png", "--algorithm", "eller"}, "--algorithm eller: --mask とは使えません。行と列で掘る掘り方です",
+         "--algorithm eller: not with --mask, as it carves by rows and columns"},
+        {{"--mask-text", "a", "--shape", "hex"}, "--mask-text: --shape hex とは使えません。マスクは四角の迷路のものです",
+         "--mask-text: not with --shape hex, as a mask is for the square grid"},
+        {{"--code", masked}, "--code: このコードの迷路はマスクで作られています。同じ --mask か --mask-text を付けてください",
+         "--code: the code's maze was made on a mask; give the same --mask or --mask-text"},
+        {{"--code", masked, "--mask", folder + "other.png"}, "--code: このコードの迷路は別のマスクで作られています",
+         "--code: the code's maze was made on another mask"},
+        {{"--code", masked, "--mask-text", "a"}, "--code: このコードの迷路は別のマスクで作られています",
+         "--code: the code's maze was made on another mask"},
+        {{"--code", plain, "--mask", folder + "pieces.png"}, "--code: このコードの迷路はマスクなしで作られています",
+         "--code: the code's maze was made without a mask"},
+    };
+    for (const UsageCase& c : cases) {
+        std::string label;
+        for (const auto& a : c.args) label += a + " ";
+        SCOPED_TRACE(label);
+        for (const auto& [language, text] : {std::pair{"ja", c.ja}, std::pair{"en", c.en}}) {
+            SCOPED_TRACE(language);
+            const InLanguage in(language);
+            EXPECT_EQ(UsageErrorOf(c.args), text);
+        }
+    }
+    // The same mask with its code makes the same settings.
+    const mazegen::Options again = Parse({"--code", masked, "--mask", folder + "pieces.png"});
+    ASSERT_TRUE(again.mask);
+    EXPECT_EQ(*again.mask, *made.mask);
+    EXPECT_EQ(maze::EncodeMazeCode(maze::RunMazeCode(mazegen::RunSettingsOf(again), 3, 1)), masked);
+}
+
+}  // namespace
+#endif

@@ -352,6 +352,40 @@ const RunCase LargeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Formats, OutOfMemoryTest, testing::ValuesIn(LargeCases),
                          [](const testing::TestParamInfo<RunCase>& param) { return std::string(param.param.what); });
 
+// Two runs with names of their own into one folder at once, each with an
+// earlier file at every name: their temporaries are apart, so both make
+// every file whole, as each run alone makes it.
+TEST(WholeFilesTogetherTest, RunsOfOtherNamesIntoOneFolderAtOnceBothSucceed) {
+    const RunCase c = Files("svg", {"--format", "svg", "--width", "300", "--height", "300"}, ".svg", 4, true);
+    const Reference reference = MakeReference(c);
+    TempDir dir;
+    std::vector<std::string> names;
+    for (const char* base : {"a", "b"}) {
+        for (std::string name : c.names) {
+            name.replace(0, 1, base);
+            names.push_back(name);
+            std::ofstream(dir.Path() / name, std::ios::binary) << EarlierText;
+        }
+    }
+    std::string script = "cd " + Quote(dir.Folder()) + " && pids=() && for base in a b; do env " +
+                         test::FrozenClock("2024-02-03 16:05:06") + Quote(MAZEGEN_PATH);
+    for (const std::string& arg : c.args) script += " " + Quote(arg);
+    script += " --name $base --seed 5 --overwrite >/dev/null 2>$base.err & pids+=($!); done; wait ${pids[0]}; a=$?; "
+              "wait ${pids[1]}; exit $((a * 4 + $?))";
+    EXPECT_EQ(std::system(("bash -c " + Quote(script)).c_str()), 0);
+    for (const char* base : {"a", "b"}) {
+        EXPECT_EQ(test::ReadText(dir.Path() / (std::string(base) + ".err")), "");
+        fs::remove(dir.Path() / (std::string(base) + ".err"));
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(dir.Entries(), names);
+    for (const std::string& name : names) {
+        // The table names its own files; every picture is the run's alone.
+        if (name.ends_with(".csv")) continue;
+        EXPECT_TRUE(ReadBytes(dir.Path() / name) == reference.files.at("m" + name.substr(1))) << name;
+    }
+}
+
 const RunCase Cases[] = {
     Files("wmf", {"--width", "400", "--height", "400"}, ".wmf", 3, true),
     Files("svg", {"--format", "svg", "--width", "400", "--height", "400"}, ".svg", 3, false),

@@ -330,3 +330,34 @@ TEST(BookletLayoutTest, LinesThatPrintAtEveryCellSize) {
 }
 
 }  // namespace
+
+// The address that opens a code's maze to play keeps the page's own query
+// and fragment; the line names it for one maze, the page for several, and
+// is left out without an address or a code.
+TEST(BookletLayoutTest, PlayAddressAndLine) {
+    const struct {
+        const char* url;
+        const char* address;
+    } addresses[] = {
+        {"https://example.org/", "https://example.org/?code=AB12&play"},
+        {"https://example.org/mm/index.html?lang=en", "https://example.org/mm/index.html?lang=en&code=AB12&play"},
+        {"https://example.org/?", "https://example.org/?code=AB12&play"},
+        {"https://example.org/?lang=en&", "https://example.org/?lang=en&code=AB12&play"},
+        {"file:///home/teacher/mazemaker.html#top", "file:///home/teacher/mazemaker.html?code=AB12&play#top"},
+    };
+    for (const auto& a : addresses) EXPECT_EQ(maze::PlayAddress(a.url, "AB12"), a.address) << a.url;
+
+    using Codes = std::vector<std::pair<int, std::string>>;
+    const Codes one{{3, "AB12"}};
+    const Codes two{{3, "AB12"}, {4, "CD34"}};
+    EXPECT_EQ(maze::BookletPlayLine("https://x.jp/", one, maze::Language::Japanese),
+              "この迷路は https://x.jp/?code=AB12&play で遊べます");
+    EXPECT_EQ(maze::BookletPlayLine("https://x.jp/", one, maze::Language::English),
+              "Play this maze at https://x.jp/?code=AB12&play");
+    EXPECT_EQ(maze::BookletPlayLine("https://x.jp/", two, maze::Language::Japanese),
+              "これらの迷路は https://x.jp/ でコードを入れて遊べます");
+    EXPECT_EQ(maze::BookletPlayLine("https://x.jp/", two, maze::Language::English),
+              "Play these mazes at https://x.jp/ with their codes");
+    EXPECT_EQ(maze::BookletPlayLine("", one, maze::Language::Japanese), "");
+    EXPECT_EQ(maze::BookletPlayLine("https://x.jp/", Codes{{1, ""}}, maze::Language::Japanese), "");
+}

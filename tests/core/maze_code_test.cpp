@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "maze/carvings.h"
+#include "maze/grids/shaped_maze.h"
 #include "maze/measures.h"
 
 namespace {
@@ -108,6 +109,12 @@ std::vector<MazeCode> ManyCodes() {
     }
     codes.push_back({maze::MaxCodeSide, maze::MaxCodeSide, 31, 64, 7, MaxSeed, MaxNumber});
     codes.push_back({3, 3, 0, 0, 0, 0, 1});
+    // Codes of other shapes than the square, every value of the field.
+    for (int k = 0; k < 93; ++k) {
+        MazeCode code = codes[static_cast<std::size_t>(k)];
+        code.shape = 1 + k % 15;
+        codes.push_back(code);
+    }
     return codes;
 }
 
@@ -251,6 +258,27 @@ TEST(MazeCodeTest, CodesOfThisVersionKeepTheirLayout) {
     for (std::size_t length = 12; length <= 32; ++length) EXPECT_TRUE(lengths[length]) << length;
 }
 
+TEST(MazeCodeTest, AShapeIsASymbolOfItsOwnThatSquareCodesGoWithout) {
+    for (const MazeCode& square : ManyCodes()) {
+        if (square.shape != 0) continue;
+        MazeCode shaped = square;
+        shaped.shape = static_cast<int>(maze::Shape::Circle);
+        const std::string plain = Plain(EncodeMazeCode(square));
+        const std::string other = Plain(EncodeMazeCode(shaped));
+        // One symbol more, and the square's text as it was.
+        EXPECT_EQ(other.size(), plain.size() + 1);
+        EXPECT_EQ(DecodeMazeCode(plain), square);
+        EXPECT_EQ(DecodeMazeCode(other), shaped);
+    }
+    // No shape in 1.1.0's layout.
+    MazeCode old = Of(MazeCode{}, CodeVersion::V1_1);
+    old.shape = 1;
+    EXPECT_THROW(EncodeMazeCode(old), std::invalid_argument);
+    old.shape = 16;
+    old.version = CodeVersion::V1_2;
+    EXPECT_THROW(EncodeMazeCode(old), std::invalid_argument);
+}
+
 TEST(MazeCodeTest, ReadingForgivesCaseSpacesAndLookalikes) {
     // 1 written as I and as L, 0 as O, small letters, spaces for dashes.
     for (const CodeVersion version : {CodeVersion::V1_1, CodeVersion::V1_2}) {
@@ -324,7 +352,11 @@ TEST(MazeCodeTest, FieldsOfThisVersionThatDoNotAddUpAreRefused) {
         {"a mask's flag without its digest", changed([](std::vector<int>& v) { v[0] |= 1; })},
         {"a mask's digest of 0", changed([](std::vector<int>& v) {
              v[0] |= 1;
-             v.insert(v.begin() + 10, 4, 0);
+             v.insert(v.begin() + 10, {16, 0, 0, 0, 0});
+         })},
+        {"more after the fixed fields that is neither a mask nor a shape", changed([](std::vector<int>& v) {
+             v[0] |= 1;
+             v.insert(v.begin() + 10, 0);
          })},
         {"the second symbol without its version bit", changed([](std::vector<int>& v) { v[1] &= 15; })},
         {"the fixed fields' spare bit", changed([](std::vector<int>& v) { v[9] |= 1; })},
@@ -349,7 +381,7 @@ TEST(MazeCodeTest, FieldsOfThisVersionThatDoNotAddUpAreRefused) {
     for (const auto& c : cases) EXPECT_FALSE(DecodeMazeCode(c.text)) << c.what << ": " << c.text;
 }
 
-TEST(MazeCodeTest, AMasksDigestIsFourSymbolsMoreAndTellsMasksApart) {
+TEST(MazeCodeTest, AMasksDigestIsFiveSymbolsMoreAndTellsMasksApart) {
     for (const MazeCode& fields : Codes) {
         MazeCode code = fields;
         const std::string plain = EncodeMazeCode(code);
@@ -357,7 +389,8 @@ TEST(MazeCodeTest, AMasksDigestIsFourSymbolsMoreAndTellsMasksApart) {
             code.mask = mask;
             const std::string text = EncodeMazeCode(code);
             EXPECT_EQ(DecodeMazeCode(text), code) << text;
-            EXPECT_EQ(Plain(text).size(), Plain(plain).size() + 4) << text;
+            // The symbol that says a digest follows, and the digest.
+            EXPECT_EQ(Plain(text).size(), Plain(plain).size() + 5) << text;
         }
     }
     MazeCode masked{};

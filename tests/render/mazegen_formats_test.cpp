@@ -16,7 +16,10 @@
 
 #include "maze/drawing.h"
 #include "maze/grid.h"
+#include "maze/grids/shaped_maze.h"
+#include "maze/grids/square_mask.h"
 #include "maze/formats.h"
+#include "maze/mask_makers.h"
 #include "maze/run.h"
 #include "maze/save_file.h"
 #include "maze/sink.h"
@@ -138,6 +141,94 @@ test::Image ReadPng(const fs::path& png, const TMaze& grid) {
 }
 
 class FormatTest : public testing::TestWithParam<FormatCase> {};
+
+// What a masked maze's picture must show: each mask cell's centre and, per
+// side (east, south, west, north), whether a wall stands there.
+struct DrawnCell {
+    maze::PicturePoint centre;
+    bool wall[4];
+};
+
+// The masked maze a run of one maze with the seed carves, as mazegen makes it.
+std::vector<DrawnCell> MaskedCells(const maze::RunSettings& asked, std::uint64_t seed) {
+    std::vector<DrawnCell> cells;
+    maze::RunSettings settings = asked;
+    struct Nothing : maze::PreparedPicture {
+        void WriteTo(maze::Sink&) override {}
+    };
+    maze::PictureFormat keep{"cells", ".cells", false, nullptr, {}, nullptr, nullptr};
+    keep.prepare = [&cells](const maze::MazePicture& picture, const maze::FormatOptions&) {
+        const auto* m = dynamic_cast<const maze::ShapedMaze*>(picture.shape);
+        EXPECT_NE(m, nullptr);
+        for (maze::CellId c = 0; m && c < m->Cells(); ++c) {
+            DrawnCell cell{m->Centre(c), {}};
+            for (unsigned slot = 0; slot < 4; ++slot) {
+                const bool door = (c == m->Entrance().cell && slot == 2) || (c == m->Exit().cell && slot == 0);
+                cell.wall[slot] = !m->Open(c, slot) && !door;
+            }
+            cells.push_back(cell);
+        }
+        return std::make_unique<Nothing>();
+    };
+    settings.format = &keep;
+    maze::MemoryFiles files;
+    maze::RunEnvironment environment;
+    environment.seed = [seed] { return seed; };
+    environment.open = files.Open();
+    maze::RunMazes(settings, "", {2024, 2, 3, 16, 5, 6}, environment);
+    return cells;
+}
+
+// A word's maze in SVG, rendered by rsvg-convert: at the middle of every
+// side of every cell of the mask a wall where the maze has one, none where
+// it is open (the doorways among them); and its code with the same word
+// makes the same bytes again.
+TEST(MaskTest, TheSvgOfAWordShowsItsMazeAndItsCodeMakesItAgain) {
+    constexpr int Width = 48, Height = 18;
+    constexpr std::uint64_t Seed = 31;
+    TempDir cwd;
+    const Result r = RunMazegen(cwd, {"--mask-text", "MAZE", "--width", std::to_string(Width), "--height", std::to_string(Height),
+                                      "--seed", std::to_string(Seed), "--format", "svg", "--name", "word", "--marks"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    maze::RunSettings settings;
+    settings.width = Width;
+    settings.height = Height;
+    maze::CellMask mask = maze::RegisteredMaskMakers().setText("MAZE", Width - 2, Height - 2);
+    maze::JoinMaskPieces(mask);
+    settings.mask = std::make_shared<const maze::CellMask>(mask);
+    const std::vector<DrawnCell> cells = MaskedCells(settings, Seed);
+    ASSERT_EQ(cells.size(), mask.Count());
+    const fs::path png = cwd.Path() / "rendered.png";
+    ASSERT_TRUE(test::RunTool(MAZE_RSVG_CONVERT, "-w " + std::to_string(2 * Width * S) + " -h " + std::to_string(2 * Height * S) +
+                                                     " " + Quote((cwd.Path() / "word_01.svg").string()),
+                              png));
+    const test::Image image = test::DecodePng(png);
+    const test::Rgba black = test::FromBgr(0);
+    int walls = 0;
+    for (const DrawnCell& cell : cells) {
+        constexpr double Half = S / 2.0;
+        const maze::PicturePoint sides[4] = {{cell.centre.x + Half, cell.centre.y}, {cell.centre.x, cell.centre.y + Half},
+                                             {cell.centre.x - Half, cell.centre.y}, {cell.centre.x, cell.centre.y - Half}};
+        for (unsigned slot = 0; slot < 4; ++slot) {
+            const test::Rgba p = image.At(static_cast<int>(2 * sides[slot].x), static_cast<int>(2 * sides[slot].y));
+            EXPECT_EQ(test::Near(p, black), cell.wall[slot])
+                << "side " << slot << " of the cell at (" << cell.centre.x << ", " << cell.centre.y << "): " << test::Text(p);
+            walls += cell.wall[slot];
+        }
+        // Nothing drawn across the cell's middle.
+        EXPECT_FALSE(test::Near(image.At(static_cast<int>(2 * cell.centre.x), static_cast<int>(2 * cell.centre.y)), black));
+    }
+    EXPECT_GT(walls, static_cast<int>(cells.size()));
+    // The code in the title, given with the same word, makes the same file.
+    const std::string svg = ReadText(cwd.Path() / "word_01.svg");
+    const std::size_t title = svg.find("<title>Maze ");
+    ASSERT_NE(title, std::string::npos);
+    const std::string code = svg.substr(title + 12, svg.find("</title>") - title - 12);
+    TempDir again;
+    const Result remade = RunMazegen(again, {"--code", code, "--mask-text", "MAZE", "--format", "svg", "--name", "word", "--marks"});
+    ASSERT_EQ(remade.status, 0) << remade.err;
+    EXPECT_EQ(ReadBytes(again.Path() / "word_01.svg"), ReadBytes(cwd.Path() / "word_01.svg"));
+}
 
 TEST_P(FormatTest, FilesShowTheWallsAndTheAnswerKeysTheAnswer) {
     const FormatCase& c = GetParam();

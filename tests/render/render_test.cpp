@@ -657,6 +657,49 @@ TEST(BookletTest, RatedRunCaptionsShowTheRatingAsStars) {
     }
 }
 
+// With a page's address, each answer page says where its mazes are played:
+// one answer a page, its own maze's address with its code; several, the
+// page's address; the maze pages keep their codes. Without one, nothing.
+TEST(BookletTest, AnswerPagesTellWhereTheirMazesArePlayed) {
+    const std::string url = "https://example.org/mazes/";
+    const struct {
+        int answersPerPage;
+        std::string playUrl;
+        maze::Language language;
+        std::vector<std::string> answerPages;  // each answer page's line, in order
+    } cases[] = {
+        {1, url, maze::Language::Japanese,
+         {"この迷路は " + url + "?code=CODE1&play で遊べます", "この迷路は " + url + "?code=CODE2&play で遊べます",
+          "この迷路は " + url + "?code=CODE3&play で遊べます"}},
+        {2, url, maze::Language::English,
+         {"Play these mazes at " + url + " with their codes", "Play this maze at " + url + "?code=CODE3&play"}},
+        {1, "", maze::Language::Japanese, {"", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.playUrl + " " + std::to_string(c.answersPerPage));
+        test::TempDir dir;
+        maze::BookletSettings booklet;
+        booklet.stamp = kStamp;
+        booklet.count = 3;
+        booklet.answers = true;
+        booklet.layout.grid = *maze::FindSlotGrid(2);
+        booklet.layout.answerGrid = *maze::FindAnswerSlotGrid(c.answersPerPage);
+        booklet.layout.language = c.language;
+        booklet.layout.playUrl = c.playUrl;
+        booklet.code = [](int number) { return "CODE" + std::to_string(number); };
+        const std::vector<std::string> pages = PageTexts(RunBookletWith(dir, 3, booklet));
+        ASSERT_EQ(pages.size(), 2 + c.answerPages.size());
+        for (std::size_t page = 0; page < pages.size(); ++page) {
+            SCOPED_TRACE("page " + std::to_string(page + 1));
+            EXPECT_EQ(Occurrences(pages[page], "example.org"), page < 2 || c.playUrl.empty() ? 0 : 1) << pages[page];
+            if (page >= 2 && !c.playUrl.empty()) {
+                EXPECT_EQ(Occurrences(pages[page], c.answerPages[page - 2]), 1) << pages[page];
+            }
+        }
+        EXPECT_EQ(Occurrences(pages[0], "1: CODE1"), 1) << pages[0];
+    }
+}
+
 // What the worksheet's words must hold however their captions read: every
 // rating with its stars, the lowest and the highest too; a booklet of one
 // page numbered "1 / 1"; the name line's month before its day.

@@ -378,12 +378,21 @@
       helper.onmessage = (event) => {
         const waiter = questions.get(event.data.id);
         questions.delete(event.data.id);
-        if (waiter) waiter(event.data.answer);
+        if (!waiter) return;
+        if (event.data.error !== undefined) waiter.reject(new Error(event.data.error));
+        else waiter.resolve(event.data.answer);
+      };
+      // A helper that cannot start (its module not to be had) answers no
+      // question: each fails rather than waits.
+      helper.onerror = (event) => {
+        for (const waiter of questions.values()) waiter.reject(new Error(event.message || 'worker'));
+        questions.clear();
+        helper = null;
       };
     }
     const id = nextQuestion++;
-    return new Promise((resolve) => {
-      questions.set(id, resolve);
+    return new Promise((resolve, reject) => {
+      questions.set(id, {resolve, reject});
       helper.postMessage({type, id, ...body});
     });
   }
@@ -393,7 +402,9 @@
 
   function startWorker() {
     worker = new Worker(workerSource());
+    let heard = false;
     worker.onmessage = (event) => {
+      heard = true;
       const message = event.data;
       if (!job) return;
       if (message.type === 'file') job.onFile(message);
@@ -401,7 +412,18 @@
       else if (message.type === 'done') finishJob(null, message);
       else if (message.type === 'error') finishJob(Object.assign(new Error('failed'), {core: message.error}));
     };
-    worker.onerror = (event) => finishJob(new Error(event.message || 'worker'));
+    worker.onerror = (event) => {
+      // A worker whose scripts did not load is started once more: one
+      // ended by Cancel while it loaded them can take that load down with it.
+      if (!heard && job && !job.retried) {
+        job.retried = true;
+        worker.terminate();
+        startWorker();
+        worker.postMessage(job.message);
+        return;
+      }
+      finishJob(new Error(event.message || 'worker'));
+    };
   }
 
   function finishJob(error, result) {
@@ -419,9 +441,10 @@
     const moment = localMoment(new Date());
     const files = [];
     return new Promise((resolve, reject) => {
-      job = {resolve, reject, onFile: (file) => files.push({name: file.name, bytes: file.bytes}),
+      const message = {settings: {...settings, moment}, zip: options.zip, booklet: options.booklet};
+      job = {resolve, reject, message, onFile: (file) => files.push({name: file.name, bytes: file.bytes}),
              onProgress: options.onProgress || (() => {})};
-      worker.postMessage({settings: {...settings, moment}, zip: options.zip, booklet: options.booklet});
+      worker.postMessage(message);
     }).then((result) => ({...result, files}));
   }
 
@@ -786,6 +809,13 @@
 
   // ---------------------------------------------------------------- play
 
+  // The page's own address, when it is served, for the answer pages to
+  // tell where their mazes can be played; none from a file, whose address
+  // is of no use on another computer.
+  function playAddress() {
+    return location.protocol === 'http:' || location.protocol === 'https:' ? location.origin + location.pathname : '';
+  }
+
   // Maze number of the last run in the play view: its drawing, and the
   // core's graph of it (mazegen's JSON with the answer) to walk.
   async function openPlay(number, opener = $('play-maze')) {
@@ -917,8 +947,9 @@
         paper.append(centred(caption, place.captionCentreX, place.captionBaseline, plan.captionPoints, place.slot.width));
       });
       // A maze page's codes, for the teacher, in small print over its number.
-      if (page.foot)
-        paper.append(centred(page.foot, plan.width / 2, plan.footBaseline, plan.footPoints, plan.mazeHeading.room));
+      // A maze page's codes; an answer page's address to play its mazes at.
+      const foot = page.answer ? words.playLines[page.index] : page.foot;
+      if (foot) paper.append(centred(foot, plan.width / 2, plan.footBaseline, plan.footPoints, plan.mazeHeading.room));
       paper.append(svg('text', {x: plan.width / 2, y: plan.pageNumberBaseline, 'font-size': plan.pageNumberPoints,
                                 'text-anchor': 'middle'}, words.pageNumbers[page.index]));
       booklet.append(paper);
@@ -986,7 +1017,14 @@
       setStatus('busy');
       return;
     }
-    const {settings, errors} = await checkSettings(formValues());
+    let checked;
+    try {
+      checked = await checkSettings(formValues());
+    } catch (error) {
+      setStatus('failed', {text: error.message});
+      return;
+    }
+    const {settings, errors} = checked;
     showErrors(errors);
     if (Object.keys(errors).length) {
       setStatus('fixErrors');
@@ -1009,7 +1047,7 @@
     const seed = settings.seed === '' ? clockSeed() : settings.seed;
     try {
       const several = total + (settings.stats ? 1 : 0) > 1;
-      const result = await runInWorker(coreSettings(settings, {seed}), {
+      const result = await runInWorker(coreSettings(settings, {seed, playUrl: playAddress()}), {
         zip: options.zip && several,
         booklet: Boolean(settings.paper),
         onProgress: (done, all) => {

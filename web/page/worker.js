@@ -3,11 +3,10 @@
 // The page ends a run that is cancelled by ending the worker.
 'use strict';
 
-/* global MazeMakerModule, fflate */
-if (typeof MazeMakerModule === 'undefined') importScripts('fflate.js', 'mazemaker.js');
+/* global MazeMakerModule, RunArchive, fflate */
+if (typeof MazeMakerModule === 'undefined') importScripts('fflate.js', 'archive.js', 'mazemaker.js');
 
 const InchesPerMetre = 1 / 0.0254;
-const ZipBlobBytes = 16 << 20;
 
 const modulePromise = MazeMakerModule();
 
@@ -141,30 +140,9 @@ async function run(message) {
   const answers = settings.answer && settings.format !== 'json';
   const total = (settings.code ? 1 : settings.count) * (answers ? 2 : 1) + (settings.stats ? 1 : 0);
   let done = 0;
-  let zip = null;
-  // The archive's bytes go into Blobs as they come, a few megabytes at a
-  // time: the browser keeps large Blobs out of the script's memory (on disk
-  // when need be), and the archive is one Blob of them at the end, uncopied.
-  const zipParts = [];
-  let unsaved = [];
-  let unsavedBytes = 0;
-  const saveUnsaved = () => {
-    if (unsaved.length) zipParts.push(new Blob(unsaved));
-    unsaved = [];
-    unsavedBytes = 0;
-  };
-  let zipError = null;
-  if (message.zip) {
-    zip = new fflate.Zip((error, chunk) => {
-      if (error) {
-        zipError = error;
-        return;
-      }
-      unsaved.push(chunk);
-      unsavedBytes += chunk.length;
-      if (unsavedBytes >= ZipBlobBytes) saveUnsaved();
-    });
-  }
+  // A file counts as done once it is in the archive, where there is one.
+  const progress = () => postMessage({type: 'progress', done: ++done, total});
+  const zip = message.zip ? new RunArchive({onEntry: progress}) : null;
   // The numbers of the run's mazes, from their files' names.
   let first = Infinity;
   let last = 0;
@@ -175,26 +153,23 @@ async function run(message) {
       last = Math.max(last, Number(number[1]));
     }
     if (zip) {
-      // PNG is compressed already; for the rest the fastest level, since a
-      // large run's files are hundreds of megabytes.
-      const entry = new fflate.ZipDeflate(name, {level: name.endsWith('.png') ? 0 : 1});
-      zip.add(entry);
-      entry.push(bytes, true);
+      zip.add(name, bytes);
     } else {
       postMessage({type: 'file', name, bytes}, [bytes.buffer]);
+      progress();
     }
-    done++;
-    postMessage({type: 'progress', done, total});
   };
-  // Every file goes on as the core makes it, so that memory holds one at a
-  // time.
-  const made = await runCore(settings, (file) => emit(file.name, file.bytes));
+  // Every file goes on as the core makes it, to the page or to the
+  // archive, so that memory holds one at a time.
+  let made;
   let archive = null;
-  if (zip) {
-    zip.end();
-    if (zipError) throw zipError;
-    saveUnsaved();
-    archive = new Blob(zipParts, {type: 'application/zip'});
+  try {
+    made = await runCore(settings, (file) => emit(file.name, file.bytes));
+    if (zip) archive = await zip.finish();
+  } catch (error) {
+    // A failed run's archive ends its workers.
+    zip?.terminate();
+    throw error;
   }
   const result = {type: 'done', stamp: made.stamp, seed: made.seed, archive, first, last};
   if (message.booklet) result.booklet = await booklet(settings, made.stamp);
@@ -218,7 +193,8 @@ async function answer(message) {
 onmessage = (event) => {
   const message = event.data;
   if (message.id !== undefined) {
-    answer(message).then((result) => postMessage({id: message.id, answer: result}));
+    answer(message).then((result) => postMessage({id: message.id, answer: result}),
+                         (error) => postMessage({id: message.id, error: String(error.message || error)}));
     return;
   }
   run(message).catch((error) => postMessage({type: 'error', error: error.core || {page: 'workerFailed',

@@ -275,6 +275,7 @@ std::optional<maze::BookletLayout> BookletLayoutOf(const val& s) {
     layout.nameLine = Or(s, "nameLine", false);
     layout.cellPoints = Or(s, "cellMm", 0.0) * maze::PointsPerMm;
     layout.wallPoints = Or(s, "wallMm", 0.0) * maze::PointsPerMm;
+    layout.playUrl = Or<std::string>(s, "playUrl", "");
     return layout;
 }
 
@@ -564,6 +565,17 @@ val BookletPlan(val s, const std::string& stamp) {
     std::vector<std::pair<int, std::string>> codes;
     for (int number = first; number <= last; ++number)
         codes.emplace_back(number, maze::EncodeMazeCode(maze::RunMazeCode(run, settings.seed, number)));
+    // Where the answer pages' mazes can be played: the page's own address.
+    const std::string playUrl = Or<std::string>(s, "playUrl", "");
+    const auto pageCodes = [&](const val& page) {
+        std::vector<std::pair<int, std::string>> held;
+        const val numbers = page["slots"];
+        for (int k = 0; k < numbers["length"].as<int>(); ++k) {
+            const int number = numbers[k].as<int>();
+            held.push_back(codes[static_cast<std::size_t>(number - first)]);
+        }
+        return held;
+    };
     const int answerPages = answers ? pagesOf(answerGrid.perPage) : 0;
     val words = val::object();
     for (const auto& [name, language] : {std::pair{"ja", maze::Language::Japanese}, std::pair{"en", maze::Language::English}}) {
@@ -581,6 +593,15 @@ val BookletPlan(val s, const std::string& stamp) {
             numbers.call<void>("push", maze::BookletPageNumber(page, mazePages, language));
         for (int page = 1; page <= answerPages; ++page)
             numbers.call<void>("push", maze::BookletPageNumber(page, answerPages, language, true));
+        // An answer page's line at its foot, where its mazes are played;
+        // empty on maze pages.
+        val playLines = val::array();
+        for (int page = 0; page < pageList["length"].as<int>(); ++page) {
+            const val p = pageList[page];
+            playLines.call<void>("push", p["answer"].as<bool>()
+                                             ? maze::BookletPlayLine(playUrl, pageCodes(p), language)
+                                             : std::string());
+        }
         const maze::NameLineWords line = maze::BookletNameLineWords(language);
         val lineWords = val::object();
         lineWords.set("name", line.name);
@@ -591,6 +612,7 @@ val BookletPlan(val s, const std::string& stamp) {
         w.set("answers", answerCaptions);
         w.set("pageNumbers", numbers);
         w.set("nameLine", lineWords);
+        w.set("playLines", playLines);
         words.set(name, w);
     }
     // Each maze page's codes in small print, for the teacher.

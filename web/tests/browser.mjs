@@ -26,7 +26,8 @@ export function sha256(bytes) {
 
 // One browser with its own empty profile, spoken to over fds 3 and 4.
 export class Browser {
-  static async launch({language = 'ja'} = {}) {
+  // cpus ('0-3') binds the browser and its workers to those cores.
+  static async launch({language = 'ja', cpus = null} = {}) {
     const profile = temporaryFolder('maze-web-profile-');
     const args = [
       '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -35,7 +36,8 @@ export class Browser {
     ];
     // Chromium's sandbox refuses to start as root, as CI runs.
     if (process.getuid?.() === 0) args.push('--no-sandbox');
-    const child = spawn('chromium', args, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
+    const [command, commandArgs] = cpus ? ['taskset', ['-c', cpus, 'chromium', ...args]] : ['chromium', args];
+    const child = spawn(command, commandArgs, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
                                            env: {...process.env, LANGUAGE: language, LANG: 'C.UTF-8'}});
     child.stderr.resume();
     const browser = new Browser(child, profile);
@@ -84,14 +86,17 @@ export class Browser {
     });
   }
 
-  // A new tab with its session, the page's domains on.
-  async newPage() {
+  // A new tab with its session, the page's domains on. Its requests go to
+  // the network past the page's service worker, as on a first visit, unless
+  // serviceWorker is true.
+  async newPage({serviceWorker = false} = {}) {
     const {targetId} = await this.send('Target.createTarget', {url: 'about:blank'});
     const {sessionId} = await this.send('Target.attachToTarget', {targetId, flatten: true});
     const page = new Page(this, sessionId);
     await page.send('Page.enable');
     await page.send('Runtime.enable');
     await page.send('Network.enable');
+    if (!serviceWorker) await page.send('Network.setBypassServiceWorker', {bypass: true});
     return page;
   }
 
@@ -244,10 +249,11 @@ export function numbered(name) {
 // ---------------------------------------------------------------- static server
 
 const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-               '.wasm': 'application/wasm'};
+               '.wasm': 'application/wasm', '.png': 'image/png', '.webmanifest': 'application/manifest+json'};
 
-// Serves the folder on 127.0.0.1 at a free port; resolves to {url, close}.
-export function serve(folder) {
+// Serves the folder on 127.0.0.1 at a free port, or at that port; resolves
+// to {url, port, close}.
+export function serve(folder, {port: wanted = 0} = {}) {
   const server = createServer((request, response) => {
     const path = normalize(join(folder, decodeURIComponent(new URL(request.url, 'http://x').pathname)));
     let file = path.endsWith('/') ? join(path, 'index.html') : path;
@@ -261,9 +267,13 @@ export function serve(folder) {
     response.end(readFileSync(file));
   });
   return new Promise((resolvePromise) => {
-    server.listen(0, '127.0.0.1', () => {
+    server.listen(wanted, '127.0.0.1', () => {
       const {port} = server.address();
-      resolvePromise({url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => server.close(r))});
+      const close = () => {
+        server.closeAllConnections();
+        return new Promise((r) => server.close(r));
+      };
+      resolvePromise({url: `http://127.0.0.1:${port}/`, port, close});
     });
   });
 }

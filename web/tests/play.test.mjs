@@ -86,9 +86,10 @@ describe('playing a maze', () => {
       .find((n) => !open.has(n));
     if (walled !== undefined) await press(page, keyBetween(graph, entrance, walled, 0));
     assert.equal(await page.evaluate(status), 'スタート。出口をめざしましょう。', 'no move was made');
-    // One step and back again: two moves, the path taken back.
+    // One step by the on-screen pad and back again by a key: two moves.
     const first = graph.answer[1];
-    await press(page, keyBetween(graph, entrance, first, 0));
+    const pad = {ArrowRight: 'right', ArrowDown: 'down', ArrowLeft: 'left', ArrowUp: 'up'}[keyBetween(graph, entrance, first, 0)];
+    await page.evaluate(`document.querySelector('#play-pad .pad-${pad}').click(); document.getElementById('play-area').focus()`);
     assert.equal(await page.evaluate(status), '1 歩');
     await press(page, keyBetween(graph, first, entrance, 1));
     assert.equal(await page.evaluate(status), '2 歩');
@@ -107,6 +108,51 @@ describe('playing a maze', () => {
     await press(page, 'ArrowUp');
     await page.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27});
     await page.until("document.getElementById('play').hidden && document.activeElement?.id === 'play-maze'");
+  });
+
+  test('with the run-on setting one key walks the corridor to its next fork, dead end or exit, each step a move',
+       {timeout: 60000}, async () => {
+    const page = await browser.newPage();
+    await page.open(server.url);
+    const graph = await playMade(page, {width: 20, height: 14, seed: '58', algorithm: 'backtracker'});
+    await page.evaluate("document.getElementById('play-run-on').click(); document.getElementById('play-area').focus()");
+    // Where the corridor from the entrance's first step ends.
+    const open = graph.cells.map(() => []);
+    for (const [i, j] of graph.passages) open[i].push(j), open[j].push(i);
+    let [from, at] = [graph.entrance, graph.answer[1]];
+    let moves = 1;
+    while (at !== graph.exit && open[at].length === 2) {
+      [from, at] = [at, open[at].find((n) => n !== from)];
+      moves++;
+    }
+    assert.ok(moves > 1, 'the corridor runs on');
+    await press(page, keyBetween(graph, graph.entrance, graph.answer[1], 0));
+    assert.equal(await page.evaluate(status), `${moves} 歩`);
+  });
+
+  test('with reduced motion the marker is in its new cell at once; else it glides there', {timeout: 60000}, async () => {
+    for (const reduce of [true, false]) {
+      const page = await browser.newPage();
+      await page.send('Emulation.setEmulatedMedia',
+                      {features: [{name: 'prefers-reduced-motion', value: reduce ? 'reduce' : 'no-preference'}]});
+      await page.open(server.url);
+      const graph = await playMade(page, {width: 9, height: 9, seed: '3'});
+      const [from, to] = graph.answer;
+      const key = keyBetween(graph, from, to, 0);
+      // The marker's orange at the next cell's centre in the frame the move
+      // draws, the key and the reading in one task.
+      const orange = await page.evaluate(`(() => {
+        const area = document.getElementById('play-area');
+        area.dispatchEvent(new KeyboardEvent('keydown', {key: '${key}', bubbles: true}));
+        const canvas = document.getElementById('play-canvas');
+        const scale = canvas.width / ${graph.picture[0]};
+        const [r, g, b] = canvas.getContext('2d')
+          .getImageData(Math.round(${graph.cells[to][0]} * scale), Math.round(${graph.cells[to][1]} * scale), 1, 1).data;
+        return r > 200 && g > 100 && g < 180 && b < 60;
+      })()`);
+      assert.equal(orange, reduce, reduce ? 'no glide' : 'a glide');
+      assert.equal(await page.evaluate(status), '1 歩');
+    }
   });
 
   test('touch at 390 × 844: the picture fits, a finger through the answer\'s centres finishes', {timeout: 60000},

@@ -40,8 +40,11 @@ after(async () => {
 
 const done = "document.getElementById('status').textContent === '作成しました。'";
 
-// The page's print and mazegen's booklet of the same settings, as PDF files.
+// The page's print and mazegen's booklet of the same settings, as PDF files;
+// with answers mazegen is told the page's address to play them at, which
+// the page served prints at the foot of its answer pages.
 async function printed(page, settings) {
+  if (settings.answer) settings = {...settings, playUrl: await page.evaluate('location.origin + location.pathname')};
   const {data} = await page.send('Page.printToPDF', {preferCSSPageSize: true, printBackground: true});
   const dir = folder('maze-web-print-');
   const pdf = join(dir, 'page.pdf');
@@ -161,14 +164,16 @@ describe('the worksheet\'s words', () => {
     const japanese = await printed(page, {...settings, lang: 'ja'});
     const text = tool('pdftotext', [japanese.pdf, '-']);
     const latin = (s) => Buffer.from(s).toString('latin1');
-    for (const word of ['さんすう', 'なまえ', '月', '日', 'こたえ 1 / 2', 'むずかしさ']) assert.ok(text.includes(latin(word)), word);
-    for (const pageNumber of [1, 2, 3]) assertSameWords(japanese.pdf, japanese.booklet, pageNumber);
+    for (const word of ['さんすう', 'なまえ', '月', '日', 'こたえ 1 / 2', 'むずかしさ', 'これらの迷路は', '遊べます'])
+      assert.ok(text.includes(latin(word)), word);
+    for (const pageNumber of [1, 2, 3, 4]) assertSameWords(japanese.pdf, japanese.booklet, pageNumber);
     await page.evaluate("document.getElementById('language').click()");
     const english = await printed(page, {...settings, lang: 'en'});
     const englishText = tool('pdftotext', [english.pdf, '-']);
-    for (const word of ['Name', 'Date', 'Answers 1 / 2', 'Difficulty']) assert.ok(englishText.includes(word), word);
+    for (const word of ['Name', 'Date', 'Answers 1 / 2', 'Difficulty', 'Play these mazes at', 'Play this maze at'])
+      assert.ok(englishText.includes(word), word);
     assert.ok(!englishText.includes(latin('こたえ')));
-    for (const pageNumber of [1, 2, 3]) assertSameWords(english.pdf, english.booklet, pageNumber);
+    for (const pageNumber of [1, 2, 3, 4]) assertSameWords(english.pdf, english.booklet, pageNumber);
   });
 
   test('the arrows print where mazegen\'s booklet prints them: the ink\'s box within 1 mm', {timeout: 60000}, async () => {

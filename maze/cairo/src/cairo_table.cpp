@@ -1,5 +1,6 @@
 #include "maze/cairo_table.h"
 
+#include "cairo_masks.h"
 #include "maze/cairo_formats.h"
 #include "maze/formats.h"
 
@@ -17,6 +18,7 @@ void RegisterCairoFormats() {
                             return PrepareMazePng(picture, options);
                         },
                         nullptr});
+        RegisterMaskMakers(CairoMaskMakers());
         return true;
     }();
     static_cast<void>(registered);

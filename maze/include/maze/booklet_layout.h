@@ -115,6 +115,9 @@ struct BookletLayout {
     // Cells and walls of a fixed width in points; 0 for the defaults.
     double cellPoints = 0;
     double wallPoints = 0;
+    // The address of a page that plays a maze from its code, told at the
+    // foot of every answer page (BookletPlayLine); none when empty.
+    std::string playUrl = {};
 };
 
 // A rectangle on the page, in points from its top left.
@@ -160,6 +163,16 @@ struct SlotPlacement {
 SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, int rows, int columns, double wallWidth,
                           const SlotOptions& options = {});
 
+// The same for a picture of the size, its outline a cell in from each edge
+// (a grid of another shape, whose margin is a cell's width).
+SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, const PictureSize& picture,
+                          double wallWidth, const SlotOptions& options = {});
+
+// The same for an outline so many picture units wide and high, a cell in
+// from the picture's top left.
+SlotPlacement PlaceOutlineInSlot(const Paper& paper, const SlotGrid& grid, int slot, double unitsWide,
+                                 double unitsHigh, double wallWidth, const SlotOptions& options = {});
+
 // The widest cells, in points, with which the maze fits its slot: the cells
 // of the maze scaled to fill it.
 double LargestCellPoints(const Paper& paper, const SlotGrid& grid, int rows, int columns, double wallWidth,
@@ -196,6 +209,17 @@ std::string BookletCaption(int number, int rating, const std::string& stamp, con
 // A maze page's line of codes in small print, its mazes' numbers and codes:
 // "1: 02M0-E082-0B8   2: ...".
 std::string BookletFootCodes(std::span<const std::pair<int, std::string>> codes);
+// The address that opens the maze of the code ready to play: the page's
+// address with code=CODE&play added to its query.
+std::string PlayAddress(const std::string& url, const std::string& code);
+// An answer page's line in small print at its foot, where its mazes can be
+// played: with one maze its own address, "この迷路は https://…?code=…&play
+// で遊べます" ("Play this maze at https://…?code=…&play"); with several the
+// page's and their codes, "これらの迷路は https://… でコードを入れて遊べます"
+// ("Play these mazes at https://… with their codes"). Empty without an
+// address or a code.
+std::string BookletPlayLine(const std::string& url, std::span<const std::pair<int, std::string>> codes,
+                            Language language);
 // The number at the foot of page of pages, the maze pages numbered among
 // themselves, "1 / 2", and the answer pages among themselves, "こたえ 1 / 2"
 // ("Answers 1 / 2"); without the total when it is not known (0).

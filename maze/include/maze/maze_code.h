@@ -37,8 +37,13 @@ struct MazeCode {
     CodeVersion version = CurrentCodeVersion;  // the layout, and the rules that made the maze
     // The digest of the mask the maze's cells follow (MaskDigest of
     // grids/square_mask.h, 1 to 2^20 - 1), 0 for none: a code of this
-    // version only, which then holds four symbols more.
+    // version only, which then holds five symbols more.
     std::uint32_t mask = 0;
+    // The grid's shape, its place in the table of shapes (grids/shaped_maze.h's
+    // Shapes), 0 to 15: 0, the square, in every code before shapes; a code
+    // of another shape, of this version only, holds it in a symbol more
+    // (which a mask's digest shares).
+    int shape = 0;
     friend bool operator==(const MazeCode&, const MazeCode&) = default;
 };
 

@@ -15,6 +15,7 @@
 #include "maze/document.h"
 #include "maze/drawing.h"
 #include "maze/formats.h"
+#include "maze/grids/square_mask.h"
 #include "maze/maze_code.h"
 #include "maze/measures.h"
 #include "maze/moment.h"
@@ -126,6 +127,10 @@ struct RunSettings {
     // base name with StatsSuffix, one row a maze (StatsHeader, StatsRow),
     // opened after the first maze's files.
     bool stats = false;
+    // When set, the square grid's cells that are in the maze, one piece
+    // (JoinMaskPieces), sized to the interior of width x height; the maze's
+    // code holds its digest.
+    std::shared_ptr<const CellMask> mask;
 };
 
 // The difficulty maze number (from 1) is made to: the run's difficulties

@@ -308,7 +308,7 @@ constexpr ConsoleOption Table[] = {
          const std::vector<std::string_view> names = FormatNames();
          o.format = maze::FindFormat(names[ParseChoice(n, v, names, Text("形式"))]);
      }},
-    {"--answer", "", [] { return std::string(Text("迷路ごとの答えも書く: yyyymmddhhnnss_01_answer.<ext>, ...")); },
+    {"--answer", "", [] { return std::string(Text("迷路ごとの答えも書く: yyyymmddhhnnss_01_answer.<ext>, ...（json は迷路のファイルの中に）")); },
      [](Options& o, std::string_view, std::string_view) { o.answer = true; }},
     {"--answer-color", "RRGGBB", [] { return std::string(Text("答えの道の色（既定 ff0000）")); },
      [](Options& o, std::string_view n, std::string_view v) { o.answerColour = ParseColour(n, v); }},

@@ -4,6 +4,7 @@
 // with those of the writers called here. The mazegen is this build's, or the
 // one MAZEGEN names, run by MAZEGEN_EMULATOR: the Windows stage runs these
 // tests on mazegen.exe under Wine.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -181,19 +182,33 @@ std::vector<DrawnCell> MaskedCells(const maze::RunSettings& asked, std::uint64_t
 
 // A word's maze in SVG, rendered by rsvg-convert: at the middle of every
 // side of every cell of the mask a wall where the maze has one, none where
-// it is open (the doorways among them); and its code with the same word
-// makes the same bytes again.
+// it is open (the doorways among them); and its code with the same mask
+// makes the same bytes again. The word is set here and handed to mazegen as
+// a picture of a pixel a cell, so that a mazegen with other fonts (under
+// Wine) has the same cells.
 TEST(MaskTest, TheSvgOfAWordShowsItsMazeAndItsCodeMakesItAgain) {
     constexpr int Width = 48, Height = 18;
     constexpr std::uint64_t Seed = 31;
     TempDir cwd;
-    const Result r = RunMazegen(cwd, {"--mask-text", "MAZE", "--width", std::to_string(Width), "--height", std::to_string(Height),
+    maze::CellMask mask = maze::RegisteredMaskMakers().setText("MAZE", Width - 2, Height - 2);
+    const fs::path picture = cwd.Path() / "word.png";
+    {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, mask.columns, mask.rows);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int r = 0; r < mask.rows; ++r)
+            for (int c = 0; c < mask.columns; ++c)
+                reinterpret_cast<std::uint32_t*>(data + r * stride)[c] = mask.At(r, c) ? 0x000000u : 0xFFFFFFu;
+        cairo_surface_mark_dirty(surface);
+        ASSERT_EQ(cairo_surface_write_to_png(surface, picture.string().c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(surface);
+    }
+    const Result r = RunMazegen(cwd, {"--mask", "word.png", "--width", std::to_string(Width), "--height", std::to_string(Height),
                                       "--seed", std::to_string(Seed), "--format", "svg", "--name", "word", "--marks"});
     ASSERT_EQ(r.status, 0) << r.err;
     maze::RunSettings settings;
     settings.width = Width;
     settings.height = Height;
-    maze::CellMask mask = maze::RegisteredMaskMakers().setText("MAZE", Width - 2, Height - 2);
     maze::JoinMaskPieces(mask);
     settings.mask = std::make_shared<const maze::CellMask>(mask);
     const std::vector<DrawnCell> cells = MaskedCells(settings, Seed);
@@ -225,7 +240,8 @@ TEST(MaskTest, TheSvgOfAWordShowsItsMazeAndItsCodeMakesItAgain) {
     ASSERT_NE(title, std::string::npos);
     const std::string code = svg.substr(title + 12, svg.find("</title>") - title - 12);
     TempDir again;
-    const Result remade = RunMazegen(again, {"--code", code, "--mask-text", "MAZE", "--format", "svg", "--name", "word", "--marks"});
+    fs::copy_file(picture, again.Path() / "word.png");
+    const Result remade = RunMazegen(again, {"--code", code, "--mask", "word.png", "--format", "svg", "--name", "word", "--marks"});
     ASSERT_EQ(remade.status, 0) << remade.err;
     EXPECT_EQ(ReadBytes(again.Path() / "word_01.svg"), ReadBytes(cwd.Path() / "word_01.svg"));
 }

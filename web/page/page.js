@@ -56,6 +56,10 @@
       notCode: 'コードではありません（文字の誤り、不足、余分）。',
       withCode: 'コードがあるときは指定できません。大きさ、作成数、乱数の種、掘り方、むずかしさはコードのものです。',
       ratingSize: 'むずかしさ {rating} の迷路は {side} × {side} から作れます。',
+      maskEmpty: '形に迷路のマスになる所がありません（暗い所、透明のある絵では不透明な所）。',
+      maskCarving: 'この掘り方は行と列で掘るので、形のある迷路には使えません。',
+      maskOfCode: 'このコードの迷路は別の形で作られています。',
+      codeWithoutMask: 'このコードの迷路は形なしで作られています。',
       carvingRated: 'むずかしさを選ぶと、掘り方はそれに合わせて決まります。',
       tooLarge: '{reason}。{remedy}',
       lowerDpi: '解像度か大きさを下げてください。', smaller: '大きさを小さくしてください。',
@@ -116,6 +120,10 @@
       notCode: 'This is not a maze code (a wrong, missing or extra character).',
       withCode: 'Not with a code: the size, the number of mazes, the seed, the carving and the difficulty are the code\'s.',
       ratingSize: 'Mazes of difficulty {rating} can be made from {side} × {side} up.',
+      maskEmpty: 'The shape has no part to make a cell of (dark, or opaque in a picture with transparency).',
+      maskCarving: 'This carving goes by rows and columns and cannot carve a shaped maze.',
+      maskOfCode: 'The code\'s maze was made on another shape.',
+      codeWithoutMask: 'The code\'s maze was made without a shape.',
       carvingRated: 'With a difficulty the carving is chosen for it.',
       tooLarge: '{reason}. {remedy}',
       lowerDpi: 'Lower the resolution or the size.', smaller: 'Make the maze smaller.',
@@ -298,6 +306,8 @@
   async function checkSettings(raw, strict = false) {
     const settings = {};
     const errors = {};
+    // A mask the page made (maskPixels), which no field holds.
+    if (raw.mask) settings.mask = raw.mask;
     for (const name of Object.keys(Fields)) {
       const given = raw[name] !== undefined && raw[name] !== null;
       const [value, error] = given ? checkField(name, raw[name], strict) : [Fields[name].default, null];
@@ -1101,7 +1111,7 @@
     if (running) throw new Error('busy: mazes are being made');
     const values = {};
     for (const [name, value] of Object.entries(raw || {})) {
-      if (!(name in Fields)) throw new Error(`unknown setting '${name}'`);
+      if (!(name in Fields) && name !== 'mask') throw new Error(`unknown setting '${name}'`);
       values[name] = value;
     }
     const {settings, errors} = await checkSettings(values, true);

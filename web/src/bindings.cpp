@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "maze/carvings.h"
 #include "maze/drawing.h"
 #include "maze/grid.h"
+#include "maze/grids/square_mask.h"
 #include "maze/errors.h"
 #include "maze/maze_code.h"
 #include "maze/measures.h"
@@ -193,6 +195,24 @@ std::vector<int> Ratings(const val& s) {
     return emscripten::vecFromJSArray<int>(d);
 }
 
+// The mask the page made itself, without libpng or cairo: mask.pixels, the
+// RGBA pixels (not premultiplied) of mask.width x mask.height, of a picture
+// the browser decoded or of a word set in a canvas, scaled to the grid's
+// interior and its pieces joined as mazegen's --mask does. Null without one;
+// one of no cell when the pixels do not make an image.
+std::shared_ptr<const maze::CellMask> MaskOf(const val& s, int width, int height) {
+    const val m = s["mask"];
+    if (m.isUndefined() || m.isNull()) return nullptr;
+    maze::RgbaImage image{Or(m, "width", 0), Or(m, "height", 0), {}};
+    const val pixels = m["pixels"];
+    if (!pixels.isUndefined() && !pixels.isNull()) image.pixels = emscripten::convertJSArrayToNumberVector<std::uint8_t>(pixels);
+    const bool whole = image.width > 0 && image.height > 0 &&
+                       image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+    maze::CellMask mask = whole ? maze::MaskFromImage(image, width - 2, height - 2) : maze::CellMask{};
+    maze::JoinMaskPieces(mask);
+    return std::make_shared<const maze::CellMask>(std::move(mask));
+}
+
 // The settings as the page's script has already checked them against
 // describe(): numbers in range, colours of six hex digits, choices that are
 // choices, the seed a decimal string. Left out, a setting is mazegen's
@@ -238,6 +258,8 @@ WebSettings SettingsOf(const val& s) {
         // A code of 1.1.0 makes its rated maze as 1.1.0 did.
         if (code->version == maze::CodeVersion::V1_1) run.ratingScheme = maze::RatingScheme::LengthOnly;
     }
+    // At the grid's size, the code's where one is given.
+    run.mask = MaskOf(s, run.width, run.height);
     const val m = s["moment"];
     if (!m.isUndefined())
         settings.moment = {m["year"].as<int>(), m["month"].as<int>(),  m["day"].as<int>(),
@@ -286,6 +308,18 @@ val Check(val settingsValue) {
     const WebSettings settings = SettingsOf(settingsValue);
     const maze::RunSettings& run = settings.run;
     val out = val::object();
+    // A mask as mazegen refuses it: of no cell, with a carving by rows, or
+    // another than the code's.
+    const auto code = maze::DecodeMazeCode(Or<std::string>(settingsValue, "code", ""));
+    const std::uint32_t codeMask = code ? code->mask : 0;
+    if (run.mask && run.mask->Count() == 0)
+        out.set("mask", PageText("maskEmpty"));
+    else if (run.mask && (run.carving.algorithm == maze::Algorithm::BinaryTree ||
+                          run.carving.algorithm == maze::Algorithm::Sidewinder ||
+                          run.carving.algorithm == maze::Algorithm::Eller) && run.difficulties.empty())
+        out.set("algorithm", PageText("maskCarving"));
+    else if ((run.mask ? maze::MaskDigest(*run.mask) : 0) != codeMask && code)
+        out.set("mask", PageText(codeMask != 0 ? "maskOfCode" : "codeWithoutMask"));
     for (const int difficulty : run.difficulties) {
         if (maze::RatingPossible(difficulty, run.height, run.width)) continue;
         val values = val::object();

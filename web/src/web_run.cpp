@@ -16,9 +16,43 @@ namespace maze::web {
 
 namespace {
 
+// Collects a geometry's straight walls on the cells' lines as runs in cells.
+class CellRuns : public StrokeSink {
+public:
+    explicit CellRuns(std::vector<std::int32_t>& runs) : runs_(runs) {}
+    void Add(const Stroke& s) override {
+        const auto cell = [](double units) { return static_cast<std::int32_t>(units / CellSize + 0.5); };
+        runs_.insert(runs_.end(), {cell(s.from.x), cell(s.from.y), cell(s.to.x), cell(s.to.y)});
+    }
+
+private:
+    std::vector<std::int32_t>& runs_;
+};
+
+// The same for a grid of square cells that is not the full rectangle (a
+// mask): its walls lie on the cells' lines, its answer through their
+// centres, its arrows turned to its doorways.
+WebFile SquareCellsDrawing(const MazePicture& picture) {
+    const PictureSize size = picture.shape->Size();
+    WebFile file{{}, {}, size.height / CellSize, size.width / CellSize, {}, {}, {}};
+    file.runs.reserve(4 * picture.shape->MaxWalls());
+    CellRuns runs(file.runs);
+    picture.shape->Walls(runs);
+    if (picture.answerStrokes && !picture.answerStrokes->empty()) {
+        const std::vector<Stroke>& strokes = *picture.answerStrokes;
+        file.answer.insert(file.answer.end(), {strokes.front().from.x, strokes.front().from.y});
+        for (const Stroke& s : strokes) file.answer.insert(file.answer.end(), {s.to.x, s.to.y});
+    }
+    if (picture.marks)
+        for (const MarkPolygon& mark : DoorwayMarks(*picture.shape))
+            for (const PicturePoint& p : mark) file.marks.insert(file.marks.end(), {p.x, p.y});
+    return file;
+}
+
 // The parts of a PNG that the page draws: the grid's size, its walls, the
 // answer and the arrows.
 WebFile Drawing(const MazePicture& picture) {
+    if (picture.shape) return SquareCellsDrawing(picture);
     WebFile file{{}, {}, picture.grid.Rows(), picture.grid.Columns(), {}, {}, {}};
     file.runs.reserve(4 * MaxWallRuns(picture.grid));
     ForEachWallRun(picture.grid, &file.runs, [](std::vector<std::int32_t>* runs, int x0, int y0, int x1, int y1) {

@@ -2,7 +2,8 @@
 // SVG; for PNG the same pixels (the arrows' edges within a blend level), a
 // pHYs chunk and the walls where the SVG has them.
 import assert from 'node:assert/strict';
-import {rmSync} from 'node:fs';
+import {readFileSync, rmSync} from 'node:fs';
+import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {Browser, makeBytesExpression, makeExpression, numbered, runMazegen, serve, sha256, siteDir,
@@ -277,4 +278,84 @@ describe('MazeMaker.make refuses bad settings', () => {
                            (error) => error.message.startsWith(`Error: ${message}`));
     });
   }
+});
+
+// A mask the page decodes itself, handed to the core as pixels, makes
+// mazegen's maze of the same picture given as --mask: the same cells, the
+// same pieces joined, the same code, the same bytes. The picture is a maze
+// of mazegen's own, a tangle of thin lines in many pieces.
+describe('MazeMaker.make with a mask of pixels', () => {
+  let picture;
+  let pixels;
+  const folder = temporaryFolder('maze-web-mask-');
+  before(() => {
+    runMazegen({format: 'png', width: 14, height: 9, seed: '3', name: 'picture'}, folder);
+    picture = join(folder, 'picture_01.png');
+    const png = readPng(readFileSync(picture));
+    pixels = {width: png.width, height: png.height, pixels: []};
+    for (let y = 0; y < png.height; y++) for (let x = 0; x < png.width; x++) pixels.pixels.push(...png.at(x, y));
+  });
+  after(() => rmSync(folder, {recursive: true, force: true}));
+
+  for (const given of [{format: 'svg', answer: true, marks: true}, {format: 'wmf', algorithm: 'kruskal'},
+                       {format: 'json', answer: true, algorithm: 'wilson'}]) {
+    test(JSON.stringify(given), {timeout: 60000}, async () => {
+      const settings = {width: 48, height: 30, seed: '77', ...given};
+      const web = await page.evaluate(makeExpression({...settings, mask: pixels}));
+      const out = temporaryFolder('maze-web-mazegen-');
+      try {
+        const native = runMazegen({...settings, mask: picture}, out);
+        assert.deepEqual(web.map((f) => numbered(f.name)), native.map((f) => numbered(f.name)));
+        for (let i = 0; i < web.length; i++) assert.equal(web[i].sha256, sha256(native[i].bytes), native[i].name);
+      } finally {
+        rmSync(out, {recursive: true, force: true});
+      }
+    });
+  }
+
+  test('a mask of no cell and a carving by rows are refused', async () => {
+    const white = {width: 2, height: 2, pixels: Array(16).fill(255)};
+    await assert.rejects(page.evaluate(`MazeMaker.make(${JSON.stringify({mask: white})})`),
+                         (error) => error.message.startsWith('Error: mask: The shape has no part to make a cell of'));
+    await assert.rejects(page.evaluate(`MazeMaker.make(${JSON.stringify({mask: pixels, algorithm: 'eller'})})`),
+                         (error) => error.message.startsWith('Error: algorithm: This carving goes by rows and columns'));
+  });
+
+  test('the page draws the masked maze\'s PNG as mazegen does', {timeout: 60000}, async () => {
+    const settings = {format: 'png', width: 48, height: 30, seed: '5', marks: true, answer: true};
+    const web = await page.evaluate(makeBytesExpression({...settings, mask: pixels}));
+    const out = temporaryFolder('maze-web-mazegen-');
+    let native;
+    try {
+      native = runMazegen({...settings, mask: picture}, out);
+    } finally {
+      rmSync(out, {recursive: true, force: true});
+    }
+    assert.deepEqual(web.map((f) => numbered(f.name)), native.map((f) => numbered(f.name)));
+    for (let i = 0; i < web.length; i++) {
+      const image = readPng(Buffer.from(web[i].base64, 'base64'));
+      const reference = readPng(native[i].bytes);
+      assert.deepEqual([image.width, image.height], [48 * 15, 30 * 15]);
+      assert.deepEqual([reference.width, reference.height], [48 * 15, 30 * 15]);
+      // The maze's: the middle of every side of every cell, dark in the
+      // page's image where it is in mazegen's. The answer's: every cell's
+      // centre, red where the answer passes.
+      const answer = native[i].name.includes('_answer');
+      const dark = (pixel) => pixel[3] > 127 && (answer ? pixel[0] > 200 && pixel[1] < 100 : pixel.slice(0, 3).every((v) => v < 128));
+      let walls = 0;
+      for (let r = 0; r < 30; r++) {
+        for (let c = 0; c < 48; c++) {
+          for (const [x, y] of answer ? [[c * 15 + 8, r * 15 + 8]] : [[c * 15 + 7, r * 15], [c * 15, r * 15 + 7]]) {
+            // Where the answer turns, only the pixel inside the bend lies
+            // wholly under its line.
+            const near = answer ? [[0, 0], [-1, 0], [0, -1], [-1, -1]] : [[0, 0]];
+            const shown = (picture) => near.some(([dx, dy]) => dark(picture.at(x + dx, y + dy)));
+            assert.equal(shown(image), shown(reference), `${native[i].name} at (${x}, ${y})`);
+            walls += shown(reference);
+          }
+        }
+      }
+      assert.ok(walls > (answer ? 20 : 100), `${walls} places shown`);
+    }
+  });
 });

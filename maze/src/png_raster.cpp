@@ -124,7 +124,8 @@ void LayMarkCover(const PngMarkCover& mark, const PngPalette& palette, const Png
 SquarePngRaster::SquarePngRaster(const MazePicture& picture, int dpi)
     : picture_(picture),
       dpi_(dpi),
-      pixels_(PngPixelSize(picture.grid.Rows(), picture.grid.Columns(), dpi)),
+      pixels_(picture.shape ? PngPixelSize(picture.shape->Size().height / CellSize, picture.shape->Size().width / CellSize, dpi)
+                            : PngPixelSize(picture.grid.Rows(), picture.grid.Columns(), dpi)),
       wall_(std::max(1, (picture.style.wallWidth * dpi + ReferenceDpi / 2) / ReferenceDpi)) {
     // The answer's width in whole pixels, within the narrowest corridor.
     const int pitch = Pixel(CellSize) - Pixel(0);
@@ -141,6 +142,10 @@ SquarePngRaster::SquarePngRaster(const MazePicture& picture, int dpi)
     }
     dash_ = std::max(1, static_cast<int>(std::lround(line.dash)));
     gap_ = std::max(1, static_cast<int>(std::lround(line.gap)));
+    if (picture.shape && picture.answerStrokes && !picture.answerStrokes->empty()) {
+        shapeAnswer_.push_back(picture.answerStrokes->front().from);
+        for (const Stroke& stroke : *picture.answerStrokes) shapeAnswer_.push_back(stroke.to);
+    }
 }
 
 // The pixel a line of the picture at units lies on: every line on whole
@@ -168,9 +173,29 @@ void SquarePngRaster::Draw(const PngBand& band, std::span<const PngMarkCover> ma
     const int firstRow = std::max(0, static_cast<int>(std::floor((band.top - wall_) / scale / CellSize)) - 1);
     const int lastRow = std::min(picture_.grid.Rows() - 1,
                                  static_cast<int>(std::ceil((band.top + band.rows + wall_) / scale / CellSize)) + 1);
-    DrawWalls(band, firstRow, lastRow);
+    if (picture_.shape) {
+        DrawShapeWalls(band);
+    } else {
+        DrawWalls(band, firstRow, lastRow);
+    }
     for (const PngMarkCover& mark : marks) LayMarkCover(mark, palette, band);
-    if (picture_.answer) DrawAnswer(band);
+    if (picture_.answer || !shapeAnswer_.empty()) DrawAnswer(band);
+}
+
+// A shape's walls, each a stroke along the cells' lines.
+void SquarePngRaster::DrawShapeWalls(const PngBand& band) const {
+    struct Walls : StrokeSink {
+        const SquarePngRaster* raster;
+        const PngBand* band;
+        void Add(const Stroke& s) override {
+            const auto cell = [](double units) { return static_cast<int>(std::lround(units / CellSize)); };
+            raster->WallLine(*band, cell(std::min(s.from.x, s.to.x)), cell(std::min(s.from.y, s.to.y)),
+                             cell(std::max(s.from.x, s.to.x)), cell(std::max(s.from.y, s.to.y)));
+        }
+    } walls;
+    walls.raster = this;
+    walls.band = &band;
+    picture_.shape->Walls(walls);
 }
 
 // Fills pixels x0 to x1 (excluded) of rows y0 to y1 with colour, what lies
@@ -240,7 +265,7 @@ SquarePngRaster::Span SquarePngRaster::AnswerSpan(double units) const {
 // by its distance along the whole line, and a corner's square with the
 // pixel at its middle.
 void SquarePngRaster::DrawAnswer(const PngBand& band) const {
-    const std::vector<PicturePoint>& points = *picture_.answer;
+    const std::vector<PicturePoint>& points = picture_.shape ? shapeAnswer_ : *picture_.answer;
     if (points.empty()) return;
     const int period = dash_ + gap_;
     const auto on = [&](int along) { return along % period < dash_; };

@@ -183,7 +183,7 @@ async function answer(message) {
   if (message.type === 'describe') return module.describe();
   if (message.type === 'check') return module.check(message.settings);
   if (message.type === 'decodeCode') return module.decodeCode(message.text);
-  if (message.type === 'drawing') return module.drawings(message.settings, message.number);
+  if (message.type === 'drawing') return module.drawings(message.settings, message.number, Boolean(message.png));
   if (message.type === 'graph') return JSON.parse(module.graph(message.settings, message.number));
   if (message.type === 'nameLine')
     return module.placeNameLine(message.paperWidth, message.baseline, message.language, message.advances);

@@ -430,9 +430,32 @@ val Run(val settingsValue, val onFile) {
 
 // ---------------------------------------------------------------- a maze to look at
 
-// Maze number of the run, and its answer, as the drawings a PNG is painted
-// from: {maze, answer}. A run of a code has its code's maze alone.
-val Drawings(val settingsValue, int number) {
+// A PNG of at most this many pixels comes to the preview as its raster.
+constexpr long long PreviewPngPixels = 1LL << 22;
+
+// The raster of a PNG for the preview: its size, bits and palette as
+// FileValue gives them, and its scanlines (PackPngScanlines') in one array.
+val PreviewPng(const WebPng& png) {
+    std::vector<std::uint8_t> lines;
+    lines.reserve(maze::PngScanlineBytes(png.pixels.width, png.palette.bits) * static_cast<std::size_t>(png.pixels.height));
+    png.scanlines([&lines](std::span<const std::uint8_t> band) { lines.insert(lines.end(), band.begin(), band.end()); });
+    val out = val::object();
+    out.set("width", png.pixels.width);
+    out.set("height", png.pixels.height);
+    out.set("bits", png.palette.bits);
+    val colours = val::array();
+    for (const maze::PngColour& c : png.palette.colours)
+        for (const std::uint8_t channel : {c.r, c.g, c.b, c.a}) colours.call<void>("push", channel);
+    out.set("palette", colours);
+    out.set("lines", val(emscripten::typed_memory_view(lines.size(), lines.data())).call<val>("slice"));
+    return out;
+}
+
+// Maze number of the run, and its answer, as the drawings the page's views
+// paint: {maze, answer}; with withPng, when the settings' format is PNG,
+// each with its PNG's raster where it is small enough to show. A run of a
+// code has its code's maze alone.
+val Drawings(val settingsValue, int number, bool withPng) {
     WebSettings settings = SettingsOf(settingsValue);
     maze::RunSettings& run = settings.run;
     if (Or<std::string>(settingsValue, "code", "").empty()) {
@@ -441,9 +464,10 @@ val Drawings(val settingsValue, int number) {
     }
     run.answers = true;
     run.stats = false;
+    const bool png = withPng && settings.format == WebFormat::Png;
     settings.format = WebFormat::Png;
     val out = val::object();
-    maze::web::RunWebMazes(settings, [&out](const WebFile& file) {
+    maze::web::RunWebMazes(settings, [&out, png](const WebFile& file) {
         const bool answer = file.name.find(maze::AnswerInfix) != std::string::npos;
         val drawing = val::object();
         drawing.set("rows", file.rows);
@@ -452,6 +476,9 @@ val Drawings(val settingsValue, int number) {
         drawing.set("runs", val(emscripten::typed_memory_view(file.runs.size(), file.runs.data())).call<val>("slice"));
         drawing.set("answer", val(emscripten::typed_memory_view(file.answer.size(), file.answer.data())).call<val>("slice"));
         drawing.set("marks", val(emscripten::typed_memory_view(file.marks.size(), file.marks.data())).call<val>("slice"));
+        if (png && file.png &&
+            static_cast<long long>(file.png->pixels.width) * file.png->pixels.height <= PreviewPngPixels)
+            drawing.set("png", PreviewPng(*file.png));
         out.set(answer ? "answer" : "maze", drawing);
     });
     return out;

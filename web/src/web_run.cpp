@@ -72,12 +72,14 @@ WebFile Drawing(const MazePicture& picture) {
 // A band of about this many pixels, at least one row.
 constexpr std::size_t PngBandPixels = std::size_t{1} << 20;
 
-// The PNG of a picture as the core's raster draws it, as mazegen's writer
-// does, the arrows covered by the core's own fill.
+// The PNG of a picture of square cells as the core's raster draws it, as
+// mazegen's writer does, the arrows covered by the core's own fill. A
+// masked maze's lines fall on whole pixels as the rectangle's do, where
+// mazegen, which draws every shape alike, smooths them.
 WebPng Raster(const MazePicture& picture, const FormatOptions& options) {
     WebPng png;
     png.palette = PngPaletteOf(picture, options.transparent);
-    png.pixels = PngPixelSize(picture.grid.Rows(), picture.grid.Columns(), options.dpi);
+    png.pixels = SquarePngRaster(picture, options.dpi).Pixels();
     png.dpi = options.dpi;
     png.title = picture.title;
     png.scanlines = [&picture, dpi = options.dpi, palette = png.palette](
@@ -87,7 +89,7 @@ WebPng Raster(const MazePicture& picture, const FormatOptions& options) {
         const double scale = static_cast<double>(dpi) / ReferenceDpi;
         std::vector<PngMarkCover> marks;
         if (picture.marks)
-            for (const MarkPolygon& mark : EntranceExitMarks(picture.grid))
+            for (const MarkPolygon& mark : picture.shape ? DoorwayMarks(*picture.shape) : EntranceExitMarks(picture.grid))
                 marks.push_back(SampledMarkCover(mark, scale, palette.levels));
         const int bandRows = std::min(
             pixels.height, static_cast<int>(std::max<std::size_t>(1, PngBandPixels / static_cast<std::size_t>(pixels.width))));

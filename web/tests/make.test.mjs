@@ -228,6 +228,34 @@ describe('PNG from the page', () => {
   }
 });
 
+describe('the large view of a PNG', () => {
+  test('shows a PNG that fits as its own pixels, each a whole number of the canvas\'s', {timeout: 60000}, async () => {
+    const settings = {width: 10, height: 8, seed: '3', format: 'png', dpi: 96, wallWidth: 2, marks: true};
+    const [file] = await page.evaluate(makeBytesExpression(settings));
+    const image = readPng(Buffer.from(file.base64, 'base64'));
+    // Painted once the helper has answered with the maze's raster.
+    const shown = await page.evaluate(`new Promise((resolve) => {
+      const wait = () => {
+        const canvas = document.getElementById('preview');
+        if (canvas.style.imageRendering !== 'pixelated') return setTimeout(wait, 50);
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        resolve({width: canvas.width, height: canvas.height, data: Array.from(data)});
+      };
+      wait();
+    })`);
+    const times = shown.width / image.width;
+    assert.ok(Number.isInteger(times) && times >= 1 && shown.height === image.height * times,
+              `${shown.width} × ${shown.height} for ${image.width} × ${image.height}`);
+    for (let y = 0; y < shown.height; y++) {
+      for (let x = 0; x < shown.width; x++) {
+        const at = 4 * (y * shown.width + x);
+        assert.deepEqual(shown.data.slice(at, at + 4), image.at(Math.floor(x / times), Math.floor(y / times)),
+                         `canvas pixel ${x}, ${y}`);
+      }
+    }
+  });
+});
+
 describe('the seed', () => {
   test('left out, every run has a new one, shown beside the result; given, it makes those mazes again', {timeout: 30000},
        async () => {

@@ -65,7 +65,9 @@ struct PngBand {
 // An arrow's cover laid over the band's background; walls and the answer stay.
 void LayMarkCover(const PngMarkCover& mark, const PngPalette& palette, const PngBand& band);
 
-// The picture of a square grid (picture.shape unset) at dpi: its size in
+// The picture of a grid of square cells at dpi: the full rectangle
+// (picture.shape unset), or a shape whose walls all lie on the cells' lines
+// and whose answer runs through their centres (a mask); its size in
 // pixels, its walls' and its answer's widths in whole pixels, and its bands.
 class SquarePngRaster {
 public:
@@ -90,9 +92,11 @@ private:
     void Fill(const PngBand& band, int x0, int y0, int x1, int y1, std::uint8_t colour) const;
     void WallLine(const PngBand& band, int x0, int y0, int x1, int y1) const;
     void DrawWalls(const PngBand& band, int firstRow, int lastRow) const;
+    void DrawShapeWalls(const PngBand& band) const;
     void DrawAnswer(const PngBand& band) const;
 
     const MazePicture& picture_;
+    std::vector<PicturePoint> shapeAnswer_;  // a shape's answer as a polyline
     int dpi_;
     PictureSize pixels_;
     int wall_;        // the walls' width in pixels

@@ -56,6 +56,9 @@
       notCode: 'コードではありません（文字の誤り、不足、余分）。',
       withCode: 'コードがあるときは指定できません。大きさ、作成数、乱数の種、掘り方、むずかしさはコードのものです。',
       ratingSize: 'むずかしさ {rating} の迷路は {side} × {side} から作れます。',
+      maskPicture: '絵の形の迷路', maskWord: '言葉の形の迷路', maskUnreadable: 'この絵は読めません。',
+      maskPictureHint: '選んだ絵の暗い所（透明のある絵では不透明な所）が迷路になります。絵はこのページの中だけで読みます',
+      maskWordHint: '言葉の字の形の迷路。絵を選んでいるときは絵の形です',
       maskEmpty: '形に迷路のマスになる所がありません（暗い所、透明のある絵では不透明な所）。',
       maskCarving: 'この掘り方は行と列で掘るので、形のある迷路には使えません。',
       maskOfCode: 'このコードの迷路は別の形で作られています。',
@@ -120,6 +123,10 @@
       notCode: 'This is not a maze code (a wrong, missing or extra character).',
       withCode: 'Not with a code: the size, the number of mazes, the seed, the carving and the difficulty are the code\'s.',
       ratingSize: 'Mazes of difficulty {rating} can be made from {side} × {side} up.',
+      maskPicture: 'Maze in the shape of a picture', maskWord: 'Maze in the shape of a word',
+      maskUnreadable: 'This picture cannot be read.',
+      maskPictureHint: 'the dark parts (the opaque ones, in a picture with transparency) make the maze; the picture is read in this page alone',
+      maskWordHint: 'the maze in the shape of the word\'s letters; a picture picked comes first',
       maskEmpty: 'The shape has no part to make a cell of (dark, or opaque in a picture with transparency).',
       maskCarving: 'This carving goes by rows and columns and cannot carve a shaped maze.',
       maskOfCode: 'The code\'s maze was made on another shape.',
@@ -306,8 +313,9 @@
   async function checkSettings(raw, strict = false) {
     const settings = {};
     const errors = {};
-    // A mask the page made (maskPixels), which no field holds.
-    if (raw.mask) settings.mask = raw.mask;
+    // A mask the page made (its pixels), which no field holds.
+    if (raw.mask === Unreadable) errors.mask = {key: 'maskUnreadable'};
+    else if (raw.mask) settings.mask = raw.mask;
     for (const name of Object.keys(Fields)) {
       const given = raw[name] !== undefined && raw[name] !== null;
       const [value, error] = given ? checkField(name, raw[name], strict) : [Fields[name].default, null];
@@ -321,6 +329,9 @@
       if (code && clash) errors[clash] = {key: 'withCode'};
       if (code && !clash) Object.assign(settings, code, {difficulty: code.difficulty ? [code.difficulty] : []});
     }
+    // A word is set at the grid's size, the code's where one is given.
+    if (!settings.mask && typeof raw.maskWord === 'string' && raw.maskWord !== '' && !errors.width && !errors.height)
+      settings.mask = wordPixels(raw.maskWord, settings.width, settings.height);
     // As mazegen's --difficulty: the carving is the rating's to choose.
     if (!settings.code && settings.difficulty && settings.difficulty.length && !errors.algorithm &&
         settings.algorithm !== Fields.algorithm.default)
@@ -522,6 +533,8 @@
       // An error under "more" opens it.
       if (error && $('more').contains(input)) $('more').open = true;
     }
+    $('mask-error').textContent = errors.mask ? errorText(errors.mask, language) : '';
+    if (errors.mask) $('more').open = true;
   }
 
   // The status line, kept as its key and values so that a switch of the
@@ -546,7 +559,51 @@
       if (input.disabled && name !== 'difficulty') delete raw[name];
     }
     if (String(raw.code || '').trim()) for (const name of CodeDecides) delete raw[name];
+    if (maskPicture) raw.mask = maskPicture;
+    else if ($('mask-word').value !== '') raw.maskWord = $('mask-word').value;
     return raw;
+  }
+
+  // ---------------------------------------------------------------- masks
+
+  // The picture picked for the maze's shape, decoded by the browser itself:
+  // its pixels as they stand in the file, which never leave the page. Null
+  // when none is picked.
+  const Unreadable = 'unreadable';
+  let maskPicture = null;
+  let maskReading = Promise.resolve();
+  async function readMaskPicture(file) {
+    maskPicture = null;
+    if (!file) return;
+    const bitmap = await createImageBitmap(file, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    maskPicture = {width: bitmap.width, height: bitmap.height,
+                   pixels: context.getImageData(0, 0, bitmap.width, bitmap.height).data};
+    bitmap.close();
+  }
+
+  // A word set in the page's font, bold, as large as the grid's interior
+  // (width - 2 x height - 2 cells) holds it and centred, a pixel a cell:
+  // the core takes the cells it covers by half or more, as mazegen's
+  // --mask-text does with the captions' font.
+  function wordPixels(word, width, height) {
+    const columns = width - 2;
+    const rows = height - 2;
+    const context = new OffscreenCanvas(columns, rows).getContext('2d');
+    const probe = 100;
+    context.font = `bold ${probe}px ${getComputedStyle(document.body).fontFamily}`;
+    const ink = context.measureText(word);
+    const inkWidth = ink.actualBoundingBoxLeft + ink.actualBoundingBoxRight;
+    const inkHeight = ink.actualBoundingBoxAscent + ink.actualBoundingBoxDescent;
+    if (inkWidth > 0 && inkHeight > 0) {
+      const scale = Math.min(columns / inkWidth, rows / inkHeight);
+      context.translate((columns - inkWidth * scale) / 2, (rows - inkHeight * scale) / 2);
+      context.scale(scale, scale);
+      context.fillText(word, ink.actualBoundingBoxLeft, ink.actualBoundingBoxAscent);
+    }
+    return {width: columns, height: rows, pixels: context.getImageData(0, 0, columns, rows).data};
   }
 
   function setFormValues(values) {
@@ -1063,6 +1120,7 @@
     }
     let checked;
     try {
+      await maskReading.catch(() => {});
       checked = await checkSettings(formValues());
     } catch (error) {
       setStatus('failed', {text: error.message});
@@ -1073,7 +1131,7 @@
     if (Object.keys(errors).length) {
       setStatus('fixErrors');
       const name = Object.keys(errors)[0];
-      (name === 'difficulty' ? $('difficulty-choices').querySelector('input') : $(name)).focus();
+      (name === 'difficulty' ? $('difficulty-choices').querySelector('input') : name === 'mask' ? $('mask-picture') : $(name)).focus();
       return;
     }
     await runSettings({...settings, ...extra}, {zip: true, focus: true, address: settings});
@@ -1145,7 +1203,7 @@
     if (running) throw new Error('busy: mazes are being made');
     const values = {};
     for (const [name, value] of Object.entries(raw || {})) {
-      if (!(name in Fields) && name !== 'mask') throw new Error(`unknown setting '${name}'`);
+      if (!(name in Fields) && name !== 'mask' && name !== 'maskWord') throw new Error(`unknown setting '${name}'`);
       values[name] = value;
     }
     const {settings, errors} = await checkSettings(values, true);
@@ -1222,6 +1280,20 @@
     $('settings').addEventListener('change', updateDependentFields);
     $('algorithm').addEventListener('change', describeCarving);
     $('code').addEventListener('change', showCode);
+    // A picture picked, or a word typed, in place of the other.
+    $('mask-picture').addEventListener('change', () => {
+      $('mask-word').value = '';
+      maskReading = readMaskPicture($('mask-picture').files[0]).then(() => showErrors({...currentErrors, mask: null}),
+        () => {
+          maskPicture = Unreadable;
+          showErrors({...currentErrors, mask: {key: 'maskUnreadable'}});
+        });
+    });
+    $('mask-word').addEventListener('input', () => {
+      if (!$('mask-picture').value) return;
+      $('mask-picture').value = '';
+      maskPicture = null;
+    });
     $('cancel').addEventListener('click', cancel);
     $('download').addEventListener('click', download);
     $('download-stats').addEventListener('click', downloadStats);

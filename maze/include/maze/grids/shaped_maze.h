@@ -73,6 +73,9 @@ bool CarvesShape(Algorithm algorithm, Shape shape);
 // sides below 3.
 std::unique_ptr<ShapedMaze> MakeShapedGrid(Shape shape, int width, int height);
 
+// The picture's size of such a grid, without making it.
+PictureSize ShapedPictureSize(Shape shape, int width, int height);
+
 // The grid made and carved.
 std::unique_ptr<ShapedMaze> MakeShapedMaze(Shape shape, int width, int height, const Carving& carving,
                                            TRandom& source);

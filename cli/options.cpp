@@ -605,6 +605,16 @@ void CheckCombinations(const Options& o) {
     CheckMask(o);
     if (o.algorithm && !o.difficulties.empty())
         throw UsageError(Text("--algorithm: --difficulty とは使えません。掘り方は --difficulty が選びます"));
+    if (o.shape != maze::Shape::Square) {
+        // Every format keeps to the metafile's coordinates.
+        const maze::PictureSize size = maze::ShapedPictureSize(o.shape, o.width, o.height);
+        const int most = maze::MetafileMaxSide * maze::CellSize;
+        if (size.width > most || size.height > most)
+            throw UsageError(Text("--shape %1$s: %2$s × %3$s の迷路の絵は %4$s × %5$s 単位で、1 辺が %6$s 単位を超えます。"
+                                  "大きさを小さくしてください",
+                                  maze::ShapeName(o.shape), std::to_string(o.width), std::to_string(o.height),
+                                  std::to_string(size.width), std::to_string(size.height), std::to_string(most)));
+    }
     if (o.algorithm && !maze::CarvesShape(*o.algorithm, o.shape))
         throw UsageError(Text("--algorithm %1$s: 行と列で掘るので --shape %2$s の迷路は掘れません",
                               maze::AlgorithmName(*o.algorithm), maze::ShapeName(o.shape)));

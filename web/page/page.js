@@ -730,7 +730,8 @@
   function drawingOf(number, keep = true) {
     if (drawings.has(number)) return drawings.get(number);
     const result = lastResult;
-    const asked = ask('drawing', {settings: coreSettings(result.settings, {seed: result.seed}), number});
+    // The large view shows a PNG's own pixels where they fit.
+    const asked = ask('drawing', {settings: coreSettings(result.settings, {seed: result.seed}), number, png: keep});
     if (keep) {
       // The large view keeps one maze's drawing besides the print view's.
       if (!result.booklet) drawings.clear();
@@ -739,12 +740,21 @@
     return asked;
   }
 
-  // Draws a maze (or its answer) to fit a canvas box of side pixels.
+  // Draws a maze (or its answer) to fit a canvas box of side pixels: a
+  // PNG's raster from the core, where it comes with one and fits, as its
+  // own pixels each a whole number of the canvas's; else its drawing scaled.
   function paint(canvas, drawing, settings, side) {
     const context = canvas.getContext('2d');
     const width = drawing.columns * Core.cellUnits;
     const height = drawing.rows * Core.cellUnits;
     const box = side * (window.devicePixelRatio || 1);
+    const png = drawing.png;
+    const times = png ? Math.floor(Math.min(box / png.width, box / png.height)) : 0;
+    canvas.style.imageRendering = times >= 1 ? 'pixelated' : '';
+    if (times >= 1) {
+      paintPng(canvas, png, times);
+      return;
+    }
     const scale = Math.min(box / width, box / height);
     canvas.width = Math.max(1, Math.ceil(width * scale));
     canvas.height = Math.max(1, Math.ceil(height * scale));
@@ -754,6 +764,30 @@
     // A line thinner than a pixel would vanish.
     strokeMaze(context, drawing, settings, Math.max(settings.wallWidth, 1 / scale), Core.cellUnits,
                answerLineOf(settings));
+  }
+
+  // A PNG's scanlines of palette indices as the canvas's pixels, each pixel
+  // times × times, over white.
+  function paintPng(canvas, png, times) {
+    const image = new ImageData(png.width, png.height);
+    const stride = Math.ceil(png.width * png.bits / 8) + 1;  // a filter byte, then the packed indices
+    const mask = (1 << png.bits) - 1;
+    for (let y = 0; y < png.height; y++) {
+      for (let x = 0; x < png.width; x++) {
+        const bit = x * png.bits;
+        const index = (png.lines[y * stride + 1 + (bit >> 3)] >> (8 - png.bits - (bit & 7))) & mask;
+        image.data.set(png.palette.slice(4 * index, 4 * index + 4), 4 * (y * png.width + x));
+      }
+    }
+    const source = new OffscreenCanvas(png.width, png.height);
+    source.getContext('2d').putImageData(image, 0, 0);
+    canvas.width = png.width * times;
+    canvas.height = png.height * times;
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#ffffff';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.imageSmoothingEnabled = false;
+    context.drawImage(source, 0, 0, canvas.width, canvas.height);
   }
 
   // The answer's line in the files of these settings, as the core draws it.

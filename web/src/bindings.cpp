@@ -35,6 +35,7 @@ namespace {
 
 using emscripten::val;
 using maze::web::WebFile;
+using maze::web::WebPng;
 using maze::web::WebFormat;
 using maze::web::WebSettings;
 
@@ -232,6 +233,7 @@ WebSettings SettingsOf(const val& s) {
     run.marks = Or(s, "marks", false);
     run.stats = Or(s, "stats", false);
     run.formatOptions.dpi = Or(s, "dpi", maze::ReferenceDpi);
+    run.formatOptions.transparent = Or<std::string>(s, "background", "white") == "transparent";
     const std::string format = Or<std::string>(s, "format", "wmf");
     settings.format = format == "svg"    ? WebFormat::Svg
                       : format == "json" ? WebFormat::Json
@@ -367,7 +369,34 @@ val FileValue(const WebFile& file) {
     out.set("runs", val(emscripten::typed_memory_view(file.runs.size(), file.runs.data())));
     out.set("answer", val(emscripten::typed_memory_view(file.answer.size(), file.answer.data())));
     out.set("marks", val(emscripten::typed_memory_view(file.marks.size(), file.marks.data())));
+    if (file.png) {
+        const WebPng& png = *file.png;
+        val p = val::object();
+        p.set("width", png.pixels.width);
+        p.set("height", png.pixels.height);
+        p.set("bits", png.palette.bits);
+        p.set("transparent", png.palette.transparent);
+        val colours = val::array();
+        for (const maze::PngColour& c : png.palette.colours)
+            for (const std::uint8_t channel : {c.r, c.g, c.b, c.a}) colours.call<void>("push", channel);
+        p.set("palette", colours);
+        p.set("dpi", png.dpi);
+        p.set("title", png.title);
+        out.set("png", p);
+    }
     return out;
+}
+
+// The file to the page's callback. For a PNG the callback may return a
+// sink, {band(view), end()}, which takes the image's scanlines a band at a
+// time, each a view into the module's memory to be copied at once.
+void HandFile(const WebFile& file, val& onFile) {
+    const val sink = onFile(FileValue(file));
+    if (!file.png || sink.isUndefined() || sink.isNull()) return;
+    file.png->scanlines([&sink](std::span<const std::uint8_t> lines) {
+        sink.call<void>("band", val(emscripten::typed_memory_view(lines.size(), lines.data())));
+    });
+    sink.call<void>("end");
 }
 
 // The core's error for the page to show in its language.
@@ -390,7 +419,7 @@ val Run(val settingsValue, val onFile) {
     const WebSettings settings = SettingsOf(settingsValue);
     val result = val::object();
     try {
-        maze::web::RunWebMazes(settings, [&onFile](const WebFile& file) { onFile(FileValue(file)); });
+        maze::web::RunWebMazes(settings, [&onFile](const WebFile& file) { HandFile(file, onFile); });
         result.set("stamp", maze::FormatTimeStamp(settings.moment));
         result.set("seed", std::to_string(settings.seed));
     } catch (const std::exception& error) {
@@ -401,9 +430,32 @@ val Run(val settingsValue, val onFile) {
 
 // ---------------------------------------------------------------- a maze to look at
 
-// Maze number of the run, and its answer, as the drawings a PNG is painted
-// from: {maze, answer}. A run of a code has its code's maze alone.
-val Drawings(val settingsValue, int number) {
+// A PNG of at most this many pixels comes to the preview as its raster.
+constexpr long long PreviewPngPixels = 1LL << 22;
+
+// The raster of a PNG for the preview: its size, bits and palette as
+// FileValue gives them, and its scanlines (PackPngScanlines') in one array.
+val PreviewPng(const WebPng& png) {
+    std::vector<std::uint8_t> lines;
+    lines.reserve(maze::PngScanlineBytes(png.pixels.width, png.palette.bits) * static_cast<std::size_t>(png.pixels.height));
+    png.scanlines([&lines](std::span<const std::uint8_t> band) { lines.insert(lines.end(), band.begin(), band.end()); });
+    val out = val::object();
+    out.set("width", png.pixels.width);
+    out.set("height", png.pixels.height);
+    out.set("bits", png.palette.bits);
+    val colours = val::array();
+    for (const maze::PngColour& c : png.palette.colours)
+        for (const std::uint8_t channel : {c.r, c.g, c.b, c.a}) colours.call<void>("push", channel);
+    out.set("palette", colours);
+    out.set("lines", val(emscripten::typed_memory_view(lines.size(), lines.data())).call<val>("slice"));
+    return out;
+}
+
+// Maze number of the run, and its answer, as the drawings the page's views
+// paint: {maze, answer}; with withPng, when the settings' format is PNG,
+// each with its PNG's raster where it is small enough to show. A run of a
+// code has its code's maze alone.
+val Drawings(val settingsValue, int number, bool withPng) {
     WebSettings settings = SettingsOf(settingsValue);
     maze::RunSettings& run = settings.run;
     if (Or<std::string>(settingsValue, "code", "").empty()) {
@@ -412,9 +464,10 @@ val Drawings(val settingsValue, int number) {
     }
     run.answers = true;
     run.stats = false;
+    const bool png = withPng && settings.format == WebFormat::Png;
     settings.format = WebFormat::Png;
     val out = val::object();
-    maze::web::RunWebMazes(settings, [&out](const WebFile& file) {
+    maze::web::RunWebMazes(settings, [&out, png](const WebFile& file) {
         const bool answer = file.name.find(maze::AnswerInfix) != std::string::npos;
         val drawing = val::object();
         drawing.set("rows", file.rows);
@@ -423,6 +476,9 @@ val Drawings(val settingsValue, int number) {
         drawing.set("runs", val(emscripten::typed_memory_view(file.runs.size(), file.runs.data())).call<val>("slice"));
         drawing.set("answer", val(emscripten::typed_memory_view(file.answer.size(), file.answer.data())).call<val>("slice"));
         drawing.set("marks", val(emscripten::typed_memory_view(file.marks.size(), file.marks.data())).call<val>("slice"));
+        if (png && file.png &&
+            static_cast<long long>(file.png->pixels.width) * file.png->pixels.height <= PreviewPngPixels)
+            drawing.set("png", PreviewPng(*file.png));
         out.set(answer ? "answer" : "maze", drawing);
     });
     return out;

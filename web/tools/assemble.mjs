@@ -120,7 +120,7 @@ const css = read(join(page, 'page.css'));
 const drawing = inline(read(join(page, 'drawing.js')), 'drawing.js');
 const play = inline(read(join(page, 'play.js')), 'play.js');
 const script = inline(pageScript, 'page.js');
-const workerText = inline([read(fflate), read(join(page, 'archive.js')), read(join(build, 'single', 'mazemaker.js')), drawing,
+const workerText = inline([read(fflate), read(join(page, 'archive.js')), read(join(build, 'single', 'mazemaker.js')),
                            read(join(page, 'worker.js'))]
                             .join('\n;\n'),
                           'the worker');

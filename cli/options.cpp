@@ -512,6 +512,9 @@ std::variant<std::vector<std::uint8_t>, std::string> ReadWholeFile(const std::st
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return std::string(std::filesystem::exists(path, error) ? Text("ファイルではありません") : Text("ファイルがありません"));
+    // No PNG of an image the decoder takes is larger.
+    constexpr std::uintmax_t MaxBytes = std::uintmax_t{1} << 28;
+    if (std::filesystem::file_size(path, error) > MaxBytes && !error) return std::string(Text("ファイルが大きすぎます"));
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) return std::string(Text("読めません"));

@@ -398,13 +398,13 @@ public:
         // The answer pages are numbered among themselves.
         page_ = 0;
         for (Kept& kept : kept_) {
-            if (kept.shape != Shape::Square) {
-                // Carved again into a grid of its shape, as it was carved.
+            if (kept.shaped) {
+                // Carved again into a grid of its shape and cells (a mask's
+                // too), as it was carved.
                 TRandom source = kept.carved.carvedFrom;
-                const std::unique_ptr<ShapedMaze> again = MakeShapedGrid(kept.shape, kept.columns, kept.rows);
-                again->Carve(kept.carved.carving, source);
-                const std::vector<Stroke> answer = again->AnswerStrokes(FindShapedAnswer(*again));
-                DrawShapedSlot(*again, &answer, kept.number, true, kept.carved.rating);
+                againShaped_->Carve(kept.carved.carving, source);
+                const std::vector<Stroke> answer = againShaped_->AnswerStrokes(FindShapedAnswer(*againShaped_));
+                DrawShapedSlot(*againShaped_, &answer, kept.number, true, kept.carved.rating);
                 continue;
             }
             if (kept.recorded.walls && kept.recorded.answer) {
@@ -440,7 +440,7 @@ private:
         int columns = 0;
         int number = 0;
         Recorded recorded;
-        Shape shape = Shape::Square;  // another shape: rows and columns are its height and width
+        bool shaped = false;  // a shaped maze: rows and columns are its height and width
     };
 
     // A maze of another shape: drawn straight onto its page, its answer
@@ -450,8 +450,11 @@ private:
             const std::vector<Stroke> answer = maze.AnswerStrokes(FindShapedAnswer(maze));
             DrawShapedSlot(maze, &answer, number, true, carved.rating);
         } else {
+            // The grid the answer pages carve each maze again in, had
+            // before the file is opened.
+            if (settings_.answers && !againShaped_) againShaped_ = maze.Blank();
             DrawShapedSlot(maze, nullptr, number, false, carved.rating);
-            if (settings_.answers) kept_.push_back({carved, maze.Height(), maze.Width(), number, {}, maze.Kind()});
+            if (settings_.answers) kept_.push_back({carved, maze.Height(), maze.Width(), number, {}, true});
         }
         if (!sink_) Open();
     }
@@ -760,6 +763,7 @@ private:
     static constexpr std::size_t KeptRunsBudget = 400'000;
     std::size_t keptRuns_ = 0;
     TMaze again_;
+    std::unique_ptr<ShapedMaze> againShaped_;
 };
 
 }  // namespace

@@ -119,6 +119,8 @@ unsigned StepDirection(const ShapedMaze& maze, CellId from, CellId to) {
 
 }  // namespace
 
+std::unique_ptr<ShapedMaze> ShapedMaze::Blank() const { return MakeShapedGrid(Kind(), Width(), Height()); }
+
 bool ShapedMaze::OnOutline(CellId cell) const {
     switch (Kind()) {
         case Shape::Circle: return cell >= Cells() - CircleRingCells(Width(), Height()).back();

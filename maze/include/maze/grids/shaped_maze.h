@@ -59,6 +59,11 @@ public:
     // lines when the carving has one. Throws std::invalid_argument for a
     // carving the shape has no form of (CarvesShape).
     virtual void Carve(const Carving& carving, TRandom& source) = 0;
+
+    // A grid of the same shape and cells, every wall closed, to carve again
+    // (a booklet's answer pages); by default MakeShapedGrid's of Kind(),
+    // Width() and Height().
+    virtual std::unique_ptr<ShapedMaze> Blank() const;
 };
 
 // Whether the carving runs on the shape: every walk over neighbours does on

@@ -497,8 +497,17 @@ maze::Paper BookletPaper(const Options& o) { return o.landscape ? maze::Landscap
 // page; the option named is the one the refusal is about.
 void CheckBookletSizes(const Options& o) {
     const maze::RunSettings settings = RunSettingsOf(o);
-    const maze::BookletRefusal refusal = maze::RefuseBooklet(*settings.booklet, settings.answers, settings.marks,
-                                                             settings.height, settings.width, settings.style.wallWidth);
+    int rows = settings.height;
+    int columns = settings.width;
+    if (settings.shape != maze::Shape::Square) {
+        // A shaped picture as the square's of the cells that hold it: its
+        // outline a cell in from each side, as the square's is.
+        const maze::PictureSize size = maze::ShapedPictureSize(settings.shape, settings.width, settings.height);
+        columns = (size.width + maze::CellSize - 1) / maze::CellSize;
+        rows = (size.height + maze::CellSize - 1) / maze::CellSize;
+    }
+    const maze::BookletRefusal refusal = maze::RefuseBooklet(*settings.booklet, settings.answers, settings.marks, rows,
+                                                             columns, settings.style.wallWidth);
     if (!refusal) return;
     const char* option = refusal.setting == maze::BookletSetting::Cells   ? "--cell-mm"
                          : refusal.setting == maze::BookletSetting::Walls ? "--wall-mm"
@@ -512,6 +521,9 @@ std::variant<std::vector<std::uint8_t>, std::string> ReadWholeFile(const std::st
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return std::string(std::filesystem::exists(path, error) ? Text("ファイルではありません") : Text("ファイルがありません"));
+    // No PNG of an image the decoder takes is larger.
+    constexpr std::uintmax_t MaxBytes = std::uintmax_t{1} << 28;
+    if (std::filesystem::file_size(path, error) > MaxBytes && !error) return std::string(Text("ファイルが大きすぎます"));
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) return std::string(Text("読めません"));

@@ -268,10 +268,12 @@ WebSettings SettingsOf(const val& s) {
 }
 
 // What a code holds, for the page to show; null when it is no code, or one
-// of a carving or a rating this build does not know.
+// of a carving or a rating this build does not know, or of a grid of
+// another shape than the square, which the page does not make yet.
 val DecodeCode(const std::string& text) {
     const auto code = maze::DecodeMazeCode(text);
-    if (!code || code->algorithm >= static_cast<int>(std::size(maze::Algorithms)) || code->difficulty > maze::MaxRating)
+    if (!code || code->algorithm >= static_cast<int>(std::size(maze::Algorithms)) || code->difficulty > maze::MaxRating ||
+        code->shape != 0)
         return val::null();
     val out = val::object();
     out.set("width", code->width);

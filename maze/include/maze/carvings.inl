@@ -20,10 +20,10 @@ unsigned PickSlot(TRandom& source, unsigned mask) {
     if constexpr (G::Slots == 4) {
         return DrawAmong(source, mask);
     } else {
-        for (;;) {
-            const unsigned s = source.Below(G::Slots);
-            if ((mask >> s) & 1u) return s;
-        }
+        // One draw among the slots of the mask alone, rather than draws
+        // among all the slots until one is in it.
+        for (unsigned k = source.Below(static_cast<std::uint32_t>(std::popcount(mask))); k != 0; --k) mask &= mask - 1;
+        return static_cast<unsigned>(std::countr_zero(mask));
     }
 }
 

@@ -154,7 +154,7 @@ std::optional<SlotGrid> FindAnswerSlotGrid(int perPage) {
 double HeadingPoints(bool title, bool nameLine) {
     double height = 0;
     if (title) height += TitlePoints + HeadingGapPoints;
-    if (nameLine) height += NameLinePoints + HeadingGapPoints;
+    if (nameLine) height += NameLinePoints + NameLineGapPoints;
     return height;
 }
 

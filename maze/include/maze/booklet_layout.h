@@ -43,8 +43,12 @@ inline constexpr double TitlePoints = 18;
 inline constexpr double NameLinePoints = 12;
 // The width of the name line's rules.
 inline constexpr double NameRulePoints = 0.6;
-// Between the lines over the mazes, and between them and the mazes.
+// Between the lines over the mazes, and between the title and the mazes.
 inline constexpr double HeadingGapPoints = 8;
+// Between the name line and the mazes: its rule, a quarter of its height
+// under its baseline, stands well clear of the first row's wall, so that a
+// child does not take it for the maze's edge.
+inline constexpr double NameLineGapPoints = 18;
 // The page number's, centred in the bottom margin.
 inline constexpr double PageNumberPoints = 10;
 // Cells drawn smaller than this are too small to trace with a pencil.

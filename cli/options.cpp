@@ -251,9 +251,7 @@ std::string OnlyWith(std::string_view option, std::string_view other) {
 // The option's combination with the formats that read it.
 std::string OnlyWithFormat(std::string_view option, const std::vector<std::string_view>& names) {
     if (names.empty()) return Text("%1$s: このビルドには、これを使う形式がありません", option);
-    std::string formats;
-    for (std::size_t i = 0; i < names.size(); ++i) formats += (i == 0 ? "" : Text(" または ")) + std::string(names[i]);
-    return OnlyWith(option, "--format " + formats);
+    return OnlyWith(option, "--format " + ListOf(names));
 }
 
 maze::FormatOptions FormatOptionsOf(const Options& o) {

@@ -673,6 +673,17 @@ std::optional<std::string_view> LanguageArgument(int argc, const char* const* ar
     return language;
 }
 
+namespace {
+
+// The option an argument names, without a value given after '='.
+std::string_view OptionName(std::string_view arg) {
+    if (arg == "-h") return "--help";
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) return arg.substr(0, eq);
+    return arg;
+}
+
+}  // namespace
+
 Options ParseArguments(int argc, const char* const* argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -689,7 +700,10 @@ Options ParseArguments(int argc, const char* const* argv) {
         if (entry->value.empty()) {
             if (value) throw UsageError(Text("%1$s: 値は取りません", name));
         } else if (!value) {
-            if (i + 1 >= argc) throw UsageError(Text("%1$s: 値がありません", name));
+            // An option where the value should be is a value left out
+            // ("--title --name-line"), not a title of that text.
+            if (i + 1 >= argc || FindOption(OptionName(argv[i + 1])))
+                throw UsageError(Text("%1$s: 値がありません", name));
             value = argv[++i];
         }
         entry->parse(options, name, value.value_or(std::string_view()));

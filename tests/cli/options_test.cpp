@@ -266,6 +266,10 @@ TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
         {{"--format", "pdf", "--paper", "a4", "--lang", "de"}, "--lang: 'de' は言語ではありません（ja, en）",
          "--lang: 'de' is not a language (ja, en)"},
         {{"--format", "pdf", "--paper", "a4", "--title", ""}, "--title: 値がありません", "--title: missing value"},
+        // An option where a value should be: the value was left out.
+        {{"--paper", "a4", "--title", "--name-line"}, "--title: 値がありません", "--title: missing value"},
+        {{"--paper", "a4", "--title", "--name=x"}, "--title: 値がありません", "--title: missing value"},
+        {{"--width", "--overwrite"}, "--width: 値がありません", "--width: missing value"},
         {{"--format", "pdf", "--paper", "a4", "--cell-mm", "0.9"}, "--cell-mm: 0.9 は範囲外です（1～100）",
          "--cell-mm: 0.9 is out of range (1 to 100)"},
         {{"--format", "pdf", "--paper", "a4", "--cell-mm", "5mm"}, "--cell-mm: '5mm' はミリメートルの長さではありません",

@@ -31,6 +31,7 @@
       solid: '実線', dashed: '破線', marks: '入口と出口に矢印',
       format: '形式', formatHint: 'PNG と SVG はどのパソコンでも開けます。WMF は Windows 用、JSON はプログラム用（迷路のグラフ）です。',
       dpi: '解像度 (dpi)', background: '背景', white: '白', transparent: '透明',
+      shape: '格子の形', square: '四角', hex: '六角形', triangle: '三角形', circle: '円',
       algorithm: '掘り方', seed: '乱数の種', seedHint: '空欄なら押すたびに新しい迷路',
       code: '迷路のコード', codeHint: '解答ページに印刷されたコードで、その迷路を作り直します',
       stats: '測定値の表 (CSV)',
@@ -61,6 +62,11 @@
       maskWordHint: '言葉の字の形の迷路。絵を選んでいるときは絵の形です',
       maskEmpty: '形に迷路のマスになる所がありません（暗い所、透明のある絵では不透明な所）。',
       maskCarving: 'この掘り方は行と列で掘るので、形のある迷路には使えません。',
+      shapeMask: '四角でない迷路には形（絵、言葉）を使えません。',
+      shapeCarving: 'この掘り方は行と列で掘るので、四角でない迷路は掘れません。',
+      shapeSize: 'この大きさの迷路の絵は 1 辺が {most} 単位を超えます。大きさを小さくしてください。',
+      shapePng: 'このページの PNG は四角の迷路だけです。SVG か WMF にしてください。',
+      shapePaper: '印刷用の冊子は四角の迷路だけです。',
       maskOfCode: 'このコードの迷路は別の形で作られています。',
       codeWithoutMask: 'このコードの迷路は形なしで作られています。',
       carvingRated: 'むずかしさを選ぶと、掘り方はそれに合わせて決まります。',
@@ -98,6 +104,7 @@
       solid: 'Solid', dashed: 'Dashed', marks: 'Arrows at the entrance and the exit',
       format: 'Format', formatHint: 'PNG and SVG open on any computer; WMF is for Windows, JSON for programs (the maze as a graph).',
       dpi: 'Resolution (dpi)', background: 'Background', white: 'White', transparent: 'Transparent',
+      shape: 'Grid', square: 'Square', hex: 'Hexagons', triangle: 'Triangles', circle: 'Circle',
       algorithm: 'Carving', seed: 'Seed', seedHint: 'left empty, a new maze at every press',
       code: 'Maze code', codeHint: 'the code printed on the answer pages makes that maze again',
       stats: 'Table of measures (CSV)',
@@ -129,6 +136,11 @@
       maskWordHint: 'the maze in the shape of the word\'s letters; a picture picked comes first',
       maskEmpty: 'The shape has no part to make a cell of (dark, or opaque in a picture with transparency).',
       maskCarving: 'This carving goes by rows and columns and cannot carve a shaped maze.',
+      shapeMask: 'A maze of another grid than the square cannot take a shape (picture or word).',
+      shapeCarving: 'This carving goes by rows and columns and cannot carve a grid other than the square.',
+      shapeSize: 'The picture of a maze of this size is over {most} units a side. Make the maze smaller.',
+      shapePng: 'The page makes PNG of square mazes only. Choose SVG or WMF.',
+      shapePaper: 'The print booklet holds square mazes only.',
       maskOfCode: 'The code\'s maze was made on another shape.',
       codeWithoutMask: 'The code\'s maze was made without a shape.',
       carvingRated: 'With a difficulty the carving is chosen for it.',
@@ -225,6 +237,7 @@
       dpi: numbers('dpi', core.referenceDpi),
       background: {kind: 'choice', choices: ['white', 'transparent'], default: 'white'},
       algorithm: {kind: 'choice', choices: core.carvings, default: core.carvings[0]},
+      shape: {kind: 'choice', choices: (core.shapes || [{name: 'square'}]).map((s) => s.name), default: 'square'},
       seed: {kind: 'seed', max: BigInt(core.seedMax), default: ''},
       code: {kind: 'code', default: ''},
       stats: {kind: 'flag', default: false},
@@ -539,6 +552,26 @@
 
   function carvingWords(name) {
     return texts().carvings[name] || [name, ''];
+  }
+
+  // A small picture of a grid of the shape, drawn in the text's colour.
+  function shapePicture(name) {
+    const lines = {
+      square: 'M2 2h16v16H2zM2 10h16M10 2v16',
+      hex: 'M6 2.5h8l4 7.5-4 7.5H6L2 10zM2 10h16',
+      triangle: 'M10 2l8 15H2zM6 9.5h8M10 17L6 9.5M10 17l4-7.5',
+      circle: 'M10 2a8 8 0 1 0 0.01 0zM10 6a4 4 0 1 0 0.01 0zM10 2v4M18 10h-4M2 10h4',
+    }[name] || '';
+    return `<svg viewBox="0 0 20 20" width="20" height="20"><path d="${lines}" fill="none" stroke="currentColor" stroke-width="1.5"/></svg>`;
+  }
+
+  // The chosen shape's picture marked, and the carvings it cannot take off.
+  function describeShape() {
+    const shape = $('shape').value;
+    for (const button of $('shape-pictures').children) button.classList.toggle('chosen', button.dataset.shape === shape);
+    const taken = (Core.shapes || []).find((s) => s.name === shape);
+    for (const option of $('algorithm').options)
+      option.disabled = Boolean(taken) && !taken.carvings.includes(option.value);
   }
 
   function describeCarving() {
@@ -1275,6 +1308,21 @@
     options('background', Fields.background.choices, (name) => name);
     for (const option of $('background').options) option.dataset.text = option.value;
     options('algorithm', Fields.algorithm.choices, (name) => name);
+    options('shape', Fields.shape.choices, (name) => name);
+    for (const option of $('shape').options) option.dataset.text = option.value;
+    $('shape-pictures').replaceChildren(...Fields.shape.choices.map((name) => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.dataset.shape = name;
+      button.tabIndex = -1;
+      button.setAttribute('aria-hidden', 'true');
+      button.innerHTML = shapePicture(name);
+      button.addEventListener('click', () => {
+        $('shape').value = name;
+        $('shape').dispatchEvent(new Event('change', {bubbles: true}));
+      });
+      return button;
+    }));
     if (Fields.answerStyle) {
       options('answerStyle', Fields.answerStyle.choices, (name) => name);
       for (const option of $('answerStyle').options) option.dataset.text = option.value;
@@ -1298,7 +1346,7 @@
     language = address.lang === 'en' || address.lang === 'ja' ? address.lang : asked.toLowerCase().startsWith('en') ? 'en' : 'ja';
     setFormValues(address.values);
     // Settings of "more" that the address gives show.
-    if (['algorithm', 'seed', 'code', 'stats'].some((name) => name in address.values)) $('more').open = true;
+    if (['shape', 'algorithm', 'seed', 'code', 'stats'].some((name) => name in address.values)) $('more').open = true;
     applyLanguage();
     $('settings').addEventListener('submit', (event) => {
       event.preventDefault();
@@ -1306,6 +1354,8 @@
     });
     $('settings').addEventListener('change', updateDependentFields);
     $('algorithm').addEventListener('change', describeCarving);
+    $('shape').addEventListener('change', describeShape);
+    describeShape();
     $('code').addEventListener('change', showCode);
     // A picture picked, or a word typed, in place of the other.
     $('mask-picture').addEventListener('change', () => {

@@ -21,6 +21,7 @@
 #include "maze/carvings.h"
 #include "maze/drawing.h"
 #include "maze/grid.h"
+#include "maze/grids/shaped_maze.h"
 #include "maze/grids/square_mask.h"
 #include "maze/errors.h"
 #include "maze/maze_code.h"
@@ -105,6 +106,19 @@ val Describe() {
     val carvings = val::array();
     for (const std::string_view name : maze::AlgorithmNames()) carvings.call<void>("push", std::string(name));
     out.set("carvings", carvings);
+    // The grid's shapes by mazegen's --shape names, each with the carvings
+    // that run on it.
+    val shapes = val::array();
+    for (const maze::Shape shape : maze::Shapes) {
+        val sh = val::object();
+        sh.set("name", std::string(maze::ShapeName(shape)));
+        val carves = val::array();
+        for (const maze::Algorithm algorithm : maze::Algorithms)
+            if (maze::CarvesShape(algorithm, shape)) carves.call<void>("push", std::string(maze::AlgorithmName(algorithm)));
+        sh.set("carvings", carves);
+        shapes.call<void>("push", sh);
+    }
+    out.set("shapes", shapes);
     val papers = val::array();
     for (const maze::Paper& paper : maze::Papers()) {
         val p = val::object();
@@ -242,6 +256,7 @@ WebSettings SettingsOf(const val& s) {
     run.carving.algorithm =
         maze::AlgorithmByName(Or<std::string>(s, "algorithm", "backtracker")).value_or(maze::Algorithm::Backtracker);
     run.difficulties = Ratings(s);
+    run.shape = maze::ShapeByName(Or<std::string>(s, "shape", "square")).value_or(maze::Shape::Square);
     settings.seed = SeedOf(Or<std::string>(s, "seed", "0"));
     if (const auto code = maze::DecodeMazeCode(Or<std::string>(s, "code", ""))) {
         run.width = code->width;
@@ -322,6 +337,23 @@ val Check(val settingsValue) {
         out.set("algorithm", PageText("maskCarving"));
     else if ((run.mask ? maze::MaskDigest(*run.mask) : 0) != codeMask && code)
         out.set("mask", PageText(codeMask != 0 ? "maskOfCode" : "codeWithoutMask"));
+    // A grid of another shape: not with a mask, nor a carving by rows; its
+    // picture within the metafile's coordinates, as mazegen's; the page's
+    // PNG and booklet are drawn from the square's walls only.
+    if (run.shape != maze::Shape::Square) {
+        const maze::PictureSize size = maze::ShapedPictureSize(run.shape, run.width, run.height);
+        const int most = maze::MetafileMaxSide * maze::CellSize;
+        if (run.mask) out.set("mask", PageText("shapeMask"));
+        if (run.difficulties.empty() && !maze::CarvesShape(run.carving.algorithm, run.shape))
+            out.set("algorithm", PageText("shapeCarving"));
+        if (size.width > most || size.height > most) {
+            val values = val::object();
+            values.set("most", most);
+            out.set("width", PageText("shapeSize", values));
+        }
+        if (settings.format == WebFormat::Png) out.set("format", PageText("shapePng"));
+        if (BookletLayoutOf(settingsValue)) out.set("paper", PageText("shapePaper"));
+    }
     for (const int difficulty : run.difficulties) {
         if (maze::RatingPossible(difficulty, run.height, run.width)) continue;
         val values = val::object();

@@ -70,6 +70,14 @@ describe('MazeMaker.make gives mazegen\'s files', () => {
     {width: 21, height: 15, count: 2, seed: '15', format: 'json', answer: true, algorithm: 'kruskal'},
     {width: 16, height: 30, count: 3, seed: '16', format: 'json', difficulty: [2, 4]},
     {code: '04M0-V083-2C5', format: 'json', answer: true},
+    // The grids of other shapes, in every format that draws them.
+    {shape: 'hex', width: 9, height: 7, count: 2, seed: '31', answer: true, marks: true},
+    {shape: 'hex', width: 12, height: 10, seed: '32', format: 'svg', answer: true, algorithm: 'wilson'},
+    {shape: 'triangle', width: 11, height: 8, seed: '33', format: 'svg', marks: true, color: '204080'},
+    {shape: 'triangle', width: 10, height: 6, seed: '34', format: 'json', answer: true},
+    {shape: 'circle', width: 6, height: 5, seed: '35', format: 'svg', answer: true, algorithm: 'prim'},
+    {shape: 'circle', width: 10, height: 10, count: 2, seed: '36', format: 'json', difficulty: 2},
+    {shape: 'hex', width: 8, height: 8, seed: '37', format: 'json', answer: true},
   ];
   for (const settings of cases) {
     test(JSON.stringify(settings), {timeout: 60000}, async () => {
@@ -347,6 +355,31 @@ describe('MazeMaker.make with a mask of pixels', () => {
                          (error) => error.message.startsWith('Error: mask: The shape has no part to make a cell of'));
     await assert.rejects(page.evaluate(`MazeMaker.make(${JSON.stringify({mask: pixels, algorithm: 'eller'})})`),
                          (error) => error.message.startsWith('Error: algorithm: This carving goes by rows and columns'));
+  });
+
+  test('a shape is refused with a mask, a carving by rows, the page\'s PNG and the booklet', async () => {
+    const refusal = (settings) => page.evaluate(`MazeMaker.make(${JSON.stringify(settings)}).then(() => '', (e) => e.message)`);
+    assert.match(await refusal({shape: 'hex', mask: pixels, format: 'svg'}), /^mask: A maze of another grid/);
+    assert.match(await refusal({shape: 'circle', algorithm: 'sidewinder', format: 'svg'}),
+                 /^algorithm: This carving goes by rows and columns and cannot carve a grid/);
+    assert.match(await refusal({shape: 'triangle', format: 'png'}), /^format: The page makes PNG of square mazes only/);
+    assert.match(await refusal({shape: 'hex', format: 'svg', paper: 'a4'}), /^paper: The print booklet holds square/);
+    // The shapes and the carvings each takes are the core's: on the form,
+    // those by rows are off once a shape other than the square is chosen.
+    const offered = await page.evaluate(`(() => {
+      const shape = document.getElementById('shape');
+      const off = () => [...document.getElementById('algorithm').options].filter((o) => o.disabled).map((o) => o.value);
+      const out = {shapes: [...shape.options].map((o) => o.value), square: off()};
+      shape.value = 'hex';
+      shape.dispatchEvent(new Event('change', {bubbles: true}));
+      out.hex = off();
+      out.pictures = document.querySelectorAll('#shape-pictures svg').length;
+      shape.value = 'square';
+      shape.dispatchEvent(new Event('change', {bubbles: true}));
+      return out;
+    })()`);
+    assert.deepEqual(offered, {shapes: ['square', 'hex', 'triangle', 'circle'], square: [],
+                               hex: ['sidewinder', 'binary-tree', 'eller'], pictures: 4});
   });
 
   test('the page draws the masked maze\'s PNG as mazegen does', {timeout: 60000}, async () => {

@@ -804,6 +804,7 @@
   // PNG's raster from the core, where it comes with one and fits, as its
   // own pixels each a whole number of the canvas's; else its drawing scaled.
   function paint(canvas, drawing, settings, side) {
+    if (drawing.svg) return paintSvg(canvas, drawing.svg, side);
     const context = canvas.getContext('2d');
     const width = drawing.columns * Core.cellUnits;
     const height = drawing.rows * Core.cellUnits;
@@ -824,6 +825,27 @@
     // A line thinner than a pixel would vanish.
     strokeMaze(context, drawing, settings, Math.max(settings.wallWidth, 1 / scale), Core.cellUnits,
                answerLineOf(settings));
+  }
+
+  // The core's SVG of a maze scaled to fit a box of side pixels, over white.
+  async function paintSvg(canvas, svg, side) {
+    const image = new Image();
+    const url = URL.createObjectURL(new Blob([svg], {type: 'image/svg+xml'}));
+    try {
+      image.src = url;
+      await image.decode();
+    } finally {
+      URL.revokeObjectURL(url);
+    }
+    const box = side * (window.devicePixelRatio || 1);
+    const scale = Math.min(box / image.naturalWidth, box / image.naturalHeight);
+    canvas.style.imageRendering = '';
+    canvas.width = Math.max(1, Math.ceil(image.naturalWidth * scale));
+    canvas.height = Math.max(1, Math.ceil(image.naturalHeight * scale));
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#ffffff';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.drawImage(image, 0, 0, canvas.width, canvas.height);
   }
 
   // A PNG's scanlines of palette indices as the canvas's pixels, each pixel

@@ -14,6 +14,7 @@ window.MazePlay = (() => {
     ja: {
       title: '迷路 No. {number}',
       help: '矢印キーか W A S D、または指やマウスで道をなぞって、出口まで進みましょう。',
+      helpHex: '六角形の六つの辺へ Q W E D S A（左上から右回り）、左右は矢印キーでも。指やマウスで道をなぞっても進めます。',
       area: '迷路。矢印キーで動きます',
       runOn: '分かれ道まで進む',
       close: '閉じる',
@@ -28,6 +29,7 @@ window.MazePlay = (() => {
     en: {
       title: 'Maze No. {number}',
       help: 'Move with the arrow keys or W A S D, or trace the path with a finger or the mouse, to the exit.',
+      helpHex: 'Move across the hexagon\'s six sides by Q W E D S A (from the upper left, clockwise), left and right by the arrows too, or trace the path with a finger or the mouse, to the exit.',
       area: 'The maze. The arrow keys move.',
       runOn: 'Run on to the next junction',
       close: 'Close',
@@ -46,6 +48,14 @@ window.MazePlay = (() => {
   const Directions = {
     ArrowUp: [0, -1], ArrowDown: [0, 1], ArrowLeft: [-1, 0], ArrowRight: [1, 0],
     w: [0, -1], s: [0, 1], a: [-1, 0], d: [1, 0],
+  };
+  // On hexagons with a side up-left, up-right, right, down-right, down-left
+  // and left: Q W E D S A round the keyboard's block clockwise, and the
+  // arrows left and right, the only ones that point at one side.
+  const HexSlope = Math.sqrt(3) / 2;
+  const HexDirections = {
+    q: [-0.5, -HexSlope], w: [0.5, -HexSlope], e: [1, 0], d: [0.5, HexSlope], s: [-0.5, HexSlope], a: [-1, 0],
+    ArrowLeft: [-1, 0], ArrowRight: [1, 0],
   };
   const PadKeys = [['up', 'ArrowUp', '▲'], ['left', 'ArrowLeft', '◀'], ['right', 'ArrowRight', '▶'], ['down', 'ArrowDown', '▼']];
   // A key's direction takes the neighbour within this angle of it.
@@ -158,6 +168,21 @@ window.MazePlay = (() => {
   function open(options) {
     const opener = options.opener || document.activeElement;
     game = {...options, cells: readGraph(options.graph), opener, showAnswer: false};
+    // A grid of another shape comes as the core's SVG, in the graph's units.
+    if (options.drawing.svg) {
+      const playing = game;
+      game.pictures = {};
+      for (const which of ['drawing', 'answer']) {
+        const image = new Image();
+        const url = URL.createObjectURL(new Blob([options[which].svg], {type: 'image/svg+xml'}));
+        image.onload = image.onerror = () => {
+          URL.revokeObjectURL(url);
+          if (game === playing) draw();
+        };
+        image.src = url;
+        game.pictures[which] = image;
+      }
+    }
     restart();
     relabel();
     view.section.hidden = false;
@@ -196,6 +221,7 @@ window.MazePlay = (() => {
     if (!game) return;
     const t = texts();
     for (const e of view.section.querySelectorAll('[data-play]')) e.textContent = t[e.dataset.play];
+    view.section.querySelector('#play-help').textContent = game.graph.shape === 'hex' ? t.helpHex : t.help;
     view.section.querySelector('#play-title').textContent = format(t.title, {number: game.number});
     view.area.setAttribute('aria-label', t.area);
     for (const b of view.pad.querySelectorAll('button')) b.setAttribute('aria-label', t[b.dataset.label]);
@@ -267,7 +293,7 @@ window.MazePlay = (() => {
       return;
     }
     const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
-    const direction = Directions[key];
+    const direction = (game && game.graph.shape === 'hex' ? HexDirections : Directions)[key];
     if (!direction || event.altKey || event.ctrlKey || event.metaKey) return;
     event.preventDefault();
     move(direction);
@@ -447,8 +473,14 @@ window.MazePlay = (() => {
     context.fillRect(0, 0, view.canvas.width, view.canvas.height);
     context.setTransform(scale, 0, 0, scale, 0, 0);
     const style = game.style;
-    strokeMaze(context, game.showAnswer ? game.answer : game.drawing, style, Math.max(style.wallWidth, 1 / scale),
-               game.cellUnits, game.answerLine);
+    if (game.pictures) {
+      const picture = game.pictures[game.showAnswer ? 'answer' : 'drawing'];
+      if (picture.complete && picture.naturalWidth)
+        context.drawImage(picture, 0, 0, game.graph.picture[0], game.graph.picture[1]);
+    } else {
+      strokeMaze(context, game.showAnswer ? game.answer : game.drawing, style, Math.max(style.wallWidth, 1 / scale),
+                 game.cellUnits, game.answerLine);
+    }
 
     const unit = game.cellUnits;
     const point = (i) => [game.cells[i].x, game.cells[i].y];

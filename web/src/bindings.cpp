@@ -506,9 +506,20 @@ val Drawings(val settingsValue, int number, bool withPng) {
     }
     run.answers = true;
     run.stats = false;
+    val out = val::object();
+    // A grid of another shape than the square is shown as its SVG.
+    if (run.shape != maze::Shape::Square) {
+        settings.format = WebFormat::Svg;
+        maze::web::RunWebMazes(settings, [&out](const WebFile& file) {
+            const bool answer = file.name.find(maze::AnswerInfix) != std::string::npos;
+            val drawing = val::object();
+            drawing.set("svg", std::string(file.bytes.begin(), file.bytes.end()));
+            out.set(answer ? "answer" : "maze", drawing);
+        });
+        return out;
+    }
     const bool png = withPng && settings.format == WebFormat::Png;
     settings.format = WebFormat::Png;
-    val out = val::object();
     maze::web::RunWebMazes(settings, [&out, png](const WebFile& file) {
         const bool answer = file.name.find(maze::AnswerInfix) != std::string::npos;
         val drawing = val::object();

@@ -31,6 +31,7 @@ const Keys = {
   ArrowLeft: {code: 'ArrowLeft', keyCode: 37}, ArrowRight: {code: 'ArrowRight', keyCode: 39},
   w: {code: 'KeyW', keyCode: 87, text: 'w'}, a: {code: 'KeyA', keyCode: 65, text: 'a'},
   s: {code: 'KeyS', keyCode: 83, text: 's'}, d: {code: 'KeyD', keyCode: 68, text: 'd'},
+  q: {code: 'KeyQ', keyCode: 81, text: 'q'}, e: {code: 'KeyE', keyCode: 69, text: 'e'},
 };
 
 async function press(page, key) {
@@ -49,6 +50,27 @@ function keyBetween(graph, from, to, k) {
   return k % 2 ? {right: 'd', left: 'a', down: 's', up: 'w'}[way]
                : {right: 'ArrowRight', left: 'ArrowLeft', down: 'ArrowDown', up: 'ArrowUp'}[way];
 }
+
+// On hexagons: the side a neighbour lies across by its angle, from the
+// upper left clockwise, Q W E D S A; left and right by the arrows in turn.
+function hexKeyBetween(graph, from, to, k) {
+  const [x0, y0] = graph.cells[from];
+  const [x1, y1] = graph.cells[to];
+  const side = Math.round(((Math.atan2(y1 - y0, x1 - x0) * 180 / Math.PI) + 360 + 120) % 360 / 60) % 6;
+  const key = ['q', 'w', 'e', 'd', 's', 'a'][side];
+  if (k % 2 && key === 'e') return 'ArrowRight';
+  if (k % 2 && key === 'a') return 'ArrowLeft';
+  return key;
+}
+
+// How many of the play canvas's pixels are dark: the walls drawn.
+const darkPixels = `(() => {
+  const c = document.getElementById('play-canvas');
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  let n = 0;
+  for (let i = 0; i < d.length; i += 4) if (d[i] < 80 && d[i + 1] < 80 && d[i + 2] < 80) n++;
+  return n;
+})()`;
 
 const status = "document.getElementById('play-status').textContent";
 
@@ -212,6 +234,53 @@ describe('playing a maze', () => {
                                        : `^Solved: ${graph.answer.length - 1} moves, 0:\\d\\d$`;
       assert.match(await page.evaluate(status), new RegExp(solved));
       await page.screenshot(join(screens, `play-phone-finish-${language}.png`));
+    }
+  });
+
+  test('a hex maze: its answer from the JSON by Q W E D S A and the arrows, then by a drag; other grids by a drag',
+       {timeout: 60000}, async () => {
+    const page = await browser.newPage();
+    await page.send('Emulation.setDeviceMetricsOverride', {width: 1280, height: 900, deviceScaleFactor: 1, mobile: false});
+    await page.open(`${server.url}?lang=en`);
+    const graph = await playMade(page, {shape: 'hex', width: 9, height: 7, seed: '52', algorithm: 'wilson'});
+    assert.equal(graph.shape, 'hex');
+    assert.match(await page.evaluate("document.getElementById('play-help').textContent"), /Q W E D S A/);
+    // The picture is the core's SVG: walls drawn once it has loaded.
+    await page.until(`${darkPixels} > 5000`);
+    // Up and down point at no one side of a hexagon, and a key into a wall
+    // does not move: no move is counted.
+    await press(page, 'ArrowUp');
+    await press(page, 'ArrowDown');
+    const open = new Set(graph.passages.filter((p) => p.includes(graph.entrance)).map((p) => p[0] + p[1] - graph.entrance));
+    const walled = graph.neighbours.filter((p) => p.includes(graph.entrance)).map((p) => p[0] + p[1] - graph.entrance)
+      .filter((n) => !open.has(n));
+    for (const n of walled) await press(page, hexKeyBetween(graph, graph.entrance, n, 0));
+    assert.equal(await page.evaluate(status), 'Start. Find the way to the exit.');
+    for (let k = 1; k < graph.answer.length; k++)
+      await press(page, hexKeyBetween(graph, graph.answer[k - 1], graph.answer[k], k));
+    assert.match(await page.evaluate(status), new RegExp(`^Solved: ${graph.answer.length - 1} moves, 0:\\d\\d$`));
+    await page.screenshot(join(screens, 'play-hex-keys.png'));
+    // The same by the mouse, and a triangle's and a circle's maze.
+    const mouse = (type, point) => page.send('Input.dispatchMouseEvent', {type, ...point, button: 'left',
+                                                                       buttons: type === 'mouseReleased' ? 0 : 1,
+                                                                       clickCount: 1});
+    const cases = [[graph, null], ...[{shape: 'triangle', width: 12, height: 8, seed: '53'},
+                                     {shape: 'circle', width: 6, height: 5, seed: '54', algorithm: 'prim'}].map((s) => [null, s])];
+    for (let [played, settings] of cases) {
+      if (settings) {
+        await page.evaluate("document.getElementById('play-close').click()");
+        played = await playMade(page, settings);
+        assert.equal(played.shape, settings.shape);
+        await page.until(`${darkPixels} > 5000`);
+      } else {
+        await page.evaluate("document.getElementById('play-again').click(); document.getElementById('play-area').focus()");
+      }
+      const {at} = await toScreen(page, played);
+      await mouse('mousePressed', at(played.answer[0]));
+      for (const i of played.answer.slice(1)) await mouse('mouseMoved', at(i));
+      await mouse('mouseReleased', at(played.exit));
+      assert.match(await page.evaluate(status), new RegExp(`^Solved: ${played.answer.length - 1} moves, `), played.shape);
+      await page.screenshot(join(screens, `play-${played.shape}-drag.png`));
     }
   });
 

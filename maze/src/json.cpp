@@ -86,10 +86,12 @@ public:
         p_ += text.size();
     }
 
-    // The text that opens a list (ending in its "["); items follow.
+    // A list's start, after its "[": items follow.
+    void StartList() { first_ = true; }
+    // The text that opens a list, ending in its "[", and the list's start.
     void StartList(std::string_view head) {
         Put(head);
-        first_ = true;
+        StartList();
     }
 
     // An item of a list, of at most LongestItem bytes, written by put(p),
@@ -131,7 +133,7 @@ public:
         }
         out.Put(tail_);
         if (withAnswer_) {
-            out.StartList({});
+            out.StartList();
             for (const std::uint32_t cell : answer_)
                 out.Item([cell](char* p) { return PutNumber(p, cell); });
             out.Put(ListEnd);

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import {readFileSync, rmSync} from 'node:fs';
 import {join} from 'node:path';
-import {after, describe, test} from 'node:test';
+import {after, before, describe, test} from 'node:test';
 
 import {makeBytesExpression, makeExpression, numbered, runMazegen, sha256, temporaryFolder} from './browser.mjs';
 import {useBrowser} from './session.mjs';

@@ -193,7 +193,7 @@ describe('the zip', () => {
   });
   after(() => server?.close());
 
-  test('its entries are mazegen\'s files, the large ones deflated on workers, more than run at once', {timeout: 90000},
+  test('its entries are mazegen\'s files, the large ones deflated on workers, more of them than workers', {timeout: 90000},
        async () => {
          const page = await browser.newPage();
          // Ten mazes and their answers, each a few megabytes, and the small

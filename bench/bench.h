@@ -44,6 +44,15 @@ bool Spawn(const std::vector<std::string>& args);
 std::vector<std::string> MazegenCommand(const std::string& folder, int side);
 std::vector<std::string> PlainCommand(const std::string& folder, int side);
 void RegisterAnswerBenchmarks();
+// The carvings on a hexagonal and a circular grid against their textbook
+// versions and the square, and the writers of a shaped maze; registered
+// after the cairo formats, whose writers they time too.
+void RegisterShapeBenchmarks();
+std::vector<std::string> ShapeCarvingNames();
+std::vector<std::string> ShapeWriteFormats();
+// The cells of the circles carved and written.
+double CircleBenchCells();
+double CircleWriteCells();
 void RegisterSvgBenchmarks(const Folders& folders);
 void RegisterBookletBenchmarks(const Folders& folders);
 void RegisterPngBenchmarks(const Folders& folders);

@@ -284,6 +284,36 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
         if (!ran) continue;
         std::printf("| %s |%s ≥ 2.0× | %s |\n", name.c_str(), cells.c_str(), met ? "yes" : "**no**");
     }
+    // The carvings on other grids: against the textbook version on the same
+    // grid, and their time a cell against the square's.
+    std::printf("\n| Carving, about 10^6 cells | hex | textbook | ratio (≥ 3×) | a cell against the square's (≤ 2×) | "
+                "circle | textbook | ratio (≥ 3×) | a cell against the square's (≤ 2×) | Met |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+    for (const std::string& name : bench::ShapeCarvingNames()) {
+        const double square = r.Median("Shapes/square/" + name + "/ours") / 1e6;
+        if (square <= 0) continue;
+        std::string cells;
+        bool met = true;
+        for (const auto& [shape, count] : {std::pair<std::string, double>{"hex", 1e6}, {"circle", 0}}) {
+            const double ours = r.Median("Shapes/" + shape + "/" + name + "/ours");
+            const double book = r.Median("Shapes/" + shape + "/" + name + "/textbook");
+            const double perCell = ours / (count > 0 ? count : bench::CircleBenchCells());
+            met = met && book / ours >= 3.0 && perCell / square <= 2.0;
+            cells += " " + Duration(ours) + " | " + Duration(book) + " | " + Number("%.2f×", book / ours) + " | " +
+                     Number("%.2f×", perCell / square) + " |";
+        }
+        std::printf("| %s |%s %s |\n", name.c_str(), cells.c_str(), met ? "yes" : "**no**");
+    }
+    std::printf("\n| Writing, time a cell against the square's (≤ 2×) | hex 300 × 300 | circle of 170 rings | Met |\n");
+    std::printf("|---|---|---|---|\n");
+    for (const std::string& format : bench::ShapeWriteFormats()) {
+        const double square = r.Median("Shapes/write/" + format + "/square") / (300.0 * 300.0);
+        if (square <= 0) continue;
+        const double hex = r.Median("Shapes/write/" + format + "/hex") / (300.0 * 300.0) / square;
+        const double circle = r.Median("Shapes/write/" + format + "/circle") / bench::CircleWriteCells() / square;
+        std::printf("| %s | %.2f× | %.2f× | %s |\n", format.c_str(), hex, circle,
+                    hex <= 2.0 && circle <= 2.0 ? "yes" : "**no**");
+    }
     // Each difficulty's run as a multiple of the plain run of its size: a
     // level whose cost grew faster than the cells would climb along its row.
     std::printf("\n| Run into memory, times the plain run's |");
@@ -369,6 +399,7 @@ int main(int argc, char** argv) {
     bench::RegisterBookletBenchmarks(folders);
     bench::RegisterPngBenchmarks(folders);
 #endif
+    bench::RegisterShapeBenchmarks();
 
     // The recursive baseline goes as deep as the maze's longest path, up to a
     // million levels at 1000 x 1000: the benchmarks run on a thread with a

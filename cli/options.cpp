@@ -308,7 +308,7 @@ constexpr ConsoleOption Table[] = {
          const std::vector<std::string_view> names = FormatNames();
          o.format = maze::FindFormat(names[ParseChoice(n, v, names, Text("形式"))]);
      }},
-    {"--answer", "", [] { return std::string(Text("迷路ごとの答えも書く: yyyymmddhhnnss_01_answer.<ext>, ...")); },
+    {"--answer", "", [] { return std::string(Text("迷路ごとの答えも書く: yyyymmddhhnnss_01_answer.<ext>, ...（json は迷路のファイルの中に）")); },
      [](Options& o, std::string_view, std::string_view) { o.answer = true; }},
     {"--answer-color", "RRGGBB", [] { return std::string(Text("答えの道の色（既定 ff0000）")); },
      [](Options& o, std::string_view n, std::string_view v) { o.answerColour = ParseColour(n, v); }},
@@ -497,8 +497,17 @@ maze::Paper BookletPaper(const Options& o) { return o.landscape ? maze::Landscap
 // page; the option named is the one the refusal is about.
 void CheckBookletSizes(const Options& o) {
     const maze::RunSettings settings = RunSettingsOf(o);
-    const maze::BookletRefusal refusal = maze::RefuseBooklet(*settings.booklet, settings.answers, settings.marks,
-                                                             settings.height, settings.width, settings.style.wallWidth);
+    int rows = settings.height;
+    int columns = settings.width;
+    if (settings.shape != maze::Shape::Square) {
+        // A shaped picture as the square's of the cells that hold it: its
+        // outline a cell in from each side, as the square's is.
+        const maze::PictureSize size = maze::ShapedPictureSize(settings.shape, settings.width, settings.height);
+        columns = (size.width + maze::CellSize - 1) / maze::CellSize;
+        rows = (size.height + maze::CellSize - 1) / maze::CellSize;
+    }
+    const maze::BookletRefusal refusal = maze::RefuseBooklet(*settings.booklet, settings.answers, settings.marks, rows,
+                                                             columns, settings.style.wallWidth);
     if (!refusal) return;
     const char* option = refusal.setting == maze::BookletSetting::Cells   ? "--cell-mm"
                          : refusal.setting == maze::BookletSetting::Walls ? "--wall-mm"
@@ -512,6 +521,9 @@ std::variant<std::vector<std::uint8_t>, std::string> ReadWholeFile(const std::st
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return std::string(std::filesystem::exists(path, error) ? Text("ファイルではありません") : Text("ファイルがありません"));
+    // No PNG of an image the decoder takes is larger.
+    constexpr std::uintmax_t MaxBytes = std::uintmax_t{1} << 28;
+    if (std::filesystem::file_size(path, error) > MaxBytes && !error) return std::string(Text("ファイルが大きすぎます"));
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) return std::string(Text("読めません"));
@@ -605,6 +617,16 @@ void CheckCombinations(const Options& o) {
     CheckMask(o);
     if (o.algorithm && !o.difficulties.empty())
         throw UsageError(Text("--algorithm: --difficulty とは使えません。掘り方は --difficulty が選びます"));
+    if (o.shape != maze::Shape::Square) {
+        // Every format keeps to the metafile's coordinates.
+        const maze::PictureSize size = maze::ShapedPictureSize(o.shape, o.width, o.height);
+        const int most = maze::MetafileMaxSide * maze::CellSize;
+        if (size.width > most || size.height > most)
+            throw UsageError(Text("--shape %1$s: %2$s × %3$s の迷路の絵は %4$s × %5$s 単位で、1 辺が %6$s 単位を超えます。"
+                                  "大きさを小さくしてください",
+                                  maze::ShapeName(o.shape), std::to_string(o.width), std::to_string(o.height),
+                                  std::to_string(size.width), std::to_string(size.height), std::to_string(most)));
+    }
     if (o.algorithm && !maze::CarvesShape(*o.algorithm, o.shape))
         throw UsageError(Text("--algorithm %1$s: 行と列で掘るので --shape %2$s の迷路は掘れません",
                               maze::AlgorithmName(*o.algorithm), maze::ShapeName(o.shape)));

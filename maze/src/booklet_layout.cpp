@@ -110,10 +110,8 @@ double LargestScale(double length, double units, const std::vector<Line>& walls,
 
 // The scale that fills the room, the outline's cells with the walls' width
 // and the arrows' room.
-double FillScale(const Room& room, int rows, int columns, double wallWidth, const SlotOptions& options) {
+double FillScale(const Room& room, double unitsWide, double unitsHigh, double wallWidth, const SlotOptions& options) {
     const std::vector<Line> walls = WallLines(wallWidth, options);
-    const double unitsWide = static_cast<double>(columns - 2) * CellSize;
-    const double unitsHigh = static_cast<double>(rows - 2) * CellSize;
     return std::min(LargestScale(room.width, unitsWide, walls, MarkLines(options)),
                     LargestScale(room.height, unitsHigh, walls, {{0, 0}}));
 }
@@ -154,7 +152,7 @@ std::optional<SlotGrid> FindAnswerSlotGrid(int perPage) {
 double HeadingPoints(bool title, bool nameLine) {
     double height = 0;
     if (title) height += TitlePoints + HeadingGapPoints;
-    if (nameLine) height += NameLinePoints + HeadingGapPoints;
+    if (nameLine) height += NameLinePoints + NameLineGapPoints;
     return height;
 }
 
@@ -165,7 +163,8 @@ SlotGrid GridOnPaper(const Paper& paper, const SlotGrid& grid) {
 
 double LargestCellPoints(const Paper& paper, const SlotGrid& grid, int rows, int columns, double wallWidth,
                          const SlotOptions& options) {
-    return CellSize * FillScale(RoomOf(SlotRect(paper, grid, 0, options)), rows, columns, wallWidth, options);
+    return CellSize * FillScale(RoomOf(SlotRect(paper, grid, 0, options)), static_cast<double>(columns - 2) * CellSize,
+                                static_cast<double>(rows - 2) * CellSize, wallWidth, options);
 }
 
 MazeSide LargestMazeWithCells(const Paper& paper, const SlotGrid& grid, double cellPoints, double wallWidth,
@@ -185,6 +184,18 @@ std::optional<SlotGrid> FindSlotGrid(int perPage) {
 
 SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, int rows, int columns, double wallWidth,
                           const SlotOptions& options) {
+    return PlaceOutlineInSlot(paper, grid, slot, static_cast<double>(columns - 2) * CellSize,
+                              static_cast<double>(rows - 2) * CellSize, wallWidth, options);
+}
+
+SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, const PictureSize& picture,
+                          double wallWidth, const SlotOptions& options) {
+    return PlaceOutlineInSlot(paper, grid, slot, picture.width - 2.0 * CellSize, picture.height - 2.0 * CellSize,
+                              wallWidth, options);
+}
+
+SlotPlacement PlaceOutlineInSlot(const Paper& paper, const SlotGrid& grid, int slot, double unitsWide,
+                                 double unitsHigh, double wallWidth, const SlotOptions& options) {
     SlotPlacement p;
     p.slot = SlotRect(paper, grid, slot, options);
     const Room room = RoomOf(p.slot);
@@ -193,7 +204,7 @@ SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, in
     // side (the border ring stays blank); half a wall beyond it on every side
     // is ink too.
     p.scale = options.cellPoints > 0 ? options.cellPoints / CellSize
-                                     : FillScale(room, rows, columns, wallWidth, options);
+                                     : FillScale(room, unitsWide, unitsHigh, wallWidth, options);
     const double wallPoints = Largest(WallLines(wallWidth, options), p.scale);
     p.wallUnits = wallPoints / p.scale;
     // Twice the walls asked for, where that is less than the floor: walls
@@ -202,8 +213,8 @@ SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, in
                                                       : Points(MinPrintedAnswerMm);
     p.answer = AnswerLineFor(p.wallUnits, CellSize, options.answerStyle, leastAnswer / p.scale);
     p.markStretch = std::max(1.0, Points(MinArrowMm) / (p.scale * MarkLength));
-    p.maze.width = p.scale * (static_cast<double>(columns - 2) * CellSize + p.wallUnits);
-    p.maze.height = p.scale * (static_cast<double>(rows - 2) * CellSize + p.wallUnits);
+    p.maze.width = p.scale * (unitsWide + p.wallUnits);
+    p.maze.height = p.scale * (unitsHigh + p.wallUnits);
     // A hair of slack, as for the largest size that fits.
     const double marks = 2 * Largest(MarkLines(options), p.scale);
     p.fits = p.maze.width + marks <= room.width + 1e-6 && p.maze.height <= room.height + 1e-6;

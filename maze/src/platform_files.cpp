@@ -413,11 +413,13 @@ int CheckTarget(const std::string& name, Replace replace) {
 // the earlier file open for reading, or -1 when there is none: kept open
 // until the file and its partners are in place, it is freed only then, not
 // while its name is taken over, so that one rename follows the other at once.
-int CheckNotHeld(const std::string& name) {
+int CheckNotHeld(const std::string& name, bool regular) {
     const int fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return -1;  // nothing there, or nothing a run holds
+    // A regular file was there a moment ago (CheckTarget), or else what
+    // came since is looked at.
     struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!regular && (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
         close(fd);
         return -1;
     }
@@ -461,8 +463,10 @@ int TakeTemporary(const std::string& name, const std::string& temporary, struct 
             close(fd);
             throw EFCreateError(name, error == EWOULDBLOCK ? InUse : SystemReason(error));
         }
-        // The run that held it may have removed it meanwhile, leaving the
-        // lock on a file without a name.
+        // The run that held it may have removed it meanwhile, or put it in
+        // place (one made afresh too, taken by another run before this one
+        // had locked it), leaving the lock on a file that is no longer the
+        // temporary.
         struct stat named {};
         if (fstat(fd, &held) != 0 || lstat(temporary.c_str(), &named) != 0 || !SameFile(held, named)) {
             close(fd);
@@ -518,7 +522,7 @@ OutputFile::OutputFile(const std::string& name, Replace replace)
     try {
         // Only once the temporary is held: a run that puts its file in place
         // has held the temporary until then, so it is seen here either way.
-        earlier_ = CheckNotHeld(name);
+        earlier_ = CheckNotHeld(name, mode >= 0);
         // The new file keeps the permissions of the one it replaces.
         if (mode >= 0 && mode != static_cast<int>(status.st_mode & 07777) && fchmod(fd_, static_cast<mode_t>(mode)) != 0)
             throw EFCreateError(name, SystemReason(errno));

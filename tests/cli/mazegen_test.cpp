@@ -996,7 +996,7 @@ TEST(MazegenTest, RunStartedDuringAnotherOfTheSameNamesFailsAtItsFirstFile) {
     const struct {
         std::vector<std::string> args;
         const char* first;  // the run's first file
-        const char* past;   // a file that shows the run is past the start of its first
+        const char* past;   // a file that, once it holds bytes, shows the run is past the start of its first
     } cases[] = {
         {{"--format", "svg", "--width", "300", "--height", "300", "--count", "40", "--answer"}, "20240203160506_01.svg",
          "20240203160506_02.svg"},
@@ -1025,7 +1025,7 @@ TEST(MazegenTest, RunStartedDuringAnotherOfTheSameNamesFailsAtItsFirstFile) {
         const std::string first = "timeout 60 env " + program + " --seed 111 >/dev/null 2>" +
                                   Quote(log.string() + "1");
         const std::string started =
-            "timeout 20 bash -c " + Quote("while [ ! -e " + Quote(c.past) + " ]; do sleep 0.002; done");
+            "timeout 20 bash -c " + Quote("while [ ! -s " + Quote(c.past) + " ]; do sleep 0.002; done");
         const std::string second = "timeout 20 env " + program + " --seed 222 >" +
                                    Quote(log.string() + "out") + " 2>" + Quote(log.string() + "2");
         const std::string status = Quote(log.string() + "status");

@@ -570,6 +570,27 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// A PNG chunk: its length, type, data and CRC-32, big-endian.
+std::string Chunk(const std::string& type, const std::string& data) {
+    const auto be32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : type + data) {
+        crc ^= static_cast<std::uint8_t>(c);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(~crc);
+}
+
+// The head of a PNG of 6000 x 6000 grey pixels, 36 million, up to its
+// first image data: what the decoder reads before it decides.
+std::string HugePngHead() {
+    const std::string size{0, 0, 0x17, 0x70};  // 6000
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", size + size + std::string{8, 0, 0, 0, 0}) +
+           Chunk("IDAT", std::string(16, '\0'));
+}
+
 // Every dark pixel of the picture is a cell of the maze, and the cells
 // beyond them are the fewest that join its two pieces: the gap between them.
 TEST(OptionsTest, MaskIsTheDarkCellsOfThePictureJoined) {
@@ -622,6 +643,7 @@ TEST(OptionsTest, BadMasksAreRefusedInEachLanguage) {
     const std::string folder = dir.Folder();
     WriteBytes(dir.Path() / "text.png", "not a picture at all");
     WriteBytes(dir.Path() / "cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    WriteBytes(dir.Path() / "huge.png", HugePngHead());
     WritePng(dir.Path() / "white.png", {"....", "...."}, 2);
     std::filesystem::create_directory(dir.Path() / "folder.png");
     WritePng(dir.Path() / "pieces.png", TwoPiecesAndAHole, 1);
@@ -639,6 +661,8 @@ TEST(OptionsTest, BadMasksAreRefusedInEachLanguage) {
          "--mask: cannot read '" + folder + "text.png': not a PNG image"},
         {{"--mask", folder + "cut.png"}, "--mask: '" + folder + "cut.png' を読めません: PNG が壊れています",
          "--mask: cannot read '" + folder + "cut.png': the PNG is damaged"},
+        {{"--mask", folder + "huge.png"}, "--mask: '" + folder + "huge.png' を読めません: 画像が大きすぎます",
+         "--mask: cannot read '" + folder + "huge.png': the image is too large"},
         {{"--mask", folder + "white.png"},
          "--mask: '" + folder + "white.png' には 10 × 10 の迷路のセルになる暗い所（透明のある絵では不透明な所）がありません",
          "--mask: '" + folder + "white.png' has no dark part (no opaque part, in a picture with transparency) to make a cell of a 10 × 10 maze"},

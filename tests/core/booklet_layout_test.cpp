@@ -164,7 +164,8 @@ TEST(BookletLayoutTest, HeadingMovesTheSlotsDown) {
     EXPECT_EQ(maze::HeadingPoints(false, false), 0);
     EXPECT_NEAR(maze::HeadingPoints(true, false), maze::TitlePoints + maze::HeadingGapPoints, Tolerance);
     EXPECT_NEAR(maze::HeadingPoints(true, true),
-                maze::TitlePoints + maze::NameLinePoints + 2 * maze::HeadingGapPoints, Tolerance);
+                maze::TitlePoints + maze::HeadingGapPoints + maze::NameLinePoints + maze::NameLineGapPoints,
+                Tolerance);
     const maze::Paper b4 = maze::Landscape(*maze::FindPaper("b4"));
     const maze::SlotGrid grid = *maze::FindSlotGrid(4);
     maze::SlotOptions options;
@@ -175,6 +176,34 @@ TEST(BookletLayoutTest, HeadingMovesTheSlotsDown) {
     EXPECT_NEAR(first.slot.top, margin + options.headingPoints, Tolerance);
     EXPECT_NEAR(last.slot.top + last.slot.height, b4.height - margin, Tolerance);
     EXPECT_LT(first.slot.height, maze::PlaceInSlot(b4, grid, 0, 20, 20, 1).slot.height);
+}
+
+// The name line's rule, drawn on the baseline under the title as the
+// booklet and the page draw it, stands at least 4 mm above the walls of the
+// mazes of the first row, on every paper and grid, upright or on its side,
+// for mazes that fill their slot's height: a rule closer looks like the
+// maze's edge.
+TEST(BookletLayoutTest, NameLineStandsClearOfTheMazes) {
+    const double margin = maze::BookletMarginMm * PointsPerMm;
+    const double baseline = margin + maze::TitlePoints + maze::HeadingGapPoints + maze::NameLinePoints;
+    maze::SlotOptions options;
+    options.headingPoints = maze::HeadingPoints(true, true);
+    options.marks = true;
+    for (const maze::Paper& upright : maze::Papers()) {
+        for (const maze::Paper& paper : {upright, maze::Landscape(upright)}) {
+            const maze::NameLinePlaces line = maze::PlaceNameLine(
+                paper.width, baseline, maze::BookletNameLineWords(maze::Language::Japanese),
+                [](const std::string& text) { return 12.0 * static_cast<double>(text.size()) / 3; });
+            const double ruleBottom = line.under + maze::NameRulePoints / 2;
+            for (const maze::SlotGrid& grid : maze::SlotGrids()) {
+                // Tall mazes, so that each fills its slot from its top.
+                const maze::SlotPlacement place = maze::PlaceInSlot(paper, grid, 0, 60, 10, 1, options);
+                SCOPED_TRACE(std::string(paper.name) + " " + std::to_string(grid.perPage) + (paper.width > paper.height ? " landscape" : ""));
+                EXPECT_NEAR(place.maze.top, place.slot.top, 1) << "the maze fills its slot from the top";
+                EXPECT_GE(place.maze.top - ruleBottom, 4 * PointsPerMm);
+            }
+        }
+    }
 }
 
 // Fixed cells and walls: the maze is centred in its slot at that size, and

@@ -171,11 +171,11 @@ TEST(SquareMaskTest, EveryWalkOverNeighboursCarvesAPerfectMazeOverTheMask) {
             }
             m->Carve({algorithm}, source);
             ASSERT_TRUE(IsPerfectOverTheMask(*m, mask));
-            // The answer runs from the first cell to the last, and the
-            // measures count the mask's cells.
+            // The answer runs from the entrance's cell to the exit's, and
+            // the measures count the mask's cells.
             const std::vector<maze::CellId> answer = maze::FindShapedAnswer(*m);
-            EXPECT_EQ(answer.front(), 0u);
-            EXPECT_EQ(answer.back(), m->Cells() - 1);
+            EXPECT_EQ(answer.front(), m->Entrance().cell);
+            EXPECT_EQ(answer.back(), m->Exit().cell);
             EXPECT_EQ(maze::MeasureShapedMaze(*m).cells, static_cast<int>(mask.Count()));
         }
     }

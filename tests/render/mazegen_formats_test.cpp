@@ -4,6 +4,7 @@
 // with those of the writers called here. The mazegen is this build's, or the
 // one MAZEGEN names, run by MAZEGEN_EMULATOR: the Windows stage runs these
 // tests on mazegen.exe under Wine.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -142,6 +143,60 @@ test::Image ReadPng(const fs::path& png, const TMaze& grid) {
 
 class FormatTest : public testing::TestWithParam<FormatCase> {};
 
+// A booklet of masked mazes with their answers: each answer page carves
+// its maze again on the mask, so that its ink, as its maze page's, stays
+// within the mask's cells, and its answer is drawn.
+TEST(MaskTest, ABookletsAnswerPagesHoldTheMaskedMazes) {
+    // The left third of the grid's interior, with a hole.
+    maze::CellMask mask{30, 12, std::vector<std::uint8_t>(30 * 12, 0)};
+    for (int r = 0; r < 12; ++r)
+        for (int c = 0; c < 10; ++c) mask.cells[static_cast<std::size_t>(r * 30 + c)] = !(r >= 4 && r < 8 && c >= 3 && c < 6);
+    maze::RunSettings settings;
+    settings.width = 32;
+    settings.height = 14;
+    settings.count = 2;
+    settings.answers = true;
+    settings.mask = std::make_shared<const maze::CellMask>(mask);
+    settings.format = maze::FindFormat("pdf");
+    settings.booklet = maze::BookletLayout{*maze::FindPaper("a4"), *maze::FindSlotGrid(1)};
+    settings.booklet->answerGrid = maze::FindAnswerSlotGrid(1);
+    settings.baseName = "masked";
+    maze::RunEnvironment environment;
+    environment.seed = [] { return std::uint64_t{6}; };
+    TempDir dir;
+    maze::RunMazes(settings, dir.Folder(), maze::Moment{2027, 1, 2, 10, 0, 0}, environment);
+    const fs::path pdf = dir.Path() / "masked.pdf";
+    ASSERT_EQ(test::PageSizes(pdf, 4).size(), 4u);
+    for (const int page : {1, 2, 3, 4}) {
+        SCOPED_TRACE(page);
+        const fs::path png = dir.Path() / ("page" + std::to_string(page) + ".png");
+        ASSERT_TRUE(test::RunTool(MAZE_PDFTOPPM, "-png -singlefile -r 40 -f " + std::to_string(page) + " -l " +
+                                                     std::to_string(page) + " " + Quote(pdf.string()),
+                                  png));
+        const test::Image image = test::DecodePng(png);
+        // The red of an answer, and the maze's top wall across the page,
+        // the ink of its first rows (the captions are below it).
+        int top = -1, red = 0;
+        for (int y = image.height / 10; y < image.height * 9 / 10; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const test::Rgba p = image.At(x, y);
+                red += p.r > 150 && p.g < 100 && p.b < 100;
+                if (top < 0 && p.r < 100 && p.g < 100 && p.b < 100) top = y;
+            }
+        ASSERT_GE(top, 0);
+        int first = image.width, last = -1;
+        for (int y = top; y < top + 3; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (const test::Rgba p = image.At(x, y); p.r < 100 && p.g < 100 && p.b < 100)
+                    first = std::min(first, x), last = std::max(last, x);
+        ASSERT_GE(last, first);
+        // A third of the grid's width, of a maze as wide as the page's
+        // room: well under half the page.
+        EXPECT_LT(last - first, image.width / 2) << "ink from " << first << " to " << last << " of " << image.width;
+        EXPECT_EQ(red > 20, page > 2) << red << " red pixels";
+    }
+}
+
 // What a masked maze's picture must show: each mask cell's centre and, per
 // side (east, south, west, north), whether a wall stands there.
 struct DrawnCell {
@@ -181,19 +236,33 @@ std::vector<DrawnCell> MaskedCells(const maze::RunSettings& asked, std::uint64_t
 
 // A word's maze in SVG, rendered by rsvg-convert: at the middle of every
 // side of every cell of the mask a wall where the maze has one, none where
-// it is open (the doorways among them); and its code with the same word
-// makes the same bytes again.
+// it is open (the doorways among them); and its code with the same mask
+// makes the same bytes again. The word is set here and handed to mazegen as
+// a picture of a pixel a cell, so that a mazegen with other fonts (under
+// Wine) has the same cells.
 TEST(MaskTest, TheSvgOfAWordShowsItsMazeAndItsCodeMakesItAgain) {
     constexpr int Width = 48, Height = 18;
     constexpr std::uint64_t Seed = 31;
     TempDir cwd;
-    const Result r = RunMazegen(cwd, {"--mask-text", "MAZE", "--width", std::to_string(Width), "--height", std::to_string(Height),
+    maze::CellMask mask = maze::RegisteredMaskMakers().setText("MAZE", Width - 2, Height - 2);
+    const fs::path picture = cwd.Path() / "word.png";
+    {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, mask.columns, mask.rows);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int r = 0; r < mask.rows; ++r)
+            for (int c = 0; c < mask.columns; ++c)
+                reinterpret_cast<std::uint32_t*>(data + r * stride)[c] = mask.At(r, c) ? 0x000000u : 0xFFFFFFu;
+        cairo_surface_mark_dirty(surface);
+        ASSERT_EQ(cairo_surface_write_to_png(surface, picture.string().c_str()), CAIRO_STATUS_SUCCESS);
+        cairo_surface_destroy(surface);
+    }
+    const Result r = RunMazegen(cwd, {"--mask", "word.png", "--width", std::to_string(Width), "--height", std::to_string(Height),
                                       "--seed", std::to_string(Seed), "--format", "svg", "--name", "word", "--marks"});
     ASSERT_EQ(r.status, 0) << r.err;
     maze::RunSettings settings;
     settings.width = Width;
     settings.height = Height;
-    maze::CellMask mask = maze::RegisteredMaskMakers().setText("MAZE", Width - 2, Height - 2);
     maze::JoinMaskPieces(mask);
     settings.mask = std::make_shared<const maze::CellMask>(mask);
     const std::vector<DrawnCell> cells = MaskedCells(settings, Seed);
@@ -225,7 +294,8 @@ TEST(MaskTest, TheSvgOfAWordShowsItsMazeAndItsCodeMakesItAgain) {
     ASSERT_NE(title, std::string::npos);
     const std::string code = svg.substr(title + 12, svg.find("</title>") - title - 12);
     TempDir again;
-    const Result remade = RunMazegen(again, {"--code", code, "--mask-text", "MAZE", "--format", "svg", "--name", "word", "--marks"});
+    fs::copy_file(picture, again.Path() / "word.png");
+    const Result remade = RunMazegen(again, {"--code", code, "--mask", "word.png", "--format", "svg", "--name", "word", "--marks"});
     ASSERT_EQ(remade.status, 0) << remade.err;
     EXPECT_EQ(ReadBytes(again.Path() / "word_01.svg"), ReadBytes(cwd.Path() / "word_01.svg"));
 }

@@ -17,6 +17,7 @@
 #include "maze/cairo_formats.h"
 #include "maze/grids/shaped_maze.h"
 #include "maze/metafile.h"
+#include "maze/save_file.h"
 #include "maze/svg.h"
 #include "readback.h"
 #include "temp_dir.h"
@@ -250,6 +251,50 @@ TEST_P(ShapesRender, TheAnswerRunsThroughTheCentresOfItsCells) {
         double x = 0, y = 0;
         for (const maze::PicturePoint& point : mark) x += point.x / 8, y += point.y / 8;
         EXPECT_GT(InkNear(image, at.X(x), at.Y(y), 1).dark, 160);
+    }
+}
+
+TEST(ShapesBooklet, CirclesWithTheirAnswersOnPagesOfTheirOwn) {
+    // Five circles, two a page, their answers four a page after them.
+    maze::RunSettings settings;
+    settings.shape = Shape::Circle;
+    settings.width = 8;
+    settings.height = 7;
+    settings.count = 5;
+    settings.answers = true;
+    settings.marks = true;
+    settings.format = maze::FindFormat("pdf");
+    maze::BookletLayout layout{*maze::FindPaper("a4"), *maze::FindSlotGrid(2)};
+    layout.answerGrid = maze::FindAnswerSlotGrid(4);
+    settings.booklet = layout;
+    settings.baseName = "circles";
+    maze::RunEnvironment environment;
+    environment.seed = [] { return std::uint64_t{5}; };
+    test::TempDir dir;
+    maze::RunMazes(settings, dir.Folder(), maze::Moment{2027, 1, 2, 10, 0, 0}, environment);
+    const fs::path pdf = dir.Path() / "circles.pdf";
+    EXPECT_EQ(test::PageCount(pdf), 5);
+    // The maze pages hold no answer's ink; the answer pages do.
+    const fs::path out = dir.Path() / "out.txt";
+    for (const int page : {1, 3, 4, 5}) {
+        SCOPED_TRACE(page);
+        const fs::path stem = dir.Path() / ("page" + std::to_string(page));
+        ASSERT_TRUE(test::RunTool(MAZE_PDFTOPPM,
+                                  "-png -singlefile -r 50 -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                      " " + test::Quote(pdf.string()) + " " + test::Quote(stem.string()),
+                                  out));
+        const test::Image image = test::DecodePng(stem.string() + ".png");
+        int red = 0, dark = 0;
+        for (const test::Rgba& p : image.pixels) {
+            red += p.r > 150 && p.g < 100 && p.b < 100;
+            dark += p.r < 80 && p.g < 80 && p.b < 80;
+        }
+        EXPECT_GT(dark, 300);  // walls
+        if (page <= 3) {
+            EXPECT_EQ(red, 0);
+        } else {
+            EXPECT_GT(red, 200);
+        }
     }
 }
 

@@ -76,12 +76,13 @@ testing::AssertionResult JoinsEveryCell(int rows, int columns, const WallAt& wal
 }
 
 // Every side of a maze cell towards a cell outside it (or the ring) closed,
-// but the left of the first cell and the right of the last, row by row.
+// but the left of the first cell and the right of the last, column by
+// column, each top down.
 testing::AssertionResult HasClosedMaskOutline(int rows, int columns, const WallAt& wallAt, const InMaze& inMaze) {
     const auto in = [&](int r, int c) { return r >= 1 && c >= 1 && r <= rows - 2 && c <= columns - 2 && inMaze(r, c); };
     int firstRow = -1, firstColumn = -1, lastRow = -1, lastColumn = -1;
-    for (int r = 1; r <= rows - 2; ++r)
-        for (int c = 1; c <= columns - 2; ++c)
+    for (int c = 1; c <= columns - 2; ++c)
+        for (int r = 1; r <= rows - 2; ++r)
             if (in(r, c)) {
                 if (firstRow < 0) firstRow = r, firstColumn = c;
                 lastRow = r;

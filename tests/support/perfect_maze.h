@@ -27,7 +27,9 @@ testing::AssertionResult IsPerfectMaze(int rows, int columns, const WallAt& wall
 // A maze over some of the interior cells alone (a mask): the cells where
 // inMaze holds, one tree through their openings, every side towards a cell
 // outside closed but the left of the first cell and the right of the last
-// (row by row), the entrance and the exit. wallAt is asked of maze cells.
+// (column by column, each top down: the topmost of the leftmost column, the
+// bottommost of the rightmost), the entrance and the exit. wallAt is asked
+// of maze cells.
 using InMaze = std::function<bool(int row, int column)>;
 testing::AssertionResult IsPerfectMaze(int rows, int columns, const WallAt& wallAt, const InMaze& inMaze);
 

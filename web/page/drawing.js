@@ -1,5 +1,5 @@
-// A maze's drawing stroked on a canvas, as the page's preview and the
-// worker's PNG files show it: the wall runs, in cells, with square caps in
+// A maze's drawing stroked on a canvas, as the page's views show it at
+// any scale (the PNG files are the core's raster): the wall runs, in cells, with square caps in
 // the wall colour, the arrows at the entrance and the exit, when it has
 // them, filled in that colour, and over them the answer, in picture units,
 // with round caps in the core's answer line (its width, and its dashes

@@ -56,6 +56,13 @@
       notCode: 'コードではありません（文字の誤り、不足、余分）。',
       withCode: 'コードがあるときは指定できません。大きさ、作成数、乱数の種、掘り方、むずかしさはコードのものです。',
       ratingSize: 'むずかしさ {rating} の迷路は {side} × {side} から作れます。',
+      maskPicture: '絵の形の迷路', maskWord: '言葉の形の迷路', maskUnreadable: 'この絵は読めません。',
+      maskPictureHint: '選んだ絵の暗い所（透明のある絵では不透明な所）が迷路になります。絵はこのページの中だけで読みます',
+      maskWordHint: '言葉の字の形の迷路。絵を選んでいるときは絵の形です',
+      maskEmpty: '形に迷路のマスになる所がありません（暗い所、透明のある絵では不透明な所）。',
+      maskCarving: 'この掘り方は行と列で掘るので、形のある迷路には使えません。',
+      maskOfCode: 'このコードの迷路は別の形で作られています。',
+      codeWithoutMask: 'このコードの迷路は形なしで作られています。',
       carvingRated: 'むずかしさを選ぶと、掘り方はそれに合わせて決まります。',
       tooLarge: '{reason}。{remedy}',
       lowerDpi: '解像度か大きさを下げてください。', smaller: '大きさを小さくしてください。',
@@ -116,6 +123,14 @@
       notCode: 'This is not a maze code (a wrong, missing or extra character).',
       withCode: 'Not with a code: the size, the number of mazes, the seed, the carving and the difficulty are the code\'s.',
       ratingSize: 'Mazes of difficulty {rating} can be made from {side} × {side} up.',
+      maskPicture: 'Maze in the shape of a picture', maskWord: 'Maze in the shape of a word',
+      maskUnreadable: 'This picture cannot be read.',
+      maskPictureHint: 'the dark parts (the opaque ones, in a picture with transparency) make the maze; the picture is read in this page alone',
+      maskWordHint: 'the maze in the shape of the word\'s letters; a picture picked comes first',
+      maskEmpty: 'The shape has no part to make a cell of (dark, or opaque in a picture with transparency).',
+      maskCarving: 'This carving goes by rows and columns and cannot carve a shaped maze.',
+      maskOfCode: 'The code\'s maze was made on another shape.',
+      codeWithoutMask: 'The code\'s maze was made without a shape.',
       carvingRated: 'With a difficulty the carving is chosen for it.',
       tooLarge: '{reason}. {remedy}',
       lowerDpi: 'Lower the resolution or the size.', smaller: 'Make the maze smaller.',
@@ -298,6 +313,9 @@
   async function checkSettings(raw, strict = false) {
     const settings = {};
     const errors = {};
+    // A mask the page made (its pixels), which no field holds.
+    if (raw.mask === Unreadable) errors.mask = {key: 'maskUnreadable'};
+    else if (raw.mask) settings.mask = raw.mask;
     for (const name of Object.keys(Fields)) {
       const given = raw[name] !== undefined && raw[name] !== null;
       const [value, error] = given ? checkField(name, raw[name], strict) : [Fields[name].default, null];
@@ -311,6 +329,9 @@
       if (code && clash) errors[clash] = {key: 'withCode'};
       if (code && !clash) Object.assign(settings, code, {difficulty: code.difficulty ? [code.difficulty] : []});
     }
+    // A word is set at the grid's size, the code's where one is given.
+    if (!settings.mask && typeof raw.maskWord === 'string' && raw.maskWord !== '' && !errors.width && !errors.height)
+      settings.mask = wordPixels(raw.maskWord, settings.width, settings.height);
     // As mazegen's --difficulty: the carving is the rating's to choose.
     if (!settings.code && settings.difficulty && settings.difficulty.length && !errors.algorithm &&
         settings.algorithm !== Fields.algorithm.default)
@@ -512,6 +533,8 @@
       // An error under "more" opens it.
       if (error && $('more').contains(input)) $('more').open = true;
     }
+    $('mask-error').textContent = errors.mask ? errorText(errors.mask, language) : '';
+    if (errors.mask) $('more').open = true;
   }
 
   // The status line, kept as its key and values so that a switch of the
@@ -536,7 +559,51 @@
       if (input.disabled && name !== 'difficulty') delete raw[name];
     }
     if (String(raw.code || '').trim()) for (const name of CodeDecides) delete raw[name];
+    if (maskPicture) raw.mask = maskPicture;
+    else if ($('mask-word').value !== '') raw.maskWord = $('mask-word').value;
     return raw;
+  }
+
+  // ---------------------------------------------------------------- masks
+
+  // The picture picked for the maze's shape, decoded by the browser itself:
+  // its pixels as they stand in the file, which never leave the page. Null
+  // when none is picked.
+  const Unreadable = 'unreadable';
+  let maskPicture = null;
+  let maskReading = Promise.resolve();
+  async function readMaskPicture(file) {
+    maskPicture = null;
+    if (!file) return;
+    const bitmap = await createImageBitmap(file, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    maskPicture = {width: bitmap.width, height: bitmap.height,
+                   pixels: context.getImageData(0, 0, bitmap.width, bitmap.height).data};
+    bitmap.close();
+  }
+
+  // A word set in the page's font, bold, as large as the grid's interior
+  // (width - 2 x height - 2 cells) holds it and centred, a pixel a cell:
+  // the core takes the cells it covers by half or more, as mazegen's
+  // --mask-text does with the captions' font.
+  function wordPixels(word, width, height) {
+    const columns = width - 2;
+    const rows = height - 2;
+    const context = new OffscreenCanvas(columns, rows).getContext('2d');
+    const probe = 100;
+    context.font = `bold ${probe}px ${getComputedStyle(document.body).fontFamily}`;
+    const ink = context.measureText(word);
+    const inkWidth = ink.actualBoundingBoxLeft + ink.actualBoundingBoxRight;
+    const inkHeight = ink.actualBoundingBoxAscent + ink.actualBoundingBoxDescent;
+    if (inkWidth > 0 && inkHeight > 0) {
+      const scale = Math.min(columns / inkWidth, rows / inkHeight);
+      context.translate((columns - inkWidth * scale) / 2, (rows - inkHeight * scale) / 2);
+      context.scale(scale, scale);
+      context.fillText(word, ink.actualBoundingBoxLeft, ink.actualBoundingBoxAscent);
+    }
+    return {width: columns, height: rows, pixels: context.getImageData(0, 0, columns, rows).data};
   }
 
   function setFormValues(values) {
@@ -663,7 +730,8 @@
   function drawingOf(number, keep = true) {
     if (drawings.has(number)) return drawings.get(number);
     const result = lastResult;
-    const asked = ask('drawing', {settings: coreSettings(result.settings, {seed: result.seed}), number});
+    // The large view shows a PNG's own pixels where they fit.
+    const asked = ask('drawing', {settings: coreSettings(result.settings, {seed: result.seed}), number, png: keep});
     if (keep) {
       // The large view keeps one maze's drawing besides the print view's.
       if (!result.booklet) drawings.clear();
@@ -672,12 +740,21 @@
     return asked;
   }
 
-  // Draws a maze (or its answer) to fit a canvas box of side pixels.
+  // Draws a maze (or its answer) to fit a canvas box of side pixels: a
+  // PNG's raster from the core, where it comes with one and fits, as its
+  // own pixels each a whole number of the canvas's; else its drawing scaled.
   function paint(canvas, drawing, settings, side) {
     const context = canvas.getContext('2d');
     const width = drawing.columns * Core.cellUnits;
     const height = drawing.rows * Core.cellUnits;
     const box = side * (window.devicePixelRatio || 1);
+    const png = drawing.png;
+    const times = png ? Math.floor(Math.min(box / png.width, box / png.height)) : 0;
+    canvas.style.imageRendering = times >= 1 ? 'pixelated' : '';
+    if (times >= 1) {
+      paintPng(canvas, png, times);
+      return;
+    }
     const scale = Math.min(box / width, box / height);
     canvas.width = Math.max(1, Math.ceil(width * scale));
     canvas.height = Math.max(1, Math.ceil(height * scale));
@@ -687,6 +764,30 @@
     // A line thinner than a pixel would vanish.
     strokeMaze(context, drawing, settings, Math.max(settings.wallWidth, 1 / scale), Core.cellUnits,
                answerLineOf(settings));
+  }
+
+  // A PNG's scanlines of palette indices as the canvas's pixels, each pixel
+  // times × times, over white.
+  function paintPng(canvas, png, times) {
+    const image = new ImageData(png.width, png.height);
+    const stride = Math.ceil(png.width * png.bits / 8) + 1;  // a filter byte, then the packed indices
+    const mask = (1 << png.bits) - 1;
+    for (let y = 0; y < png.height; y++) {
+      for (let x = 0; x < png.width; x++) {
+        const bit = x * png.bits;
+        const index = (png.lines[y * stride + 1 + (bit >> 3)] >> (8 - png.bits - (bit & 7))) & mask;
+        image.data.set(png.palette.slice(4 * index, 4 * index + 4), 4 * (y * png.width + x));
+      }
+    }
+    const source = new OffscreenCanvas(png.width, png.height);
+    source.getContext('2d').putImageData(image, 0, 0);
+    canvas.width = png.width * times;
+    canvas.height = png.height * times;
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#ffffff';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    context.imageSmoothingEnabled = false;
+    context.drawImage(source, 0, 0, canvas.width, canvas.height);
   }
 
   // The answer's line in the files of these settings, as the core draws it.
@@ -1019,6 +1120,7 @@
     }
     let checked;
     try {
+      await maskReading.catch(() => {});
       checked = await checkSettings(formValues());
     } catch (error) {
       setStatus('failed', {text: error.message});
@@ -1029,7 +1131,7 @@
     if (Object.keys(errors).length) {
       setStatus('fixErrors');
       const name = Object.keys(errors)[0];
-      (name === 'difficulty' ? $('difficulty-choices').querySelector('input') : $(name)).focus();
+      (name === 'difficulty' ? $('difficulty-choices').querySelector('input') : name === 'mask' ? $('mask-picture') : $(name)).focus();
       return;
     }
     await runSettings({...settings, ...extra}, {zip: true, focus: true, address: settings});
@@ -1101,7 +1203,7 @@
     if (running) throw new Error('busy: mazes are being made');
     const values = {};
     for (const [name, value] of Object.entries(raw || {})) {
-      if (!(name in Fields)) throw new Error(`unknown setting '${name}'`);
+      if (!(name in Fields) && name !== 'mask' && name !== 'maskWord') throw new Error(`unknown setting '${name}'`);
       values[name] = value;
     }
     const {settings, errors} = await checkSettings(values, true);
@@ -1178,6 +1280,20 @@
     $('settings').addEventListener('change', updateDependentFields);
     $('algorithm').addEventListener('change', describeCarving);
     $('code').addEventListener('change', showCode);
+    // A picture picked, or a word typed, in place of the other.
+    $('mask-picture').addEventListener('change', () => {
+      $('mask-word').value = '';
+      maskReading = readMaskPicture($('mask-picture').files[0]).then(() => showErrors({...currentErrors, mask: null}),
+        () => {
+          maskPicture = Unreadable;
+          showErrors({...currentErrors, mask: {key: 'maskUnreadable'}});
+        });
+    });
+    $('mask-word').addEventListener('input', () => {
+      if (!$('mask-picture').value) return;
+      $('mask-picture').value = '';
+      maskPicture = null;
+    });
     $('cancel').addEventListener('click', cancel);
     $('download').addEventListener('click', download);
     $('download-stats').addEventListener('click', downloadStats);

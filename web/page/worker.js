@@ -1,29 +1,16 @@
-// The page's worker: runs the core's creation run, turns the drawings of
-// PNG files into images, zips several files into one, and reports progress.
+// The page's worker: runs the core's creation run, encodes the core's
+// rasters of PNG files, zips several files into one, and reports progress.
 // The page ends a run that is cancelled by ending the worker.
 'use strict';
 
-/* global MazeMakerModule, RunArchive, strokeMaze */
-if (typeof MazeMakerModule === 'undefined') importScripts('fflate.js', 'archive.js', 'mazemaker.js', 'drawing.js');
+/* global MazeMakerModule, RunArchive, fflate */
+if (typeof MazeMakerModule === 'undefined') importScripts('fflate.js', 'archive.js', 'mazemaker.js');
 
 const InchesPerMetre = 1 / 0.0254;
 
 const modulePromise = MazeMakerModule();
 
 // ---------------------------------------------------------------- PNG
-
-// Draws a maze as the core's PNG writer does: the picture's units scaled by
-// dpi / 96, shifted half a pixel so that a one-unit line at 96 dpi covers one
-// row of pixels; walls with square caps, the answer with round ones.
-function drawPicture(context, drawing, style, scale, core) {
-  context.save();
-  context.translate(0.5, 0.5);
-  context.scale(scale, scale);
-  const answerLine = {...core.answerLines[style.wallWidth], dashed: core.answerLines[style.wallWidth].dashed ||
-                      style.answerStyle === 'dashed'};
-  strokeMaze(context, drawing, style, style.wallWidth, core.cellUnits, answerLine);
-  context.restore();
-}
 
 const crcTable = (() => {
   const table = new Uint32Array(256);
@@ -41,57 +28,93 @@ function crc32(bytes) {
   return (c ^ 0xffffffff) >>> 0;
 }
 
-// The PNG with a pHYs chunk (pixels per metre, both ways) right after its
-// IHDR, which is where the format wants it: before the image data.
-function withPhysicalSize(png, dpi) {
-  const ihdrEnd = 8 + 4 + 4 + 13 + 4;  // signature, then length, type, data and CRC of IHDR
-  const chunk = new Uint8Array(4 + 4 + 9 + 4);
+// A PNG chunk: its length, its type, its data and the CRC of type and data.
+function pngChunk(type, data) {
+  const chunk = new Uint8Array(12 + data.length);
   const view = new DataView(chunk.buffer);
-  const perMetre = Math.round(dpi * InchesPerMetre);
-  view.setUint32(0, 9);                      // length
-  chunk.set([0x70, 0x48, 0x59, 0x73], 4);    // "pHYs"
-  view.setUint32(8, perMetre);               // pixels per unit, x
-  view.setUint32(12, perMetre);              // pixels per unit, y
-  chunk[16] = 1;                             // the unit is the metre
-  view.setUint32(17, crc32(chunk.subarray(4, 17)));
-  const out = new Uint8Array(png.length + chunk.length);
-  out.set(png.subarray(0, ihdrEnd), 0);
-  out.set(chunk, ihdrEnd);
-  out.set(png.subarray(ihdrEnd), ihdrEnd + chunk.length);
-  return out;
+  view.setUint32(0, data.length);
+  for (let i = 0; i < 4; i++) chunk[4 + i] = type.charCodeAt(i);
+  chunk.set(data, 8);
+  view.setUint32(8 + data.length, crc32(chunk.subarray(4, 8 + data.length)));
+  return chunk;
 }
 
-async function encodePng(drawing, settings) {
-  const module = await modulePromise;
-  const {width, height} = module.pngPixelSize(drawing.rows, drawing.columns, settings.dpi);
-  const core = module.describe();
-  const canvas = new OffscreenCanvas(width, height);
-  const context = canvas.getContext('2d');
-  if (settings.background !== 'transparent') {
-    context.fillStyle = '#ffffff';
-    context.fillRect(0, 0, width, height);
+// The core's raster of a PNG as the file mazegen writes: the indexed header,
+// the palette (with its alphas on a transparent background), pHYs, the
+// title in an uncompressed iTXt chunk, then the scanlines the core hands
+// over band by band, deflated as they come (fflate's zlib stream, at
+// libpng's level) into IDAT chunks. Returns the sink the core writes into;
+// done(bytes) has the file.
+function pngEncoder(png, done) {
+  const parts = [new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])];
+  const header = new Uint8Array(13);
+  const view = new DataView(header.buffer);
+  view.setUint32(0, png.width);
+  view.setUint32(4, png.height);
+  header.set([png.bits, 3, 0, 0, 0], 8);  // depth, indexed colour, deflate, no filter set, not interlaced
+  parts.push(pngChunk('IHDR', header));
+  const colours = png.palette.length / 4;
+  const rgb = new Uint8Array(3 * colours);
+  const alpha = new Uint8Array(colours);
+  for (let i = 0; i < colours; i++) {
+    rgb.set(png.palette.slice(4 * i, 4 * i + 3), 3 * i);
+    alpha[i] = png.palette[4 * i + 3];
   }
-  drawPicture(context, drawing, settings, settings.dpi / core.referenceDpi, core);
-  const blob = await canvas.convertToBlob({type: 'image/png'});
-  return withPhysicalSize(new Uint8Array(await blob.arrayBuffer()), settings.dpi);
+  parts.push(pngChunk('PLTE', rgb));
+  if (png.transparent) parts.push(pngChunk('tRNS', alpha));
+  const phys = new Uint8Array(9);
+  const perMetre = Math.round(png.dpi * InchesPerMetre);
+  new DataView(phys.buffer).setUint32(0, perMetre);
+  new DataView(phys.buffer).setUint32(4, perMetre);
+  phys[8] = 1;  // the unit is the metre
+  parts.push(pngChunk('pHYs', phys));
+  if (png.title) {
+    // Its keyword "Title" and its end, then no compression (flag and method),
+    // no language and no translated keyword, each ended.
+    const keyword = new Uint8Array([0x54, 0x69, 0x74, 0x6c, 0x65, 0, 0, 0, 0, 0]);
+    const text = fflate.strToU8(png.title);
+    const data = new Uint8Array(keyword.length + text.length);
+    data.set(keyword);
+    data.set(text, keyword.length);
+    parts.push(pngChunk('iTXt', data));
+  }
+  const deflate = new fflate.Zlib({level: 6}, (data, final) => {
+    if (data.length) parts.push(pngChunk('IDAT', data));
+    if (!final) return;
+    parts.push(pngChunk('IEND', new Uint8Array(0)));
+    const bytes = new Uint8Array(parts.reduce((n, part) => n + part.length, 0));
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
+    done(bytes);
+  });
+  return {
+    band: (lines) => deflate.push(lines.slice(), false),
+    end: () => deflate.push(new Uint8Array(0), true),
+  };
 }
 
 // ---------------------------------------------------------------- the run
 
 // Runs the core and hands each file to onFile as {name, bytes} or, for a
-// PNG, {name, drawing} with the drawing copied out of the module's memory;
-// returns the run's stamp and seed.
-async function runCore(settings, onFile) {
+// PNG's drawing alone (drawings), {name, drawing} with the drawing copied
+// out of the module's memory; returns the run's stamp and seed.
+async function runCore(settings, onFile, drawings = false) {
   const module = await modulePromise;
   // The views into the module's memory last only for the call: copy them.
   const result = module.run(settings, (file) => {
     if (file.bytes) {
       onFile({name: file.name, bytes: file.bytes.slice()});
+    } else if (!drawings) {
+      return pngEncoder(file.png, (bytes) => onFile({name: file.name, bytes}));
     } else {
       onFile({name: file.name, drawing: {
         rows: file.rows, columns: file.columns, runs: file.runs.slice(), answer: file.answer.slice(),
         marks: file.marks.slice()}});
     }
+    return undefined;
   });
   if (result.error !== undefined) throw Object.assign(new Error('failed'), {core: result.error});
   return {stamp: result.stamp, seed: result.seed};
@@ -105,7 +128,7 @@ async function booklet(settings, stamp) {
   const answers = [];
   await runCore({...settings, format: 'png', answer: true, stats: false}, (file) => {
     (file.name.includes('_answer.') ? answers : mazes).push(file.drawing);
-  });
+  }, true);
   const module = await modulePromise;
   return {plan: module.bookletPlan(settings, stamp), mazes, answers};
 }
@@ -136,21 +159,12 @@ async function run(message) {
       progress();
     }
   };
-  // WMF and SVG go on as the core makes them, to the page or to the
-  // archive; a PNG's drawing waits for the run's end to become an image,
-  // since the canvas encodes only asynchronously.
-  const drawings = [];
+  // Every file goes on as the core makes it, to the page or to the
+  // archive, so that memory holds one at a time.
   let made;
   let archive = null;
   try {
-    made = await runCore(settings, (file) => {
-      if (file.drawing) drawings.push(file);
-      else emit(file.name, file.bytes);
-    });
-    for (const file of drawings) {
-      emit(file.name, await encodePng(file.drawing, settings));
-      file.drawing = null;
-    }
+    made = await runCore(settings, (file) => emit(file.name, file.bytes));
     if (zip) archive = await zip.finish();
   } catch (error) {
     // A failed run's archive ends its workers.
@@ -169,7 +183,7 @@ async function answer(message) {
   if (message.type === 'describe') return module.describe();
   if (message.type === 'check') return module.check(message.settings);
   if (message.type === 'decodeCode') return module.decodeCode(message.text);
-  if (message.type === 'drawing') return module.drawings(message.settings, message.number);
+  if (message.type === 'drawing') return module.drawings(message.settings, message.number, Boolean(message.png));
   if (message.type === 'graph') return JSON.parse(module.graph(message.settings, message.number));
   if (message.type === 'nameLine')
     return module.placeNameLine(message.paperWidth, message.baseline, message.language, message.advances);

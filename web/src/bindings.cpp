@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "maze/carvings.h"
 #include "maze/drawing.h"
 #include "maze/grid.h"
+#include "maze/grids/square_mask.h"
 #include "maze/errors.h"
 #include "maze/maze_code.h"
 #include "maze/measures.h"
@@ -33,6 +35,7 @@ namespace {
 
 using emscripten::val;
 using maze::web::WebFile;
+using maze::web::WebPng;
 using maze::web::WebFormat;
 using maze::web::WebSettings;
 
@@ -192,6 +195,24 @@ std::vector<int> Ratings(const val& s) {
     return emscripten::vecFromJSArray<int>(d);
 }
 
+// The mask the page made itself, without libpng or cairo: mask.pixels, the
+// RGBA pixels (not premultiplied) of mask.width x mask.height, of a picture
+// the browser decoded or of a word set in a canvas, scaled to the grid's
+// interior and its pieces joined as mazegen's --mask does. Null without one;
+// one of no cell when the pixels do not make an image.
+std::shared_ptr<const maze::CellMask> MaskOf(const val& s, int width, int height) {
+    const val m = s["mask"];
+    if (m.isUndefined() || m.isNull()) return nullptr;
+    maze::RgbaImage image{Or(m, "width", 0), Or(m, "height", 0), {}};
+    const val pixels = m["pixels"];
+    if (!pixels.isUndefined() && !pixels.isNull()) image.pixels = emscripten::convertJSArrayToNumberVector<std::uint8_t>(pixels);
+    const bool whole = image.width > 0 && image.height > 0 &&
+                       image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+    maze::CellMask mask = whole ? maze::MaskFromImage(image, width - 2, height - 2) : maze::CellMask{};
+    maze::JoinMaskPieces(mask);
+    return std::make_shared<const maze::CellMask>(std::move(mask));
+}
+
 // The settings as the page's script has already checked them against
 // describe(): numbers in range, colours of six hex digits, choices that are
 // choices, the seed a decimal string. Left out, a setting is mazegen's
@@ -212,6 +233,7 @@ WebSettings SettingsOf(const val& s) {
     run.marks = Or(s, "marks", false);
     run.stats = Or(s, "stats", false);
     run.formatOptions.dpi = Or(s, "dpi", maze::ReferenceDpi);
+    run.formatOptions.transparent = Or<std::string>(s, "background", "white") == "transparent";
     const std::string format = Or<std::string>(s, "format", "wmf");
     settings.format = format == "svg"    ? WebFormat::Svg
                       : format == "json" ? WebFormat::Json
@@ -236,6 +258,8 @@ WebSettings SettingsOf(const val& s) {
         // A code of 1.1.0 makes its rated maze as 1.1.0 did.
         if (code->version == maze::CodeVersion::V1_1) run.ratingScheme = maze::RatingScheme::LengthOnly;
     }
+    // At the grid's size, the code's where one is given.
+    run.mask = MaskOf(s, run.width, run.height);
     const val m = s["moment"];
     if (!m.isUndefined())
         settings.moment = {m["year"].as<int>(), m["month"].as<int>(),  m["day"].as<int>(),
@@ -244,10 +268,12 @@ WebSettings SettingsOf(const val& s) {
 }
 
 // What a code holds, for the page to show; null when it is no code, or one
-// of a carving or a rating this build does not know.
+// of a carving or a rating this build does not know, or of a grid of
+// another shape than the square, which the page does not make yet.
 val DecodeCode(const std::string& text) {
     const auto code = maze::DecodeMazeCode(text);
-    if (!code || code->algorithm >= static_cast<int>(std::size(maze::Algorithms)) || code->difficulty > maze::MaxRating)
+    if (!code || code->algorithm >= static_cast<int>(std::size(maze::Algorithms)) || code->difficulty > maze::MaxRating ||
+        code->shape != 0)
         return val::null();
     val out = val::object();
     out.set("width", code->width);
@@ -284,6 +310,18 @@ val Check(val settingsValue) {
     const WebSettings settings = SettingsOf(settingsValue);
     const maze::RunSettings& run = settings.run;
     val out = val::object();
+    // A mask as mazegen refuses it: of no cell, with a carving by rows, or
+    // another than the code's.
+    const auto code = maze::DecodeMazeCode(Or<std::string>(settingsValue, "code", ""));
+    const std::uint32_t codeMask = code ? code->mask : 0;
+    if (run.mask && run.mask->Count() == 0)
+        out.set("mask", PageText("maskEmpty"));
+    else if (run.mask && (run.carving.algorithm == maze::Algorithm::BinaryTree ||
+                          run.carving.algorithm == maze::Algorithm::Sidewinder ||
+                          run.carving.algorithm == maze::Algorithm::Eller) && run.difficulties.empty())
+        out.set("algorithm", PageText("maskCarving"));
+    else if ((run.mask ? maze::MaskDigest(*run.mask) : 0) != codeMask && code)
+        out.set("mask", PageText(codeMask != 0 ? "maskOfCode" : "codeWithoutMask"));
     for (const int difficulty : run.difficulties) {
         if (maze::RatingPossible(difficulty, run.height, run.width)) continue;
         val values = val::object();
@@ -333,7 +371,34 @@ val FileValue(const WebFile& file) {
     out.set("runs", val(emscripten::typed_memory_view(file.runs.size(), file.runs.data())));
     out.set("answer", val(emscripten::typed_memory_view(file.answer.size(), file.answer.data())));
     out.set("marks", val(emscripten::typed_memory_view(file.marks.size(), file.marks.data())));
+    if (file.png) {
+        const WebPng& png = *file.png;
+        val p = val::object();
+        p.set("width", png.pixels.width);
+        p.set("height", png.pixels.height);
+        p.set("bits", png.palette.bits);
+        p.set("transparent", png.palette.transparent);
+        val colours = val::array();
+        for (const maze::PngColour& c : png.palette.colours)
+            for (const std::uint8_t channel : {c.r, c.g, c.b, c.a}) colours.call<void>("push", channel);
+        p.set("palette", colours);
+        p.set("dpi", png.dpi);
+        p.set("title", png.title);
+        out.set("png", p);
+    }
     return out;
+}
+
+// The file to the page's callback. For a PNG the callback may return a
+// sink, {band(view), end()}, which takes the image's scanlines a band at a
+// time, each a view into the module's memory to be copied at once.
+void HandFile(const WebFile& file, val& onFile) {
+    const val sink = onFile(FileValue(file));
+    if (!file.png || sink.isUndefined() || sink.isNull()) return;
+    file.png->scanlines([&sink](std::span<const std::uint8_t> lines) {
+        sink.call<void>("band", val(emscripten::typed_memory_view(lines.size(), lines.data())));
+    });
+    sink.call<void>("end");
 }
 
 // The core's error for the page to show in its language.
@@ -356,7 +421,7 @@ val Run(val settingsValue, val onFile) {
     const WebSettings settings = SettingsOf(settingsValue);
     val result = val::object();
     try {
-        maze::web::RunWebMazes(settings, [&onFile](const WebFile& file) { onFile(FileValue(file)); });
+        maze::web::RunWebMazes(settings, [&onFile](const WebFile& file) { HandFile(file, onFile); });
         result.set("stamp", maze::FormatTimeStamp(settings.moment));
         result.set("seed", std::to_string(settings.seed));
     } catch (const std::exception& error) {
@@ -367,9 +432,32 @@ val Run(val settingsValue, val onFile) {
 
 // ---------------------------------------------------------------- a maze to look at
 
-// Maze number of the run, and its answer, as the drawings a PNG is painted
-// from: {maze, answer}. A run of a code has its code's maze alone.
-val Drawings(val settingsValue, int number) {
+// A PNG of at most this many pixels comes to the preview as its raster.
+constexpr long long PreviewPngPixels = 1LL << 22;
+
+// The raster of a PNG for the preview: its size, bits and palette as
+// FileValue gives them, and its scanlines (PackPngScanlines') in one array.
+val PreviewPng(const WebPng& png) {
+    std::vector<std::uint8_t> lines;
+    lines.reserve(maze::PngScanlineBytes(png.pixels.width, png.palette.bits) * static_cast<std::size_t>(png.pixels.height));
+    png.scanlines([&lines](std::span<const std::uint8_t> band) { lines.insert(lines.end(), band.begin(), band.end()); });
+    val out = val::object();
+    out.set("width", png.pixels.width);
+    out.set("height", png.pixels.height);
+    out.set("bits", png.palette.bits);
+    val colours = val::array();
+    for (const maze::PngColour& c : png.palette.colours)
+        for (const std::uint8_t channel : {c.r, c.g, c.b, c.a}) colours.call<void>("push", channel);
+    out.set("palette", colours);
+    out.set("lines", val(emscripten::typed_memory_view(lines.size(), lines.data())).call<val>("slice"));
+    return out;
+}
+
+// Maze number of the run, and its answer, as the drawings the page's views
+// paint: {maze, answer}; with withPng, when the settings' format is PNG,
+// each with its PNG's raster where it is small enough to show. A run of a
+// code has its code's maze alone.
+val Drawings(val settingsValue, int number, bool withPng) {
     WebSettings settings = SettingsOf(settingsValue);
     maze::RunSettings& run = settings.run;
     if (Or<std::string>(settingsValue, "code", "").empty()) {
@@ -378,9 +466,10 @@ val Drawings(val settingsValue, int number) {
     }
     run.answers = true;
     run.stats = false;
+    const bool png = withPng && settings.format == WebFormat::Png;
     settings.format = WebFormat::Png;
     val out = val::object();
-    maze::web::RunWebMazes(settings, [&out](const WebFile& file) {
+    maze::web::RunWebMazes(settings, [&out, png](const WebFile& file) {
         const bool answer = file.name.find(maze::AnswerInfix) != std::string::npos;
         val drawing = val::object();
         drawing.set("rows", file.rows);
@@ -389,6 +478,9 @@ val Drawings(val settingsValue, int number) {
         drawing.set("runs", val(emscripten::typed_memory_view(file.runs.size(), file.runs.data())).call<val>("slice"));
         drawing.set("answer", val(emscripten::typed_memory_view(file.answer.size(), file.answer.data())).call<val>("slice"));
         drawing.set("marks", val(emscripten::typed_memory_view(file.marks.size(), file.marks.data())).call<val>("slice"));
+        if (png && file.png &&
+            static_cast<long long>(file.png->pixels.width) * file.png->pixels.height <= PreviewPngPixels)
+            drawing.set("png", PreviewPng(*file.png));
         out.set(answer ? "answer" : "maze", drawing);
     });
     return out;

@@ -1,10 +1,13 @@
 #include "web_run.h"
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "maze/formats.h"
+#include "maze/png_raster.h"
 #include "maze/png_size.h"
 #include "maze/run.h"
 #include "maze/sink.h"
@@ -13,9 +16,43 @@ namespace maze::web {
 
 namespace {
 
+// Collects a geometry's straight walls on the cells' lines as runs in cells.
+class CellRuns : public StrokeSink {
+public:
+    explicit CellRuns(std::vector<std::int32_t>& runs) : runs_(runs) {}
+    void Add(const Stroke& s) override {
+        const auto cell = [](double units) { return static_cast<std::int32_t>(units / CellSize + 0.5); };
+        runs_.insert(runs_.end(), {cell(s.from.x), cell(s.from.y), cell(s.to.x), cell(s.to.y)});
+    }
+
+private:
+    std::vector<std::int32_t>& runs_;
+};
+
+// The same for a grid of square cells that is not the full rectangle (a
+// mask): its walls lie on the cells' lines, its answer through their
+// centres, its arrows turned to its doorways.
+WebFile SquareCellsDrawing(const MazePicture& picture) {
+    const PictureSize size = picture.shape->Size();
+    WebFile file{{}, {}, size.height / CellSize, size.width / CellSize, {}, {}, {}};
+    file.runs.reserve(4 * picture.shape->MaxWalls());
+    CellRuns runs(file.runs);
+    picture.shape->Walls(runs);
+    if (picture.answerStrokes && !picture.answerStrokes->empty()) {
+        const std::vector<Stroke>& strokes = *picture.answerStrokes;
+        file.answer.insert(file.answer.end(), {strokes.front().from.x, strokes.front().from.y});
+        for (const Stroke& s : strokes) file.answer.insert(file.answer.end(), {s.to.x, s.to.y});
+    }
+    if (picture.marks)
+        for (const MarkPolygon& mark : DoorwayMarks(*picture.shape))
+            for (const PicturePoint& p : mark) file.marks.insert(file.marks.end(), {p.x, p.y});
+    return file;
+}
+
 // The parts of a PNG that the page draws: the grid's size, its walls, the
 // answer and the arrows.
 WebFile Drawing(const MazePicture& picture) {
+    if (picture.shape) return SquareCellsDrawing(picture);
     WebFile file{{}, {}, picture.grid.Rows(), picture.grid.Columns(), {}, {}, {}};
     file.runs.reserve(4 * MaxWallRuns(picture.grid));
     ForEachWallRun(picture.grid, &file.runs, [](std::vector<std::int32_t>* runs, int x0, int y0, int x1, int y1) {
@@ -32,15 +69,52 @@ WebFile Drawing(const MazePicture& picture) {
     return file;
 }
 
-// The page's PNG, which the page paints itself from the drawing: the
-// table's name, suffix and limits, and no writer.
+// A band of about this many pixels, at least one row.
+constexpr std::size_t PngBandPixels = std::size_t{1} << 20;
+
+// The PNG of a picture of square cells as the core's raster draws it, as
+// mazegen's writer does, the arrows covered by the core's own fill. A
+// masked maze's lines fall on whole pixels as the rectangle's do, where
+// mazegen, which draws every shape alike, smooths them.
+WebPng Raster(const MazePicture& picture, const FormatOptions& options) {
+    WebPng png;
+    png.palette = PngPaletteOf(picture, options.transparent);
+    png.pixels = SquarePngRaster(picture, options.dpi).Pixels();
+    png.dpi = options.dpi;
+    png.title = picture.title;
+    png.scanlines = [&picture, dpi = options.dpi, palette = png.palette](
+                        const std::function<void(std::span<const std::uint8_t>)>& onBand) {
+        const SquarePngRaster raster(picture, dpi);
+        const PictureSize pixels = raster.Pixels();
+        const double scale = static_cast<double>(dpi) / ReferenceDpi;
+        std::vector<PngMarkCover> marks;
+        if (picture.marks)
+            for (const MarkPolygon& mark : picture.shape ? DoorwayMarks(*picture.shape) : EntranceExitMarks(picture.grid))
+                marks.push_back(SampledMarkCover(mark, scale, palette.levels));
+        const int bandRows = std::min(
+            pixels.height, static_cast<int>(std::max<std::size_t>(1, PngBandPixels / static_cast<std::size_t>(pixels.width))));
+        std::vector<std::uint8_t> indices(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(bandRows));
+        const std::size_t lineBytes = PngScanlineBytes(pixels.width, palette.bits);
+        std::vector<std::uint8_t> lines(lineBytes * static_cast<std::size_t>(bandRows));
+        for (int top = 0; top < pixels.height; top += bandRows) {
+            const PngBand band{indices.data(), pixels.width, top, std::min(bandRows, pixels.height - top)};
+            raster.Draw(band, marks, palette);
+            PackPngScanlines(band, palette.bits, lines.data());
+            onBand({lines.data(), lineBytes * static_cast<std::size_t>(band.rows)});
+        }
+    };
+    return png;
+}
+
+// The page's PNG, which the page encodes itself from the core's raster:
+// the table's name, suffix and limits, and no writer.
 const PictureFormat& PagePng() {
     static const PictureFormat png{"png", ".png", true, PngRefusal, {}, nullptr, nullptr};
     return png;
 }
 
 // Each maze's files as the page takes them, as soon as the maze is carved:
-// the bytes of a metafile or an SVG, or the drawing of a PNG, under the
+// the bytes of a metafile or an SVG, or the drawing and raster of a PNG, under the
 // names and with the pictures of mazegen's files.
 class PageFiles : public RunDocument {
 public:
@@ -53,6 +127,8 @@ public:
             if (format_ == WebFormat::Png) {
                 WebFile file = Drawing(named.picture);
                 file.name = named.fileName;
+                const WebPng png = Raster(named.picture, plan_.settings.formatOptions);
+                file.png = &png;
                 onFile_(file);
                 continue;
             }

@@ -9,6 +9,7 @@
 
 #include "maze/drawing.h"
 #include "maze/moment.h"
+#include "maze/png_raster.h"
 #include "maze/run.h"
 
 namespace maze::web {
@@ -24,10 +25,21 @@ struct WebSettings {
     Moment moment;
 };
 
+// A PNG as the core rasters it, for the page to encode: its size, its
+// palette, its dpi and title, and its scanlines (PackPngScanlines') drawn a
+// band of rows at a time and handed to a function, only when asked.
+struct WebPng {
+    PictureSize pixels;
+    PngPalette palette;
+    int dpi = ReferenceDpi;
+    std::string title;
+    std::function<void(const std::function<void(std::span<const std::uint8_t>)>&)> scanlines;
+};
+
 // One file of the run. WMF, SVG and JSON come with their bytes, valid only while
-// onFile runs; a PNG is drawn by the page from the maze's wall runs (in
-// cells), its answer polyline and its arrows (in picture units), which are
-// what the picture is made of.
+// onFile runs; a PNG with the maze's wall runs (in cells), its answer
+// polyline and its arrows (in picture units), which are what the picture is
+// made of and what the page's views draw, and with its raster.
 struct WebFile {
     std::string name;
     std::span<const std::uint8_t> bytes;
@@ -36,6 +48,7 @@ struct WebFile {
     std::vector<std::int32_t> runs;  // x0, y0, x1, y1 for each run
     std::vector<double> answer;      // x, y for each corner
     std::vector<double> marks;       // x, y for each corner of the two arrows, one after the other
+    const WebPng* png = nullptr;
 };
 
 // Runs the run of the settings (RunMazesInto), handing each file to onFile

@@ -1,8 +1,9 @@
 // MazeMaker.make against mazegen: the same files, byte for byte for WMF and
-// SVG; for PNG the same size in pixels, a pHYs chunk and the walls on the
-// same pixels.
+// SVG; for PNG the same pixels (the arrows' edges within a blend level), a
+// pHYs chunk and the walls where the SVG has them.
 import assert from 'node:assert/strict';
-import {rmSync} from 'node:fs';
+import {readFileSync, rmSync} from 'node:fs';
+import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {Browser, makeBytesExpression, makeExpression, numbered, runMazegen, serve, sha256, siteDir,
@@ -110,12 +111,41 @@ describe('MazeMaker.make gives mazegen\'s files', () => {
   });
 });
 
+// How two decoded indexed PNGs differ: the pixels whose colour or alpha
+// differ and the largest difference of a channel among them, and the
+// pixels of b in a blend of its colours (from palette index firstBlend).
+function pixelDifference(a, b, firstBlend) {
+  let pixels = 0;
+  let largest = 0;
+  let blends = 0;
+  for (let y = 0; y < a.height; y++) {
+    for (let x = 0; x < a.width; x++) {
+      const p = a.at(x, y);
+      const q = b.at(x, y);
+      const most = Math.max(...p.map((v, i) => Math.abs(v - q[i])));
+      if (most > 0) pixels++;
+      largest = Math.max(largest, most);
+      if (b.index(x, y) >= firstBlend) blends++;
+    }
+  }
+  return {pixels, largest, blends};
+}
+
 describe('PNG from the page', () => {
   const cases = [
     {width: 12, height: 9, seed: '5', dpi: 96},
     {width: 15, height: 11, seed: '6', dpi: 300, wallWidth: 2, color: '3366cc'},
     {width: 8, height: 8, seed: '7', dpi: 50, wallWidth: 3, background: 'transparent', answer: true},
     {width: 10, height: 7, seed: '9', dpi: 192, marks: true, color: '884400'},
+    // Every wall width at 96 dpi, a solid answer and a dashed one; odd dpi
+    // whose lines fall between the units' pixels.
+    ...[1, 2, 3, 4, 5, 6, 7].map((wallWidth) => ({width: 23, height: 17, seed: String(wallWidth), dpi: 96, wallWidth,
+                                                   answer: true, answerStyle: wallWidth % 2 ? 'solid' : 'dashed'})),
+    {width: 31, height: 7, seed: '11', dpi: 72, wallWidth: 4, answer: true, answerColor: '00aaff'},
+    {width: 9, height: 26, seed: '12', dpi: 137, wallWidth: 5, answer: true, answerStyle: 'dashed', color: '006600', answerColor: 'ffcc00'},
+    {width: 20, height: 12, seed: '13', dpi: 600, wallWidth: 1, answer: true},
+    {width: 100, height: 100, seed: '14', dpi: 96, answer: true},
+    {width: 14, height: 10, seed: '15', dpi: 300, wallWidth: 6, answer: true, marks: true, background: 'transparent'},
   ];
   for (const settings of cases) {
     test(JSON.stringify(settings), {timeout: 60000}, async () => {
@@ -165,14 +195,65 @@ describe('PNG from the page', () => {
           assert.ok(settings.marks ? isWall(pixel) : isOpen(pixel), `${name}: blank cell's middle ${x},${y} is ${pixel}`);
         }
       }
-      if (settings.answer) {
-        // The answer passes the middle of the first cell, in the answer colour.
+      if (settings.answer && !settings.answerColor && settings.answerStyle !== 'dashed' && !(settings.wallWidth >= 6)) {
+        // The solid answer passes the middle of the first cell, in the answer colour.
         const answer = readPng(Buffer.from(pngs[1].base64, 'base64'));
         const first = answer.at(Math.floor(22.5 * scale + 0.5), Math.floor(22.5 * scale + 0.5));
         assert.ok(first[0] > 200 && first[1] < 60 && first[3] > 127, `first cell's pixel ${first}`);
       }
+      // Every file the same image as mazegen's, of the same palette and
+      // bits a pixel, and no larger. The arrows are covered by the core's
+      // own fill where mazegen has cairo's: a pixel of their edges may be a
+      // blend level off.
+      for (const [index, file] of pngs.entries()) {
+        const bytes = Buffer.from(file.base64, 'base64');
+        const mine = readPng(bytes);
+        const theirs = readPng(native[index].bytes);
+        assert.deepEqual([mine.depth, mine.colourType, mine.order.filter((c) => c !== 'IDAT')],
+                         [theirs.depth, theirs.colourType, theirs.order.filter((c) => c !== 'IDAT')]);
+        const firstBlend = file.name.includes('_answer') ? 3 : 2;
+        const {pixels, largest, blends} = pixelDifference(mine, theirs, firstBlend);
+        if (settings.marks) {
+          // A level of the wall colour's blends over the background.
+          const step = Math.ceil(255 / (16 - firstBlend + 1));
+          assert.ok(largest <= 2 * step && pixels <= blends / 2,
+                    `${file.name}: ${pixels} pixels differ, by up to ${largest}; ${blends} of blends`);
+        } else {
+          assert.equal(pixels, 0, `${file.name}: ${pixels} pixels differ, by up to ${largest}`);
+        }
+        const size = native[index].bytes.length;
+        assert.ok(bytes.length <= size + Math.max(64, size * 0.1), `${file.name}: ${bytes.length} bytes, mazegen's ${size}`);
+      }
     });
   }
+});
+
+describe('the large view of a PNG', () => {
+  test('shows a PNG that fits as its own pixels, each a whole number of the canvas\'s', {timeout: 60000}, async () => {
+    const settings = {width: 10, height: 8, seed: '3', format: 'png', dpi: 96, wallWidth: 2, marks: true};
+    const [file] = await page.evaluate(makeBytesExpression(settings));
+    const image = readPng(Buffer.from(file.base64, 'base64'));
+    // Painted once the helper has answered with the maze's raster.
+    const shown = await page.evaluate(`new Promise((resolve) => {
+      const wait = () => {
+        const canvas = document.getElementById('preview');
+        if (canvas.style.imageRendering !== 'pixelated') return setTimeout(wait, 50);
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        resolve({width: canvas.width, height: canvas.height, data: Array.from(data)});
+      };
+      wait();
+    })`);
+    const times = shown.width / image.width;
+    assert.ok(Number.isInteger(times) && times >= 1 && shown.height === image.height * times,
+              `${shown.width} × ${shown.height} for ${image.width} × ${image.height}`);
+    for (let y = 0; y < shown.height; y++) {
+      for (let x = 0; x < shown.width; x++) {
+        const at = 4 * (y * shown.width + x);
+        assert.deepEqual(shown.data.slice(at, at + 4), image.at(Math.floor(x / times), Math.floor(y / times)),
+                         `canvas pixel ${x}, ${y}`);
+      }
+    }
+  });
 });
 
 describe('the seed', () => {
@@ -225,4 +306,84 @@ describe('MazeMaker.make refuses bad settings', () => {
                            (error) => error.message.startsWith(`Error: ${message}`));
     });
   }
+});
+
+// A mask the page decodes itself, handed to the core as pixels, makes
+// mazegen's maze of the same picture given as --mask: the same cells, the
+// same pieces joined, the same code, the same bytes. The picture is a maze
+// of mazegen's own, a tangle of thin lines in many pieces.
+describe('MazeMaker.make with a mask of pixels', () => {
+  let picture;
+  let pixels;
+  const folder = temporaryFolder('maze-web-mask-');
+  before(() => {
+    runMazegen({format: 'png', width: 14, height: 9, seed: '3', name: 'picture'}, folder);
+    picture = join(folder, 'picture_01.png');
+    const png = readPng(readFileSync(picture));
+    pixels = {width: png.width, height: png.height, pixels: []};
+    for (let y = 0; y < png.height; y++) for (let x = 0; x < png.width; x++) pixels.pixels.push(...png.at(x, y));
+  });
+  after(() => rmSync(folder, {recursive: true, force: true}));
+
+  for (const given of [{format: 'svg', answer: true, marks: true}, {format: 'wmf', algorithm: 'kruskal'},
+                       {format: 'json', answer: true, algorithm: 'wilson'}]) {
+    test(JSON.stringify(given), {timeout: 60000}, async () => {
+      const settings = {width: 48, height: 30, seed: '77', ...given};
+      const web = await page.evaluate(makeExpression({...settings, mask: pixels}));
+      const out = temporaryFolder('maze-web-mazegen-');
+      try {
+        const native = runMazegen({...settings, mask: picture}, out);
+        assert.deepEqual(web.map((f) => numbered(f.name)), native.map((f) => numbered(f.name)));
+        for (let i = 0; i < web.length; i++) assert.equal(web[i].sha256, sha256(native[i].bytes), native[i].name);
+      } finally {
+        rmSync(out, {recursive: true, force: true});
+      }
+    });
+  }
+
+  test('a mask of no cell and a carving by rows are refused', async () => {
+    const white = {width: 2, height: 2, pixels: Array(16).fill(255)};
+    await assert.rejects(page.evaluate(`MazeMaker.make(${JSON.stringify({mask: white})})`),
+                         (error) => error.message.startsWith('Error: mask: The shape has no part to make a cell of'));
+    await assert.rejects(page.evaluate(`MazeMaker.make(${JSON.stringify({mask: pixels, algorithm: 'eller'})})`),
+                         (error) => error.message.startsWith('Error: algorithm: This carving goes by rows and columns'));
+  });
+
+  test('the page draws the masked maze\'s PNG as mazegen does', {timeout: 60000}, async () => {
+    const settings = {format: 'png', width: 48, height: 30, seed: '5', marks: true, answer: true};
+    const web = await page.evaluate(makeBytesExpression({...settings, mask: pixels}));
+    const out = temporaryFolder('maze-web-mazegen-');
+    let native;
+    try {
+      native = runMazegen({...settings, mask: picture}, out);
+    } finally {
+      rmSync(out, {recursive: true, force: true});
+    }
+    assert.deepEqual(web.map((f) => numbered(f.name)), native.map((f) => numbered(f.name)));
+    for (let i = 0; i < web.length; i++) {
+      const image = readPng(Buffer.from(web[i].base64, 'base64'));
+      const reference = readPng(native[i].bytes);
+      assert.deepEqual([image.width, image.height], [48 * 15, 30 * 15]);
+      assert.deepEqual([reference.width, reference.height], [48 * 15, 30 * 15]);
+      // The maze's: the middle of every side of every cell, dark in the
+      // page's image where it is in mazegen's. The answer's: every cell's
+      // centre, red where the answer passes.
+      const answer = native[i].name.includes('_answer');
+      const dark = (pixel) => pixel[3] > 127 && (answer ? pixel[0] > 200 && pixel[1] < 100 : pixel.slice(0, 3).every((v) => v < 128));
+      let walls = 0;
+      for (let r = 0; r < 30; r++) {
+        for (let c = 0; c < 48; c++) {
+          for (const [x, y] of answer ? [[c * 15 + 8, r * 15 + 8]] : [[c * 15 + 7, r * 15], [c * 15, r * 15 + 7]]) {
+            // Where the answer turns, only the pixel inside the bend lies
+            // wholly under its line.
+            const near = answer ? [[0, 0], [-1, 0], [0, -1], [-1, -1]] : [[0, 0]];
+            const shown = (picture) => near.some(([dx, dy]) => dark(picture.at(x + dx, y + dy)));
+            assert.equal(shown(image), shown(reference), `${native[i].name} at (${x}, ${y})`);
+            walls += shown(reference);
+          }
+        }
+      }
+      assert.ok(walls > (answer ? 20 : 100), `${walls} places shown`);
+    }
+  });
 });

@@ -420,3 +420,58 @@ describe('the single file', () => {
     });
   }
 });
+
+describe('the maze\'s shape', () => {
+  // Runs the form with the fields set and the shape given, and returns the
+  // one SVG it downloads.
+  async function svgOfForm(page, fields) {
+    const downloads = folder('maze-web-download-');
+    await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+    for (const [id, value] of Object.entries(fields))
+      await page.evaluate(`document.getElementById('${id}').value = ${JSON.stringify(value)}`);
+    const finished = downloadFinished();
+    await page.evaluate("document.getElementById('create').click()");
+    await page.until("document.getElementById('status').textContent === '作成しました。'");
+    await page.evaluate("document.getElementById('download').click()");
+    return readFileSync(await finished);
+  }
+
+  test('a picture picked is read in the page and makes mazegen\'s maze of it', {timeout: 60000}, async () => {
+    const made = folder('maze-web-picture-');
+    runMazegen({format: 'png', width: 14, height: 9, seed: '3', name: 'picture'}, made);
+    const picture = join(made, 'picture_01.png');
+    const page = await browser.newPage();
+    await page.open(server.url);
+    // A file chosen as the file picker gives it.
+    await page.evaluate(`(() => {
+      const bytes = Uint8Array.from(atob('${readFileSync(picture).toString('base64')}'), (c) => c.charCodeAt(0));
+      const chosen = new DataTransfer();
+      chosen.items.add(new File([bytes], 'picture.png', {type: 'image/png'}));
+      const input = document.getElementById('mask-picture');
+      input.files = chosen.files;
+      input.dispatchEvent(new Event('change', {bubbles: true}));
+    })()`);
+    const svg = await svgOfForm(page, {width: '48', height: '30', seed: '77', format: 'svg'});
+    const native = runMazegen({width: 48, height: 30, seed: '77', format: 'svg', mask: picture}, folder('maze-web-mazegen-'));
+    assert.equal(sha256(svg), sha256(native[0].bytes));
+    assert.equal(page.requests.filter((url) => url.includes('picture')).length, 0, 'the picture went nowhere');
+  });
+
+  test('a word typed shapes the maze, its code one of a mask', {timeout: 60000}, async () => {
+    const page = await browser.newPage();
+    await page.open(server.url);
+    const svg = (await svgOfForm(page, {width: '60', height: '24', seed: '5', format: 'svg', 'mask-word': 'めいろ'}))
+      .toString('utf8');
+    const code = /<title>Maze ([^<]*)<\/title>/.exec(svg)[1];
+    // mazegen knows the code for one of a mask, which it must be given.
+    const run = spawnSync(mazegen, ['--lang', 'en', '--code', code, '--format', 'svg', '--output', folder('maze-web-code-')],
+                          {encoding: 'utf8'});
+    assert.equal(run.status, 2);
+    assert.match(run.stderr, /the code's maze was made on a mask/);
+    // A word of no letter is refused at the shape's field.
+    await page.evaluate("document.getElementById('mask-word').value = ' '");
+    await page.evaluate("document.getElementById('create').click()");
+    await page.until("document.getElementById('mask-error').textContent !== ''");
+    assert.match(await page.evaluate("document.getElementById('mask-error').textContent"), /迷路のマスになる所がありません/);
+  });
+});

@@ -48,6 +48,11 @@ export function readPng(bytes) {
     width, height, channels, order, depth, colourType,
     // Red, green, blue and alpha of a pixel.
     phys: phys && {x: phys.data.readUInt32BE(0), y: phys.data.readUInt32BE(4), unit: phys.data[8]},
+    // The palette index of a pixel of an indexed image.
+    index(x, y) {
+      const bit = x * depth;
+      return (rows[y * stride + (bit >> 3)] >> (8 - depth - (bit & 7))) & ((1 << depth) - 1);
+    },
     at(x, y) {
       if (indexed) {
         const bit = x * depth;

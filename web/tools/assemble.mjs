@@ -122,7 +122,7 @@ const play = inline(read(join(page, 'play.js')), 'play.js');
 const script = inline(pageScript, 'page.js');
 // The zip's deflating workers start from fflate's text, which has no address here.
 const workerText = inline([read(fflate), `self.fflateSource = ${JSON.stringify(read(fflate))};`, read(join(page, 'archive.js')),
-                           read(join(build, 'single', 'mazemaker.js')), drawing, read(join(page, 'worker.js'))]
+                           read(join(build, 'single', 'mazemaker.js')), read(join(page, 'worker.js'))]
                             .join('\n;\n'),
                           'the worker');
 const single = template

@@ -368,6 +368,10 @@ public:
         const TMaze& grid = maze.grid;
         const int number = maze.number;
         const CarvedMaze& carved = maze.carved;
+        if (maze.shaped) {
+            AddShapedMaze(*maze.shaped, number, carved);
+            return;
+        }
         if (answersAlone_) {
             const std::vector<PicturePoint> answer = AnswerPolyline(grid, FindAnswerPath(grid));
             DrawSlot(grid.Rows(), grid.Columns(), &grid, &answer, number, true, carved.rating, {});
@@ -394,6 +398,15 @@ public:
         // The answer pages are numbered among themselves.
         page_ = 0;
         for (Kept& kept : kept_) {
+            if (kept.shaped) {
+                // Carved again into a grid of its shape and cells (a mask's
+                // too), as it was carved.
+                TRandom source = kept.carved.carvedFrom;
+                againShaped_->Carve(kept.carved.carving, source);
+                const std::vector<Stroke> answer = againShaped_->AnswerStrokes(FindShapedAnswer(*againShaped_));
+                DrawShapedSlot(*againShaped_, &answer, kept.number, true, kept.carved.rating);
+                continue;
+            }
             if (kept.recorded.walls && kept.recorded.answer) {
                 DrawSlot(kept.rows, kept.columns, nullptr, nullptr, kept.number, true, kept.carved.rating,
                          std::move(kept.recorded));
@@ -427,7 +440,62 @@ private:
         int columns = 0;
         int number = 0;
         Recorded recorded;
+        bool shaped = false;  // a shaped maze: rows and columns are its height and width
     };
+
+    // A maze of another shape: drawn straight onto its page, its answer
+    // page carving it again.
+    void AddShapedMaze(const ShapedMaze& maze, int number, const CarvedMaze& carved) {
+        if (answersAlone_) {
+            const std::vector<Stroke> answer = maze.AnswerStrokes(FindShapedAnswer(maze));
+            DrawShapedSlot(maze, &answer, number, true, carved.rating);
+        } else {
+            // The grid the answer pages carve each maze again in, had
+            // before the file is opened.
+            if (settings_.answers && !againShaped_) againShaped_ = maze.Blank();
+            DrawShapedSlot(maze, nullptr, number, false, carved.rating);
+            if (settings_.answers) kept_.push_back({carved, maze.Height(), maze.Width(), number, {}, true});
+        }
+        if (!sink_) Open();
+    }
+
+    // DrawSlot's for a grid's geometry, placed by its picture's size.
+    void DrawShapedSlot(const ShapedMaze& maze, const std::vector<Stroke>* answer, int number, bool answerPage,
+                        int rating) {
+        cairo_t* cr = cr_.get();
+        if (slot_ == 0) StartPage(answerPage);
+        const BookletLayout& layout = settings_.layout;
+        SlotOptions options;
+        options.headingPoints = HeadingPoints(!layout.title.empty(), layout.nameLine && !answerPage);
+        options.cellPoints = layout.cellPoints;
+        options.wallPoints = layout.wallPoints;
+        options.marks = settings_.marks;
+        options.answerStyle = settings_.style.answerStyle;
+        const SlotPlacement place = PlaceInSlot(layout.paper, answerPage ? AnswerGrid(settings_) : layout.grid, slot_,
+                                                maze.Size(), settings_.style.wallWidth, options);
+        // The answer's line within the grid's own corridors.
+        const AnswerLine line = AnswerLineFor(place.wallUnits, maze.CorridorWidth(), settings_.style.answerStyle,
+                                              std::min(place.answer.width, maze.CorridorWidth() / 3));
+        cairo_save(cr);
+        cairo_translate(cr, place.originX, place.originY);
+        cairo_scale(cr, place.scale, place.scale);
+        cairo::DrawShapedPicture(cr, maze, settings_.style, answerPage ? answer : nullptr,
+                                 cairo::Lines{place.wallUnits, line, place.markStretch}, settings_.marks);
+        cairo_restore(cr);
+        output_.Check(cairo_status(cr));
+        Caption(number, answerPage, rating, place);
+    }
+
+    // The maze's caption under its slot; the page ends when its slots are full.
+    void Caption(int number, bool answerPage, int rating, const SlotPlacement& place) {
+        const BookletLayout& layout = settings_.layout;
+        const std::string code = settings_.code ? settings_.code(number) : std::string();
+        const std::string caption = BookletCaption(number, rating, settings_.stamp, code, answerPage, layout.language);
+        footCodes_.emplace_back(number, code);
+        ShowCentred(caption, CaptionPoints, place.captionCentreX, place.captionBaseline, place.slot.width);
+        const SlotGrid& pageGrid = answerPage ? AnswerGrid(settings_) : layout.grid;
+        if (++slot_ == pageGrid.perPage) EndPage();
+    }
 
     void Open() {
         sink_ = open_(fileName_);
@@ -695,6 +763,7 @@ private:
     static constexpr std::size_t KeptRunsBudget = 400'000;
     std::size_t keptRuns_ = 0;
     TMaze again_;
+    std::unique_ptr<ShapedMaze> againShaped_;
 };
 
 }  // namespace

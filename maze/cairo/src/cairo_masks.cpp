@@ -14,9 +14,10 @@ namespace maze {
 
 namespace {
 
-// The most pixels a mask's image may have: far more than any grid's cells,
-// and a bound on the memory its pixels take (a gigabyte).
-constexpr std::uint64_t MaxMaskPixels = std::uint64_t{1} << 28;
+// The most pixels a mask's image may have: far more than any grid's cells
+// (a photograph of 8000 x 4000), and a bound on the memory its pixels take
+// (128 MiB), which a 32-bit process can have.
+constexpr std::uint64_t MaxMaskPixels = std::uint64_t{1} << 25;
 
 std::variant<RgbaImage, Message> DecodePng(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return Message("PNG ではありません");

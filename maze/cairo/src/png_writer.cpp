@@ -13,6 +13,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "maze/cairo_formats.h"
 #include "maze/buffer.h"
 #include "maze/errors.h"
+#include "maze/png_raster.h"
 
 namespace maze {
 
@@ -33,35 +35,15 @@ constexpr std::size_t BandPixels = std::size_t{4} << 20;
 // What libpng writes is gathered into blocks of this size for the sink.
 constexpr std::size_t OutputBlock = std::size_t{256} << 10;
 
-// The palette's entries: the background, the walls, the answer; with the
-// arrows, the walls' colour over the background at as many coverages as
-// four bits leave.
-enum : std::uint8_t { Background = 0, Wall = 1, AnswerInk = 2 };
-constexpr int PaletteLimit = 16;
-
-struct Rgb {
-    unsigned r = 0, g = 0, b = 0;
-};
-
-Rgb FromBgr(std::uint32_t bgr) { return {bgr & 0xFFu, (bgr >> 8) & 0xFFu, (bgr >> 16) & 0xFFu}; }
-
 // An arrow's cover of the pixels of its box, from 0 to levels, drawn once by
 // cairo: the only lines of the picture that are not upright or across.
-struct MarkCover {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> cover;
-};
-
-MarkCover CoverOf(const MarkPolygon& mark, double scale, int levels) {
+PngMarkCover CoverOf(const MarkPolygon& mark, double scale, int levels) {
     double x0 = mark[0].x, x1 = x0, y0 = mark[0].y, y1 = y0;
     for (const PicturePoint& p : mark) {
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
-    MarkCover m;
+    PngMarkCover m;
     m.left = static_cast<int>(std::floor(x0 * scale));
     m.top = static_cast<int>(std::floor(y0 * scale));
     m.width = static_cast<int>(std::ceil(x1 * scale)) - m.left + 1;
@@ -93,7 +75,6 @@ class PreparedPng : public PreparedPicture {
 public:
     PreparedPng(const MazePicture& picture, const FormatOptions& options, int bandRows)
         : picture_(picture),
-          transparent_(options.transparent),
           dpi_(options.dpi),
           pixels_(PixelsOf(picture, options.dpi)),
           wall_(std::max(1, (picture.style.wallWidth * dpi_ + ReferenceDpi / 2) / ReferenceDpi)),
@@ -105,9 +86,9 @@ public:
             cover_.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, pixels_.width, bandRows_));
             cairo::Raise(cairo_surface_status(cover_.get()));
         } else {
-            SetAnswerLine();
+            square_.emplace(picture, dpi_);
         }
-        SetPalette();
+        SetPalette(options.transparent);
         png_ = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, this, OnError, OnWarning, this, Allocate, Release);
         if (!png_) throw std::bad_alloc();
         info_ = png_create_info_struct(png_);
@@ -120,10 +101,11 @@ public:
         const auto ppm = static_cast<png_uint_32>(std::lround(options.dpi / 0.0254));
         Guarded([&] {
             png_set_IHDR(png_, info_, static_cast<png_uint_32>(pixels_.width),
-                         static_cast<png_uint_32>(pixels_.height), bits_, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                         static_cast<png_uint_32>(pixels_.height), palette_.bits, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                          PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-            png_set_PLTE(png_, info_, palette_.data(), static_cast<int>(palette_.size()));
-            if (transparent_) png_set_tRNS(png_, info_, alpha_.data(), static_cast<int>(alpha_.size()), nullptr);
+            png_set_PLTE(png_, info_, colours_.data(), static_cast<int>(colours_.size()));
+            if (palette_.transparent)
+                png_set_tRNS(png_, info_, alpha_.data(), static_cast<int>(alpha_.size()), nullptr);
             png_set_pHYs(png_, info_, ppm, ppm, PNG_RESOLUTION_METER);
             if (!picture_.title.empty()) {
                 // The title in UTF-8, uncompressed, in an iTXt chunk; libpng
@@ -148,7 +130,7 @@ public:
         });
         if (picture_.marks) {
             for (const MarkPolygon& mark : picture_.shape ? DoorwayMarks(*picture_.shape) : EntranceExitMarks(picture_.grid))
-                marks_.push_back(CoverOf(mark, Scale(), levels_));
+                marks_.push_back(CoverOf(mark, Scale(), palette_.levels));
         }
         WriteBand(0);
     }
@@ -175,66 +157,13 @@ private:
         return std::min(rows, pixels_.height);
     }
 
-    // The pixel a line of the picture at units lies on: every line on
-    // whole pixels, at every dpi.
-    int Pixel(long long units) const { return static_cast<int>((units * dpi_ + ReferenceDpi / 2) / ReferenceDpi); }
-    // The first pixel of a line w pixels wide on the picture's line at units.
-    int LineStart(long long units, int w) const { return Pixel(units) - w / 2; }
-    // The first pixel of the answer's band in cell k (a row or a column):
-    // the middle of the room between the cell's walls.
-    int AnswerStart(int k) const {
-        const int from = LineStart(static_cast<long long>(k) * CellSize, wall_) + wall_;
-        const int to = LineStart(static_cast<long long>(k + 1) * CellSize, wall_);
-        return from + (to - from - answer_) / 2;
-    }
-
-    // The answer's width in whole pixels, within the narrowest corridor.
-    void SetAnswerLine() {
-        const int pitch = Pixel(CellSize) - Pixel(0);
-        int narrowest = pitch;
-        for (int k = 1; k < 64; ++k) narrowest = std::min(narrowest, Pixel(static_cast<long long>(k + 1) * CellSize) - Pixel(static_cast<long long>(k) * CellSize));
-        const AnswerLine line = AnswerLineFor(wall_, narrowest, picture_.style.answerStyle);
-        answer_ = static_cast<int>(std::ceil(line.width - 1e-9));
-        dashed_ = line.dashed;
-        if (answer_ > narrowest - wall_ - 2 * std::max(1, narrowest / 20)) {
-            answer_ = std::max(1, narrowest - wall_ - 2 * std::max(1, narrowest / 20));
-            dashed_ = true;
+    // The few colours of the picture as libpng takes them.
+    void SetPalette(bool transparent) {
+        palette_ = PngPaletteOf(picture_, transparent);
+        for (const PngColour& c : palette_.colours) {
+            colours_.push_back({c.r, c.g, c.b});
+            alpha_.push_back(c.a);
         }
-        dash_ = std::max(1, static_cast<int>(std::lround(line.dash)));
-        gap_ = std::max(1, static_cast<int>(std::lround(line.gap)));
-    }
-
-    // The few colours of the picture, and the bits a pixel takes.
-    void SetPalette() {
-        const Rgb back = transparent_ ? FromBgr(picture_.style.wallColour) : Rgb{255, 255, 255};
-        const Rgb wall = FromBgr(picture_.style.wallColour);
-        const auto add = [this](Rgb c, unsigned alpha) {
-            palette_.push_back({static_cast<png_byte>(c.r), static_cast<png_byte>(c.g), static_cast<png_byte>(c.b)});
-            alpha_.push_back(static_cast<png_byte>(alpha));
-        };
-        add(transparent_ ? Rgb{} : back, transparent_ ? 0 : 255);
-        add(wall, 255);
-        if (picture_.answer || picture_.answerStrokes) add(FromBgr(picture_.style.answerColour), 255);
-        // A shaped grid's walls, which run at every angle, are smoothed as
-        // the arrows are.
-        if (picture_.marks || picture_.shape) {
-            // Coverage 0 is the background and the last level the wall.
-            firstBlend_ = static_cast<int>(palette_.size());
-            levels_ = PaletteLimit - firstBlend_ + 1;
-            for (int q = 1; q < levels_; ++q) {
-                if (transparent_) {
-                    add(wall, static_cast<unsigned>((q * 255 + levels_ / 2) / levels_));
-                    continue;
-                }
-                const auto mix = [&](unsigned w, unsigned b) {
-                    return (w * static_cast<unsigned>(q) + b * static_cast<unsigned>(levels_ - q) + static_cast<unsigned>(levels_) / 2) /
-                           static_cast<unsigned>(levels_);
-                };
-                add({mix(wall.r, back.r), mix(wall.g, back.g), mix(wall.b, back.b)}, 255);
-            }
-        }
-        const std::size_t n = palette_.size();
-        bits_ = n <= 2 ? 1 : n <= 4 ? 2 : 4;
     }
 
     // Draws the band from pixel row top, then hands its rows to libpng.
@@ -246,142 +175,17 @@ private:
         });
     }
 
-    // Fills pixels x0 to x1 (excluded) of rows y0 to y1 with colour, what
-    // lies in the band.
-    void Fill(int x0, int y0, int x1, int y1, std::uint8_t colour) {
-        x0 = std::max(x0, 0), x1 = std::min(x1, pixels_.width);
-        y0 = std::max(y0, bandTop_), y1 = std::min(y1, bandTop_ + bandHeight_);
-        if (x0 >= x1) return;
-        for (int y = y0; y < y1; ++y)
-            std::memset(band_.get() + static_cast<std::ptrdiff_t>(y - bandTop_) * pixels_.width + x0, colour,
-                        static_cast<std::size_t>(x1 - x0));
-    }
-
-    // A wall from the picture's line (x0, y0) to (x1, y1), in cells, square caps.
-    void WallLine(int x0, int y0, int x1, int y1) {
-        const int left = LineStart(static_cast<long long>(x0) * CellSize, wall_);
-        const int top = LineStart(static_cast<long long>(y0) * CellSize, wall_);
-        Fill(left, top, LineStart(static_cast<long long>(x1) * CellSize, wall_) + wall_,
-             LineStart(static_cast<long long>(y1) * CellSize, wall_) + wall_, Wall);
-    }
-
     // The walls, the arrows and the answer that reach pixel rows top to top + rows.
     void DrawBand(int top, int rows) {
-        bandTop_ = top;
-        bandHeight_ = rows;
-        std::memset(band_.get(), Background, static_cast<std::size_t>(pixels_.width) * static_cast<std::size_t>(rows));
-        if (picture_.shape) {
-            DrawShapedBand();
+        const PngBand band{band_.get(), pixels_.width, top, rows};
+        if (square_) {
+            square_->Draw(band, marks_, palette_);
             return;
         }
-        // The cell rows whose walls reach the band, a wall's width of room
-        // on either side.
-        const double scale = Scale();
-        const int firstRow = std::max(0, static_cast<int>(std::floor((top - wall_) / scale / CellSize)) - 1);
-        const int lastRow =
-            std::min(picture_.grid.Rows() - 1, static_cast<int>(std::ceil((top + rows + wall_) / scale / CellSize)) + 1);
-        DrawWalls(firstRow, lastRow);
-        for (const MarkCover& mark : marks_) DrawMark(mark);
-        if (picture_.answer) DrawAnswer();
-    }
-
-    // The walls of the cells of rows firstRow to lastRow: each cell's top
-    // and right side where they stand, each row's tops joined into runs.
-    void DrawWalls(int firstRow, int lastRow) {
-        const TMaze& grid = picture_.grid;
-        const int rows = grid.Rows();
-        const int cols = grid.Columns();
-        for (int r = std::max(1, firstRow); r <= std::min(rows - 2, lastRow); ++r) {
-            const std::uint8_t* row = grid[r];
-            int start = -1;
-            for (int j = 1; j <= cols - 1; ++j) {
-                const bool wall = j <= cols - 2 && (row[j] & WallTop) != 0;
-                if (wall && start < 0) start = j;
-                if (!wall && start >= 0) {
-                    WallLine(start, r, j, r);
-                    start = -1;
-                }
-            }
-            for (int j = 1; j <= cols - 2; ++j)
-                if ((row[j] & WallRight) != 0) WallLine(j + 1, r, j + 1, r + 1);
-        }
-        // The outline the cells do not hold: the left side below the
-        // entrance, and the bottom.
-        WallLine(1, 2, 1, rows - 1);
-        if (lastRow >= rows - 2) WallLine(1, rows - 1, cols - 1, rows - 1);
-    }
-
-    // An arrow's cover over the background; walls and the answer stay.
-    void DrawMark(const MarkCover& mark) {
-        const int y0 = std::max(mark.top, bandTop_);
-        const int y1 = std::min(mark.top + mark.height, bandTop_ + bandHeight_);
-        for (int y = y0; y < y1; ++y) {
-            std::uint8_t* out = band_.get() + static_cast<std::ptrdiff_t>(y - bandTop_) * pixels_.width;
-            for (int x = std::max(mark.left, 0); x < std::min(mark.left + mark.width, pixels_.width); ++x) {
-                const int q = mark.cover[static_cast<std::size_t>((y - mark.top) * mark.width + (x - mark.left))];
-                if (q == 0 || out[x] != Background) continue;
-                out[x] = q >= levels_ ? std::uint8_t{Wall} : static_cast<std::uint8_t>(firstBlend_ + q - 1);
-            }
-        }
-    }
-
-    // A point of the answer's polyline as the pixels it covers: a cell's
-    // middle band across and down, or the entrance's or the exit's outer
-    // edge on the outline.
-    struct Span {
-        int from = 0;
-        int to = 0;  // excluded
-    };
-    Span AnswerSpan(double units) const {
-        const double cells = units / CellSize;
-        const int k = static_cast<int>(std::floor(cells));
-        if (cells - k > 0.25) {
-            const int start = AnswerStart(k);
-            return {start, start + answer_};
-        }
-        // On a line: the outline at the entrance (open to the left) or the exit.
-        const int line = LineStart(static_cast<long long>(k) * CellSize, wall_);
-        if (k <= 1) return {line, line + 1};
-        return {line + wall_ - 1, line + wall_};
-    }
-
-    // The answer's polyline in the band: each stretch the box of its two
-    // points, so that its corners are square. Dashed, each stretch is laid
-    // pixel by pixel from the middle of one point to the next, each on or
-    // off by its distance along the whole line, and a corner's square with
-    // the pixel at its middle.
-    void DrawAnswer() {
-        const std::vector<PicturePoint>& points = *picture_.answer;
-        if (points.empty()) return;
-        const int period = dash_ + gap_;
-        const auto on = [&](int along) { return along % period < dash_; };
-        const auto middle = [](const Span& s) { return s.from + (s.to - s.from) / 2; };
-        int along = 0;  // pixels of the line before the current point's middle
-        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-            const Span ax = AnswerSpan(points[i].x), ay = AnswerSpan(points[i].y);
-            const Span bx = AnswerSpan(points[i + 1].x), by = AnswerSpan(points[i + 1].y);
-            if (!dashed_) {
-                Fill(std::min(ax.from, bx.from), std::min(ay.from, by.from), std::max(ax.to, bx.to),
-                     std::max(ay.to, by.to), AnswerInk);
-                continue;
-            }
-            if (i > 0 && on(along)) Fill(ax.from, ay.from, ax.to, ay.to, AnswerInk);
-            const bool across = points[i].y == points[i + 1].y;
-            const int a = across ? middle(ax) : middle(ay);
-            const int b = across ? middle(bx) : middle(by);
-            const int step = b >= a ? 1 : -1;
-            for (int t = a;; t += step) {
-                if (on(along + (t - a) * step)) {
-                    if (across) {
-                        Fill(t, ay.from, t + 1, ay.to, AnswerInk);
-                    } else {
-                        Fill(ax.from, t, ax.to, t + 1, AnswerInk);
-                    }
-                }
-                if (t == b) break;
-            }
-            along += (b - a) * step;
-        }
+        bandTop_ = top;
+        bandHeight_ = rows;
+        std::memset(band_.get(), PngBackground, static_cast<std::size_t>(pixels_.width) * static_cast<std::size_t>(rows));
+        DrawShapedBand();
     }
 
     // ------------------------------------------------ a shaped grid's strokes
@@ -450,11 +254,11 @@ private:
             std::uint8_t* out = band_.get() + static_cast<std::ptrdiff_t>(y) * pixels_.width;
             const unsigned char* in = data + static_cast<std::ptrdiff_t>(y) * stride;
             for (int x = 0; x < pixels_.width; ++x) {
-                const int q = (in[x] * levels_ + 127) / 255;
-                if (q != 0) out[x] = q >= levels_ ? std::uint8_t{Wall} : static_cast<std::uint8_t>(firstBlend_ + q - 1);
+                const int q = (in[x] * palette_.levels + 127) / 255;
+                if (q != 0) out[x] = palette_.OfCover(q);
             }
         }
-        for (const MarkCover& mark : marks_) DrawMark(mark);
+        for (const PngMarkCover& mark : marks_) LayMarkCover(mark, palette_, {band_.get(), pixels_.width, bandTop_, bandHeight_});
         if (!picture_.answerStrokes) return;
         // The answer's strokes as one path, so that its dashes go on from
         // stroke to stroke: the whole path, clipped to the band by cairo.
@@ -470,7 +274,7 @@ private:
             std::uint8_t* out = band_.get() + static_cast<std::ptrdiff_t>(y) * pixels_.width;
             const unsigned char* in = data + static_cast<std::ptrdiff_t>(y) * stride;
             for (int x = 0; x < pixels_.width; ++x)
-                if (in[x] >= 96) out[x] = AnswerInk;
+                if (in[x] >= 96) out[x] = PngAnswer;
         }
     }
 
@@ -529,25 +333,20 @@ private:
     static void Release(png_structp, png_voidp p) { std::free(p); }
 
     const MazePicture& picture_;
-    bool transparent_;
     int dpi_;
     PictureSize pixels_;
     int wall_;  // the walls' width in pixels
-    int answer_ = 1;  // the answer's
-    bool dashed_ = false;
-    int dash_ = 1, gap_ = 1;
+    std::optional<SquarePngRaster> square_;  // a square grid's raster
     int bandRows_;
     std::unique_ptr<std::uint8_t[]> band_;  // a palette index a pixel
     int bandTop_ = 0;
     int bandHeight_ = 0;
     AnswerLine shapedAnswer_;
     Surface cover_;  // a shaped grid's band, drawn by cairo
-    std::vector<png_color> palette_;
+    PngPalette palette_;
+    std::vector<png_color> colours_;
     std::vector<png_byte> alpha_;
-    int bits_ = 1;
-    int firstBlend_ = 0;
-    int levels_ = 1;
-    std::vector<MarkCover> marks_;
+    std::vector<PngMarkCover> marks_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     std::vector<png_byte> output_;

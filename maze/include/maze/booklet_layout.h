@@ -42,8 +42,12 @@ inline constexpr double TitlePoints = 18;
 inline constexpr double NameLinePoints = 12;
 // The width of the name line's rules.
 inline constexpr double NameRulePoints = 0.6;
-// Between the lines over the mazes, and between them and the mazes.
+// Between the lines over the mazes, and between the title and the mazes.
 inline constexpr double HeadingGapPoints = 8;
+// Between the name line and the mazes: its rule, a quarter of its height
+// under its baseline, stands well clear of the first row's wall, so that a
+// child does not take it for the maze's edge.
+inline constexpr double NameLineGapPoints = 18;
 // The page number's, centred in the bottom margin.
 inline constexpr double PageNumberPoints = 10;
 // Cells drawn smaller than this are too small to trace with a pencil.
@@ -162,6 +166,16 @@ struct SlotPlacement {
 // cells is centred in its slot at that size.
 SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, int rows, int columns, double wallWidth,
                           const SlotOptions& options = {});
+
+// The same for a picture of the size, its outline a cell in from each edge
+// (a grid of another shape, whose margin is a cell's width).
+SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, const PictureSize& picture,
+                          double wallWidth, const SlotOptions& options = {});
+
+// The same for an outline so many picture units wide and high, a cell in
+// from the picture's top left.
+SlotPlacement PlaceOutlineInSlot(const Paper& paper, const SlotGrid& grid, int slot, double unitsWide,
+                                 double unitsHigh, double wallWidth, const SlotOptions& options = {});
 
 // The widest cells, in points, with which the maze fits its slot: the cells
 // of the maze scaled to fill it.

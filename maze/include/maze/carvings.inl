@@ -20,10 +20,10 @@ unsigned PickSlot(TRandom& source, unsigned mask) {
     if constexpr (G::Slots == 4) {
         return DrawAmong(source, mask);
     } else {
-        for (;;) {
-            const unsigned s = source.Below(G::Slots);
-            if ((mask >> s) & 1u) return s;
-        }
+        // One draw among the slots of the mask alone, rather than draws
+        // among all the slots until one is in it.
+        for (unsigned k = source.Below(static_cast<std::uint32_t>(std::popcount(mask))); k != 0; --k) mask &= mask - 1;
+        return static_cast<unsigned>(std::countr_zero(mask));
     }
 }
 
@@ -213,11 +213,83 @@ void Prim(G& g, TRandom& source, L lines = {}, std::span<const CellId> tree = {}
 // cell passed under the other's parent, until the two meet (one set) or
 // one reaches its root, which then hangs under the other. The walls, as
 // cell x Slots + slot, are in the other scratch.
+// A permutation of [0, 2^bits) that the key decides: four rounds of a
+// Feistel network over the two halves of the bits (bits even).
+class Shuffle {
+public:
+    Shuffle(unsigned bits, std::uint64_t key) : half_(bits / 2), mask_((1u << half_) - 1), key_(key) {}
+    std::uint32_t operator()(std::uint32_t x) const {
+        std::uint32_t left = x >> half_, right = x & mask_;
+        for (unsigned round = 0; round < 4; ++round) {
+            std::uint64_t z = (static_cast<std::uint64_t>(right) << 8 | round) * 0x9E3779B97F4A7C15u ^ key_;
+            z = (z ^ (z >> 29)) * 0xBF58476D1CE4E5B9u;
+            const std::uint32_t next = left ^ (static_cast<std::uint32_t>(z >> 32) & mask_);
+            left = right;
+            right = next;
+        }
+        return left << half_ | right;
+    }
+
+private:
+    unsigned half_;
+    std::uint32_t mask_;
+    std::uint64_t key_;
+};
+
 template <class G>
 void Kruskal(G& g, TRandom& source) {
     const CellId limit = g.CellLimit();
     if (static_cast<std::uint64_t>(limit) * G::Slots > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("grid too large for the wall list");
+    if constexpr (std::popcount(G::LaterSlots) > 2) {
+        // More than two walls a cell would not fit the 8 bytes a cell of
+        // scratch besides the sets: the walls, as cell x later slots +
+        // which of them, are visited in the order of a permutation the
+        // draws key, walked over the next power of 4 and past the indices
+        // beyond the walls', rather than listed and shuffled.
+        std::uint32_t* const parent = g.CellScratch();
+        for (CellId c = 0; c < limit; ++c)
+            if (g.IsCell(c)) parent[c] = c;
+        constexpr unsigned Later = std::popcount(G::LaterSlots);
+        unsigned slotOf[Later] = {};
+        for (unsigned m = G::LaterSlots, k = 0; m != 0; m &= m - 1) slotOf[k++] = static_cast<unsigned>(std::countr_zero(m));
+        const std::uint64_t domain = static_cast<std::uint64_t>(limit) * Later;
+        unsigned bits = 2;
+        while ((std::uint64_t{1} << bits) < domain) bits += 2;
+        const Shuffle order(bits, source.Next64());
+        const auto find = [parent](std::uint32_t x) {
+            while (parent[x] != x) x = parent[x] = parent[parent[x]];
+            return x;
+        };
+        std::uint32_t joins = g.CellCount() - 1;
+        // The walls' order computed Ahead steps early, so that their sets
+        // are fetched while the ones before them are joined.
+        constexpr std::uint32_t Ahead = 16;
+        std::uint32_t soon[Ahead];
+        const std::uint64_t end = std::uint64_t{1} << bits;
+        for (std::uint32_t k = 0; k < Ahead && k < end; ++k) soon[k] = order(k);
+        for (std::uint64_t i = 0; i < end && joins != 0; ++i) {
+            const std::uint32_t w = soon[i % Ahead];
+            if (i + Ahead < end) {
+                const std::uint32_t later = order(static_cast<std::uint32_t>(i + Ahead));
+                soon[i % Ahead] = later;
+                if (later < domain) __builtin_prefetch(parent + later / Later);
+            }
+            if (w >= domain) continue;
+            const CellId c = w / Later;
+            const unsigned s = slotOf[w % Later];
+            if (!g.IsCell(c) || ((g.NeighbourSlots(c) >> s) & 1u) == 0) continue;
+            const std::uint32_t a = find(c);
+            const std::uint32_t b = find(g.Neighbour(c, s));
+            if (a == b) continue;
+            parent[a < b ? a : b] = a < b ? b : a;  // every link to a later cell
+            g.Open(c, s);
+            --joins;
+        }
+        for (CellId c = 0; c < limit; ++c)
+            if (g.IsCell(c)) g.Visit(c);
+        return;
+    }
     std::uint32_t* const parent = g.CellScratch();
     // Each wall once, from the cell before it in the cells' order.
     std::uint32_t* const wall = g.Scratch(static_cast<std::size_t>(limit) * std::popcount(G::LaterSlots));

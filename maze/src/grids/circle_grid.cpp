@@ -12,7 +12,7 @@ void CircleGrid::Fill(CircleCells& m) {
 }
 
 std::vector<CellId> CircleRingCells(int innermost, int rings) {
-    const double inner = RingDepth * std::max(1.0, innermost / (2 * std::numbers::pi) - 0.5);
+    const double inner = CircleInnerRadius(innermost);
     std::vector<CellId> counts;
     CellId n = static_cast<CellId>(innermost);
     for (int r = 0; r < rings; ++r) {
@@ -32,7 +32,7 @@ class CircleMaze final : public ShapedMaze {
 public:
     CircleMaze(int innermost, int rings) : innermost_(innermost) {
         if (innermost < 3 || rings < 3) throw InvalidMazeSize(rings, innermost);
-        inner_ = RingDepth * std::max(1.0, innermost / (2 * Pi) - 0.5);
+        inner_ = CircleInnerRadius(innermost);
         CellId start = 0;
         for (const CellId count : CircleRingCells(innermost, rings)) {
             if (count > (1u << 28)) throw InvalidMazeSize(rings, innermost);
@@ -77,10 +77,7 @@ public:
         CarveDescription(g, carving, source);
     }
 
-    PictureSize Size() const override {
-        const int side = static_cast<int>(std::ceil(2 * centre_));
-        return {side, side};
-    }
+    PictureSize Size() const override { return CirclePictureSize(innermost_, Height()); }
     double CorridorWidth() const override { return RingDepth; }
     CellId Cells() const override { return static_cast<CellId>(m_.cells.size()); }
 
@@ -179,6 +176,13 @@ private:
 };
 
 }  // namespace
+
+double CircleInnerRadius(int innermost) { return RingDepth * std::max(1.0, innermost / (2 * Pi) - 0.5); }
+
+PictureSize CirclePictureSize(int innermost, int rings) {
+    const int side = static_cast<int>(std::ceil(2 * (ShapeMargin + CircleInnerRadius(innermost) + rings * RingDepth)));
+    return {side, side};
+}
 
 std::unique_ptr<ShapedMaze> MakeCircleMaze(int innermost, int rings) {
     return std::make_unique<CircleMaze>(innermost, rings);

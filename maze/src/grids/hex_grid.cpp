@@ -69,11 +69,7 @@ public:
         CarveDescription(g, carving, source);
     }
 
-    PictureSize Size() const override {
-        const double w = std::sqrt(3.0) * HexRadius;
-        return {static_cast<int>(std::ceil(2 * Margin + m_.columns * w + w / 2)),
-                static_cast<int>(std::ceil(2 * Margin + 2 * HexRadius + (m_.rows - 1) * 1.5 * HexRadius))};
-    }
+    PictureSize Size() const override { return HexPictureSize(m_.columns, m_.rows); }
     double CorridorWidth() const override { return std::sqrt(3.0) * HexRadius; }
     CellId Cells() const override { return static_cast<CellId>(m_.columns * m_.rows); }
 
@@ -131,5 +127,11 @@ private:
 }  // namespace
 
 std::unique_ptr<ShapedMaze> MakeHexMaze(int columns, int rows) { return std::make_unique<HexMaze>(columns, rows); }
+
+PictureSize HexPictureSize(int columns, int rows) {
+    const double w = std::sqrt(3.0) * HexRadius;
+    return {static_cast<int>(std::ceil(2 * Margin + columns * w + w / 2)),
+            static_cast<int>(std::ceil(2 * Margin + 2 * HexRadius + (rows - 1) * 1.5 * HexRadius))};
+}
 
 }  // namespace maze

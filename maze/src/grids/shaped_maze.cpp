@@ -43,6 +43,16 @@ std::unique_ptr<ShapedMaze> MakeShapedGrid(Shape shape, int width, int height) {
     throw std::invalid_argument("the square grid is a TMaze");
 }
 
+PictureSize ShapedPictureSize(Shape shape, int width, int height) {
+    switch (shape) {
+        case Shape::Hex: return HexPictureSize(width, height);
+        case Shape::Triangle: return TrianglePictureSize(width, height);
+        case Shape::Circle: return CirclePictureSize(width, height);
+        case Shape::Square: break;
+    }
+    return {width * CellSize, height * CellSize};
+}
+
 std::unique_ptr<ShapedMaze> MakeShapedMaze(Shape shape, int width, int height, const Carving& carving,
                                            TRandom& source) {
     if (!CarvesShape(carving.algorithm, shape))
@@ -108,6 +118,8 @@ unsigned StepDirection(const ShapedMaze& maze, CellId from, CellId to) {
 }
 
 }  // namespace
+
+std::unique_ptr<ShapedMaze> ShapedMaze::Blank() const { return MakeShapedGrid(Kind(), Width(), Height()); }
 
 bool ShapedMaze::OnOutline(CellId cell) const {
     switch (Kind()) {

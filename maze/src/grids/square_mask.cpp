@@ -162,14 +162,19 @@ void FillMaskedGrid(TMaze& grid, const CellMask& mask) {
             if (!mask.At(row, column)) grid[row + 1][column + 1] = BorderCell;
 }
 
+// The first and the last cell of the mask column by column, top down.
 GridCell MaskEntranceCell(const CellMask& mask) {
-    const auto at = static_cast<int>(std::find(mask.cells.begin(), mask.cells.end(), 1) - mask.cells.begin());
-    return {at / mask.columns + 1, at % mask.columns + 1};
+    for (int column = 0; column < mask.columns; ++column)
+        for (int row = 0; row < mask.rows; ++row)
+            if (mask.At(row, column)) return {row + 1, column + 1};
+    return {1, 1};
 }
 
 GridCell MaskExitCell(const CellMask& mask) {
-    const auto at = static_cast<int>(mask.cells.rend() - std::find(mask.cells.rbegin(), mask.cells.rend(), 1)) - 1;
-    return {at / mask.columns + 1, at % mask.columns + 1};
+    for (int column = mask.columns - 1; column >= 0; --column)
+        for (int row = mask.rows - 1; row >= 0; --row)
+            if (mask.At(row, column)) return {row + 1, column + 1};
+    return {1, 1};
 }
 
 }  // namespace maze
@@ -225,6 +230,15 @@ public:
             grid_[0][i] = index_[i] != NoCell ? ClosedCell : BorderCell;
         MaskedRectGrid g(grid_, Cells(), static_cast<CellId>(Offset(exit_)));
         CarveDescription(g, carving, source);
+    }
+
+    std::unique_ptr<ShapedMaze> Blank() const override {
+        CellMask mask{columns_ - 2, rows_ - 2, {}};
+        mask.cells.reserve(static_cast<std::size_t>(mask.columns) * static_cast<std::size_t>(mask.rows));
+        for (int row = 1; row < rows_ - 1; ++row)
+            for (int column = 1; column < columns_ - 1; ++column)
+                mask.cells.push_back(index_[Offset({row, column})] != NoCell);
+        return std::make_unique<MaskedMaze>(mask);
     }
 
     PictureSize Size() const override { return {columns_ * CellSize, rows_ * CellSize}; }

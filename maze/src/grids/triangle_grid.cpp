@@ -56,10 +56,7 @@ public:
         CarveDescription(g, carving, source);
     }
 
-    PictureSize Size() const override {
-        return {static_cast<int>(std::ceil(2 * ShapeMargin + (m_.columns + 1) * TriangleSide / 2)),
-                static_cast<int>(std::ceil(2 * ShapeMargin + m_.rows * Height1()))};
-    }
+    PictureSize Size() const override { return TrianglePictureSize(m_.columns, m_.rows); }
     // The widest circle inside a triangle, twice its inradius.
     double CorridorWidth() const override { return TriangleSide / std::sqrt(3.0); }
     CellId Cells() const override { return static_cast<CellId>(m_.columns * m_.rows); }
@@ -137,6 +134,11 @@ private:
 
 std::unique_ptr<ShapedMaze> MakeTriangleMaze(int columns, int rows) {
     return std::make_unique<TriangleMaze>(columns, rows);
+}
+
+PictureSize TrianglePictureSize(int columns, int rows) {
+    return {static_cast<int>(std::ceil(2 * ShapeMargin + (columns + 1) * TriangleSide / 2)),
+            static_cast<int>(std::ceil(2 * ShapeMargin + rows * TriangleSide * std::sqrt(3.0) / 2))};
 }
 
 }  // namespace maze

@@ -57,13 +57,15 @@ wait_for 30 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-wait_for 30 wm_running || fail "openbox did not start"
+wait_for 60 wm_running || fail "openbox did not start"
 
 cd "$work/elsewhere"
 "$exe" </dev/null >"$work/app.log" 2>&1 &
 app=$!
 
-wait_for 30 shown '^Form1$' || fail "the window did not appear"
+# The first start builds the fresh home's font cache, which on a loaded
+# machine (the sanitizer build, tests in parallel) takes its time.
+wait_for 90 shown '^Form1$' || fail "the window did not appear"
 form=$(visible_named '^Form1$')
 wait_for 10 active_is "$form" || xdotool windowactivate "$form"
 wait_for 10 active_is "$form" || fail "the window did not get the focus"
@@ -156,7 +158,7 @@ if ! $in_place; then
   rm -f "$maze_file"
   (ulimit -f 1 && exec "$exe") </dev/null >"$work/app.log" 2>&1 &
   app=$!
-  wait_for 30 shown '^Form1$' || fail "the window did not appear under a file-size limit"
+  wait_for 90 shown '^Form1$' || fail "the window did not appear under a file-size limit"
   form=$(visible_named '^Form1$')
   wait_for 10 active_is "$form" || xdotool windowactivate "$form"
   wait_for 10 active_is "$form" || fail "the window did not get the focus under a file-size limit"

@@ -132,4 +132,9 @@ std::vector<CellId> CircleRingCells(int innermost, int rings);
 
 std::unique_ptr<ShapedMaze> MakeCircleMaze(int innermost, int rings);
 
+// The radius inside the innermost ring, and the picture's size, margin
+// included.
+double CircleInnerRadius(int innermost);
+PictureSize CirclePictureSize(int innermost, int rings);
+
 }  // namespace maze

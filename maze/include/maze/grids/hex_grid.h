@@ -112,4 +112,7 @@ inline constexpr double HexRadius = 9;
 // The hexagonal maze.
 std::unique_ptr<ShapedMaze> MakeHexMaze(int columns, int rows);
 
+// Its picture's size, margin included.
+PictureSize HexPictureSize(int columns, int rows);
+
 }  // namespace maze

@@ -59,6 +59,11 @@ public:
     // lines when the carving has one. Throws std::invalid_argument for a
     // carving the shape has no form of (CarvesShape).
     virtual void Carve(const Carving& carving, TRandom& source) = 0;
+
+    // A grid of the same shape and cells, every wall closed, to carve again
+    // (a booklet's answer pages); by default MakeShapedGrid's of Kind(),
+    // Width() and Height().
+    virtual std::unique_ptr<ShapedMaze> Blank() const;
 };
 
 // Whether the carving runs on the shape: every walk over neighbours does on
@@ -72,6 +77,9 @@ bool CarvesShape(Algorithm algorithm, Shape shape);
 // closed. Throws std::invalid_argument for the square, InvalidMazeSize for
 // sides below 3.
 std::unique_ptr<ShapedMaze> MakeShapedGrid(Shape shape, int width, int height);
+
+// The picture's size of such a grid, without making it.
+PictureSize ShapedPictureSize(Shape shape, int width, int height);
 
 // The grid made and carved.
 std::unique_ptr<ShapedMaze> MakeShapedMaze(Shape shape, int width, int height, const Carving& carving,

@@ -63,10 +63,13 @@ std::uint32_t MaskDigest(const CellMask& mask);
 // mask cell closed and unvisited, every other cell a border cell.
 void FillMaskedGrid(TMaze& grid, const CellMask& mask);
 
-// The first and last cells of the mask, row by row (by the grid's rows and
-// columns, ring counted): the entrance's, opened on its left, and the
-// exit's, opened on its right, where the carvings start. Both stand on the
-// mask's outline, with nothing of the maze to their left and right.
+// Where the way enters and leaves the mask (by the grid's rows and
+// columns, ring counted): the entrance's cell, the topmost of the mask's
+// leftmost column, opened on its left, and the exit's, the bottommost of
+// its rightmost column, opened on its right, where the carvings start. So
+// the way crosses the whole shape, a word from its first letter to its
+// last, and each doorway looks out on the blank side of the shape, where
+// its arrow stands.
 GridCell MaskEntranceCell(const CellMask& mask);
 GridCell MaskExitCell(const CellMask& mask);
 

@@ -96,4 +96,7 @@ inline constexpr double TriangleSide = 18;
 
 std::unique_ptr<ShapedMaze> MakeTriangleMaze(int columns, int rows);
 
+// Its picture's size, margin included.
+PictureSize TrianglePictureSize(int columns, int rows);
+
 }  // namespace maze

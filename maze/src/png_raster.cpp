@@ -1,0 +1,319 @@
+#include "maze/png_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "maze/png_size.h"
+
+namespace maze {
+
+namespace {
+
+PngColour FromBgr(std::uint32_t bgr, std::uint8_t alpha = 255) {
+    return {static_cast<std::uint8_t>(bgr & 0xFFu), static_cast<std::uint8_t>((bgr >> 8) & 0xFFu),
+            static_cast<std::uint8_t>((bgr >> 16) & 0xFFu), alpha};
+}
+
+// The rows of samples a pixel of an arrow's cover takes, as cairo's own
+// scan converter does.
+constexpr int MarkRows = 15;
+
+}  // namespace
+
+PngPalette PngPaletteOf(const MazePicture& picture, bool transparent) {
+    PngPalette palette;
+    palette.transparent = transparent;
+    std::vector<PngColour>& colours = palette.colours;
+    const PngColour wall = FromBgr(picture.style.wallColour);
+    const PngColour back = transparent ? wall : PngColour{255, 255, 255, 255};
+    colours.push_back(transparent ? PngColour{0, 0, 0, 0} : back);
+    colours.push_back(wall);
+    if (picture.answer || picture.answerStrokes) colours.push_back(FromBgr(picture.style.answerColour));
+    // A shaped grid's walls, which run at every angle, are smoothed as the
+    // arrows are.
+    if (picture.marks || picture.shape) {
+        // Coverage 0 is the background and the last level the wall.
+        palette.firstBlend = static_cast<int>(colours.size());
+        palette.levels = PngPaletteLimit - palette.firstBlend + 1;
+        const int levels = palette.levels;
+        for (int q = 1; q < levels; ++q) {
+            if (transparent) {
+                colours.push_back({wall.r, wall.g, wall.b, static_cast<std::uint8_t>((q * 255 + levels / 2) / levels)});
+                continue;
+            }
+            const auto mix = [&](unsigned w, unsigned b) {
+                return static_cast<std::uint8_t>((w * static_cast<unsigned>(q) + b * static_cast<unsigned>(levels - q) +
+                                                  static_cast<unsigned>(levels) / 2) /
+                                                 static_cast<unsigned>(levels));
+            };
+            colours.push_back({mix(wall.r, back.r), mix(wall.g, back.g), mix(wall.b, back.b), 255});
+        }
+    }
+    const std::size_t n = colours.size();
+    palette.bits = n <= 2 ? 1 : n <= 4 ? 2 : 4;
+    return palette;
+}
+
+PngMarkCover SampledMarkCover(const MarkPolygon& given, double scale, int levels) {
+    // The corners in pixels, on the grid of the samples: 1/256 of a pixel
+    // across, a sample row down.
+    MarkPolygon mark = given;
+    for (PicturePoint& p : mark) {
+        p.x = std::round(p.x * scale * 256) / 256;
+        p.y = std::round(std::round(p.y * scale * 256) / 256 * MarkRows) / MarkRows;
+    }
+    double x0 = given[0].x, x1 = x0, y0 = given[0].y, y1 = y0;
+    for (const PicturePoint& p : given) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    PngMarkCover m;
+    m.left = static_cast<int>(std::floor(x0 * scale));
+    m.top = static_cast<int>(std::floor(y0 * scale));
+    m.width = static_cast<int>(std::ceil(x1 * scale)) - m.left + 1;
+    m.height = static_cast<int>(std::ceil(y1 * scale)) - m.top + 1;
+    std::vector<double> area(static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height));
+    std::vector<double> crossings;
+    const std::size_t n = mark.size();
+    for (int sy = 0; sy < m.height * MarkRows; ++sy) {
+        // The middle of the sample row, and where the polygon's sides cross
+        // it; between pairs of crossings lies the inside, each pixel
+        // covered by the length of it within the pixel.
+        const double y = m.top + (sy + 0.5) / MarkRows;
+        crossings.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            const PicturePoint& a = mark[i];
+            const PicturePoint& b = mark[(i + 1) % n];
+            if ((a.y <= y) == (b.y <= y)) continue;
+            crossings.push_back(a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x) - m.left);
+        }
+        std::sort(crossings.begin(), crossings.end());
+        double* row = area.data() + static_cast<std::ptrdiff_t>(sy / MarkRows) * m.width;
+        for (std::size_t c = 0; c + 1 < crossings.size(); c += 2) {
+            const double from = crossings[c], to = crossings[c + 1];
+            for (int x = std::max(0, static_cast<int>(std::floor(from))); x < std::min(m.width, static_cast<int>(std::ceil(to)));
+                 ++x)
+                row[x] += std::min(to, x + 1.0) - std::max(from, static_cast<double>(x));
+        }
+    }
+    // As an 8-bit cover first, then in levels, as cairo's cover is taken.
+    m.cover.resize(area.size());
+    for (std::size_t i = 0; i < area.size(); ++i) {
+        const long alpha = std::min(255L, std::lround(area[i] / MarkRows * 255));
+        m.cover[i] = static_cast<std::uint8_t>((alpha * levels + 127) / 255);
+    }
+    return m;
+}
+
+void LayMarkCover(const PngMarkCover& mark, const PngPalette& palette, const PngBand& band) {
+    const int y0 = std::max(mark.top, band.top);
+    const int y1 = std::min(mark.top + mark.height, band.top + band.rows);
+    for (int y = y0; y < y1; ++y) {
+        std::uint8_t* out = band.pixels + static_cast<std::ptrdiff_t>(y - band.top) * band.width;
+        for (int x = std::max(mark.left, 0); x < std::min(mark.left + mark.width, band.width); ++x) {
+            const int q = mark.cover[static_cast<std::size_t>((y - mark.top) * mark.width + (x - mark.left))];
+            if (q == 0 || out[x] != PngBackground) continue;
+            out[x] = palette.OfCover(q);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the square grid
+
+SquarePngRaster::SquarePngRaster(const MazePicture& picture, int dpi)
+    : picture_(picture),
+      dpi_(dpi),
+      pixels_(picture.shape ? PngPixelSize(picture.shape->Size().height / CellSize, picture.shape->Size().width / CellSize, dpi)
+                            : PngPixelSize(picture.grid.Rows(), picture.grid.Columns(), dpi)),
+      wall_(std::max(1, (picture.style.wallWidth * dpi + ReferenceDpi / 2) / ReferenceDpi)) {
+    // The answer's width in whole pixels, within the narrowest corridor.
+    const int pitch = Pixel(CellSize) - Pixel(0);
+    int narrowest = pitch;
+    for (int k = 1; k < 64; ++k)
+        narrowest = std::min(narrowest, Pixel(static_cast<long long>(k + 1) * CellSize) -
+                                            Pixel(static_cast<long long>(k) * CellSize));
+    const AnswerLine line = AnswerLineFor(wall_, narrowest, picture_.style.answerStyle);
+    answer_ = static_cast<int>(std::ceil(line.width - 1e-9));
+    dashed_ = line.dashed;
+    if (answer_ > narrowest - wall_ - 2 * std::max(1, narrowest / 20)) {
+        answer_ = std::max(1, narrowest - wall_ - 2 * std::max(1, narrowest / 20));
+        dashed_ = true;
+    }
+    dash_ = std::max(1, static_cast<int>(std::lround(line.dash)));
+    gap_ = std::max(1, static_cast<int>(std::lround(line.gap)));
+    if (picture.shape && picture.answerStrokes && !picture.answerStrokes->empty()) {
+        shapeAnswer_.push_back(picture.answerStrokes->front().from);
+        for (const Stroke& stroke : *picture.answerStrokes) shapeAnswer_.push_back(stroke.to);
+    }
+}
+
+// The pixel a line of the picture at units lies on: every line on whole
+// pixels, at every dpi.
+int SquarePngRaster::Pixel(long long units) const {
+    return static_cast<int>((units * dpi_ + ReferenceDpi / 2) / ReferenceDpi);
+}
+
+// The first pixel of a line w pixels wide on the picture's line at units.
+int SquarePngRaster::LineStart(long long units, int w) const { return Pixel(units) - w / 2; }
+
+// The first pixel of the answer's band in cell k (a row or a column): the
+// middle of the room between the cell's walls.
+int SquarePngRaster::AnswerStart(int k) const {
+    const int from = LineStart(static_cast<long long>(k) * CellSize, wall_) + wall_;
+    const int to = LineStart(static_cast<long long>(k + 1) * CellSize, wall_);
+    return from + (to - from - answer_) / 2;
+}
+
+void SquarePngRaster::Draw(const PngBand& band, std::span<const PngMarkCover> marks, const PngPalette& palette) const {
+    std::memset(band.pixels, PngBackground, static_cast<std::size_t>(band.width) * static_cast<std::size_t>(band.rows));
+    // The cell rows whose walls reach the band, a wall's width of room on
+    // either side.
+    const double scale = static_cast<double>(dpi_) / ReferenceDpi;
+    const int firstRow = std::max(0, static_cast<int>(std::floor((band.top - wall_) / scale / CellSize)) - 1);
+    const int lastRow = std::min(picture_.grid.Rows() - 1,
+                                 static_cast<int>(std::ceil((band.top + band.rows + wall_) / scale / CellSize)) + 1);
+    if (picture_.shape) {
+        DrawShapeWalls(band);
+    } else {
+        DrawWalls(band, firstRow, lastRow);
+    }
+    for (const PngMarkCover& mark : marks) LayMarkCover(mark, palette, band);
+    if (picture_.answer || !shapeAnswer_.empty()) DrawAnswer(band);
+}
+
+// A shape's walls, each a stroke along the cells' lines.
+void SquarePngRaster::DrawShapeWalls(const PngBand& band) const {
+    struct Walls : StrokeSink {
+        const SquarePngRaster* raster;
+        const PngBand* band;
+        void Add(const Stroke& s) override {
+            const auto cell = [](double units) { return static_cast<int>(std::lround(units / CellSize)); };
+            raster->WallLine(*band, cell(std::min(s.from.x, s.to.x)), cell(std::min(s.from.y, s.to.y)),
+                             cell(std::max(s.from.x, s.to.x)), cell(std::max(s.from.y, s.to.y)));
+        }
+    } walls;
+    walls.raster = this;
+    walls.band = &band;
+    picture_.shape->Walls(walls);
+}
+
+// Fills pixels x0 to x1 (excluded) of rows y0 to y1 with colour, what lies
+// in the band.
+void SquarePngRaster::Fill(const PngBand& band, int x0, int y0, int x1, int y1, std::uint8_t colour) const {
+    x0 = std::max(x0, 0), x1 = std::min(x1, band.width);
+    y0 = std::max(y0, band.top), y1 = std::min(y1, band.top + band.rows);
+    if (x0 >= x1) return;
+    for (int y = y0; y < y1; ++y)
+        std::memset(band.pixels + static_cast<std::ptrdiff_t>(y - band.top) * band.width + x0, colour,
+                    static_cast<std::size_t>(x1 - x0));
+}
+
+// A wall from the picture's line (x0, y0) to (x1, y1), in cells, square caps.
+void SquarePngRaster::WallLine(const PngBand& band, int x0, int y0, int x1, int y1) const {
+    const int left = LineStart(static_cast<long long>(x0) * CellSize, wall_);
+    const int top = LineStart(static_cast<long long>(y0) * CellSize, wall_);
+    Fill(band, left, top, LineStart(static_cast<long long>(x1) * CellSize, wall_) + wall_,
+         LineStart(static_cast<long long>(y1) * CellSize, wall_) + wall_, PngWall);
+}
+
+// The walls of the cells of rows firstRow to lastRow: each cell's top and
+// right side where they stand, each row's tops joined into runs.
+void SquarePngRaster::DrawWalls(const PngBand& band, int firstRow, int lastRow) const {
+    const TMaze& grid = picture_.grid;
+    const int rows = grid.Rows();
+    const int cols = grid.Columns();
+    for (int r = std::max(1, firstRow); r <= std::min(rows - 2, lastRow); ++r) {
+        const std::uint8_t* row = grid[r];
+        int start = -1;
+        for (int j = 1; j <= cols - 1; ++j) {
+            const bool wall = j <= cols - 2 && (row[j] & WallTop) != 0;
+            if (wall && start < 0) start = j;
+            if (!wall && start >= 0) {
+                WallLine(band, start, r, j, r);
+                start = -1;
+            }
+        }
+        for (int j = 1; j <= cols - 2; ++j)
+            if ((row[j] & WallRight) != 0) WallLine(band, j + 1, r, j + 1, r + 1);
+    }
+    // The outline the cells do not hold: the left side below the entrance,
+    // and the bottom.
+    WallLine(band, 1, 2, 1, rows - 1);
+    if (lastRow >= rows - 2) WallLine(band, 1, rows - 1, cols - 1, rows - 1);
+}
+
+// A point of the answer's polyline as the pixels it covers: a cell's middle
+// band across and down, or the entrance's or the exit's outer edge on the
+// outline.
+SquarePngRaster::Span SquarePngRaster::AnswerSpan(double units) const {
+    const double cells = units / CellSize;
+    const int k = static_cast<int>(std::floor(cells));
+    if (cells - k > 0.25) {
+        const int start = AnswerStart(k);
+        return {start, start + answer_};
+    }
+    // On a line: the outline at the entrance (open to the left) or the exit.
+    const int line = LineStart(static_cast<long long>(k) * CellSize, wall_);
+    if (k <= 1) return {line, line + 1};
+    return {line + wall_ - 1, line + wall_};
+}
+
+// The answer's polyline in the band: each stretch the box of its two
+// points, so that its corners are square. Dashed, each stretch is laid
+// pixel by pixel from the middle of one point to the next, each on or off
+// by its distance along the whole line, and a corner's square with the
+// pixel at its middle.
+void SquarePngRaster::DrawAnswer(const PngBand& band) const {
+    const std::vector<PicturePoint>& points = picture_.shape ? shapeAnswer_ : *picture_.answer;
+    if (points.empty()) return;
+    const int period = dash_ + gap_;
+    const auto on = [&](int along) { return along % period < dash_; };
+    const auto middle = [](const Span& s) { return s.from + (s.to - s.from) / 2; };
+    int along = 0;  // pixels of the line before the current point's middle
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const Span ax = AnswerSpan(points[i].x), ay = AnswerSpan(points[i].y);
+        const Span bx = AnswerSpan(points[i + 1].x), by = AnswerSpan(points[i + 1].y);
+        if (!dashed_) {
+            Fill(band, std::min(ax.from, bx.from), std::min(ay.from, by.from), std::max(ax.to, bx.to),
+                 std::max(ay.to, by.to), PngAnswer);
+            continue;
+        }
+        if (i > 0 && on(along)) Fill(band, ax.from, ay.from, ax.to, ay.to, PngAnswer);
+        const bool across = points[i].y == points[i + 1].y;
+        const int a = across ? middle(ax) : middle(ay);
+        const int b = across ? middle(bx) : middle(by);
+        const int step = b >= a ? 1 : -1;
+        for (int t = a;; t += step) {
+            if (on(along + (t - a) * step)) {
+                if (across) {
+                    Fill(band, t, ay.from, t + 1, ay.to, PngAnswer);
+                } else {
+                    Fill(band, ax.from, t, ax.to, t + 1, PngAnswer);
+                }
+            }
+            if (t == b) break;
+        }
+        along += (b - a) * step;
+    }
+}
+
+// ---------------------------------------------------------------- scanlines
+
+std::size_t PngScanlineBytes(int width, int bits) {
+    return 1 + (static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 7) / 8;
+}
+
+void PackPngScanlines(const PngBand& band, int bits, std::uint8_t* out) {
+    const std::size_t bytes = PngScanlineBytes(band.width, bits);
+    const int perByte = 8 / bits;
+    for (int y = 0; y < band.rows; ++y) {
+        const std::uint8_t* in = band.pixels + static_cast<std::ptrdiff_t>(y) * band.width;
+        std::uint8_t* line = out + static_cast<std::ptrdiff_t>(y) * static_cast<std::ptrdiff_t>(bytes);
+        std::memset(line, 0, bytes);  // the filter byte: none
+        for (int x = 0; x < band.width; ++x)
+            line[1 + x / perByte] |= static_cast<std::uint8_t>(in[x] << (8 - bits - (x % perByte) * bits));
+    }
+}
+
+}  // namespace maze

@@ -251,9 +251,7 @@ std::string OnlyWith(std::string_view option, std::string_view other) {
 // The option's combination with the formats that read it.
 std::string OnlyWithFormat(std::string_view option, const std::vector<std::string_view>& names) {
     if (names.empty()) return Text("%1$s: このビルドには、これを使う形式がありません", option);
-    std::string formats;
-    for (std::size_t i = 0; i < names.size(); ++i) formats += (i == 0 ? "" : Text(" または ")) + std::string(names[i]);
-    return OnlyWith(option, "--format " + formats);
+    return OnlyWith(option, "--format " + ListOf(names));
 }
 
 maze::FormatOptions FormatOptionsOf(const Options& o) {
@@ -675,6 +673,17 @@ std::optional<std::string_view> LanguageArgument(int argc, const char* const* ar
     return language;
 }
 
+namespace {
+
+// The option an argument names, without a value given after '='.
+std::string_view OptionName(std::string_view arg) {
+    if (arg == "-h") return "--help";
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) return arg.substr(0, eq);
+    return arg;
+}
+
+}  // namespace
+
 Options ParseArguments(int argc, const char* const* argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -691,7 +700,10 @@ Options ParseArguments(int argc, const char* const* argv) {
         if (entry->value.empty()) {
             if (value) throw UsageError(Text("%1$s: 値は取りません", name));
         } else if (!value) {
-            if (i + 1 >= argc) throw UsageError(Text("%1$s: 値がありません", name));
+            // An option where the value should be is a value left out
+            // ("--title --name-line"), not a title of that text.
+            if (i + 1 >= argc || FindOption(OptionName(argv[i + 1])))
+                throw UsageError(Text("%1$s: 値がありません", name));
             value = argv[++i];
         }
         entry->parse(options, name, value.value_or(std::string_view()));

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "maze/drawing.h"
@@ -329,6 +331,16 @@ NameLinePlaces PlaceNameLine(double paperWidth, double baseline, const NameLineW
         word(words.day, x + blank + space / 2);
     }
     return places;
+}
+
+Message TitleFontRefusal(std::span<const char32_t> missing) {
+    std::string names;
+    for (const char32_t c : missing) {
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+    return Message("題名の字 %1$s を描けるフォントがこのシステムにありません", {names});
 }
 
 }  // namespace maze

@@ -337,13 +337,40 @@
         settings.algorithm !== Fields.algorithm.default)
       errors.algorithm = {key: 'carvingRated'};
     if (!Object.keys(errors).length) {
-      const refused = await ask('check', {settings: coreSettings(settings)});
+      const check = coreSettings(settings);
+      if (check.title) check.titleMissing = undrawableCharacters(check.title);
+      const refused = await ask('check', {settings: check});
       for (const [name, message] of Object.entries(refused)) {
         errors[name] = message.page ? {key: message.page, ...message.values}
                      : {message, remedy: name === 'dpi' ? 'lowerDpi' : name === 'width' ? 'smaller' : null};
       }
     }
     return {settings, errors};
+  }
+
+  // The code points of the text's characters that no font of the browser's
+  // draws in the print view's sheets: the browser falls back to the
+  // system's fonts by itself, as mazegen does through fontconfig, and a
+  // character that none of them has is drawn as the missing glyph, the same
+  // picture as a code point no font has (U+0378, unassigned). Spaces are
+  // left alone: their picture is empty whatever the font.
+  function undrawableCharacters(text) {
+    const side = 64;
+    const context = new OffscreenCanvas(side, side).getContext('2d', {willReadFrequently: true});
+    context.font = '48px "IPAGothic", sans-serif';  // the sheets' words' font (page.css)
+    context.textBaseline = 'middle';
+    const picture = (character) => {
+      context.clearRect(0, 0, side, side);
+      context.fillText(character, 4, side / 2);
+      return `${context.measureText(character).width} ${context.getImageData(0, 0, side, side).data.join()}`;
+    };
+    const none = picture('\u0378');
+    const missing = [];
+    for (const character of new Set(text)) {
+      if (/\s/u.test(character)) continue;
+      if (picture(character) === none) missing.push(character.codePointAt(0));
+    }
+    return missing;
   }
 
   // The settings as the module takes them: those that mean nothing without

@@ -344,6 +344,14 @@ val Check(val settingsValue) {
             out.set(field, MessageValue(refusal.reason));
         }
     }
+    // A title the print view cannot draw: the characters that the page found
+    // no font of the browser's to draw (titleMissing, their code points).
+    const val titleMissing = settingsValue["titleMissing"];
+    if (!titleMissing.isUndefined() && !titleMissing.isNull() && titleMissing["length"].as<int>() > 0) {
+        std::vector<char32_t> missing;
+        for (const unsigned point : emscripten::vecFromJSArray<unsigned>(titleMissing)) missing.push_back(point);
+        out.set("title", MessageValue(maze::TitleFontRefusal(missing)));
+    }
     // The page's files are made beside its booklet: their format's limits hold.
     const maze::Message why = settings.format == WebFormat::Png
                                   ? maze::PngRefusal(run.height, run.width, run.formatOptions)

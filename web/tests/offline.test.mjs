@@ -51,6 +51,15 @@ function zipEntries(zip) {
   return names.map((name) => entry(name, spawnSync('unzip', ['-p', zip, name], {maxBuffer: 1 << 28}).stdout));
 }
 
+// The promise, or a failure naming what did not happen within the limit.
+function within(promise, what, limitMs = 30000) {
+  let timer;
+  const limit = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: not within ${limitMs} ms`)), limitMs);
+  });
+  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
+}
+
 // Waits until the expression is true in the page, which may open again
 // meanwhile.
 async function eventually(page, expression, limitMs = 30000) {
@@ -74,7 +83,7 @@ async function pressAndDownload(page) {
   await session.allowDownloads(folder('maze-web-download-'));
   const finished = downloadFinished();
   await page.evaluate("document.getElementById('download').click()");
-  return finished;
+  return within(finished, 'the download');
 }
 
 describe('served over http', () => {
@@ -127,7 +136,7 @@ describe('served over http', () => {
   test('after the first visit the page opens and makes mazes with the server gone; a new version takes over',
        {timeout: 90000}, async () => {
          const page = await session.browser.newPage({serviceWorker: true});
-         await page.open(server.url);
+         await within(page.open(server.url), 'the first visit');
          await page.until("navigator.serviceWorker.ready.then((r) => r.active.state === 'activated')");
          // The page of the first visit is the worker's too, and the cache
          // holds every file of the site.
@@ -143,12 +152,12 @@ describe('served over http', () => {
          // No server: the page opens from the cache, with its settings in
          // the address, and its module makes mazegen's bytes; the zip's
          // workers too.
-         await server.close();
+         await within(server.close(), 'the server\'s end');
          const settings = {width: 400, height: 300, count: 3, seed: '12', format: 'svg', answer: true};
          const query = new URLSearchParams({...settings, answer: '1'});
-         await page.open(`${server.url}?${query}`);
+         await within(page.open(`${server.url}?${query}`), 'the page opened with no server');
          assert.equal(await page.evaluate("document.getElementById('width').value"), '400');
-         const made = await page.evaluate(makeExpression(settings));
+         const made = await within(page.evaluate(makeExpression(settings)), 'make() with no server');
          assert.deepEqual(made.map((f) => [numbered(f.name), f.sha256]), mazegenFiles(settings));
          assert.deepEqual(zipEntries(await pressAndDownload(page)), mazegenFiles(settings));
          assert.deepEqual(page.blocked, []);
@@ -162,7 +171,7 @@ describe('served over http', () => {
          const html = readFileSync(join(site, 'index.html'), 'utf8');
          writeFileSync(join(site, 'index.html'), html.replace(/content="mazemaker [^"]*"/, 'content="mazemaker next"'));
          server = await serve(site, {port: server.port});
-         await page.open(server.url);
+         await within(page.open(server.url), 'the page opened again');
          await eventually(page, "document.querySelector('meta[name=generator]')?.content === 'mazemaker next' && " +
                                 "document.body.dataset.ready === 'true'");
          assert.deepEqual(await page.evaluate('caches.keys()'), ['mazemaker-next']);
@@ -177,7 +186,7 @@ describe('the zip', () => {
   });
   after(() => server?.close());
 
-  test('its entries are mazegen\'s files, the large ones deflated on workers, more than run at once', {timeout: 90000},
+  test('its entries are mazegen\'s files, the large ones deflated on workers, more of them than workers', {timeout: 90000},
        async () => {
          const page = await session.browser.newPage();
          // Ten mazes and their answers, each a few megabytes, and the small

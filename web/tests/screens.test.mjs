@@ -88,3 +88,29 @@ describe('on every screen', () => {
     });
   }
 });
+
+// Keys through the form on a phone: each field the focus reaches is
+// scrolled into view clear of the create bar kept over the page's foot,
+// not left under it.
+test('the focus is never hidden under the create bar', {timeout: 60000}, async () => {
+  const page = await session.browser.newPage();
+  await page.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 1, mobile: true});
+  await page.open(session.server.url);
+  await page.evaluate("document.getElementById('more').open = true");
+  const where = `(() => {
+    const e = document.activeElement;
+    const bar = document.getElementById('create-bar');
+    const r = e.getBoundingClientRect();
+    return {id: e.id || e.tagName, inBar: bar.contains(e), bottom: r.bottom, barTop: bar.getBoundingClientRect().top,
+            beforeBar: Boolean(bar.compareDocumentPosition(e) & Node.DOCUMENT_POSITION_PRECEDING)};
+  })()`;
+  let reached = 0;
+  for (let press = 0; press < 80; ++press) {
+    await page.press('Tab');
+    const focus = await page.evaluate(where);
+    if (focus.inBar || !focus.beforeBar) break;
+    ++reached;
+    assert.ok(focus.bottom <= focus.barTop + 0.5, `${focus.id} ends at ${focus.bottom}, under the bar from ${focus.barTop}`);
+  }
+  assert.ok(reached >= 20, `the focus went through ${reached} fields`);
+});

@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {describe, test} from 'node:test';
 
@@ -210,6 +211,29 @@ function mazegenRefusal(args) {
   assert.equal(run.status, 2, run.stderr);
   return run.stderr.split('\n')[0];
 }
+
+describe('a title the print view cannot draw', () => {
+  test('a character no font of the system has is refused beside the title with mazegen\'s reason', {timeout: 30000},
+       async () => {
+    const page = await session.browser.newPage();
+    // U+0379 is assigned to no character: no font has it.
+    const title = 'さんすう \u0379';
+    await page.open(`${session.server.url}?${new URLSearchParams({paper: 'a4', title, lang: 'en', auto: ''})}`);
+    await page.until("document.body.dataset.ready === 'true'");
+    const shown = await page.evaluate("document.getElementById('title-error').textContent");
+    const run = spawnSync(mazegen, ['--lang', 'en', '--paper', 'a4', '--title', title], {encoding: 'utf8', cwd: tmpdir()});
+    assert.equal(run.status, 1, run.stderr);
+    const reason = run.stderr.split('\n')[0].replace(/^mazegen: /, '');
+    assert.equal(shown.toLowerCase(), reason.toLowerCase());
+    assert.match(shown, /U\+0379$/);
+    assert.equal(await page.evaluate("document.getElementById('result').hidden"), true);
+    // The same title without it prints.
+    const printable = new URLSearchParams({paper: 'a4', title: 'さんすう', lang: 'en', auto: ''});
+    await page.open(`${session.server.url}?${printable}`);
+    await page.until("document.body.dataset.ready === 'true' && !document.getElementById('result').hidden");
+    assert.equal(await page.evaluate("document.getElementById('title-error').textContent"), '');
+  });
+});
 
 describe('what a paper cannot hold', () => {
   test('200 × 200 on A4 is refused beside the paper with mazegen\'s reason: cells under 1 mm', {timeout: 30000}, async () => {

@@ -797,13 +797,7 @@ Message UnprintableTitleRefusal(const std::string& title) {
     std::vector<char32_t> missing;
     CaptionFontRuns(title, &missing);
     if (missing.empty()) return {};
-    std::string names;
-    for (const char32_t c : missing) {
-        char name[16];
-        std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
-        names += (names.empty() ? "" : ", ") + std::string(name);
-    }
-    return Message("題名の字 %1$s を描けるフォントがこのシステムにありません", {names});
+    return TitleFontRefusal(missing);
 }
 
 std::unique_ptr<RunDocument> MakeBooklet(const BookletSettings& settings, const Opener& open,

@@ -14,6 +14,7 @@
 
 #include "maze/drawing.h"
 #include "maze/language.h"
+#include "maze/message.h"
 
 namespace maze {
 
@@ -210,6 +211,10 @@ double FootCodeBaseline(const Paper& paper);
 // むずかしさ ★★★☆☆  20240203160506  02M0-E082-0B8" ("No. 1 Answer ...").
 std::string BookletCaption(int number, int rating, const std::string& stamp, const std::string& code, bool answer,
                            Language language);
+// Why a title cannot be printed: its characters that no font of the system
+// draws (missing, not empty), named "U+1F431", for any drawing code that
+// can tell them.
+Message TitleFontRefusal(std::span<const char32_t> missing);
 // A maze page's line of codes in small print, its mazes' numbers and codes:
 // "1: 02M0-E082-0B8   2: ...".
 std::string BookletFootCodes(std::span<const std::pair<int, std::string>> codes);

@@ -234,6 +234,9 @@ const SlotGrid& AnswerGrid(const BookletSettings& settings) {
 
 int PagesOf(int count, int perPage) { return count <= 0 ? 0 : (count + perPage - 1) / perPage; }
 
+// Whether a doorway's arrow stands above or below the maze rather than beside it.
+bool FacesUpOrDown(const Doorway& doorway) { return std::abs(doorway.direction.y) > std::abs(doorway.direction.x); }
+
 }  // namespace
 
 int BookletPages(int count, const BookletSettings& settings) {
@@ -465,6 +468,7 @@ private:
         options.cellPoints = layout.cellPoints;
         options.wallPoints = layout.wallPoints;
         options.marks = settings_.marks;
+        options.marksUpright = settings_.marks && FacesUpOrDown(maze.Entrance()) && FacesUpOrDown(maze.Exit());
         options.answerStyle = settings_.style.answerStyle;
         const SlotPlacement place = PlaceInSlot(layout.paper, answerPage ? AnswerGrid(settings_) : layout.grid, slot_,
                                                 maze.Size(), settings_.style.wallWidth, options);

@@ -47,14 +47,14 @@ function mazegenFiles(settings) {
   return runMazegen(settings, folder('maze-web-mazegen-')).map((f) => entry(f.name, f.bytes));
 }
 
-// The path of the next download once it is complete.
+// The path of the next download once it is complete; one cancelled fails.
 function downloadFinished() {
-  return new Promise((resolvePromise) => {
+  return new Promise((resolvePromise, reject) => {
     const listener = (message) => {
-      if (message.method === 'Browser.downloadProgress' && message.params.state === 'completed') {
-        browser.listeners.delete(listener);
-        resolvePromise(message.params.filePath);
-      }
+      if (message.method !== 'Browser.downloadProgress' || message.params.state === 'inProgress') return;
+      browser.listeners.delete(listener);
+      if (message.params.state === 'completed') resolvePromise(message.params.filePath);
+      else reject(new Error(`the download ended ${message.params.state}`));
     };
     browser.listeners.add(listener);
   });

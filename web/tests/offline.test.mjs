@@ -5,34 +5,19 @@
 // file from a file path, without a service worker and zipping the same.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
-import {cpSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {cpSync, readFileSync, writeFileSync} from 'node:fs';
 import {basename, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
-import {Browser, makeExpression, numbered, runMazegen, serve, sha256, singleFile, siteDir, temporaryFolder}
-  from './browser.mjs';
+import {Browser, makeExpression, numbered, runMazegen, serve, sha256, singleFile, siteDir} from './browser.mjs';
+import {useBrowser} from './session.mjs';
 import {readPng} from './png.mjs';
 import {readXpm} from '../tools/icon.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
-let browser;
-const folders = [];
-
-function folder(prefix) {
-  const path = temporaryFolder(prefix);
-  folders.push(path);
-  return path;
-}
-
-before(async () => {
-  browser = await Browser.launch();
-}, {timeout: 30000});
-
-after(async () => {
-  await browser?.close();
-  for (const path of folders) rmSync(path, {recursive: true, force: true});
-});
+const session = useBrowser({serving: false});
+const {folder} = session;
 
 const shown = (id) => `document.getElementById('${id}').textContent`;
 
@@ -52,11 +37,11 @@ function downloadFinished() {
   return new Promise((resolvePromise, reject) => {
     const listener = (message) => {
       if (message.method !== 'Browser.downloadProgress' || message.params.state === 'inProgress') return;
-      browser.listeners.delete(listener);
+      session.browser.listeners.delete(listener);
       if (message.params.state === 'completed') resolvePromise(message.params.filePath);
       else reject(new Error(`the download ended ${message.params.state}`));
     };
-    browser.listeners.add(listener);
+    session.browser.listeners.add(listener);
   });
 }
 
@@ -95,8 +80,7 @@ async function eventually(page, expression, limitMs = 30000) {
 async function pressAndDownload(page) {
   await page.evaluate("document.getElementById('create').click()");
   await page.until(`${shown('status')} === '作成しました。'`, 60000);
-  await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder('maze-web-download-'),
-                                                     eventsEnabled: true});
+  await session.allowDownloads(folder('maze-web-download-'));
   const finished = downloadFinished();
   await page.evaluate("document.getElementById('download').click()");
   return within(finished, 'the download');
@@ -116,7 +100,7 @@ describe('served over http', () => {
 
   test('the manifest names the app, its start and its icons, and the browser finds it installable', {timeout: 30000},
        async () => {
-         const page = await browser.newPage({serviceWorker: true});
+         const page = await session.browser.newPage({serviceWorker: true});
          await page.open(server.url);
          const {url, errors, data} = await page.send('Page.getAppManifest');
          assert.equal(url, `${server.url}manifest.webmanifest`);
@@ -151,7 +135,7 @@ describe('served over http', () => {
 
   test('after the first visit the page opens and makes mazes with the server gone; a new version takes over',
        {timeout: 90000}, async () => {
-         const page = await browser.newPage({serviceWorker: true});
+         const page = await session.browser.newPage({serviceWorker: true});
          await within(page.open(server.url), 'the first visit');
          await page.until("navigator.serviceWorker.ready.then((r) => r.active.state === 'activated')");
          // The page of the first visit is the worker's too, and the cache
@@ -204,7 +188,7 @@ describe('the zip', () => {
 
   test('its entries are mazegen\'s files, the large ones deflated on workers, more of them than workers', {timeout: 90000},
        async () => {
-         const page = await browser.newPage();
+         const page = await session.browser.newPage();
          // Ten mazes and their answers, each a few megabytes, and the small
          // table of measures.
          const settings = {width: 500, height: 400, count: 10, seed: '31', format: 'wmf', answer: true, stats: true};
@@ -217,7 +201,7 @@ describe('the zip', () => {
 
   test('Cancel while the workers deflate frees the page at once, and the next run makes mazegen\'s files',
        {timeout: 90000}, async () => {
-         const page = await browser.newPage();
+         const page = await session.browser.newPage();
          await page.open(`${server.url}?width=1000&height=1000&count=30&seed=4&format=wmf`);
          await page.evaluate("document.getElementById('create').click()");
          // The run is over and the first entries are in the archive: the
@@ -236,7 +220,7 @@ describe('the zip', () => {
 describe('the single file', () => {
   test('opened from a file path it has no service worker, asks for nothing, and zips on workers', {timeout: 60000},
        async () => {
-         const page = await browser.newPage({serviceWorker: true});
+         const page = await session.browser.newPage({serviceWorker: true});
          await page.open(`file://${singleFile}?width=500&height=400&count=3&seed=8&format=wmf`);
          assert.equal(await page.evaluate("document.querySelector('link[rel=manifest], script[src=\"offline.js\"]')"), null);
          assert.equal(await page.evaluate('navigator.serviceWorker?.controller ?? null'), null);

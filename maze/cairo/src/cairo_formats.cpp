@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "cairo_common.h"
 #include "caption_font.h"
@@ -19,14 +20,12 @@ void SetColour(cairo_t* cr, std::uint32_t bgr) {
     cairo_set_source_rgb(cr, (bgr & 0xFFu) / 255.0, ((bgr >> 8) & 0xFFu) / 255.0, ((bgr >> 16) & 0xFFu) / 255.0);
 }
 
-void DrawAnswer(cairo_t* cr, const PictureStyle& style, const std::vector<PicturePoint>& answer,
-                const AnswerLine& line) {
-    if (answer.empty()) return;
-    cairo_new_path(cr);
-    cairo_move_to(cr, answer.front().x, answer.front().y);
-    for (const PicturePoint& p : answer) cairo_line_to(cr, p.x, p.y);
+namespace {
+
+// Strokes the path as the answer's line, dashed with square-cut ends or
+// solid with round ones, and leaves the dash unset again.
+void StrokeAnswer(cairo_t* cr, const PictureStyle& style, const AnswerLine& line) {
     cairo_set_line_width(cr, line.width);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     if (line.dashed) {
         const double dashes[] = {line.dash, line.gap};
         cairo_set_dash(cr, dashes, 2, 0);
@@ -39,15 +38,30 @@ void DrawAnswer(cairo_t* cr, const PictureStyle& style, const std::vector<Pictur
     cairo_set_dash(cr, nullptr, 0, 0);
 }
 
-void DrawMarks(cairo_t* cr, const TMaze& grid, double stretch) {
+// The entrance's and exit's marks, filled in the current colour.
+void FillMarks(cairo_t* cr, std::span<const MarkPolygon> marks) {
     cairo_new_path(cr);
-    for (const MarkPolygon& mark : EntranceExitMarks(grid, stretch)) {
+    for (const MarkPolygon& mark : marks) {
         cairo_move_to(cr, mark.front().x, mark.front().y);
         for (const PicturePoint& p : mark) cairo_line_to(cr, p.x, p.y);
         cairo_close_path(cr);
     }
     cairo_fill(cr);
 }
+
+}  // namespace
+
+void DrawAnswer(cairo_t* cr, const PictureStyle& style, const std::vector<PicturePoint>& answer,
+                const AnswerLine& line) {
+    if (answer.empty()) return;
+    cairo_new_path(cr);
+    cairo_move_to(cr, answer.front().x, answer.front().y);
+    for (const PicturePoint& p : answer) cairo_line_to(cr, p.x, p.y);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    StrokeAnswer(cr, style, line);
+}
+
+void DrawMarks(cairo_t* cr, const TMaze& grid, double stretch) { FillMarks(cr, EntranceExitMarks(grid, stretch)); }
 
 void DrawWalls(cairo_t* cr, const TMaze& grid, const PictureStyle& style, double wallUnits) {
     cairo_new_path(cr);
@@ -104,31 +118,12 @@ void DrawShapedPicture(cairo_t* cr, const GridGeometry& shape, const PictureStyl
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     SetColour(cr, style.wallColour);
     cairo_stroke(cr);
-    if (marks) {
-        cairo_new_path(cr);
-        for (const MarkPolygon& mark : DoorwayMarks(shape, lines.markStretch)) {
-            cairo_move_to(cr, mark.front().x, mark.front().y);
-            for (const PicturePoint& p : mark) cairo_line_to(cr, p.x, p.y);
-            cairo_close_path(cr);
-        }
-        cairo_fill(cr);
-    }
+    if (marks) FillMarks(cr, DoorwayMarks(shape, lines.markStretch));
     if (!answer || answer->empty()) return;
     cairo_new_path(cr);
     cairo_move_to(cr, answer->front().from.x, answer->front().from.y);
     for (const Stroke& s : *answer) AddStroke(cr, s);
-    const AnswerLine& line = lines.answer;
-    cairo_set_line_width(cr, line.width);
-    if (line.dashed) {
-        const double dashes[] = {line.dash, line.gap};
-        cairo_set_dash(cr, dashes, 2, 0);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    } else {
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    }
-    SetColour(cr, style.answerColour);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    StrokeAnswer(cr, style, lines.answer);
 }
 
 }  // namespace cairo
@@ -238,6 +233,9 @@ const SlotGrid& AnswerGrid(const BookletSettings& settings) {
 }
 
 int PagesOf(int count, int perPage) { return count <= 0 ? 0 : (count + perPage - 1) / perPage; }
+
+// Whether a doorway's arrow stands above or below the maze rather than beside it.
+bool FacesUpOrDown(const Doorway& doorway) { return std::abs(doorway.direction.y) > std::abs(doorway.direction.x); }
 
 }  // namespace
 
@@ -470,6 +468,7 @@ private:
         options.cellPoints = layout.cellPoints;
         options.wallPoints = layout.wallPoints;
         options.marks = settings_.marks;
+        options.marksUpright = settings_.marks && FacesUpOrDown(maze.Entrance()) && FacesUpOrDown(maze.Exit());
         options.answerStyle = settings_.style.answerStyle;
         const SlotPlacement place = PlaceInSlot(layout.paper, answerPage ? AnswerGrid(settings_) : layout.grid, slot_,
                                                 maze.Size(), settings_.style.wallWidth, options);

@@ -1098,6 +1098,15 @@ TEST(BookletTest, ArrowsAtLeastFourMillimetresLong) {
     EXPECT_LE(ink, 45);
 }
 
+// Page number page of the PDF rendered at 72 dpi, a pixel a point.
+Image PageAt72Dpi(const test::TempDir& dir, const fs::path& pdf, int page) {
+    const fs::path png = dir.Path() / ("page" + std::to_string(page) + ".png");
+    EXPECT_TRUE(RunTool(MAZE_PDFTOPPM, "-r 72 -png -singlefile -f " + std::to_string(page) + " -l " +
+                                       std::to_string(page) + " " + Quote(pdf.string()),
+                        png));
+    return DecodePng(png);
+}
+
 // Rendered at 72 dpi, a pixel a point: the maze of a one-a-page booklet
 // fills the printable width inside the margins, the bottom margin holds the
 // page number alone, centred, and answer pages alone show the answer
@@ -1105,13 +1114,7 @@ TEST(BookletTest, ArrowsAtLeastFourMillimetresLong) {
 TEST(BookletTest, MazeFillsThePrintableAreaAndAnswersFollow) {
     test::TempDir dir;
     const fs::path pdf = RunBooklet(dir, 2, "a4", 1, true, 30);
-    const auto render = [&](int page) {
-        const fs::path png = dir.Path() / ("page" + std::to_string(page) + ".png");
-        EXPECT_TRUE(RunTool(MAZE_PDFTOPPM, "-r 72 -png -singlefile -f " + std::to_string(page) + " -l " +
-                                           std::to_string(page) + " " + Quote(pdf.string()),
-                        png));
-        return DecodePng(png);
-    };
+    const auto render = [&](int page) { return PageAt72Dpi(dir, pdf, page); };
     const double margin = 15 / 25.4 * 72;
     for (int page = 1; page <= 4; ++page) {
         SCOPED_TRACE("page " + std::to_string(page));
@@ -1162,13 +1165,7 @@ TEST(BookletTest, AnswerPagesShowTheMazesOfTheRunsCarving) {
         SCOPED_TRACE(std::string(maze::AlgorithmName(algorithm)));
         test::TempDir dir;
         const fs::path pdf = RunBooklet(dir, 2, "a4", 1, true, 30, algorithm);
-        const auto render = [&](int page) {
-            const fs::path png = dir.Path() / ("page" + std::to_string(page) + ".png");
-            EXPECT_TRUE(RunTool(MAZE_PDFTOPPM, "-r 72 -png -singlefile -f " + std::to_string(page) + " -l " +
-                                               std::to_string(page) + " " + Quote(pdf.string()),
-                            png));
-            return DecodePng(png);
-        };
+        const auto render = [&](int page) { return PageAt72Dpi(dir, pdf, page); };
         const auto dark = [](const Rgba& p) { return p.r + p.g + p.b < 300; };
         const auto reddish = [](const Rgba& p) { return p.r > p.g + 60; };
         for (int page = 1; page <= 2; ++page) {

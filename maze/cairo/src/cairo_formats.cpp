@@ -489,8 +489,12 @@ private:
     void Caption(int number, bool answerPage, int rating, const SlotPlacement& place) {
         const BookletLayout& layout = settings_.layout;
         const std::string code = settings_.code ? settings_.code(number) : std::string();
+        // A rated maze's stars follow its number, on its answer page too; the
+        // maze page's codes go to its foot.
         const std::string caption = BookletCaption(number, rating, settings_.stamp, code, answerPage, layout.language);
         footCodes_.emplace_back(number, code);
+        // A long caption in a narrow slot gets a smaller font rather than
+        // running into its neighbour.
         ShowCentred(caption, CaptionPoints, place.captionCentreX, place.captionBaseline, place.slot.width);
         const SlotGrid& pageGrid = answerPage ? AnswerGrid(settings_) : layout.grid;
         if (++slot_ == pageGrid.perPage) EndPage();
@@ -546,19 +550,7 @@ private:
                 keptRuns_ += runs + path.size();
             }
         }
-
-        const BookletLayout& layout = settings_.layout;
-        const std::string code = settings_.code ? settings_.code(number) : std::string();
-        // A rated maze's stars follow its number, on its answer page too; the
-        // maze page's codes go to its foot.
-        const std::string caption = BookletCaption(number, rating, settings_.stamp, code, answerPage, layout.language);
-        footCodes_.emplace_back(number, code);
-        // A long caption in a narrow slot gets a smaller font rather than
-        // running into its neighbour.
-        ShowCentred(caption, CaptionPoints, place.captionCentreX, place.captionBaseline, place.slot.width);
-
-        const SlotGrid& pageGrid = answerPage ? AnswerGrid(settings_) : layout.grid;
-        if (++slot_ == pageGrid.perPage) EndPage();
+        Caption(number, answerPage, rating, place);
         return recorded;
     }
 

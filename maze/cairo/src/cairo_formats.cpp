@@ -244,7 +244,10 @@ int BookletPages(int count, const BookletSettings& settings) {
     return settings.answers ? mazePages + PagesOf(count, AnswerGrid(settings).perPage) : mazePages;
 }
 
-SlotPlacement BookletPlacement(const BookletSettings& settings, bool answerPage, int slot, int rows, int columns) {
+namespace {
+
+// What the booklet's settings ask of a slot on a maze or an answer page.
+SlotOptions BookletSlotOptions(const BookletSettings& settings, bool answerPage) {
     const BookletLayout& layout = settings.layout;
     SlotOptions options;
     options.headingPoints = HeadingPoints(!layout.title.empty(), layout.nameLine && !answerPage);
@@ -252,8 +255,15 @@ SlotPlacement BookletPlacement(const BookletSettings& settings, bool answerPage,
     options.wallPoints = layout.wallPoints;
     options.marks = settings.marks;
     options.answerStyle = settings.style.answerStyle;
+    return options;
+}
+
+}  // namespace
+
+SlotPlacement BookletPlacement(const BookletSettings& settings, bool answerPage, int slot, int rows, int columns) {
+    const BookletLayout& layout = settings.layout;
     return PlaceInSlot(layout.paper, answerPage ? AnswerGrid(settings) : layout.grid, slot, rows, columns,
-                       settings.style.wallWidth, options);
+                       settings.style.wallWidth, BookletSlotOptions(settings, answerPage));
 }
 
 namespace {
@@ -463,13 +473,8 @@ private:
         cairo_t* cr = cr_.get();
         if (slot_ == 0) StartPage(answerPage);
         const BookletLayout& layout = settings_.layout;
-        SlotOptions options;
-        options.headingPoints = HeadingPoints(!layout.title.empty(), layout.nameLine && !answerPage);
-        options.cellPoints = layout.cellPoints;
-        options.wallPoints = layout.wallPoints;
-        options.marks = settings_.marks;
+        SlotOptions options = BookletSlotOptions(settings_, answerPage);
         options.marksUpright = settings_.marks && FacesUpOrDown(maze.Entrance()) && FacesUpOrDown(maze.Exit());
-        options.answerStyle = settings_.style.answerStyle;
         const SlotPlacement place = PlaceInSlot(layout.paper, answerPage ? AnswerGrid(settings_) : layout.grid, slot_,
                                                 maze.Size(), settings_.style.wallWidth, options);
         // The answer's line within the grid's own corridors.

@@ -43,8 +43,8 @@ onmessage = async ({data}) => {
 
 // A worker that times the run to a zip as the page's worker makes it (the
 // files copied out of the module's memory, the archive gathered into
-// Blobs): with the archive's workers, or all in this one thread with
-// fflate's streaming zip, as the page did before.
+// Blobs): with the archive's deflating workers, or all in this one thread
+// with fflate's streaming zip, as the page did before.
 const zipWorker = `
 importScripts('fflate.js', 'archive.js', 'mazemaker.js');
 onmessage = async ({data}) => {
@@ -124,11 +124,12 @@ try {
   })`);
   const alone = await timeZip(0);
   const shared = await timeZip(4);
-  if (alone.size !== shared.size) throw new Error(`the archives are ${alone.size} and ${shared.size} bytes`);
   const ratio = shared.medianMs / alone.medianMs;
+  const mb = (n) => `${(n / 2 ** 20).toFixed(1)} MB`;
   console.log('');
-  console.log(`The run to a zip of WMF files (${(alone.size / 2 ** 20).toFixed(0)} MB), cores ${zipCase.cpus} ` +
-              `(the browser sees ${alone.cores}); ${times} repetitions, medians`);
+  console.log(`The run to a zip of WMF files (${mb(alone.size)} in one thread, ${mb(shared.size)} on the workers, ` +
+              `which deflate each file whole), cores ${zipCase.cpus} (the browser sees ${alone.cores}); ` +
+              `${times} repetitions, medians`);
   console.log('| Run to a zip | one thread (as before) | 4 workers | Ratio | Target | Met |');
   console.log('|---|---|---|---|---|---|');
   console.log(`| ${count} × ${side} × ${side} | ${(alone.medianMs / 1000).toFixed(1)} s | ` +

@@ -114,8 +114,9 @@ double LargestScale(double length, double units, const std::vector<Line>& walls,
 // and the arrows' room.
 double FillScale(const Room& room, double unitsWide, double unitsHigh, double wallWidth, const SlotOptions& options) {
     const std::vector<Line> walls = WallLines(wallWidth, options);
-    return std::min(LargestScale(room.width, unitsWide, walls, MarkLines(options)),
-                    LargestScale(room.height, unitsHigh, walls, {{0, 0}}));
+    const std::vector<Line> none = {{0, 0}};
+    return std::min(LargestScale(room.width, unitsWide, walls, options.marksUpright ? none : MarkLines(options)),
+                    LargestScale(room.height, unitsHigh, walls, options.marksUpright ? MarkLines(options) : none));
 }
 
 // Most cells of a side of length at the scale, beside the walls' width and
@@ -218,15 +219,18 @@ SlotPlacement PlaceOutlineInSlot(const Paper& paper, const SlotGrid& grid, int s
     p.maze.width = p.scale * (unitsWide + p.wallUnits);
     p.maze.height = p.scale * (unitsHigh + p.wallUnits);
     // A hair of slack, as for the largest size that fits.
-    const double marks = 2 * Largest(MarkLines(options), p.scale);
-    p.fits = p.maze.width + marks <= room.width + 1e-6 && p.maze.height <= room.height + 1e-6;
+    const double markRoom = Largest(MarkLines(options), p.scale);
+    const double marksAcross = options.marksUpright ? 0 : 2 * markRoom;
+    const double marksDown = options.marksUpright ? 2 * markRoom : 0;
+    p.fits = p.maze.width + marksAcross <= room.width + 1e-6 && p.maze.height + marksDown <= room.height + 1e-6;
     p.maze.left = p.slot.left + (p.slot.width - p.maze.width) / 2;
     p.maze.top = p.slot.top + (room.height - p.maze.height) / 2;
     p.originX = p.maze.left + p.scale * (p.wallUnits / 2.0 - CellSize);
     p.originY = p.maze.top + p.scale * (p.wallUnits / 2.0 - CellSize);
 
     p.captionCentreX = p.slot.left + p.slot.width / 2;
-    p.captionBaseline = p.maze.top + p.maze.height + CaptionGapPoints + CaptionPoints;
+    // Below the exit's arrow where it points down.
+    p.captionBaseline = p.maze.top + p.maze.height + marksDown / 2 + CaptionGapPoints + CaptionPoints;
     return p;
 }
 

@@ -66,10 +66,113 @@ inline char* PutHalfUnits(char* p, long long twice) {
 // digits with ".5", "]" and the comma before it.
 constexpr std::size_t LongestItem = 1 + 2 * (10 + 2) + 1 + 1 + 1;
 
-// The file streamed through a buffer of bounded size, as the SVG's is:
+// Bytes streamed through a buffer of bounded size, as the SVG's are:
 // whenever the next item might not fit in what is left, the bytes so far go
 // to the sink and the buffer starts again from its beginning.
-class PreparedJson : public PreparedPicture {
+class JsonBlocks {
+public:
+    JsonBlocks(Sink& sink, char* buffer, std::size_t capacity)
+        : sink_(sink), begin_(buffer), last_(buffer + capacity - LongestItem), capacity_(capacity), p_(buffer) {}
+
+    // A text, through the buffer, or straight to the sink when it is longer
+    // than the whole buffer.
+    void Put(std::string_view text) {
+        if (static_cast<std::size_t>(begin_ + capacity_ - p_) < text.size()) Flush();
+        if (text.size() > capacity_) {
+            sink_.Write(text.data(), text.size());
+            return;
+        }
+        std::memcpy(p_, text.data(), text.size());
+        p_ += text.size();
+    }
+
+    // A list's start, after its "[": items follow.
+    void StartList() { first_ = true; }
+    // The text that opens a list, ending in its "[", and the list's start.
+    void StartList(std::string_view head) {
+        Put(head);
+        StartList();
+    }
+
+    // An item of a list, of at most LongestItem bytes, written by put(p),
+    // which returns its end: the comma before all but the first.
+    template <typename Put>
+    void Item(const Put& put) {
+        if (p_ > last_) Flush();
+        if (!first_) *p_++ = ',';
+        first_ = false;
+        p_ = put(p_);
+    }
+
+    void Flush() {
+        sink_.Write(begin_, static_cast<std::size_t>(p_ - begin_));
+        p_ = begin_;
+    }
+
+private:
+    Sink& sink_;
+    char* const begin_;
+    char* const last_;
+    const std::size_t capacity_;
+    char* p_;
+    bool first_ = true;
+};
+
+// The file of either kind of maze: its head up to the cells' list, the
+// cells' centres, every two neighbours, then those with a passage between
+// them, its tail up to the answer, and the answer's cells.
+class PreparedJsonFile : public PreparedPicture {
+public:
+    void WriteTo(Sink& sink) final {
+        JsonBlocks out(sink, buffer_.get(), capacity_);
+        out.StartList(head_);
+        PutCentres(out);
+        for (const bool passagesOnly : {false, true}) {
+            out.StartList(passagesOnly ? PassagesHead : NeighboursHead);
+            PutPairs(out, passagesOnly);
+        }
+        out.Put(tail_);
+        if (withAnswer_) {
+            out.StartList();
+            for (const std::uint32_t cell : answer_)
+                out.Item([cell](char* p) { return PutNumber(p, cell); });
+            out.Put(ListEnd);
+        }
+        out.Put(EndText);
+        out.Flush();
+    }
+
+protected:
+    static constexpr std::string_view NeighboursHead = "],\n\"neighbours\":[";
+    static constexpr std::string_view PassagesHead = "],\n\"passages\":[";
+    static constexpr std::string_view ListEnd = "]";
+    static constexpr std::string_view EndText = "}\n";
+
+    // The buffer, for a file whose items are at most `items`: the whole
+    // file where it is shorter than a block.
+    void MakeBuffer(std::size_t items) {
+        const std::size_t longest =
+            head_.size() + LongestItem * (items + answer_.size()) + tail_.size() + 3 * ListEnd.size() + 8;
+        capacity_ = std::min(longest, WriteBlockSize);
+        buffer_ = MakeUnsetArray<char>(capacity_);
+    }
+
+    virtual void PutCentres(JsonBlocks& out) const = 0;
+    // Every two neighbours, or with passagesOnly those with a passage between them.
+    virtual void PutPairs(JsonBlocks& out, bool passagesOnly) const = 0;
+
+    std::string head_;  // up to the cells' first
+    std::string tail_;  // the passages' end, the entrance and the exit, and the answer's start
+    bool withAnswer_ = false;
+    std::vector<std::uint32_t> answer_;  // the way's cells, with an answer
+
+private:
+    std::size_t capacity_ = 0;
+    std::unique_ptr<char[]> buffer_;  // not written over with zeros first
+};
+
+// The JSON of a square maze, from its grid of walls.
+class PreparedJson : public PreparedJsonFile {
 public:
     explicit PreparedJson(const MazePicture& picture) : grid_(picture.grid) {
         const TMaze& grid = picture.grid;
@@ -99,85 +202,46 @@ public:
         if (picture.answer) tail_ += ",\n\"answer\":[";
         // Each cell has a centre, and up to two neighbours later in the
         // order, east and south, each perhaps a passage too.
-        const std::size_t longest =
-            head_.size() + LongestItem * (5 * cells + answer_.size()) + tail_.size() + 3 * ListEnd.size() + 8;
-        capacity_ = std::min(longest, WriteBlockSize);
-        buffer_ = MakeUnsetArray<char>(capacity_);
+        MakeBuffer(5 * cells);
     }
 
-    void WriteTo(Sink& sink) override {
-        char* const begin = buffer_.get();
-        char* const last = begin + capacity_ - LongestItem;
-        const auto flush = [&](char* p) {
-            sink.Write(begin, static_cast<std::size_t>(p - begin));
-            return begin;
-        };
-        const auto put = [&](char* p, const std::string_view text) {
-            if (static_cast<std::size_t>(begin + capacity_ - p) < text.size()) p = flush(p);
-            if (text.size() > capacity_) {
-                sink.Write(text.data(), text.size());
-                return p;
-            }
-            std::memcpy(p, text.data(), text.size());
-            return p + text.size();
-        };
+private:
+    void PutCentres(JsonBlocks& out) const override {
         const int rows = grid_.Rows();
         const int columns = grid_.Columns();
-        bool first = true;
-        // An item of a list: the comma before all but the first.
-        const auto item = [&](char* p) {
-            if (p > last) p = flush(p);
-            if (!first) *p++ = ',';
-            first = false;
-            return p;
-        };
-
-        char* p = put(begin, head_);
         for (int r = 1; r <= rows - 2; ++r) {
             for (int c = 1; c <= columns - 2; ++c) {
                 // The grid's centres lie on half units: twice each is whole.
                 const PicturePoint centre = CellCentre({r, c});
-                p = item(p);
-                *p++ = '[';
-                p = PutHalfUnits(p, std::llround(2 * centre.x));
-                *p++ = ',';
-                p = PutHalfUnits(p, std::llround(2 * centre.y));
-                *p++ = ']';
+                out.Item([&](char* p) {
+                    *p++ = '[';
+                    p = PutHalfUnits(p, std::llround(2 * centre.x));
+                    *p++ = ',';
+                    p = PutHalfUnits(p, std::llround(2 * centre.y));
+                    *p++ = ']';
+                    return p;
+                });
             }
         }
-        // Every two cells that share a side, then those with the wall
-        // between them open: the east wall is the cell's own right, the
-        // south one the top of the cell below.
-        for (const bool passagesOnly : {false, true}) {
-            p = put(p, passagesOnly ? PassagesHead : NeighboursHead);
-            first = true;
-            for (int r = 1; r <= rows - 2; ++r) {
-                const std::uint8_t* row = grid_[r];
-                const std::uint8_t* below = grid_[r + 1];
-                for (int c = 1; c <= columns - 2; ++c) {
-                    const long long i = Index(r, c);
-                    if (c < columns - 2 && (!passagesOnly || (row[c] & WallRight) == 0))
-                        p = PutPair(item(p), i, i + 1);
-                    if (r < rows - 2 && (!passagesOnly || (below[c] & WallTop) == 0))
-                        p = PutPair(item(p), i, i + (columns - 2));
-                }
-            }
-        }
-        p = put(p, tail_);
-        if (withAnswer_) {
-            first = true;
-            for (const std::uint32_t cell : answer_) p = PutNumber(item(p), cell);
-            p = put(p, ListEnd);
-        }
-        p = put(p, EndText);
-        flush(p);
     }
 
-private:
-    static constexpr std::string_view NeighboursHead = "],\n\"neighbours\":[";
-    static constexpr std::string_view PassagesHead = "],\n\"passages\":[";
-    static constexpr std::string_view ListEnd = "]";
-    static constexpr std::string_view EndText = "}\n";
+    // The east wall is the cell's own right, the south one the top of the
+    // cell below.
+    void PutPairs(JsonBlocks& out, bool passagesOnly) const override {
+        const int rows = grid_.Rows();
+        const int columns = grid_.Columns();
+        for (int r = 1; r <= rows - 2; ++r) {
+            const std::uint8_t* row = grid_[r];
+            const std::uint8_t* below = grid_[r + 1];
+            for (int c = 1; c <= columns - 2; ++c) {
+                const long long i = Index(r, c);
+                if (c < columns - 2 && (!passagesOnly || (row[c] & WallRight) == 0))
+                    out.Item([i](char* p) { return PutPair(p, i, i + 1); });
+                if (r < rows - 2 && (!passagesOnly || (below[c] & WallTop) == 0))
+                    out.Item([i, columns](char* p) { return PutPair(p, i, i + (columns - 2)); });
+            }
+        }
+    }
 
     // The cell's index among the interior cells, row by row.
     std::uint32_t Index(int row, int column) const {
@@ -185,12 +249,6 @@ private:
     }
 
     const TMaze& grid_;
-    std::string head_;  // up to the cells' first
-    std::string tail_;  // the passages' end, the entrance and the exit, and the answer's start
-    bool withAnswer_ = false;
-    std::vector<std::uint32_t> answer_;  // the way's cells, with an answer
-    std::size_t capacity_ = 0;
-    std::unique_ptr<char[]> buffer_;  // not written over with zeros first
 };
 
 // A coordinate to hundredths of a unit, as the SVG of a shaped grid has it.
@@ -212,7 +270,7 @@ char* PutHundredths(char* p, double value) {
 // The JSON of a maze of another shape, from its graph: the same fields,
 // the width and height its own (ShapedMaze), its cells in its own order,
 // each neighbour pair once from the cell of the smaller index.
-class PreparedShapedJson : public PreparedPicture {
+class PreparedShapedJson : public PreparedJsonFile {
 public:
     PreparedShapedJson(const MazePicture& picture, const ShapedMaze& maze) : maze_(maze) {
         const std::vector<CellId> path = FindShapedAnswer(maze);
@@ -220,6 +278,7 @@ public:
         measures.cells = static_cast<int>(maze.Cells());
         measures.answerLength = static_cast<int>(path.size());
         if (picture.answer) answer_ = path;
+        withAnswer_ = !answer_.empty();
         const PictureSize size = maze.Size();
         head_ = "{\"shape\":\"" + std::string(ShapeName(maze.Kind())) + "\",\"width\":" + std::to_string(maze.Width()) +
                 ",\"height\":" + std::to_string(maze.Height()) + ",\"picture\":[" + std::to_string(size.width) + "," +
@@ -229,78 +288,34 @@ public:
         tail_ = "],\n\"entrance\":" + std::to_string(maze.Entrance().cell) +
                 ",\"exit\":" + std::to_string(maze.Exit().cell);
         if (picture.answer) tail_ += ",\n\"answer\":[";
-        const std::size_t cells = maze.Cells();
-        const std::size_t longest = head_.size() + LongestItem * ((1 + maze.Slots()) * cells + answer_.size()) +
-                                    tail_.size() + 3 * ListEnd.size() + 8;
-        capacity_ = std::min(longest, WriteBlockSize);
-        buffer_ = MakeUnsetArray<char>(capacity_);
-    }
-
-    void WriteTo(Sink& sink) override {
-        char* const begin = buffer_.get();
-        char* const last = begin + capacity_ - LongestItem;
-        const auto flush = [&](char* p) {
-            sink.Write(begin, static_cast<std::size_t>(p - begin));
-            return begin;
-        };
-        const auto put = [&](char* p, const std::string_view text) {
-            if (static_cast<std::size_t>(begin + capacity_ - p) < text.size()) p = flush(p);
-            if (text.size() > capacity_) {
-                sink.Write(text.data(), text.size());
-                return p;
-            }
-            std::memcpy(p, text.data(), text.size());
-            return p + text.size();
-        };
-        bool first = true;
-        const auto item = [&](char* p) {
-            if (p > last) p = flush(p);
-            if (!first) *p++ = ',';
-            first = false;
-            return p;
-        };
-        char* p = put(begin, head_);
-        for (CellId c = 0; c < maze_.Cells(); ++c) {
-            const PicturePoint centre = maze_.Centre(c);
-            p = item(p);
-            *p++ = '[';
-            p = PutHundredths(p, centre.x);
-            *p++ = ',';
-            p = PutHundredths(p, centre.y);
-            *p++ = ']';
-        }
-        for (const bool passagesOnly : {false, true}) {
-            p = put(p, passagesOnly ? PassagesHead : NeighboursHead);
-            first = true;
-            for (CellId c = 0; c < maze_.Cells(); ++c)
-                for (unsigned s = 0; s < maze_.Slots(); ++s) {
-                    const CellId n = maze_.Neighbour(c, s);
-                    if (n == NoCell || n < c || (passagesOnly && !maze_.Open(c, s))) continue;
-                    p = PutPair(item(p), c, n);
-                }
-        }
-        p = put(p, tail_);
-        if (!answer_.empty()) {
-            first = true;
-            for (const CellId cell : answer_) p = PutNumber(item(p), cell);
-            p = put(p, ListEnd);
-        }
-        p = put(p, EndText);
-        flush(p);
+        MakeBuffer((1 + maze.Slots()) * maze.Cells());
     }
 
 private:
-    static constexpr std::string_view NeighboursHead = "],\n\"neighbours\":[";
-    static constexpr std::string_view PassagesHead = "],\n\"passages\":[";
-    static constexpr std::string_view ListEnd = "]";
-    static constexpr std::string_view EndText = "}\n";
+    void PutCentres(JsonBlocks& out) const override {
+        for (CellId c = 0; c < maze_.Cells(); ++c) {
+            const PicturePoint centre = maze_.Centre(c);
+            out.Item([&](char* p) {
+                *p++ = '[';
+                p = PutHundredths(p, centre.x);
+                *p++ = ',';
+                p = PutHundredths(p, centre.y);
+                *p++ = ']';
+                return p;
+            });
+        }
+    }
+
+    void PutPairs(JsonBlocks& out, bool passagesOnly) const override {
+        for (CellId c = 0; c < maze_.Cells(); ++c)
+            for (unsigned s = 0; s < maze_.Slots(); ++s) {
+                const CellId n = maze_.Neighbour(c, s);
+                if (n == NoCell || n < c || (passagesOnly && !maze_.Open(c, s))) continue;
+                out.Item([c, n](char* p) { return PutPair(p, c, n); });
+            }
+    }
 
     const ShapedMaze& maze_;
-    std::string head_;
-    std::string tail_;
-    std::vector<CellId> answer_;
-    std::size_t capacity_ = 0;
-    std::unique_ptr<char[]> buffer_;
 };
 
 }  // namespace

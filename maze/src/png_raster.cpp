@@ -55,16 +55,9 @@ PngPalette PngPaletteOf(const MazePicture& picture, bool transparent) {
     return palette;
 }
 
-PngMarkCover SampledMarkCover(const MarkPolygon& given, double scale, int levels) {
-    // The corners in pixels, on the grid of the samples: 1/256 of a pixel
-    // across, a sample row down.
-    MarkPolygon mark = given;
-    for (PicturePoint& p : mark) {
-        p.x = std::round(p.x * scale * 256) / 256;
-        p.y = std::round(std::round(p.y * scale * 256) / 256 * MarkRows) / MarkRows;
-    }
-    double x0 = given[0].x, x1 = x0, y0 = given[0].y, y1 = y0;
-    for (const PicturePoint& p : given) {
+PngMarkCover MarkCoverBox(const MarkPolygon& mark, double scale) {
+    double x0 = mark[0].x, x1 = x0, y0 = mark[0].y, y1 = y0;
+    for (const PicturePoint& p : mark) {
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
@@ -73,6 +66,18 @@ PngMarkCover SampledMarkCover(const MarkPolygon& given, double scale, int levels
     m.top = static_cast<int>(std::floor(y0 * scale));
     m.width = static_cast<int>(std::ceil(x1 * scale)) - m.left + 1;
     m.height = static_cast<int>(std::ceil(y1 * scale)) - m.top + 1;
+    return m;
+}
+
+PngMarkCover SampledMarkCover(const MarkPolygon& given, double scale, int levels) {
+    // The corners in pixels, on the grid of the samples: 1/256 of a pixel
+    // across, a sample row down.
+    MarkPolygon mark = given;
+    for (PicturePoint& p : mark) {
+        p.x = std::round(p.x * scale * 256) / 256;
+        p.y = std::round(std::round(p.y * scale * 256) / 256 * MarkRows) / MarkRows;
+    }
+    PngMarkCover m = MarkCoverBox(given, scale);
     std::vector<double> area(static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height));
     std::vector<double> crossings;
     const std::size_t n = mark.size();

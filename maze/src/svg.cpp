@@ -168,6 +168,18 @@ constexpr std::size_t LongestPoint = 1 + 2 * (6 + 2) + 1;
 // commands of a letter, two numbers of five digits and the space.
 constexpr std::size_t LongestLine = 2 * (1 + 5 + 1 + 5);
 
+// The file's start up to the walls' layer: the XML declaration, the svg
+// element of the picture's size in millimetres, the title, if any.
+std::string SvgHead(const MazePicture& picture, const PictureSize size) {
+    const Frame frame = PictureFrame(size.width, size.height, picture.device);
+    std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    head += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:inkscape=\"" + std::string(InkscapeNamespace) +
+            "\" version=\"1.1\" width=\"" + Millimetres(frame.width) + "\" height=\"" + Millimetres(frame.height) +
+            "\" viewBox=\"0 0 " + std::to_string(size.width) + " " + std::to_string(size.height) + "\">\n";
+    if (!picture.title.empty()) head += "<title>" + EscapeXml(picture.title) + "</title>\n";
+    return head + Layer("walls");
+}
+
 // The file streamed through a buffer of bounded size: whenever the next
 // command might not fit in what is left, the bytes so far go to the sink
 // and the buffer starts again from its beginning.
@@ -176,15 +188,8 @@ public:
     PreparedSvg(const MazePicture& picture, std::size_t blockSize) : picture_(picture), runs_(picture.grid) {
         const TMaze& grid = picture.grid;
         const PictureSize size = MazePictureSize(grid);
-        const Frame frame = PictureFrame(size.width, size.height, picture.device);
         const std::string width = std::to_string(picture.style.wallWidth);
-        head_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-        head_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:inkscape=\"" + std::string(InkscapeNamespace) +
-                 "\" version=\"1.1\" width=\"" + Millimetres(frame.width) + "\" height=\"" +
-                 Millimetres(frame.height) + "\" viewBox=\"0 0 " + std::to_string(size.width) + " " +
-                 std::to_string(size.height) + "\">\n";
-        if (!picture.title.empty()) head_ += "<title>" + EscapeXml(picture.title) + "</title>\n";
-        head_ += Layer("walls");
+        head_ = SvgHead(picture, size);
         wallsHead_ = "<path fill=\"none\" stroke=\"" + Colour(picture.style.wallColour) + "\" stroke-width=\"" +
                      width + "\" stroke-linecap=\"square\" d=\"";
         head_ += wallsHead_;
@@ -409,14 +414,7 @@ public:
     PreparedStrokesSvg(const MazePicture& picture, std::size_t blockSize) : picture_(picture) {
         const GridGeometry& shape = *picture.shape;
         const PictureSize size = shape.Size();
-        const Frame frame = PictureFrame(size.width, size.height, picture.device);
-        head_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-        head_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:inkscape=\"" + std::string(InkscapeNamespace) +
-                 "\" version=\"1.1\" width=\"" + Millimetres(frame.width) + "\" height=\"" +
-                 Millimetres(frame.height) + "\" viewBox=\"0 0 " + std::to_string(size.width) + " " +
-                 std::to_string(size.height) + "\">\n";
-        if (!picture.title.empty()) head_ += "<title>" + EscapeXml(picture.title) + "</title>\n";
-        head_ += Layer("walls");
+        head_ = SvgHead(picture, size);
         // Round joins and caps: walls meet at other angles than the square's.
         wallsStart_ = "<path fill=\"none\" stroke=\"" + Colour(picture.style.wallColour) + "\" stroke-width=\"" +
                       std::to_string(picture.style.wallWidth) +

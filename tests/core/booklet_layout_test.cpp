@@ -158,6 +158,26 @@ TEST(BookletLayoutTest, MazeScaledToFillItsSlotKeepingItsProportions) {
     }
 }
 
+// Doorways that face up and down (the triangles' grid) get the arrows' room
+// above and below the maze: each arrow stays inside its slot and above its
+// caption, on every grid of a paper laid on its side, however small the cells.
+TEST(BookletLayoutTest, ArrowsAboveAndBelowStayInTheirSlotAboveTheCaption) {
+    const maze::Paper paper = maze::Landscape(*maze::FindPaper("a4"));
+    for (const int perPage : {1, 2, 4, 6})
+        for (const maze::PictureSize picture : {maze::PictureSize{120, 190}, maze::PictureSize{1200, 1900}}) {
+            SCOPED_TRACE(std::to_string(perPage) + " a page, " + std::to_string(picture.width) + " units wide");
+            maze::SlotOptions options;
+            options.marks = true;
+            options.marksUpright = true;
+            const maze::SlotPlacement p = maze::PlaceInSlot(paper, *maze::FindSlotGrid(perPage), 0, picture, 1, options);
+            // From the doorway on the outline, a gap and then the arrow.
+            const double reach = p.scale * (maze::MarkGap + maze::MarkLength * p.markStretch - p.wallUnits / 2);
+            EXPECT_GE(p.maze.top - reach, p.slot.top - Tolerance);
+            EXPECT_LE(p.maze.top + p.maze.height + reach, p.captionBaseline - maze::CaptionPoints + Tolerance);
+            EXPECT_GE(p.scale * maze::MarkLength * p.markStretch, maze::MinArrowMm * PointsPerMm - Tolerance);
+        }
+}
+
 // The heading takes its height off the top of the printable area; the
 // bottom margin stays.
 TEST(BookletLayoutTest, HeadingMovesTheSlotsDown) {

@@ -17,7 +17,7 @@ declare -A layer=(
   [grid.h]=1 [carve.inl]=1 [carvings.h]=1 [carvings.inl]=1 [answer_path.h]=1 [measures.h]=1 [maze_code.h]=1
   [grids/description.h]=1 [grids/square_grid.h]=1 [grids/square_walls.h]=1 [grids/square_wall_runs.inl]=1
   [grids/grid_geometry.h]=1 [grids/shaped_maze.h]=1 [grids/hex_grid.h]=1 [grids/triangle_grid.h]=1
-  [grids/circle_grid.h]=1 [grids/square_mask.h]=1
+  [grids/circle_grid.h]=1 [grids/square_mask.h]=1 [grids/padded_cells.h]=1
   # the drawing: walls, answer, marks, page layout
   [drawing.h]=2 [booklet_layout.h]=2
   # the writers, which know their drawing and their sink

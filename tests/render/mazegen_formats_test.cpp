@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -72,6 +73,26 @@ fs::path FileEnding(const TempDir& dir, const std::string& ending) {
 
 std::string Numbered(int number) { return std::string(number < 10 ? "_0" : "_") + std::to_string(number); }
 
+// A run of the settings with the seed, as mazegen runs it, through a format
+// that hands each maze's picture to keep and writes nothing.
+void RunKeeping(maze::RunSettings settings, std::uint64_t seed,
+                const std::function<void(const maze::MazePicture&)>& keep) {
+    struct Nothing : maze::PreparedPicture {
+        void WriteTo(maze::Sink&) override {}
+    };
+    maze::PictureFormat format{"kept", ".kept", false, nullptr, {}, nullptr, nullptr};
+    format.prepare = [&keep](const maze::MazePicture& picture, const maze::FormatOptions&) {
+        keep(picture);
+        return std::make_unique<Nothing>();
+    };
+    settings.format = &format;
+    maze::MemoryFiles files;
+    maze::RunEnvironment environment;
+    environment.seed = [seed] { return seed; };
+    environment.open = files.Open();
+    maze::RunMazes(settings, "", {2024, 2, 3, 16, 5, 6}, environment);
+}
+
 // The mazes a run with the seed carves, made here as mazegen makes them.
 std::vector<TMaze> Grids(int width, int height, int count, std::uint64_t seed) {
     std::vector<TMaze> grids;
@@ -79,21 +100,7 @@ std::vector<TMaze> Grids(int width, int height, int count, std::uint64_t seed) {
     settings.width = width;
     settings.height = height;
     settings.count = count;
-    // A format that keeps each grid and writes nothing.
-    struct Nothing : maze::PreparedPicture {
-        void WriteTo(maze::Sink&) override {}
-    };
-    maze::PictureFormat keep{"grids", ".grid", false, nullptr, {}, nullptr, nullptr};
-    keep.prepare = [&grids](const maze::MazePicture& picture, const maze::FormatOptions&) {
-        grids.push_back(picture.grid);
-        return std::make_unique<Nothing>();
-    };
-    settings.format = &keep;
-    maze::MemoryFiles files;
-    maze::RunEnvironment environment;
-    environment.seed = [seed] { return seed; };
-    environment.open = files.Open();
-    maze::RunMazes(settings, "", {2024, 2, 3, 16, 5, 6}, environment);
+    RunKeeping(settings, seed, [&grids](const maze::MazePicture& picture) { grids.push_back(picture.grid); });
     return grids;
 }
 
@@ -205,14 +212,9 @@ struct DrawnCell {
 };
 
 // The masked maze a run of one maze with the seed carves, as mazegen makes it.
-std::vector<DrawnCell> MaskedCells(const maze::RunSettings& asked, std::uint64_t seed) {
+std::vector<DrawnCell> MaskedCells(const maze::RunSettings& settings, std::uint64_t seed) {
     std::vector<DrawnCell> cells;
-    maze::RunSettings settings = asked;
-    struct Nothing : maze::PreparedPicture {
-        void WriteTo(maze::Sink&) override {}
-    };
-    maze::PictureFormat keep{"cells", ".cells", false, nullptr, {}, nullptr, nullptr};
-    keep.prepare = [&cells](const maze::MazePicture& picture, const maze::FormatOptions&) {
+    RunKeeping(settings, seed, [&cells](const maze::MazePicture& picture) {
         const auto* m = dynamic_cast<const maze::ShapedMaze*>(picture.shape);
         EXPECT_NE(m, nullptr);
         for (maze::CellId c = 0; m && c < m->Cells(); ++c) {
@@ -223,14 +225,7 @@ std::vector<DrawnCell> MaskedCells(const maze::RunSettings& asked, std::uint64_t
             }
             cells.push_back(cell);
         }
-        return std::make_unique<Nothing>();
-    };
-    settings.format = &keep;
-    maze::MemoryFiles files;
-    maze::RunEnvironment environment;
-    environment.seed = [seed] { return seed; };
-    environment.open = files.Open();
-    maze::RunMazes(settings, "", {2024, 2, 3, 16, 5, 6}, environment);
+    });
     return cells;
 }
 

@@ -23,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "maze/cairo_formats.h"
@@ -626,22 +627,29 @@ TEST(BookletTest, CaptionsNameEachMazeAndTheStampAnswersInTheSameOrder) {
     EXPECT_EQ(maze::BookletCaption(7, 0, kStamp, "K7QF", false, maze::Language::Japanese), "No. 7");
 }
 
-// With a difficulty the captions carry each maze's rating as stars, on the
-// answer pages as on their mazes; pdftotext reads them back from the font.
-TEST(BookletTest, RatedRunCaptionsShowTheRatingAsStars) {
-    test::TempDir dir;
+// The pages' texts of a booklet of count 20 x 20 mazes of the difficulties,
+// one an A4 page, with their answers or not, carved from seed 5.
+std::vector<std::string> RatedBookletPages(const test::TempDir& dir, int count, std::vector<int> difficulties,
+                                           bool answers) {
     maze::RunSettings settings;
     settings.width = 20;
     settings.height = 20;
-    settings.count = 3;
-    settings.difficulties = {3};
-    settings.answers = true;
+    settings.count = count;
+    settings.difficulties = std::move(difficulties);
+    settings.answers = answers;
     settings.format = maze::FindFormat("pdf");
     settings.booklet = maze::BookletLayout{*maze::FindPaper("a4"), *maze::FindSlotGrid(1)};
     maze::RunEnvironment environment;
     environment.seed = [] { return std::uint64_t{5}; };
     maze::RunMazes(settings, dir.Folder(), kMoment, environment);
-    const std::vector<std::string> pages = PageTexts(dir.Path() / (kStamp + ".pdf"));
+    return PageTexts(dir.Path() / (kStamp + ".pdf"));
+}
+
+// With a difficulty the captions carry each maze's rating as stars, on the
+// answer pages as on their mazes; pdftotext reads them back from the font.
+TEST(BookletTest, RatedRunCaptionsShowTheRatingAsStars) {
+    test::TempDir dir;
+    const std::vector<std::string> pages = RatedBookletPages(dir, 3, {3}, true);
     ASSERT_EQ(pages.size(), 6u);
     for (std::size_t page = 0; page < 6; ++page) {
         SCOPED_TRACE("page " + std::to_string(page + 1));
@@ -705,17 +713,7 @@ TEST(BookletTest, AnswerPagesTellWhereTheirMazesArePlayed) {
 // page numbered "1 / 1"; the name line's month before its day.
 TEST(BookletTest, StarsOfEveryRatingOnePageOfOneAndTheDateInOrder) {
     test::TempDir dir;
-    maze::RunSettings settings;
-    settings.width = 20;
-    settings.height = 20;
-    settings.count = 5;
-    settings.difficulties = {1, 2, 3, 4, 5};
-    settings.format = maze::FindFormat("pdf");
-    settings.booklet = maze::BookletLayout{*maze::FindPaper("a4"), *maze::FindSlotGrid(1)};
-    maze::RunEnvironment environment;
-    environment.seed = [] { return std::uint64_t{5}; };
-    maze::RunMazes(settings, dir.Folder(), kMoment, environment);
-    const std::vector<std::string> pages = PageTexts(dir.Path() / (kStamp + ".pdf"));
+    const std::vector<std::string> pages = RatedBookletPages(dir, 5, {1, 2, 3, 4, 5}, false);
     ASSERT_EQ(pages.size(), 5u);
     for (int rating = 1; rating <= 5; ++rating) {
         std::string stars;
@@ -1100,6 +1098,15 @@ TEST(BookletTest, ArrowsAtLeastFourMillimetresLong) {
     EXPECT_LE(ink, 45);
 }
 
+// Page number page of the PDF rendered at 72 dpi, a pixel a point.
+Image PageAt72Dpi(const test::TempDir& dir, const fs::path& pdf, int page) {
+    const fs::path png = dir.Path() / ("page" + std::to_string(page) + ".png");
+    EXPECT_TRUE(RunTool(MAZE_PDFTOPPM, "-r 72 -png -singlefile -f " + std::to_string(page) + " -l " +
+                                       std::to_string(page) + " " + Quote(pdf.string()),
+                        png));
+    return DecodePng(png);
+}
+
 // Rendered at 72 dpi, a pixel a point: the maze of a one-a-page booklet
 // fills the printable width inside the margins, the bottom margin holds the
 // page number alone, centred, and answer pages alone show the answer
@@ -1107,13 +1114,7 @@ TEST(BookletTest, ArrowsAtLeastFourMillimetresLong) {
 TEST(BookletTest, MazeFillsThePrintableAreaAndAnswersFollow) {
     test::TempDir dir;
     const fs::path pdf = RunBooklet(dir, 2, "a4", 1, true, 30);
-    const auto render = [&](int page) {
-        const fs::path png = dir.Path() / ("page" + std::to_string(page) + ".png");
-        EXPECT_TRUE(RunTool(MAZE_PDFTOPPM, "-r 72 -png -singlefile -f " + std::to_string(page) + " -l " +
-                                           std::to_string(page) + " " + Quote(pdf.string()),
-                        png));
-        return DecodePng(png);
-    };
+    const auto render = [&](int page) { return PageAt72Dpi(dir, pdf, page); };
     const double margin = 15 / 25.4 * 72;
     for (int page = 1; page <= 4; ++page) {
         SCOPED_TRACE("page " + std::to_string(page));
@@ -1164,13 +1165,7 @@ TEST(BookletTest, AnswerPagesShowTheMazesOfTheRunsCarving) {
         SCOPED_TRACE(std::string(maze::AlgorithmName(algorithm)));
         test::TempDir dir;
         const fs::path pdf = RunBooklet(dir, 2, "a4", 1, true, 30, algorithm);
-        const auto render = [&](int page) {
-            const fs::path png = dir.Path() / ("page" + std::to_string(page) + ".png");
-            EXPECT_TRUE(RunTool(MAZE_PDFTOPPM, "-r 72 -png -singlefile -f " + std::to_string(page) + " -l " +
-                                               std::to_string(page) + " " + Quote(pdf.string()),
-                            png));
-            return DecodePng(png);
-        };
+        const auto render = [&](int page) { return PageAt72Dpi(dir, pdf, page); };
         const auto dark = [](const Rgba& p) { return p.r + p.g + p.b < 300; };
         const auto reddish = [](const Rgba& p) { return p.r > p.g + 60; };
         for (int page = 1; page <= 2; ++page) {

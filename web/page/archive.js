@@ -1,9 +1,12 @@
-// The run's zip, its large entries deflated on several workers at once by
-// fflate's asynchronous zip entries (AsyncZipDeflate, each on a worker of
-// its own), a few at a time; small ones deflated here, where a worker's
-// start would cost more than it saves; PNG stored as it is, being
-// compressed already. The entries stay in the order they were added.
-// Loaded by the page's worker after fflate.
+// The run's zip (fflate's streaming Zip), its large entries deflated on a
+// few workers at once: each takes a file, works out its CRC-32, deflates it
+// with fflate and hands both back. The run's files go to them as the core
+// makes them, so that they deflate while the run goes on. Small files are
+// deflated here, where the trip would cost more than it saves; PNG is
+// stored as it is, being compressed already. The entries keep the order
+// they were added in. Loaded by the page's worker after fflate; in the
+// single file, where no script has an address, fflate's text comes as
+// self.fflateSource for the deflating workers.
 'use strict';
 
 /* global fflate */
@@ -11,26 +14,60 @@
 const RunArchive = (() => {
   // The fastest level: a large run's files are hundreds of megabytes.
   const Level = 1;
-  // Under this an entry is deflated at once in this thread.
+  // From this size a file goes to a deflating worker.
   const WorkerEntryBytes = 512 << 10;
   // The archive's bytes go into Blobs a few megabytes at a time: the browser
   // keeps large Blobs out of the script's memory (on disk when need be).
   const BlobBytes = 16 << 20;
 
+  // A deflating worker's script, written out whole into its Blob: one file
+  // a message, {id, bytes}, answered with {id, crc, size, data}.
+  function deflater(level) {
+    const crcTable = new Int32Array(256);
+    for (let n = 0; n < 256; n++) {
+      let c = n;
+      for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+      crcTable[n] = c;
+    }
+    const crc32 = (bytes) => {
+      let c = -1;
+      for (let i = 0; i < bytes.length; i++) c = crcTable[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
+      return (c ^ -1) >>> 0;
+    };
+    onmessage = ({data: {id, bytes}}) => {
+      const data = fflate.deflateSync(bytes, {level});
+      postMessage({id, crc: crc32(bytes), size: bytes.length, data}, [data.buffer]);
+    };
+  }
+
+  let deflaterUrl = null;
+
+  // The Blob's address, made once. Served, the worker loads fflate from
+  // beside this script.
+  function deflaterAddress() {
+    if (!deflaterUrl) {
+      const fflateText = self.fflateSource ?? `importScripts(${JSON.stringify(new URL('fflate.js', self.location.href).href)});`;
+      deflaterUrl = URL.createObjectURL(new Blob([fflateText, `\n;(${deflater})(${Level});\n`], {type: 'text/javascript'}));
+    }
+    return deflaterUrl;
+  }
+
   return class RunArchive {
     // onEntry is called with each entry's name once its bytes are in the archive.
     constructor({workers = self.navigator?.hardwareConcurrency || 2, onEntry = () => {}} = {}) {
-      this.workers = Math.max(1, Math.min(workers, 8));
+      this.workerCount = Math.max(1, Math.min(workers, 8));
       this.onEntry = onEntry;
-      this.busy = 0;              // entries on a worker
-      // The files waiting for a worker, in order. The core's run hands over
-      // its files in one call, during which no worker's end is heard of: the
-      // files it makes meanwhile wait here, in memory.
-      this.waiting = [];          // {name, kind, bytes}
+      this.workers = [];          // {worker, bytes: what it has been given and not handed back}
+      this.pending = new Map();   // id → {entry, name, place, bytes}
+      this.nextId = 1;
+      // The general purpose flag's bits for the level, as fflate's own
+      // deflating entries set them.
+      this.deflateFlag = new fflate.ZipDeflate('', {level: Level}).flag;
       this.parts = [];
       this.unsaved = [];
       this.unsavedBytes = 0;
       this.error = null;
+      this.ended = false;
       this.finished = new Promise((resolve, reject) => {
         this.resolveFinished = resolve;
         this.rejectFinished = reject;
@@ -38,22 +75,23 @@ const RunArchive = (() => {
       // Awaited by finish(); a failure before it is not an unhandled one.
       this.finished.catch(() => {});
       this.zip = new fflate.Zip((error, chunk, final) => this.take(error, chunk, final));
-      this.ended = false;
-      this.drained = null;        // resolves when nothing waits any more
     }
 
     // Adds a file, whose bytes the archive may hand to a worker: the caller
     // keeps no use of them.
     add(name, bytes) {
       if (this.error) return;
-      const file = {name, kind: this.kindOf(name, bytes.length), bytes};
-      if (this.waiting.length || !this.canStart(file)) this.waiting.push(file);
-      else this.start(file);
+      if (name.endsWith('.png')) {
+        this.addHere(new fflate.ZipPassThrough(name), bytes);
+      } else if (bytes.length < WorkerEntryBytes) {
+        this.addHere(new fflate.ZipDeflate(name, {level: Level}), bytes);
+      } else {
+        this.addOnWorker(name, bytes);
+      }
     }
 
     // Resolves to the archive as one Blob once every entry is in.
-    async finish() {
-      await this.drain();
+    finish() {
       if (!this.error) {
         this.ended = true;
         this.zip.end();
@@ -61,60 +99,64 @@ const RunArchive = (() => {
       return this.finished;
     }
 
-    // Ends the workers of the entries under way.
+    // Ends the deflating workers.
     terminate() {
+      for (const {worker} of this.workers) worker.terminate();
+      this.workers = [];
       this.zip.terminate();
-      this.waiting = [];
     }
 
-    // PNG is stored; a large file goes to a worker, a small one is deflated here.
-    kindOf(name, size) {
-      if (name.endsWith('.png')) return 'stored';
-      return size >= WorkerEntryBytes ? 'worker' : 'here';
-    }
-
-    canStart(file) {
-      return file.kind !== 'worker' || this.busy < this.workers;
-    }
-
-    start(file) {
-      const {name, kind} = file;
-      const entry = kind === 'stored' ? new fflate.ZipPassThrough(name)
-        : kind === 'worker' ? new fflate.AsyncZipDeflate(name, {level: Level})
-        : new fflate.ZipDeflate(name, {level: Level});
-      if (kind === 'worker') this.busy++;
+    addHere(entry, bytes) {
       this.zip.add(entry);
-      // The zip's own handler of the entry's bytes, wrapped to learn when
-      // the entry is done and its worker free. The other kinds are done
-      // before push returns.
       const intoZip = entry.ondata;
       entry.ondata = (error, chunk, final) => {
         intoZip(error, chunk, final);
-        if (error || !final) return;
-        this.onEntry(name);
-        if (kind === 'worker') {
-          this.busy--;
-          this.next();
-        }
+        if (!error && final) this.onEntry(entry.filename);
       };
-      entry.push(file.bytes, true);
+      entry.push(bytes, true);
     }
 
-    // Starts the waiting entries that can start, in order.
-    next() {
-      if (this.error) return;
-      while (this.waiting.length) {
-        if (!this.canStart(this.waiting[0])) return;
-        this.start(this.waiting.shift());
+    // The entry goes into the zip at once, in its place; its bytes follow
+    // when its worker hands them back.
+    addOnWorker(name, bytes) {
+      const entry = new fflate.ZipPassThrough(name);
+      entry.compression = 8;
+      entry.flag = this.deflateFlag;
+      this.zip.add(entry);
+      const place = this.leastBusy();
+      const id = this.nextId++;
+      this.pending.set(id, {entry, name, place, bytes: bytes.length});
+      place.bytes += bytes.length;
+      place.worker.postMessage({id, bytes}, [bytes.buffer]);
+    }
+
+    // The worker with the fewest bytes yet to deflate, a new one while there
+    // are fewer than the cores.
+    leastBusy() {
+      if (this.workers.length < this.workerCount) {
+        const worker = new Worker(deflaterAddress());
+        worker.onmessage = (event) => this.deflated(event.data);
+        worker.onerror = (event) => {
+          event.preventDefault();
+          this.fail(new Error(event.message || 'the zip\'s worker failed'));
+        };
+        const place = {worker, bytes: 0};
+        this.workers.push(place);
+        return place;
       }
-      if (this.drained) this.drained();
+      return this.workers.reduce((least, place) => (place.bytes < least.bytes ? place : least));
     }
 
-    drain() {
-      if (!this.waiting.length) return Promise.resolve();
-      return new Promise((resolve) => {
-        this.drained = resolve;
-      });
+    deflated({id, crc, size, data}) {
+      const job = this.pending.get(id);
+      this.pending.delete(id);
+      if (!job || this.error) return;
+      job.place.bytes -= job.bytes;
+      // The zip reads the CRC and the size as the entry ends.
+      job.entry.crc = crc;
+      job.entry.size = size;
+      job.entry.ondata(null, data, true);
+      this.onEntry(job.name);
     }
 
     take(error, chunk, final) {
@@ -125,7 +167,11 @@ const RunArchive = (() => {
       this.unsaved.push(chunk);
       this.unsavedBytes += chunk.length;
       if (this.unsavedBytes >= BlobBytes || final) this.save();
-      if (final && this.ended) this.resolveFinished(new Blob(this.parts, {type: 'application/zip'}));
+      if (final && this.ended) {
+        for (const {worker} of this.workers) worker.terminate();
+        this.workers = [];
+        this.resolveFinished(new Blob(this.parts, {type: 'application/zip'}));
+      }
     }
 
     save() {
@@ -138,7 +184,6 @@ const RunArchive = (() => {
       if (this.error) return;
       this.error = error;
       this.terminate();
-      if (this.drained) this.drained();
       this.rejectFinished(error);
     }
   };

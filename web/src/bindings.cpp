@@ -397,20 +397,33 @@ val Check(val settingsValue) {
 
 // ---------------------------------------------------------------- the run
 
+// A view of the bytes or numbers in the module's memory, gone when they are.
+template <typename Items>
+val View(const Items& items) {
+    return val(emscripten::typed_memory_view(items.size(), items.data()));
+}
+
+// A copy of them that the page keeps.
+template <typename Items>
+val Copy(const Items& items) {
+    const val view = View(items);
+    return view.call<val>("slice");
+}
+
 // The file for the callback: its bytes, or what a PNG is drawn from, as
 // views into the module's memory that the callback copies before it returns.
 val FileValue(const WebFile& file) {
     val out = val::object();
     out.set("name", file.name);
     if (file.rows == 0) {
-        out.set("bytes", val(emscripten::typed_memory_view(file.bytes.size(), file.bytes.data())));
+        out.set("bytes", View(file.bytes));
         return out;
     }
     out.set("rows", file.rows);
     out.set("columns", file.columns);
-    out.set("runs", val(emscripten::typed_memory_view(file.runs.size(), file.runs.data())));
-    out.set("answer", val(emscripten::typed_memory_view(file.answer.size(), file.answer.data())));
-    out.set("marks", val(emscripten::typed_memory_view(file.marks.size(), file.marks.data())));
+    out.set("runs", View(file.runs));
+    out.set("answer", View(file.answer));
+    out.set("marks", View(file.marks));
     if (file.png) {
         const WebPng& png = *file.png;
         val p = val::object();
@@ -436,7 +449,7 @@ void HandFile(const WebFile& file, val& onFile) {
     const val sink = onFile(FileValue(file));
     if (!file.png || sink.isUndefined() || sink.isNull()) return;
     file.png->scanlines([&sink](std::span<const std::uint8_t> lines) {
-        sink.call<void>("band", val(emscripten::typed_memory_view(lines.size(), lines.data())));
+        sink.call<void>("band", View(lines));
     });
     sink.call<void>("end");
 }
@@ -489,15 +502,14 @@ val PreviewPng(const WebPng& png) {
     for (const maze::PngColour& c : png.palette.colours)
         for (const std::uint8_t channel : {c.r, c.g, c.b, c.a}) colours.call<void>("push", channel);
     out.set("palette", colours);
-    out.set("lines", val(emscripten::typed_memory_view(lines.size(), lines.data())).call<val>("slice"));
+    out.set("lines", Copy(lines));
     return out;
 }
 
-// Maze number of the run, and its answer, as the drawings the page's views
-// paint: {maze, answer}; with withPng, when the settings' format is PNG,
-// each with its PNG's raster where it is small enough to show. A run of a
-// code has its code's maze alone.
-val Drawings(val settingsValue, int number, bool withPng) {
+// The settings for maze number of the run, with its answer and no table of
+// measures: the run carves the mazes before it too, so that the maze is the
+// run's own, and hands on that one alone. A run of a code makes its code's.
+WebSettings OneMazeOf(val settingsValue, int number) {
     WebSettings settings = SettingsOf(settingsValue);
     maze::RunSettings& run = settings.run;
     if (Or<std::string>(settingsValue, "code", "").empty()) {
@@ -506,9 +518,18 @@ val Drawings(val settingsValue, int number, bool withPng) {
     }
     run.answers = true;
     run.stats = false;
+    return settings;
+}
+
+// Maze number of the run, and its answer, as the drawings the page's views
+// paint: {maze, answer}; with withPng, when the settings' format is PNG,
+// each with its PNG's raster where it is small enough to show. A run of a
+// code has its code's maze alone.
+val Drawings(val settingsValue, int number, bool withPng) {
+    WebSettings settings = OneMazeOf(settingsValue, number);
     val out = val::object();
     // A grid of another shape than the square is shown as its SVG.
-    if (run.shape != maze::Shape::Square) {
+    if (settings.run.shape != maze::Shape::Square) {
         settings.format = WebFormat::Svg;
         maze::web::RunWebMazes(settings, [&out](const WebFile& file) {
             const bool answer = file.name.find(maze::AnswerInfix) != std::string::npos;
@@ -526,9 +547,9 @@ val Drawings(val settingsValue, int number, bool withPng) {
         drawing.set("rows", file.rows);
         drawing.set("columns", file.columns);
         // Copies, as the run's memory goes when it ends.
-        drawing.set("runs", val(emscripten::typed_memory_view(file.runs.size(), file.runs.data())).call<val>("slice"));
-        drawing.set("answer", val(emscripten::typed_memory_view(file.answer.size(), file.answer.data())).call<val>("slice"));
-        drawing.set("marks", val(emscripten::typed_memory_view(file.marks.size(), file.marks.data())).call<val>("slice"));
+        drawing.set("runs", Copy(file.runs));
+        drawing.set("answer", Copy(file.answer));
+        drawing.set("marks", Copy(file.marks));
         if (png && file.png &&
             static_cast<long long>(file.png->pixels.width) * file.png->pixels.height <= PreviewPngPixels)
             drawing.set("png", PreviewPng(*file.png));
@@ -540,14 +561,7 @@ val Drawings(val settingsValue, int number, bool withPng) {
 // Maze number of the run as mazegen's JSON with its answer, the graph the
 // play view walks: its text. A run of a code has its code's maze alone.
 std::string Graph(val settingsValue, int number) {
-    WebSettings settings = SettingsOf(settingsValue);
-    maze::RunSettings& run = settings.run;
-    if (Or<std::string>(settingsValue, "code", "").empty()) {
-        run.count = number;
-        run.firstSaved = number;
-    }
-    run.answers = true;
-    run.stats = false;
+    WebSettings settings = OneMazeOf(settingsValue, number);
     settings.format = WebFormat::Json;
     std::string text;
     maze::web::RunWebMazes(settings, [&text](const WebFile& file) { text.assign(file.bytes.begin(), file.bytes.end()); });

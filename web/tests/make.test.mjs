@@ -6,33 +6,18 @@ import {readFileSync, rmSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {Browser, makeBytesExpression, makeExpression, numbered, runMazegen, serve, sha256, siteDir,
-        temporaryFolder} from './browser.mjs';
+import {makeBytesExpression, makeExpression, numbered, runMazegen, sha256, temporaryFolder} from './browser.mjs';
+import {useBrowser} from './session.mjs';
 import {readPng, sides, wallsOfSvg} from './png.mjs';
 
-let browser;
-let server;
-let page;
-
-// A browser that never answers fails the file in half a minute.
-before(async () => {
-  server = await serve(siteDir);
-  browser = await Browser.launch();
-  page = await browser.newPage();
-  await page.open(server.url);
-}, {timeout: 30000});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = useBrowser({opening: true});
 
 // The page's files and mazegen's for the settings, names without stamps;
 // WMF, mazegen's own format, where the settings name none (the page's
 // first is PNG).
 async function bothRuns(given) {
   const settings = {format: 'wmf', ...given};
-  const web = await page.evaluate(makeExpression(settings));
+  const web = await session.page.evaluate(makeExpression(settings));
   const folder = temporaryFolder('maze-web-mazegen-');
   try {
     const native = runMazegen(settings, folder).map((f) => ({name: numbered(f.name), size: f.bytes.length,
@@ -96,7 +81,7 @@ describe('MazeMaker.make gives mazegen\'s files', () => {
 
   test('the table of measures, a rated run\'s, is mazegen\'s but for the stamp in its names', {timeout: 60000}, async () => {
     const settings = {width: 15, height: 11, count: 4, seed: '19', format: 'svg', difficulty: '2,4', stats: true};
-    const web = await page.evaluate(makeBytesExpression(settings));
+    const web = await session.page.evaluate(makeBytesExpression(settings));
     const folder = temporaryFolder('maze-web-mazegen-');
     try {
       const native = runMazegen(settings, folder);
@@ -157,8 +142,8 @@ describe('PNG from the page', () => {
   ];
   for (const settings of cases) {
     test(JSON.stringify(settings), {timeout: 60000}, async () => {
-      const pngs = await page.evaluate(makeBytesExpression({...settings, format: 'png'}));
-      const svg = await page.evaluate(makeBytesExpression({...settings, format: 'svg', answer: false}));
+      const pngs = await session.page.evaluate(makeBytesExpression({...settings, format: 'png'}));
+      const svg = await session.page.evaluate(makeBytesExpression({...settings, format: 'svg', answer: false}));
       const folder = temporaryFolder('maze-web-png-');
       let native;
       try {
@@ -239,10 +224,10 @@ describe('PNG from the page', () => {
 describe('the large view of a PNG', () => {
   test('shows a PNG that fits as its own pixels, each a whole number of the canvas\'s', {timeout: 60000}, async () => {
     const settings = {width: 10, height: 8, seed: '3', format: 'png', dpi: 96, wallWidth: 2, marks: true};
-    const [file] = await page.evaluate(makeBytesExpression(settings));
+    const [file] = await session.page.evaluate(makeBytesExpression(settings));
     const image = readPng(Buffer.from(file.base64, 'base64'));
     // Painted once the helper has answered with the maze's raster.
-    const shown = await page.evaluate(`new Promise((resolve) => {
+    const shown = await session.page.evaluate(`new Promise((resolve) => {
       const wait = () => {
         const canvas = document.getElementById('preview');
         if (canvas.style.imageRendering !== 'pixelated') return setTimeout(wait, 50);
@@ -268,19 +253,19 @@ describe('the seed', () => {
   test('left out, every run has a new one, shown beside the result; given, it makes those mazes again', {timeout: 30000},
        async () => {
     const settings = {width: 40, height: 30, count: 2, format: 'svg'};
-    const first = await page.evaluate(makeExpression(settings));
-    const seed = await page.evaluate("document.getElementById('seed-used').textContent");
+    const first = await session.page.evaluate(makeExpression(settings));
+    const seed = await session.page.evaluate("document.getElementById('seed-used').textContent");
     assert.match(seed, /^\d+$/);
     assert.ok(Number(seed) < 86400000, seed);
     // The field stays as the script left it, and the address holds no seed.
-    assert.equal(await page.evaluate("document.getElementById('seed').value"), '');
-    assert.equal(new URL(await page.evaluate('location.href')).searchParams.get('seed'), null);
-    const second = await page.evaluate(makeExpression(settings));
-    assert.notEqual(await page.evaluate("document.getElementById('seed-used').textContent"), seed);
+    assert.equal(await session.page.evaluate("document.getElementById('seed').value"), '');
+    assert.equal(new URL(await session.page.evaluate('location.href')).searchParams.get('seed'), null);
+    const second = await session.page.evaluate(makeExpression(settings));
+    assert.notEqual(await session.page.evaluate("document.getElementById('seed-used').textContent"), seed);
     assert.notDeepEqual(second.map((f) => f.sha256), first.map((f) => f.sha256));
-    const again = await page.evaluate(makeExpression({...settings, seed}));
+    const again = await session.page.evaluate(makeExpression({...settings, seed}));
     assert.deepEqual(again.map((f) => f.sha256), first.map((f) => f.sha256));
-    assert.equal(new URL(await page.evaluate('location.href')).searchParams.get('seed'), seed);
+    assert.equal(new URL(await session.page.evaluate('location.href')).searchParams.get('seed'), seed);
   });
 });
 
@@ -310,7 +295,7 @@ describe('MazeMaker.make refuses bad settings', () => {
   ];
   for (const [settings, message] of cases) {
     test(JSON.stringify(settings), async () => {
-      await assert.rejects(page.evaluate(`MazeMaker.make(${JSON.stringify(settings)})`),
+      await assert.rejects(session.page.evaluate(`MazeMaker.make(${JSON.stringify(settings)})`),
                            (error) => error.message.startsWith(`Error: ${message}`));
     });
   }
@@ -337,7 +322,7 @@ describe('MazeMaker.make with a mask of pixels', () => {
                        {format: 'json', answer: true, algorithm: 'wilson'}]) {
     test(JSON.stringify(given), {timeout: 60000}, async () => {
       const settings = {width: 48, height: 30, seed: '77', ...given};
-      const web = await page.evaluate(makeExpression({...settings, mask: pixels}));
+      const web = await session.page.evaluate(makeExpression({...settings, mask: pixels}));
       const out = temporaryFolder('maze-web-mazegen-');
       try {
         const native = runMazegen({...settings, mask: picture}, out);
@@ -351,9 +336,10 @@ describe('MazeMaker.make with a mask of pixels', () => {
 
   test('a mask of no cell and a carving by rows are refused', async () => {
     const white = {width: 2, height: 2, pixels: Array(16).fill(255)};
-    await assert.rejects(page.evaluate(`MazeMaker.make(${JSON.stringify({mask: white})})`),
+    await assert.rejects(session.page.evaluate(`MazeMaker.make(${JSON.stringify({mask: white})})`),
                          (error) => error.message.startsWith('Error: mask: The shape has no part to make a cell of'));
-    await assert.rejects(page.evaluate(`MazeMaker.make(${JSON.stringify({mask: pixels, algorithm: 'eller'})})`),
+    const eller = JSON.stringify({mask: pixels, algorithm: 'eller'});
+    await assert.rejects(session.page.evaluate(`MazeMaker.make(${eller})`),
                          (error) => error.message.startsWith('Error: algorithm: This carving goes by rows and columns'));
   });
 
@@ -384,7 +370,7 @@ describe('MazeMaker.make with a mask of pixels', () => {
 
   test('the page draws the masked maze\'s PNG as mazegen does', {timeout: 60000}, async () => {
     const settings = {format: 'png', width: 48, height: 30, seed: '5', marks: true, answer: true};
-    const web = await page.evaluate(makeBytesExpression({...settings, mask: pixels}));
+    const web = await session.page.evaluate(makeBytesExpression({...settings, mask: pixels}));
     const out = temporaryFolder('maze-web-mazegen-');
     let native;
     try {

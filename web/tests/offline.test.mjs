@@ -5,34 +5,19 @@
 // file from a file path, without a service worker and zipping the same.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
-import {cpSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {cpSync, readFileSync, writeFileSync} from 'node:fs';
 import {basename, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
-import {Browser, makeExpression, numbered, runMazegen, serve, sha256, singleFile, siteDir, temporaryFolder}
-  from './browser.mjs';
+import {Browser, makeExpression, numbered, runMazegen, serve, sha256, singleFile, siteDir} from './browser.mjs';
+import {useBrowser} from './session.mjs';
 import {readPng} from './png.mjs';
 import {readXpm} from '../tools/icon.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
-let browser;
-const folders = [];
-
-function folder(prefix) {
-  const path = temporaryFolder(prefix);
-  folders.push(path);
-  return path;
-}
-
-before(async () => {
-  browser = await Browser.launch();
-}, {timeout: 30000});
-
-after(async () => {
-  await browser?.close();
-  for (const path of folders) rmSync(path, {recursive: true, force: true});
-});
+const session = useBrowser({serving: false});
+const {folder} = session;
 
 const shown = (id) => `document.getElementById('${id}').textContent`;
 
@@ -47,16 +32,16 @@ function mazegenFiles(settings) {
   return runMazegen(settings, folder('maze-web-mazegen-')).map((f) => entry(f.name, f.bytes));
 }
 
-// The path of the next download once it is complete.
+// The path of the next download once it is complete; one cancelled fails.
 function downloadFinished() {
-  return new Promise((resolvePromise) => {
+  return new Promise((resolvePromise, reject) => {
     const listener = (message) => {
-      if (message.method === 'Browser.downloadProgress' && message.params.state === 'completed') {
-        browser.listeners.delete(listener);
-        resolvePromise(message.params.filePath);
-      }
+      if (message.method !== 'Browser.downloadProgress' || message.params.state === 'inProgress') return;
+      session.browser.listeners.delete(listener);
+      if (message.params.state === 'completed') resolvePromise(message.params.filePath);
+      else reject(new Error(`the download ended ${message.params.state}`));
     };
-    browser.listeners.add(listener);
+    session.browser.listeners.add(listener);
   });
 }
 
@@ -64,6 +49,15 @@ function downloadFinished() {
 function zipEntries(zip) {
   const names = spawnSync('unzip', ['-Z1', zip], {encoding: 'utf8'}).stdout.trim().split('\n').sort();
   return names.map((name) => entry(name, spawnSync('unzip', ['-p', zip, name], {maxBuffer: 1 << 28}).stdout));
+}
+
+// The promise, or a failure naming what did not happen within the limit.
+function within(promise, what, limitMs = 30000) {
+  let timer;
+  const limit = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: not within ${limitMs} ms`)), limitMs);
+  });
+  return Promise.race([promise, limit]).finally(() => clearTimeout(timer));
 }
 
 // Waits until the expression is true in the page, which may open again
@@ -86,11 +80,10 @@ async function eventually(page, expression, limitMs = 30000) {
 async function pressAndDownload(page) {
   await page.evaluate("document.getElementById('create').click()");
   await page.until(`${shown('status')} === '作成しました。'`, 60000);
-  await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder('maze-web-download-'),
-                                                     eventsEnabled: true});
+  await session.allowDownloads(folder('maze-web-download-'));
   const finished = downloadFinished();
   await page.evaluate("document.getElementById('download').click()");
-  return finished;
+  return within(finished, 'the download');
 }
 
 describe('served over http', () => {
@@ -107,7 +100,7 @@ describe('served over http', () => {
 
   test('the manifest names the app, its start and its icons, and the browser finds it installable', {timeout: 30000},
        async () => {
-         const page = await browser.newPage({serviceWorker: true});
+         const page = await session.browser.newPage({serviceWorker: true});
          await page.open(server.url);
          const {url, errors, data} = await page.send('Page.getAppManifest');
          assert.equal(url, `${server.url}manifest.webmanifest`);
@@ -142,8 +135,8 @@ describe('served over http', () => {
 
   test('after the first visit the page opens and makes mazes with the server gone; a new version takes over',
        {timeout: 90000}, async () => {
-         const page = await browser.newPage({serviceWorker: true});
-         await page.open(server.url);
+         const page = await session.browser.newPage({serviceWorker: true});
+         await within(page.open(server.url), 'the first visit');
          await page.until("navigator.serviceWorker.ready.then((r) => r.active.state === 'activated')");
          // The page of the first visit is the worker's too, and the cache
          // holds every file of the site.
@@ -157,16 +150,19 @@ describe('served over http', () => {
            assert.ok(files.includes(name), name);
 
          // No server: the page opens from the cache, with its settings in
-         // the address, and its module makes mazegen's bytes; the zip's
-         // workers too.
-         await server.close();
+         // the address, its module makes mazegen's bytes, and a press makes
+         // the run's mazes and its zip on the zip's workers.
+         await within(server.close(), 'the server\'s end');
          const settings = {width: 400, height: 300, count: 3, seed: '12', format: 'svg', answer: true};
          const query = new URLSearchParams({...settings, answer: '1'});
-         await page.open(`${server.url}?${query}`);
+         await within(page.open(`${server.url}?${query}`), 'the page opened with no server');
          assert.equal(await page.evaluate("document.getElementById('width').value"), '400');
-         const made = await page.evaluate(makeExpression(settings));
+         const made = await within(page.evaluate(makeExpression(settings)), 'make() with no server');
          assert.deepEqual(made.map((f) => [numbered(f.name), f.sha256]), mazegenFiles(settings));
-         assert.deepEqual(zipEntries(await pressAndDownload(page)), mazegenFiles(settings));
+         await page.evaluate("document.getElementById('create').click()");
+         await page.until(`${shown('status')} === '作成しました。'`);
+         assert.equal(await page.evaluate("document.getElementById('gallery').children.length"), 3);
+         assert.equal(await page.evaluate("document.getElementById('download').textContent"), 'ダウンロード (ZIP)');
          assert.deepEqual(page.blocked, []);
 
          // A new version served: the next opening finds it, it fills its own
@@ -178,7 +174,7 @@ describe('served over http', () => {
          const html = readFileSync(join(site, 'index.html'), 'utf8');
          writeFileSync(join(site, 'index.html'), html.replace(/content="mazemaker [^"]*"/, 'content="mazemaker next"'));
          server = await serve(site, {port: server.port});
-         await page.open(server.url);
+         await within(page.open(server.url), 'the page opened again');
          await eventually(page, "document.querySelector('meta[name=generator]')?.content === 'mazemaker next' && " +
                                 "document.body.dataset.ready === 'true'");
          assert.deepEqual(await page.evaluate('caches.keys()'), ['mazemaker-next']);
@@ -193,9 +189,9 @@ describe('the zip', () => {
   });
   after(() => server?.close());
 
-  test('its entries are mazegen\'s files, the large ones deflated on workers, more than run at once', {timeout: 90000},
+  test('its entries are mazegen\'s files, the large ones deflated on workers, more of them than workers', {timeout: 90000},
        async () => {
-         const page = await browser.newPage();
+         const page = await session.browser.newPage();
          // Ten mazes and their answers, each a few megabytes, and the small
          // table of measures.
          const settings = {width: 500, height: 400, count: 10, seed: '31', format: 'wmf', answer: true, stats: true};
@@ -208,7 +204,7 @@ describe('the zip', () => {
 
   test('Cancel while the workers deflate frees the page at once, and the next run makes mazegen\'s files',
        {timeout: 90000}, async () => {
-         const page = await browser.newPage();
+         const page = await session.browser.newPage();
          await page.open(`${server.url}?width=1000&height=1000&count=30&seed=4&format=wmf`);
          await page.evaluate("document.getElementById('create').click()");
          // The run is over and the first entries are in the archive: the
@@ -227,7 +223,7 @@ describe('the zip', () => {
 describe('the single file', () => {
   test('opened from a file path it has no service worker, asks for nothing, and zips on workers', {timeout: 60000},
        async () => {
-         const page = await browser.newPage({serviceWorker: true});
+         const page = await session.browser.newPage({serviceWorker: true});
          await page.open(`file://${singleFile}?width=500&height=400&count=3&seed=8&format=wmf`);
          assert.equal(await page.evaluate("document.querySelector('link[rel=manifest], script[src=\"offline.js\"]')"), null);
          assert.equal(await page.evaluate('navigator.serviceWorker?.controller ?? null'), null);

@@ -3,41 +3,17 @@
 // and the single file opened from a file path.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
-import {mkdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {mkdirSync, readFileSync, statSync, writeFileSync} from 'node:fs';
 import {basename, join} from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {Browser, makeBytesExpression, makeExpression, mazegen, numbered, runMazegen, serve, sha256, singleFile, siteDir,
-        temporaryFolder} from './browser.mjs';
+import {Browser, makeBytesExpression, makeExpression, mazegen, numbered, runMazegen, sha256, singleFile}
+  from './browser.mjs';
+import {tool, useBrowser} from './session.mjs';
 import {readPng, sides, wallsOfSvg} from './png.mjs';
 
-let browser;
-let server;
-const folders = [];
-
-function folder(prefix) {
-  const path = temporaryFolder(prefix);
-  folders.push(path);
-  return path;
-}
-
-function tool(command, args) {
-  const run = spawnSync(command, args, {encoding: 'latin1', maxBuffer: 1 << 28});
-  if (run.status !== 0) throw new Error(`${command} ${args.join(' ')}: ${run.stderr}`);
-  return run.stdout;
-}
-
-// A browser that never answers fails the file in half a minute.
-before(async () => {
-  server = await serve(siteDir);
-  browser = await Browser.launch();
-}, {timeout: 30000});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  for (const path of folders) rmSync(path, {recursive: true, force: true});
-});
+const session = useBrowser();
+const {folder} = session;
 
 // Every request the page made went to its own files.
 function assertOnlyOwnRequests(page, origin) {
@@ -50,11 +26,11 @@ function downloadFinished() {
   return new Promise((resolve) => {
     const listener = (message) => {
       if (message.method === 'Browser.downloadProgress' && message.params.state === 'completed') {
-        browser.listeners.delete(listener);
+        session.browser.listeners.delete(listener);
         resolve(message.params.filePath);
       }
     };
-    browser.listeners.add(listener);
+    session.browser.listeners.add(listener);
   });
 }
 
@@ -68,8 +44,8 @@ async function tabTo(page, id) {
 
 describe('the fields are the core\'s', () => {
   test('every number\'s range and every list\'s choices are what the module describes', {timeout: 30000}, async () => {
-    const page = await browser.newPage();
-    await page.open(server.url);
+    const page = await session.browser.newPage();
+    await page.open(session.server.url);
     // The module's description, asked of a worker of its own.
     const core = await page.evaluate(`new Promise((resolve) => {
       const worker = new Worker('worker.js');
@@ -112,8 +88,8 @@ describe('the page\'s language', () => {
                  "(document.querySelector(`label[for=${id}]`) ?? document.getElementById(id)).textContent)" +
                  ".concat(document.getElementById('preview').getAttribute('aria-label'))";
   test('Japanese by default, with the window\'s labels; the switch turns it into English', {timeout: 30000}, async () => {
-    const page = await browser.newPage();
-    await page.open(server.url);
+    const page = await session.browser.newPage();
+    await page.open(session.server.url);
     assert.equal(await page.evaluate('document.documentElement.lang'), 'ja');
     assert.deepEqual(await page.evaluate(labels), ['迷路幅', '迷路高', '作成数', '壁の色', '迷路作成', '迷路 No. 1']);
     await page.evaluate("document.getElementById('language').click()");
@@ -125,7 +101,7 @@ describe('the page\'s language', () => {
     const english = await Browser.launch({language: 'en-GB'});
     try {
       const page = await english.newPage();
-      await page.open(server.url);
+      await page.open(session.server.url);
       assert.equal(await page.evaluate('document.documentElement.lang'), 'en');
       assert.equal(await page.evaluate('document.title'), 'Maze maker');
     } finally {
@@ -136,10 +112,10 @@ describe('the page\'s language', () => {
 
 describe('from the keyboard only', () => {
   test('fill the fields, start the run, receive the zip of mazegen\'s files', {timeout: 60000}, async () => {
-    const page = await browser.newPage();
-    await page.open(server.url);
+    const page = await session.browser.newPage();
+    await page.open(session.server.url);
     const downloads = folder('maze-web-download-');
-    await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+    await session.allowDownloads(downloads);
     for (const [id, text] of [['count', '3'], ['width', '12'], ['height', '9'], ['seed', '42']]) {
       // The seed is under "more", which opens from the keyboard too.
       if (id === 'seed') {
@@ -182,18 +158,18 @@ describe('from the keyboard only', () => {
     const address = new URL(await page.evaluate('location.href'));
     assert.deepEqual(Object.fromEntries(address.searchParams),
                      {width: '12', height: '9', count: '3', seed: '42', format: 'svg', answer: '1'});
-    assertOnlyOwnRequests(page, server.url);
+    assertOnlyOwnRequests(page, session.server.url);
     assert.deepEqual(page.consoleErrors, []);
   });
 });
 
 describe('the download', () => {
   test('one file comes as it is, under mazegen\'s name', {timeout: 30000}, async () => {
-    const page = await browser.newPage();
-    await page.open(`${server.url}?width=33&height=21&seed=8&color=804020&format=wmf&auto`);
+    const page = await session.browser.newPage();
+    await page.open(`${session.server.url}?width=33&height=21&seed=8&color=804020&format=wmf&auto`);
     await page.until("document.getElementById('status').textContent === '作成しました。'");
     const downloads = folder('maze-web-download-');
-    await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+    await session.allowDownloads(downloads);
     const finished = downloadFinished();
     await page.evaluate("document.getElementById('download').click()");
     const name = basename(await finished);
@@ -205,11 +181,11 @@ describe('the download', () => {
 
 describe('the download of a large run', () => {
   test('a zip of many megabytes holds mazegen\'s files', {timeout: 90000}, async () => {
-    const page = await browser.newPage();
-    await page.open(`${server.url}?width=1000&height=1000&count=3&seed=77&format=wmf&auto`);
+    const page = await session.browser.newPage();
+    await page.open(`${session.server.url}?width=1000&height=1000&count=3&seed=77&format=wmf&auto`);
     await page.until("document.getElementById('status').textContent === '作成しました。'", 60000);
     const downloads = folder('maze-web-download-');
-    await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+    await session.allowDownloads(downloads);
     const finished = downloadFinished();
     await page.evaluate("document.getElementById('download').click()");
     const zip = await finished;
@@ -240,8 +216,8 @@ describe('bad input is shown beside its field and starts nothing', () => {
   ];
   for (const [language, field, text, message, query = ''] of cases) {
     test(`${language}: ${field} = '${text}'`, {timeout: 30000}, async () => {
-      const page = await browser.newPage();
-      await page.open(`${server.url}?lang=${language}${query}`);
+      const page = await session.browser.newPage();
+      await page.open(`${session.server.url}?lang=${language}${query}`);
       await page.evaluate(`document.getElementById('${field}').value = ${JSON.stringify(text)}`);
       await page.evaluate("document.getElementById('create').click()");
       assert.equal(await page.evaluate(`document.getElementById('${field}-error').textContent`), message);
@@ -257,8 +233,8 @@ describe('bad input is shown beside its field and starts nothing', () => {
   }
 
   test('a PNG beyond the size limit is refused at the dpi field', {timeout: 30000}, async () => {
-    const page = await browser.newPage();
-    await page.open(`${server.url}?format=png&width=2184&height=2184&dpi=2400`);
+    const page = await session.browser.newPage();
+    await page.open(`${session.server.url}?format=png&width=2184&height=2184&dpi=2400`);
     await page.evaluate("document.getElementById('create').click()");
     // The core's reason comes from the worker that answers the form's questions.
     await page.until("document.getElementById('dpi-error').textContent !== ''");
@@ -271,8 +247,8 @@ describe('bad input is shown beside its field and starts nothing', () => {
 
 describe('long runs', () => {
   test('a cancelled run leaves the page usable', {timeout: 60000}, async () => {
-    const page = await browser.newPage();
-    await page.open(`${server.url}?width=2000&height=2000&count=50&seed=1&format=wmf`);
+    const page = await session.browser.newPage();
+    await page.open(`${session.server.url}?width=2000&height=2000&count=50&seed=1&format=wmf`);
     await page.evaluate("document.getElementById('create').click()");
     await page.until("document.getElementById('progress-box').hidden === false");
     // The page answers while the worker carves.
@@ -303,9 +279,9 @@ describe('the print booklet', () => {
     test(JSON.stringify(c), {timeout: 60000}, async () => {
       const settings = {width: 10, height: 12, seed: '11', count: c.count, paper: c.paper, perPage: c.perPage,
                         answer: c.answer, wallWidth: 2, lang: 'ja', ...c.carving};
-      const page = await browser.newPage();
+      const page = await session.browser.newPage();
       const query = new URLSearchParams({...settings, answer: c.answer ? '1' : '0', auto: ''});
-      await page.open(`${server.url}?${query}`);
+      await page.open(`${session.server.url}?${query}`);
       await page.until("document.getElementById('status').textContent === '作成しました。'");
       // Each maze's picture where the core's plan puts it: its origin and scale.
       const placements = await page.evaluate(`[...document.querySelectorAll('#booklet .sheet')].map((sheet) =>
@@ -390,7 +366,7 @@ describe('the print booklet', () => {
 
 describe('the single file', () => {
   test('works opened from a file path and asks for nothing outside it', {timeout: 60000}, async () => {
-    const page = await browser.newPage();
+    const page = await session.browser.newPage();
     await page.open(`file://${singleFile}`);
     for (const settings of [{width: 25, height: 14, seed: '99', answer: true, format: 'wmf'},
                             {width: 9, height: 9, seed: '3', format: 'svg', count: 2}]) {
@@ -407,8 +383,8 @@ describe('the single file', () => {
 
   for (const form of ['served', 'single']) {
     test(`the ${form} page's policy refuses a request to another address`, {timeout: 30000}, async () => {
-      const page = await browser.newPage();
-      await page.open(form === 'served' ? server.url : `file://${singleFile}`);
+      const page = await session.browser.newPage();
+      await page.open(form === 'served' ? session.server.url : `file://${singleFile}`);
       const refused = await page.evaluate(`new Promise((resolve) => {
         document.addEventListener('securitypolicyviolation', (e) => resolve(e.violatedDirective), {once: true});
         const image = new Image();
@@ -426,7 +402,7 @@ describe('the maze\'s shape', () => {
   // one SVG it downloads.
   async function svgOfForm(page, fields) {
     const downloads = folder('maze-web-download-');
-    await browser.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+    await session.allowDownloads(downloads);
     for (const [id, value] of Object.entries(fields))
       await page.evaluate(`document.getElementById('${id}').value = ${JSON.stringify(value)}`);
     const finished = downloadFinished();
@@ -440,8 +416,8 @@ describe('the maze\'s shape', () => {
     const made = folder('maze-web-picture-');
     runMazegen({format: 'png', width: 14, height: 9, seed: '3', name: 'picture'}, made);
     const picture = join(made, 'picture_01.png');
-    const page = await browser.newPage();
-    await page.open(server.url);
+    const page = await session.browser.newPage();
+    await page.open(session.server.url);
     // A file chosen as the file picker gives it.
     await page.evaluate(`(() => {
       const bytes = Uint8Array.from(atob('${readFileSync(picture).toString('base64')}'), (c) => c.charCodeAt(0));
@@ -458,8 +434,8 @@ describe('the maze\'s shape', () => {
   });
 
   test('a word typed shapes the maze, its code one of a mask', {timeout: 60000}, async () => {
-    const page = await browser.newPage();
-    await page.open(server.url);
+    const page = await session.browser.newPage();
+    await page.open(session.server.url);
     const svg = (await svgOfForm(page, {width: '60', height: '24', seed: '5', format: 'svg', 'mask-word': 'めいろ'}))
       .toString('utf8');
     const code = /<title>Maze ([^<]*)<\/title>/.exec(svg)[1];

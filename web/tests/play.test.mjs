@@ -6,25 +6,15 @@ import assert from 'node:assert/strict';
 import {mkdirSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {Browser, runMazegen, serve, siteDir, temporaryFolder} from './browser.mjs';
+import {runMazegen, temporaryFolder} from './browser.mjs';
+import {useBrowser} from './session.mjs';
 
 const screens = process.env.MAZE_WEB_SCREENS ?? join(tmpdir(), 'maze-web-screens');
 mkdirSync(screens, {recursive: true});
 
-let browser;
-let server;
-
-before(async () => {
-  server = await serve(siteDir);
-  browser = await Browser.launch();
-}, {timeout: 30000});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = useBrowser();
 
 const Keys = {
   ArrowUp: {code: 'ArrowUp', keyCode: 38}, ArrowDown: {code: 'ArrowDown', keyCode: 40},
@@ -95,8 +85,8 @@ async function toScreen(page, graph) {
 describe('playing a maze', () => {
   test('keys: walls do not move and are not counted; the answer from the JSON finishes it', {timeout: 60000},
        async () => {
-    const page = await browser.newPage();
-    await page.open(server.url);
+    const page = await session.browser.newPage();
+    await page.open(session.server.url);
     const graph = await playMade(page, {width: 14, height: 11, seed: '31'});
     assert.equal(await page.evaluate(status), 'スタート。出口をめざしましょう。');
     // The entrance is the top left cell: up and left are the outline.
@@ -134,8 +124,8 @@ describe('playing a maze', () => {
 
   test('with the run-on setting one key walks the corridor to its next fork, dead end or exit, each step a move',
        {timeout: 60000}, async () => {
-    const page = await browser.newPage();
-    await page.open(server.url);
+    const page = await session.browser.newPage();
+    await page.open(session.server.url);
     const graph = await playMade(page, {width: 20, height: 14, seed: '58', algorithm: 'backtracker'});
     await page.evaluate("document.getElementById('play-run-on').click(); document.getElementById('play-area').focus()");
     // Where the corridor from the entrance's first step ends.
@@ -154,10 +144,10 @@ describe('playing a maze', () => {
 
   test('with reduced motion the marker is in its new cell at once; else it glides there', {timeout: 60000}, async () => {
     for (const reduce of [true, false]) {
-      const page = await browser.newPage();
+      const page = await session.browser.newPage();
       await page.send('Emulation.setEmulatedMedia',
                       {features: [{name: 'prefers-reduced-motion', value: reduce ? 'reduce' : 'no-preference'}]});
-      await page.open(server.url);
+      await page.open(session.server.url);
       const graph = await playMade(page, {width: 9, height: 9, seed: '3'});
       const [from, to] = graph.answer;
       const key = keyBetween(graph, from, to, 0);
@@ -179,11 +169,11 @@ describe('playing a maze', () => {
 
   test('touch at 390 × 844: the picture fits, a finger through the answer\'s centres finishes', {timeout: 60000},
        async () => {
-    const page = await browser.newPage();
+    const page = await session.browser.newPage();
     await page.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 2, mobile: true});
     await page.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 1});
     for (const language of ['ja', 'en']) {
-      await page.open(`${server.url}${language === 'en' ? '?lang=en' : ''}`);
+      await page.open(`${session.server.url}${language === 'en' ? '?lang=en' : ''}`);
       const graph = await playMade(page, {width: 15, height: 23, seed: '77', difficulty: 4});
       const {rect, scale, at} = await toScreen(page, graph);
       const fit = await page.evaluate(`(() => {
@@ -295,9 +285,9 @@ describe('playing a maze', () => {
     } finally {
       rmSync(folder, {recursive: true, force: true});
     }
-    const page = await browser.newPage();
+    const page = await session.browser.newPage();
     await page.send('Emulation.setDeviceMetricsOverride', {width: 1280, height: 900, deviceScaleFactor: 1, mobile: false});
-    await page.open(`${server.url}?code=${graph.code}&play`);
+    await page.open(`${session.server.url}?code=${graph.code}&play`);
     await page.until("!document.getElementById('play').hidden && document.activeElement?.id === 'play-area'");
     const {at} = await toScreen(page, graph);
     const mouse = (type, point) => page.send('Input.dispatchMouseEvent', {type, ...point, button: 'left',

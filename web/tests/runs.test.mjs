@@ -3,29 +3,15 @@
 // once, Cancel and a run straight after it, a run that fails after one that
 // worked.
 import assert from 'node:assert/strict';
-import {rmSync} from 'node:fs';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {Browser, makeExpression, numbered, runMazegen, serve, sha256, siteDir, temporaryFolder} from './browser.mjs';
+import {makeExpression, numbered, runMazegen, sha256} from './browser.mjs';
+import {useBrowser} from './session.mjs';
 
-let browser;
-let server;
-const folders = [];
-
-before(async () => {
-  server = await serve(siteDir);
-  browser = await Browser.launch();
-}, {timeout: 30000});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  for (const path of folders) rmSync(path, {recursive: true, force: true});
-});
+const session = useBrowser();
 
 function mazegenFiles(settings) {
-  const path = temporaryFolder('maze-web-mazegen-');
-  folders.push(path);
+  const path = session.folder('maze-web-mazegen-');
   return runMazegen(settings, path).map((f) => [numbered(f.name), sha256(f.bytes)]);
 }
 
@@ -44,8 +30,8 @@ describe('a bad value in the address is told beside its field, and nothing is ma
   ];
   for (const [query, field, message] of cases) {
     test(`?${query}&auto`, {timeout: 30000}, async () => {
-      const page = await browser.newPage();
-      await page.open(`${server.url}?${query}&auto`);
+      const page = await session.browser.newPage();
+      await page.open(`${session.server.url}?${query}&auto`);
       assert.equal(await page.evaluate(shown(`${field}-error`)), message);
       assert.equal(await page.evaluate(shown('status')), '入力を確かめてください。');
       assert.equal(await page.evaluate("document.getElementById('result').hidden"), true);
@@ -54,8 +40,8 @@ describe('a bad value in the address is told beside its field, and nothing is ma
   }
 
   test('a title and a name line in the address are the print\'s', {timeout: 30000}, async () => {
-    const page = await browser.newPage();
-    await page.open(`${server.url}?paper=b4&title=${encodeURIComponent('こくご')}&nameLine=1&format=svg&auto`);
+    const page = await session.browser.newPage();
+    await page.open(`${session.server.url}?paper=b4&title=${encodeURIComponent('こくご')}&nameLine=1&format=svg&auto`);
     await page.until(`${shown('status')} === '作成しました。'`);
     const words = await page.evaluate("[...document.querySelectorAll('#booklet text')].map((t) => t.textContent)");
     assert.ok(words.includes('こくご') && words.includes('なまえ'), words.join(' | '));
@@ -83,8 +69,8 @@ describe('a bad value in make() is refused with its reason, beside its field too
   ];
   for (const [settings, field, message] of cases) {
     test(settings, {timeout: 30000}, async () => {
-      const page = await browser.newPage();
-      await page.open(server.url);
+      const page = await session.browser.newPage();
+      await page.open(session.server.url);
       const error = await page.evaluate(`MazeMaker.make(${settings}).then(() => 'made', (e) => e.message)`);
       assert.ok(error.startsWith(message), error);
       assert.notEqual(await page.evaluate(shown(`${field}-error`)), '');
@@ -93,8 +79,8 @@ describe('a bad value in make() is refused with its reason, beside its field too
   }
 
   test('a code with a setting it decides', {timeout: 30000}, async () => {
-    const page = await browser.newPage();
-    await page.open(server.url);
+    const page = await session.browser.newPage();
+    await page.open(session.server.url);
     await page.evaluate(makeExpression({width: 9, height: 9, count: 2, seed: '4', paper: 'a4', format: 'svg'}));
     const code = await page.evaluate(
       "[...document.querySelectorAll('#booklet text')].map((t) => t.textContent).join(' ').match(/\\b2: ([0-9A-Z]{4}(?:-[0-9A-Z]{1,4})+)/)[1]");
@@ -111,8 +97,8 @@ describe('runs one after another', () => {
 
   test('a make() during a run is refused, and the run goes on shown as running, with Cancel', {timeout: 60000},
        async () => {
-    const page = await browser.newPage();
-    await page.open(server.url);
+    const page = await session.browser.newPage();
+    await page.open(session.server.url);
     await page.evaluate(`void (window.first = MazeMaker.make(${JSON.stringify({...long, count: 3, width: 1500, height: 1500})})
                            .then((files) => files.length))`);
     await page.until("document.getElementById('progress-box').hidden === false");
@@ -128,8 +114,8 @@ describe('runs one after another', () => {
 
   test('Cancel, then make() at once: the new run is shown running and makes mazegen\'s files', {timeout: 60000},
        async () => {
-    const page = await browser.newPage();
-    await page.open(server.url);
+    const page = await session.browser.newPage();
+    await page.open(session.server.url);
     await page.evaluate(`void (window.first = MazeMaker.make(${JSON.stringify(long)}).catch((e) => e.message))`);
     await page.until("document.getElementById('progress-box').hidden === false");
     const next = {width: 700, height: 700, count: 2, seed: '78', format: 'svg'};
@@ -152,8 +138,8 @@ describe('runs one after another', () => {
   });
 
   test('a run that fails after one that worked clears the old result and its download', {timeout: 60000}, async () => {
-    const page = await browser.newPage();
-    await page.open(server.url);
+    const page = await session.browser.newPage();
+    await page.open(session.server.url);
     await page.evaluate(makeExpression(small));
     assert.equal(await page.evaluate("document.getElementById('result').hidden"), false);
     // A fresh run worker (after Cancel) that cannot load its module: the

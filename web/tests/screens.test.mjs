@@ -6,25 +6,14 @@ import assert from 'node:assert/strict';
 import {mkdirSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {Browser, serve, siteDir} from './browser.mjs';
+import {useBrowser} from './session.mjs';
 
 const screens = process.env.MAZE_WEB_SCREENS ?? join(tmpdir(), 'maze-web-screens');
 mkdirSync(screens, {recursive: true});
 
-let browser;
-let server;
-
-before(async () => {
-  server = await serve(siteDir);
-  browser = await Browser.launch();
-}, {timeout: 30000});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = useBrowser();
 
 // What a finger meets: every control shown, and each checkbox's target
 // (its label row); their sizes, and what is wider than the screen.
@@ -58,10 +47,10 @@ describe('on every screen', () => {
   const devices = [['phone', 390, 844, true], ['tablet', 768, 1024, true], ['desktop', 1280, 900, false]];
   for (const [name, width, height, mobile] of devices) {
     test(`${name}, ${width} × ${height}`, {timeout: 60000}, async () => {
-      const page = await browser.newPage();
+      const page = await session.browser.newPage();
       await page.send('Emulation.setDeviceMetricsOverride', {width, height, deviceScaleFactor: 1, mobile});
       await page.send('Emulation.setTouchEmulationEnabled', {enabled: mobile});
-      await page.open(`${server.url}?paper=a4&perPage=2&count=4&answer=1&width=14&height=10&format=svg`);
+      await page.open(`${session.server.url}?paper=a4&perPage=2&count=4&answer=1&width=14&height=10&format=svg`);
       let state = await page.evaluate(measure);
       assertFits(state, 'the form');
       assertCreateInView(state, 'the first screen');
@@ -104,9 +93,9 @@ describe('on every screen', () => {
 // scrolled into view clear of the create bar kept over the page's foot,
 // not left under it.
 test('the focus is never hidden under the create bar', {timeout: 60000}, async () => {
-  const page = await browser.newPage();
+  const page = await session.browser.newPage();
   await page.send('Emulation.setDeviceMetricsOverride', {width: 390, height: 844, deviceScaleFactor: 1, mobile: true});
-  await page.open(server.url);
+  await page.open(session.server.url);
   await page.evaluate("document.getElementById('more').open = true");
   const where = `(() => {
     const e = document.activeElement;

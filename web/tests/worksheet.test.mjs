@@ -3,41 +3,17 @@
 // made again from its code, and the settings no paper can hold refused.
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
-import {mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {Browser, makeBytesExpression, mazegen, numbered, runMazegen, serve, sha256, siteDir,
-        temporaryFolder} from './browser.mjs';
+import {makeBytesExpression, mazegen, numbered, runMazegen, sha256} from './browser.mjs';
+import {tool, useBrowser} from './session.mjs';
 import {readPng} from './png.mjs';
 
-let browser;
-let server;
-const folders = [];
-
-function folder(prefix) {
-  const path = temporaryFolder(prefix);
-  folders.push(path);
-  return path;
-}
-
-function tool(command, args) {
-  const run = spawnSync(command, args, {encoding: 'latin1', maxBuffer: 1 << 28});
-  if (run.status !== 0) throw new Error(`${command} ${args.join(' ')}: ${run.stderr}`);
-  return run.stdout;
-}
-
-before(async () => {
-  server = await serve(siteDir);
-  browser = await Browser.launch();
-}, {timeout: 30000});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  for (const path of folders) rmSync(path, {recursive: true, force: true});
-});
+const session = useBrowser();
+const {folder} = session;
 
 const done = "document.getElementById('status').textContent === '作成しました。'";
 
@@ -83,8 +59,8 @@ function assertSameWords(pdf, booklet, pageNumber) {
 describe('a new maze at every press', () => {
   test('with the seed left empty two presses make two mazes; the same again makes the last once more', {timeout: 60000},
        async () => {
-    const page = await browser.newPage();
-    await page.open(`${server.url}?width=14&height=11&format=svg`);
+    const page = await session.browser.newPage();
+    await page.open(`${session.server.url}?width=14&height=11&format=svg`);
     const press = async (id) => {
       await page.evaluate(`document.getElementById('status').textContent = ''; document.getElementById('${id}').click()`);
       await page.until(done);
@@ -104,8 +80,8 @@ describe('a new maze at every press', () => {
   });
 
   test('every maze of a run is in the gallery and opens large, its answer on request', {timeout: 60000}, async () => {
-    const page = await browser.newPage();
-    await page.open(`${server.url}?width=9&height=7&count=5&seed=3&format=svg&auto`);
+    const page = await session.browser.newPage();
+    await page.open(`${session.server.url}?width=9&height=7&count=5&seed=3&format=svg&auto`);
     await page.until(done);
     assert.equal(await page.evaluate("document.querySelectorAll('#gallery button').length"), 5);
     const look = () => page.evaluate("document.getElementById('preview').toDataURL()");
@@ -137,9 +113,9 @@ describe('the papers', () => {
          async () => {
       const settings = {width: 12, height: 10, count: 2, perPage: 2, seed: '6', paper: c.paper, lang: 'ja',
                         ...(c.landscape ? {landscape: true} : {})};
-      const page = await browser.newPage();
+      const page = await session.browser.newPage();
       const query = new URLSearchParams({...settings, landscape: c.landscape ? '1' : '0', format: 'svg', auto: ''});
-      await page.open(`${server.url}?${query}`);
+      await page.open(`${session.server.url}?${query}`);
       await page.until(done);
       const {pdf, booklet} = await printed(page, settings);
       // Chromium lays its pages out in whole CSS pixels, 0.75 pt.
@@ -158,9 +134,9 @@ describe('the worksheet\'s words', () => {
        {timeout: 90000}, async () => {
     const settings = {width: 16, height: 12, count: 3, perPage: 2, seed: '31', paper: 'a4', title: 'さんすう めいろ',
                       nameLine: true, answer: true, difficulty: 2};
-    const page = await browser.newPage();
-    await page.open(`${server.url}?${new URLSearchParams({...settings, nameLine: '1', answer: '1', format: 'svg',
-                                                          auto: ''})}`);
+    const page = await session.browser.newPage();
+    const query = new URLSearchParams({...settings, nameLine: '1', answer: '1', format: 'svg', auto: ''});
+    await page.open(`${session.server.url}?${query}`);
     await page.until(done);
     const japanese = await printed(page, {...settings, lang: 'ja'});
     const text = tool('pdftotext', [japanese.pdf, '-']);
@@ -180,8 +156,9 @@ describe('the worksheet\'s words', () => {
   test('the arrows print where mazegen\'s booklet prints them: the ink\'s box within 1 mm', {timeout: 60000}, async () => {
     for (const [width, height] of [[20, 15], [120, 90]]) {
       const settings = {width, height, seed: '8', paper: 'a4', marks: true};
-      const page = await browser.newPage();
-      await page.open(`${server.url}?${new URLSearchParams({...settings, marks: '1', format: 'svg', auto: ''})}`);
+      const page = await session.browser.newPage();
+      const query = new URLSearchParams({...settings, marks: '1', format: 'svg', auto: ''});
+      await page.open(`${session.server.url}?${query}`);
       await page.until(done);
       const {dir, pdf, booklet} = await printed(page, settings);
       const ink = (file, name) => {
@@ -206,8 +183,8 @@ describe('a maze made again from its code', () => {
   for (const extra of [{}, {difficulty: 3}, {algorithm: 'kruskal'}]) {
     test(`the code printed for maze 2 ${JSON.stringify(extra)} makes mazegen's maze byte for byte`, {timeout: 60000},
          async () => {
-      const page = await browser.newPage();
-      await page.open(server.url);
+      const page = await session.browser.newPage();
+      await page.open(session.server.url);
       const run = {width: 17, height: 13, count: 3, seed: '5', format: 'svg', paper: 'a4', answer: true, ...extra};
       const files = await page.evaluate(makeBytesExpression(run));
       const caption = await page.evaluate(
@@ -238,10 +215,10 @@ function mazegenRefusal(args) {
 describe('a title the print view cannot draw', () => {
   test('a character no font of the system has is refused beside the title with mazegen\'s reason', {timeout: 30000},
        async () => {
-    const page = await browser.newPage();
+    const page = await session.browser.newPage();
     // U+0379 is assigned to no character: no font has it.
     const title = 'さんすう \u0379';
-    await page.open(`${server.url}?${new URLSearchParams({paper: 'a4', title, lang: 'en', auto: ''})}`);
+    await page.open(`${session.server.url}?${new URLSearchParams({paper: 'a4', title, lang: 'en', auto: ''})}`);
     await page.until("document.body.dataset.ready === 'true'");
     const shown = await page.evaluate("document.getElementById('title-error').textContent");
     const run = spawnSync(mazegen, ['--lang', 'en', '--paper', 'a4', '--title', title], {encoding: 'utf8', cwd: tmpdir()});
@@ -251,7 +228,8 @@ describe('a title the print view cannot draw', () => {
     assert.match(shown, /U\+0379$/);
     assert.equal(await page.evaluate("document.getElementById('result').hidden"), true);
     // The same title without it prints.
-    await page.open(`${server.url}?${new URLSearchParams({paper: 'a4', title: 'さんすう', lang: 'en', auto: ''})}`);
+    const printable = new URLSearchParams({paper: 'a4', title: 'さんすう', lang: 'en', auto: ''});
+    await page.open(`${session.server.url}?${printable}`);
     await page.until("document.body.dataset.ready === 'true' && !document.getElementById('result').hidden");
     assert.equal(await page.evaluate("document.getElementById('title-error').textContent"), '');
   });
@@ -259,8 +237,8 @@ describe('a title the print view cannot draw', () => {
 
 describe('what a paper cannot hold', () => {
   test('200 × 200 on A4 is refused beside the paper with mazegen\'s reason: cells under 1 mm', {timeout: 30000}, async () => {
-    const page = await browser.newPage();
-    await page.open(`${server.url}?width=200&height=200&paper=a4&lang=en&auto`);
+    const page = await session.browser.newPage();
+    await page.open(`${session.server.url}?width=200&height=200&paper=a4&lang=en&auto`);
     await page.until("document.body.dataset.ready === 'true'");
     const shown = await page.evaluate("document.getElementById('paper-error').textContent");
     const reason = mazegenRefusal(['--paper', 'a4', '--width', '200', '--height', '200']);

@@ -120,8 +120,9 @@ const css = read(join(page, 'page.css'));
 const drawing = inline(read(join(page, 'drawing.js')), 'drawing.js');
 const play = inline(read(join(page, 'play.js')), 'play.js');
 const script = inline(pageScript, 'page.js');
-const workerText = inline([read(fflate), read(join(page, 'archive.js')), read(join(build, 'single', 'mazemaker.js')),
-                           read(join(page, 'worker.js'))]
+// The zip's deflating workers start from fflate's text, which has no address here.
+const workerText = inline([read(fflate), `self.fflateSource = ${JSON.stringify(read(fflate))};`, read(join(page, 'archive.js')),
+                           read(join(build, 'single', 'mazemaker.js')), read(join(page, 'worker.js'))]
                             .join('\n;\n'),
                           'the worker');
 const single = template

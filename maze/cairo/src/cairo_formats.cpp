@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "cairo_common.h"
 #include "caption_font.h"
@@ -19,14 +20,12 @@ void SetColour(cairo_t* cr, std::uint32_t bgr) {
     cairo_set_source_rgb(cr, (bgr & 0xFFu) / 255.0, ((bgr >> 8) & 0xFFu) / 255.0, ((bgr >> 16) & 0xFFu) / 255.0);
 }
 
-void DrawAnswer(cairo_t* cr, const PictureStyle& style, const std::vector<PicturePoint>& answer,
-                const AnswerLine& line) {
-    if (answer.empty()) return;
-    cairo_new_path(cr);
-    cairo_move_to(cr, answer.front().x, answer.front().y);
-    for (const PicturePoint& p : answer) cairo_line_to(cr, p.x, p.y);
+namespace {
+
+// Strokes the path as the answer's line, dashed with square-cut ends or
+// solid with round ones, and leaves the dash unset again.
+void StrokeAnswer(cairo_t* cr, const PictureStyle& style, const AnswerLine& line) {
     cairo_set_line_width(cr, line.width);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     if (line.dashed) {
         const double dashes[] = {line.dash, line.gap};
         cairo_set_dash(cr, dashes, 2, 0);
@@ -39,15 +38,30 @@ void DrawAnswer(cairo_t* cr, const PictureStyle& style, const std::vector<Pictur
     cairo_set_dash(cr, nullptr, 0, 0);
 }
 
-void DrawMarks(cairo_t* cr, const TMaze& grid, double stretch) {
+// The entrance's and exit's marks, filled in the current colour.
+void FillMarks(cairo_t* cr, std::span<const MarkPolygon> marks) {
     cairo_new_path(cr);
-    for (const MarkPolygon& mark : EntranceExitMarks(grid, stretch)) {
+    for (const MarkPolygon& mark : marks) {
         cairo_move_to(cr, mark.front().x, mark.front().y);
         for (const PicturePoint& p : mark) cairo_line_to(cr, p.x, p.y);
         cairo_close_path(cr);
     }
     cairo_fill(cr);
 }
+
+}  // namespace
+
+void DrawAnswer(cairo_t* cr, const PictureStyle& style, const std::vector<PicturePoint>& answer,
+                const AnswerLine& line) {
+    if (answer.empty()) return;
+    cairo_new_path(cr);
+    cairo_move_to(cr, answer.front().x, answer.front().y);
+    for (const PicturePoint& p : answer) cairo_line_to(cr, p.x, p.y);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    StrokeAnswer(cr, style, line);
+}
+
+void DrawMarks(cairo_t* cr, const TMaze& grid, double stretch) { FillMarks(cr, EntranceExitMarks(grid, stretch)); }
 
 void DrawWalls(cairo_t* cr, const TMaze& grid, const PictureStyle& style, double wallUnits) {
     cairo_new_path(cr);
@@ -104,31 +118,12 @@ void DrawShapedPicture(cairo_t* cr, const GridGeometry& shape, const PictureStyl
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     SetColour(cr, style.wallColour);
     cairo_stroke(cr);
-    if (marks) {
-        cairo_new_path(cr);
-        for (const MarkPolygon& mark : DoorwayMarks(shape, lines.markStretch)) {
-            cairo_move_to(cr, mark.front().x, mark.front().y);
-            for (const PicturePoint& p : mark) cairo_line_to(cr, p.x, p.y);
-            cairo_close_path(cr);
-        }
-        cairo_fill(cr);
-    }
+    if (marks) FillMarks(cr, DoorwayMarks(shape, lines.markStretch));
     if (!answer || answer->empty()) return;
     cairo_new_path(cr);
     cairo_move_to(cr, answer->front().from.x, answer->front().from.y);
     for (const Stroke& s : *answer) AddStroke(cr, s);
-    const AnswerLine& line = lines.answer;
-    cairo_set_line_width(cr, line.width);
-    if (line.dashed) {
-        const double dashes[] = {line.dash, line.gap};
-        cairo_set_dash(cr, dashes, 2, 0);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    } else {
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    }
-    SetColour(cr, style.answerColour);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
+    StrokeAnswer(cr, style, lines.answer);
 }
 
 }  // namespace cairo
@@ -239,6 +234,9 @@ const SlotGrid& AnswerGrid(const BookletSettings& settings) {
 
 int PagesOf(int count, int perPage) { return count <= 0 ? 0 : (count + perPage - 1) / perPage; }
 
+// Whether a doorway's arrow stands above or below the maze rather than beside it.
+bool FacesUpOrDown(const Doorway& doorway) { return std::abs(doorway.direction.y) > std::abs(doorway.direction.x); }
+
 }  // namespace
 
 int BookletPages(int count, const BookletSettings& settings) {
@@ -246,7 +244,10 @@ int BookletPages(int count, const BookletSettings& settings) {
     return settings.answers ? mazePages + PagesOf(count, AnswerGrid(settings).perPage) : mazePages;
 }
 
-SlotPlacement BookletPlacement(const BookletSettings& settings, bool answerPage, int slot, int rows, int columns) {
+namespace {
+
+// What the booklet's settings ask of a slot on a maze or an answer page.
+SlotOptions BookletSlotOptions(const BookletSettings& settings, bool answerPage) {
     const BookletLayout& layout = settings.layout;
     SlotOptions options;
     options.headingPoints = HeadingPoints(!layout.title.empty(), layout.nameLine && !answerPage);
@@ -254,8 +255,15 @@ SlotPlacement BookletPlacement(const BookletSettings& settings, bool answerPage,
     options.wallPoints = layout.wallPoints;
     options.marks = settings.marks;
     options.answerStyle = settings.style.answerStyle;
+    return options;
+}
+
+}  // namespace
+
+SlotPlacement BookletPlacement(const BookletSettings& settings, bool answerPage, int slot, int rows, int columns) {
+    const BookletLayout& layout = settings.layout;
     return PlaceInSlot(layout.paper, answerPage ? AnswerGrid(settings) : layout.grid, slot, rows, columns,
-                       settings.style.wallWidth, options);
+                       settings.style.wallWidth, BookletSlotOptions(settings, answerPage));
 }
 
 namespace {
@@ -465,12 +473,8 @@ private:
         cairo_t* cr = cr_.get();
         if (slot_ == 0) StartPage(answerPage);
         const BookletLayout& layout = settings_.layout;
-        SlotOptions options;
-        options.headingPoints = HeadingPoints(!layout.title.empty(), layout.nameLine && !answerPage);
-        options.cellPoints = layout.cellPoints;
-        options.wallPoints = layout.wallPoints;
-        options.marks = settings_.marks;
-        options.answerStyle = settings_.style.answerStyle;
+        SlotOptions options = BookletSlotOptions(settings_, answerPage);
+        options.marksUpright = settings_.marks && FacesUpOrDown(maze.Entrance()) && FacesUpOrDown(maze.Exit());
         const SlotPlacement place = PlaceInSlot(layout.paper, answerPage ? AnswerGrid(settings_) : layout.grid, slot_,
                                                 maze.Size(), settings_.style.wallWidth, options);
         // The answer's line within the grid's own corridors.
@@ -490,8 +494,12 @@ private:
     void Caption(int number, bool answerPage, int rating, const SlotPlacement& place) {
         const BookletLayout& layout = settings_.layout;
         const std::string code = settings_.code ? settings_.code(number) : std::string();
+        // A rated maze's stars follow its number, on its answer page too; the
+        // maze page's codes go to its foot.
         const std::string caption = BookletCaption(number, rating, settings_.stamp, code, answerPage, layout.language);
         footCodes_.emplace_back(number, code);
+        // A long caption in a narrow slot gets a smaller font rather than
+        // running into its neighbour.
         ShowCentred(caption, CaptionPoints, place.captionCentreX, place.captionBaseline, place.slot.width);
         const SlotGrid& pageGrid = answerPage ? AnswerGrid(settings_) : layout.grid;
         if (++slot_ == pageGrid.perPage) EndPage();
@@ -547,19 +555,7 @@ private:
                 keptRuns_ += runs + path.size();
             }
         }
-
-        const BookletLayout& layout = settings_.layout;
-        const std::string code = settings_.code ? settings_.code(number) : std::string();
-        // A rated maze's stars follow its number, on its answer page too; the
-        // maze page's codes go to its foot.
-        const std::string caption = BookletCaption(number, rating, settings_.stamp, code, answerPage, layout.language);
-        footCodes_.emplace_back(number, code);
-        // A long caption in a narrow slot gets a smaller font rather than
-        // running into its neighbour.
-        ShowCentred(caption, CaptionPoints, place.captionCentreX, place.captionBaseline, place.slot.width);
-
-        const SlotGrid& pageGrid = answerPage ? AnswerGrid(settings_) : layout.grid;
-        if (++slot_ == pageGrid.perPage) EndPage();
+        Caption(number, answerPage, rating, place);
         return recorded;
     }
 

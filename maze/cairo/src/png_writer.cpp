@@ -38,16 +38,7 @@ constexpr std::size_t OutputBlock = std::size_t{256} << 10;
 // An arrow's cover of the pixels of its box, from 0 to levels, drawn once by
 // cairo: the only lines of the picture that are not upright or across.
 PngMarkCover CoverOf(const MarkPolygon& mark, double scale, int levels) {
-    double x0 = mark[0].x, x1 = x0, y0 = mark[0].y, y1 = y0;
-    for (const PicturePoint& p : mark) {
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    }
-    PngMarkCover m;
-    m.left = static_cast<int>(std::floor(x0 * scale));
-    m.top = static_cast<int>(std::floor(y0 * scale));
-    m.width = static_cast<int>(std::ceil(x1 * scale)) - m.left + 1;
-    m.height = static_cast<int>(std::ceil(y1 * scale)) - m.top + 1;
+    PngMarkCover m = MarkCoverBox(mark, scale);
     const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, m.width, m.height));
     cairo::Raise(cairo_surface_status(surface.get()));
     {

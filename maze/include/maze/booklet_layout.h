@@ -101,6 +101,9 @@ struct SlotOptions {
     // entrance and right of the exit, or beyond them where the cells are too
     // small for arrows MinArrowMm long.
     bool marks = false;
+    // The doorways face up and down (the triangles' grid): the arrows' room
+    // above and below the maze instead of beside it.
+    bool marksUpright = false;
     // The answer's line, on answer pages.
     AnswerStyle answerStyle = AnswerStyle::Solid;
 };

@@ -47,6 +47,10 @@ struct PngMarkCover {
     std::vector<std::uint8_t> cover;
 };
 
+// An arrow's box in pixels at scale, a pixel more each way than its corners
+// reach, the cover left empty.
+PngMarkCover MarkCoverBox(const MarkPolygon& mark, double scale);
+
 // An arrow's cover by the core's own fill, for a front end without cairo:
 // each pixel 15 rows of samples, each row covered exactly across, the
 // corners on a grid of 1/256 of a pixel. A level off cairo's cover on about

@@ -30,6 +30,13 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
+  if [ -n "$app" ]; then
+    if alive "$app"; then
+      echo "--- the program is still running: $(grep '^State' "/proc/$app/status"), waiting in $(cat "/proc/$app/wchan" 2>/dev/null)" >&2
+    else
+      echo "--- the program has ended" >&2
+    fi
+  fi
   for log in app openbox xvfb; do
     [ -s "$work/$log.log" ] && { echo "--- $log.log" >&2; cat "$work/$log.log" >&2; }
   done

@@ -10,22 +10,13 @@
 #include <vector>
 
 #include "maze/grids/description.h"
+#include "maze/grids/padded_cells.h"
 #include "maze/grids/shaped_maze.h"
 
 namespace maze {
 
-// The cells' storage: rows + 2 rows of columns + 2 bytes, the padding ring
-// around them.
-struct HexCells {
-    int columns = 0;  // of hexagons, without the padding
-    int rows = 0;
-    std::vector<std::uint8_t> cells;
-    std::vector<std::uint32_t> stack;
-    std::vector<std::uint32_t> work;
-
-    int Stride() const { return columns + 2; }
-    CellId Padded(int row, int column) const { return static_cast<CellId>((row + 1) * Stride() + column + 1); }
-};
+// The cells' storage: columns hexagons a row.
+using HexCells = PaddedCells;
 
 // The hexagonal grid as a grid description. Slots clockwise from the east:
 // east 0, south-east 1, south-west 2, west 3, north-west 4, north-east 5,

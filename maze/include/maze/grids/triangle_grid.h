@@ -9,21 +9,13 @@
 #include <vector>
 
 #include "maze/grids/description.h"
+#include "maze/grids/padded_cells.h"
 #include "maze/grids/shaped_maze.h"
 
 namespace maze {
 
-// The cells' storage: rows + 2 rows of columns + 2 bytes.
-struct TriangleCells {
-    int columns = 0;  // triangles a row, without the padding
-    int rows = 0;
-    std::vector<std::uint8_t> cells;
-    std::vector<std::uint32_t> stack;
-    std::vector<std::uint32_t> work;
-
-    int Stride() const { return columns + 2; }
-    CellId Padded(int row, int column) const { return static_cast<CellId>((row + 1) * Stride() + column + 1); }
-};
+// The cells' storage: columns triangles a row.
+using TriangleCells = PaddedCells;
 
 // The triangular grid as a grid description, in the square's slots: east
 // 0, south 1 (an upward triangle's base), west 2, north 3 (a downward

@@ -344,7 +344,7 @@ describe('MazeMaker.make with a mask of pixels', () => {
   });
 
   test('a shape is refused with a mask, a carving by rows, the page\'s PNG and the booklet', async () => {
-    const refusal = (settings) => page.evaluate(`MazeMaker.make(${JSON.stringify(settings)}).then(() => '', (e) => e.message)`);
+    const refusal = (settings) => session.page.evaluate(`MazeMaker.make(${JSON.stringify(settings)}).then(() => '', (e) => e.message)`);
     assert.match(await refusal({shape: 'hex', mask: pixels, format: 'svg'}), /^mask: A maze of another grid/);
     assert.match(await refusal({shape: 'circle', algorithm: 'sidewinder', format: 'svg'}),
                  /^algorithm: This carving goes by rows and columns and cannot carve a grid/);
@@ -352,7 +352,7 @@ describe('MazeMaker.make with a mask of pixels', () => {
     assert.match(await refusal({shape: 'hex', format: 'svg', paper: 'a4'}), /^paper: The print booklet holds square/);
     // The shapes and the carvings each takes are the core's: on the form,
     // those by rows are off once a shape other than the square is chosen.
-    const offered = await page.evaluate(`(() => {
+    const offered = await session.page.evaluate(`(() => {
       const shape = document.getElementById('shape');
       const off = () => [...document.getElementById('algorithm').options].filter((o) => o.disabled).map((o) => o.value);
       const out = {shapes: [...shape.options].map((o) => o.value), square: off()};

@@ -229,9 +229,9 @@ describe('playing a maze', () => {
 
   test('a hex maze: its answer from the JSON by Q W E D S A and the arrows, then by a drag; other grids by a drag',
        {timeout: 60000}, async () => {
-    const page = await browser.newPage();
+    const page = await session.browser.newPage();
     await page.send('Emulation.setDeviceMetricsOverride', {width: 1280, height: 900, deviceScaleFactor: 1, mobile: false});
-    await page.open(`${server.url}?lang=en`);
+    await page.open(`${session.server.url}?lang=en`);
     const graph = await playMade(page, {shape: 'hex', width: 9, height: 7, seed: '52', algorithm: 'wilson'});
     assert.equal(graph.shape, 'hex');
     assert.match(await page.evaluate("document.getElementById('play-help').textContent"), /Q W E D S A/);

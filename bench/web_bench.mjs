@@ -105,7 +105,7 @@ try {
     if (nat.bytes !== web.bytes) throw new Error(`the runs made ${web.bytes} and ${nat.bytes} bytes`);
     const ratio = web.medianMs / nat.medianMs;
     console.log(`| ${count} × ${side} × ${side} | ${web.medianMs.toFixed(2)} ms | ${nat.medianMs.toFixed(2)} ms | ` +
-                `${ratio.toFixed(2)}× time | ≤ 2.5× | ${ratio <= 2.5 ? 'yes' : '**no**'} |`);
+                `${ratio.toFixed(2)}× time | ≤ 1.5× | ${ratio <= 1.5 ? 'yes' : '**no**'} |`);
   }
 } finally {
   await browser.close();

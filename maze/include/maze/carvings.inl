@@ -13,6 +13,28 @@
 namespace maze {
 namespace carve {
 
+// For the masks of up to six slots: how many slots each holds, and its
+// k-th slot from the lowest. Looked up, as counting the bits is a library
+// call without the instruction and skipping k of them a branch that the
+// random k mispredicts.
+struct SlotTable {
+    std::uint8_t count[64];
+    std::uint8_t nth[64][8];
+};
+
+constexpr SlotTable MakeSlotTable() {
+    SlotTable t{};
+    for (unsigned mask = 0; mask < 64; ++mask) {
+        unsigned k = 0;
+        for (unsigned s = 0; s < 6; ++s)
+            if ((mask >> s) & 1u) t.nth[mask][k++] = static_cast<std::uint8_t>(s);
+        t.count[mask] = static_cast<std::uint8_t>(k);
+    }
+    return t;
+}
+
+inline constexpr SlotTable Slots6 = MakeSlotTable();
+
 // One of the slots in the non-empty mask, each equally likely. With four
 // slots this is the depth-first walk's own draw among directions.
 template <class G>
@@ -20,10 +42,10 @@ unsigned PickSlot(TRandom& source, unsigned mask) {
     if constexpr (G::Slots == 4) {
         return DrawAmong(source, mask);
     } else {
+        static_assert(G::Slots <= 6, "the slot table's masks");
         // One draw among the slots of the mask alone, rather than draws
         // among all the slots until one is in it.
-        for (unsigned k = source.Below(static_cast<std::uint32_t>(std::popcount(mask))); k != 0; --k) mask &= mask - 1;
-        return static_cast<unsigned>(std::countr_zero(mask));
+        return Slots6.nth[mask][source.Below(Slots6.count[mask])];
     }
 }
 
@@ -236,6 +258,28 @@ private:
     std::uint64_t key_;
 };
 
+// Joins the sets of x and y, each cell's parent a later cell or itself
+// (a root), by Rem's method with splicing; false when they were one set.
+inline bool Unite(std::uint32_t* parent, std::uint32_t x, std::uint32_t y) {
+    for (;;) {
+        std::uint32_t px = parent[x];
+        std::uint32_t py = parent[y];
+        if (px == py) return false;
+        // x is made the cell of the earlier parent by a masked swap: which
+        // one it is is random, and a branch on it mostly mispredicted.
+        const std::uint32_t swap = 0u - static_cast<std::uint32_t>(px > py);
+        const std::uint32_t cells = (x ^ y) & swap;
+        const std::uint32_t parents = (px ^ py) & swap;
+        x ^= cells;
+        y ^= cells;
+        px ^= parents;
+        py ^= parents;
+        parent[x] = py;
+        if (x == px) return true;
+        x = px;
+    }
+}
+
 template <class G>
 void Kruskal(G& g, TRandom& source) {
     const CellId limit = g.CellLimit();
@@ -257,10 +301,6 @@ void Kruskal(G& g, TRandom& source) {
         unsigned bits = 2;
         while ((std::uint64_t{1} << bits) < domain) bits += 2;
         const Shuffle order(bits, source.Next64());
-        const auto find = [parent](std::uint32_t x) {
-            while (parent[x] != x) x = parent[x] = parent[parent[x]];
-            return x;
-        };
         std::uint32_t joins = g.CellCount() - 1;
         // The walls' order computed Ahead steps early, so that their sets
         // are fetched while the ones before them are joined.
@@ -279,12 +319,10 @@ void Kruskal(G& g, TRandom& source) {
             const CellId c = w / Later;
             const unsigned s = slotOf[w % Later];
             if (!g.IsCell(c) || ((g.NeighbourSlots(c) >> s) & 1u) == 0) continue;
-            const std::uint32_t a = find(c);
-            const std::uint32_t b = find(g.Neighbour(c, s));
-            if (a == b) continue;
-            parent[a < b ? a : b] = a < b ? b : a;  // every link to a later cell
-            g.Open(c, s);
-            --joins;
+            // Whether the two sets differed is random: no branch on it.
+            const bool join = Unite(parent, c, g.Neighbour(c, s));
+            g.OpenIf(c, s, join);
+            joins -= join;
         }
         for (CellId c = 0; c < limit; ++c)
             if (g.IsCell(c)) g.Visit(c);
@@ -300,25 +338,7 @@ void Kruskal(G& g, TRandom& source) {
         for (unsigned m = g.NeighbourSlots(c) & G::LaterSlots; m != 0; m &= m - 1)
             wall[walls++] = c * G::Slots + static_cast<unsigned>(std::countr_zero(m));
     }
-    const auto unite = [parent](std::uint32_t x, std::uint32_t y) {
-        for (;;) {
-            std::uint32_t px = parent[x];
-            std::uint32_t py = parent[y];
-            if (px == py) return false;
-            // x is made the cell of the earlier parent by a masked swap: which
-            // one it is is random, and a branch on it mostly mispredicted.
-            const std::uint32_t swap = 0u - static_cast<std::uint32_t>(px > py);
-            const std::uint32_t cells = (x ^ y) & swap;
-            const std::uint32_t parents = (px ^ py) & swap;
-            x ^= cells;
-            y ^= cells;
-            px ^= parents;
-            py ^= parents;
-            parent[x] = py;
-            if (x == px) return true;
-            x = px;
-        }
-    };
+    const auto unite = [parent](std::uint32_t x, std::uint32_t y) { return Unite(parent, x, y); };
     // The walls shuffled first, the last place first, so that the loop
     // below reads them in order and can fetch the sets of walls ahead of
     // the one it joins: on a large grid they are random accesses all over

@@ -1,5 +1,6 @@
 #include "maze/grids/hex_grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -8,19 +9,28 @@
 namespace maze {
 
 void HexGrid::Fill(HexCells& m) {
-    const int stride = m.Stride();
-    m.cells.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(m.rows + 2), Padding | VisitedBit);
-    for (int r = 0; r < m.rows; ++r)
-        for (int c = 0; c < m.columns; ++c)
-            m.cells[m.Padded(r, c)] = static_cast<std::uint8_t>(WallBits | (r % 2 != 0 ? OddRow : 0));
-    // Padding cells need their row's parity too: a carving reads no
-    // neighbour of theirs, but Neighbour is asked of every cell scanned.
-    for (int r = -1; r <= m.rows; ++r)
-        for (int c = -1; c <= m.columns; ++c)
-            if (r < 0 || r >= m.rows || c < 0 || c >= m.columns) {
-                std::uint8_t& cell = m.cells[static_cast<std::size_t>((r + 1) * stride + c + 1)];
-                cell = static_cast<std::uint8_t>(cell | ((r + 2) % 2 == 1 ? OddRow : 0));
-            }
+    if (m.columns <= 0 || m.rows <= 0) throw InvalidMazeSize(m.rows, m.columns);
+    const auto columns = static_cast<std::size_t>(m.columns);
+    const std::size_t stride = columns + 2;
+    m.cells.resize(stride * static_cast<std::size_t>(m.rows + 2));
+    // Row by row, the padding's included: a carving reads no neighbour of a
+    // padding cell, but Neighbour is asked of every cell scanned, so they
+    // need their row's parity too.
+    for (int r = -1; r <= m.rows; ++r) {
+        const std::uint8_t odd = (r & 1) != 0 ? OddRow : 0;
+        std::uint8_t* row = m.cells.data() + static_cast<std::size_t>(r + 1) * stride;
+        const auto pad = static_cast<std::uint8_t>(Padding | VisitedBit | Edge | odd);
+        if (r < 0 || r == m.rows) {
+            std::fill(row, row + stride, pad);
+            continue;
+        }
+        const std::uint8_t edge = r == 0 || r == m.rows - 1 ? Edge : 0;
+        std::fill(row + 1, row + 1 + columns, static_cast<std::uint8_t>(WallBits | odd | edge));
+        row[0] = pad;
+        row[columns + 1] = pad;
+        row[1] |= Edge;
+        row[columns] |= Edge;
+    }
 }
 
 namespace {

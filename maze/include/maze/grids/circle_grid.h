@@ -46,11 +46,12 @@ struct CircleCells {
 // The circular grid as a grid description. Slots: clockwise along the
 // ring 0, outwards 1 (the first of two where the ring outside doubles),
 // anticlockwise 2, inwards 3, the second outwards 4. A cell holds its
-// clockwise wall and its inward wall.
+// clockwise wall and its inward wall, and lists each wall once by those
+// slots (LaterSlots): two a cell.
 class CircleGrid {
 public:
     static constexpr unsigned Slots = 5;
-    static constexpr unsigned LaterSlots = 0b10011;
+    static constexpr unsigned LaterSlots = 0b01001;
     // Back along the ring, or inwards from either outward slot; inwards
     // leads back by the first outward slot, which the cap on straight lines
     // alone reads.
@@ -95,6 +96,13 @@ public:
         CellId n[6];
         Around(c, n);
         cells_[n[Holder[slot]]] &= open ? Keep[slot] : std::uint8_t{0xFF};
+    }
+    // Fetches the cell's byte, its ring's number and its entry in a scratch
+    // of an entry a cell (kruskal's sets), ahead of their use.
+    void Prefetch(CellId c, const std::uint32_t* entries) const {
+        __builtin_prefetch(cells_ + c);
+        __builtin_prefetch(m_.ring.data() + c);
+        __builtin_prefetch(entries + c);
     }
     std::uint32_t* CellScratch() { return m_.stack.data(); }
     std::uint32_t* Scratch(std::size_t n) {

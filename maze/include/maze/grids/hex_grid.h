@@ -83,6 +83,13 @@ public:
     void OpenIf(CellId c, unsigned slot, bool open) {
         cells_[static_cast<std::ptrdiff_t>(c) + holder_[Odd(cells_[c])][slot]] &= open ? keep_[slot] : std::uint8_t{0xFF};
     }
+    // Fetches the cell's byte, and its entry and the row below's in a
+    // scratch of an entry a cell (kruskal's sets), ahead of their use.
+    void Prefetch(CellId c, const std::uint32_t* entries) const {
+        __builtin_prefetch(cells_ + c);
+        __builtin_prefetch(entries + c);
+        __builtin_prefetch(entries + c + stride_);
+    }
     std::uint32_t* CellScratch() { return m_.stack.data(); }
     std::uint32_t* Scratch(std::size_t n) {
         if (m_.work.size() < n) m_.work.resize(n);

@@ -52,9 +52,31 @@ unsigned PickSlot(TRandom& source, unsigned mask) {
 
 inline bool Coin(TRandom& source) { return (source.Draw() & 1u) != 0; }
 
+// The generator's state and the grid's description in locals of the
+// carving's own while it runs, the state put back when it ends: a store to
+// a cell's byte may alias anything, so through the references each draw
+// would store the state to memory and each step load the grid's fields.
+template <class G>
+class Locals {
+public:
+    Locals(G& g, TRandom& source) : grid(g), random(source), source_(source) {}
+    ~Locals() { source_ = random; }
+    Locals(const Locals&) = delete;
+    Locals& operator=(const Locals&) = delete;
+
+    G grid;
+    TRandom random;
+
+private:
+    TRandom& source_;
+};
+
 // The randomised depth-first walk, with its open path on an explicit stack.
 template <class G>
-void Backtracker(G& g, TRandom& source) {
+void Backtracker(G& grid, TRandom& from) {
+    Locals<G> locals(grid, from);
+    G& g = locals.grid;
+    TRandom& source = locals.random;
     std::uint32_t* const stack = g.CellScratch();
     std::uint32_t* top = stack;
     const CellId start = g.Start();

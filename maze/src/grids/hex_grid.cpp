@@ -10,26 +10,14 @@ namespace maze {
 
 void HexGrid::Fill(HexCells& m) {
     if (m.columns <= 0 || m.rows <= 0) throw InvalidMazeSize(m.rows, m.columns);
+    m.cells.assign(Bytes(m), Padding | VisitedBit | Edge);
     const auto columns = static_cast<std::size_t>(m.columns);
-    const std::size_t stride = columns + 2;
-    m.cells.resize(stride * static_cast<std::size_t>(m.rows + 2));
-    // Row by row, the padding's included: a carving reads no neighbour of a
-    // padding cell, but Neighbour is asked of every cell scanned, so they
-    // need their row's parity too.
-    for (int r = -1; r <= m.rows; ++r) {
-        const std::uint8_t odd = (r & 1) != 0 ? OddRow : 0;
-        std::uint8_t* row = m.cells.data() + static_cast<std::size_t>(r + 1) * stride;
-        const auto pad = static_cast<std::uint8_t>(Padding | VisitedBit | Edge | odd);
-        if (r < 0 || r == m.rows) {
-            std::fill(row, row + stride, pad);
-            continue;
-        }
+    for (int r = 0; r < m.rows; ++r) {
+        std::uint8_t* row = m.cells.data() + Index(m, r, 0);
         const std::uint8_t edge = r == 0 || r == m.rows - 1 ? Edge : 0;
-        std::fill(row + 1, row + 1 + columns, static_cast<std::uint8_t>(WallBits | odd | edge));
-        row[0] = pad;
-        row[columns + 1] = pad;
-        row[1] |= Edge;
-        row[columns] |= Edge;
+        std::fill(row, row + columns, static_cast<std::uint8_t>(WallBits | edge));
+        row[0] |= Edge;
+        row[columns - 1] |= Edge;
     }
 }
 
@@ -112,7 +100,7 @@ public:
 private:
     int Row(CellId cell) const { return static_cast<int>(cell) / m_.columns; }
     int Column(CellId cell) const { return static_cast<int>(cell) % m_.columns; }
-    CellId Padded(CellId cell) const { return m_.Padded(Row(cell), Column(cell)); }
+    CellId Padded(CellId cell) const { return HexGrid::Index(m_, Row(cell), Column(cell)); }
 
     static PicturePoint Middle(const Stroke& s) { return {(s.from.x + s.to.x) / 2, (s.from.y + s.to.y) / 2}; }
 

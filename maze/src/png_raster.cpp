@@ -363,6 +363,10 @@ struct Near {
 // only when Along is set, as an arc's takes an arc tangent.
 template <bool Along, class F>
 void ForNear(const Line& l, double reach, int y0, int y1, int width, F&& f) {
+    // Only the rows the line reaches.
+    const auto [low, high] = RowsOf(l);
+    y0 = std::max(y0, static_cast<int>(std::floor(low - reach)));
+    y1 = std::min(y1, static_cast<int>(std::ceil(high + reach)) + 1);
     const auto columns = [width](double from, double to) {
         return std::pair<int, int>{std::max(0, static_cast<int>(std::ceil(from - 0.5))),
                                    std::min(width - 1, static_cast<int>(std::floor(to - 0.5)))};
@@ -371,11 +375,13 @@ void ForNear(const Line& l, double reach, int y0, int y1, int width, F&& f) {
         const double dx = l.bx - l.ax, dy = l.by - l.ay;
         const double length2 = dx * dx + dy * dy;
         const double length = std::sqrt(length2);
+        const double inverse = length2 > 0 ? 1 / length2 : 0;
+        const double perRow = std::abs(dy) > 1e-9 ? 1 / dy : 0;
         for (int y = y0; y < y1; ++y) {
             const double yc = y + 0.5;
             double from = std::min(l.ax, l.bx), to = std::max(l.ax, l.bx);
             if (std::abs(dy) > 1e-9) {
-                double t0 = (yc - reach - l.ay) / dy, t1 = (yc + reach - l.ay) / dy;
+                double t0 = (yc - reach - l.ay) * perRow, t1 = (yc + reach - l.ay) * perRow;
                 if (t0 > t1) std::swap(t0, t1);
                 t0 = std::max(t0, 0.0), t1 = std::min(t1, 1.0);
                 if (t0 > t1) continue;
@@ -384,15 +390,23 @@ void ForNear(const Line& l, double reach, int y0, int y1, int width, F&& f) {
             }
             const auto [i0, i1] = columns(from - reach, to + reach);
             const double py = yc - l.ay;
+            // Where the pixel's centre falls along the line (t, 0 to 1
+            // beside it) and across it, both linear in x.
+            const double tRow = py * dy * inverse, tStep = dx * inverse;
             for (int x = i0; x <= i1; ++x) {
                 const double px = x + 0.5 - l.ax;
-                const double t = length2 > 0 ? (px * dx + py * dy) / length2 : 0;
-                const double tc = std::clamp(t, 0.0, 1.0);
-                const double ex = px - tc * dx, ey = py - tc * dy;
+                const double t = length2 > 0 ? px * tStep + tRow : -1;
                 Near near;
-                near.distance2 = ex * ex + ey * ey;
-                near.beside = t >= 0 && t <= 1 && length2 > 0;
-                near.along = tc * length;
+                if (t >= 0 && t <= 1) {
+                    const double across = px * dy - py * dx;
+                    near.distance2 = across * across * inverse;
+                    near.beside = true;
+                    near.along = t * length;
+                } else {
+                    const double ex = t < 0 ? px : px - dx, ey = t < 0 ? py : py - dy;
+                    near.distance2 = ex * ex + ey * ey;
+                    near.along = t < 0 ? 0 : length;
+                }
                 f(x, y, near);
             }
         }

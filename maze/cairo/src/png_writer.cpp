@@ -107,7 +107,12 @@ public:
             // Rows of a few colours packed into bits: unfiltered, as filters
             // predict bytes that each hold several pixels poorly.
             png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-            png_set_compression_level(png_, 6);
+            // A shaped grid's smoothed lines, whose blends at every angle
+            // hold several times the square's bits, are packed by
+            // deflate's fast matching: about four times as fast as its
+            // default there, the file a fifth (a circle) to seven tenths
+            // (hexagons) larger.
+            png_set_compression_level(png_, dynamic_cast<const ShapedPngRaster*>(raster_.get()) ? 1 : 6);
             png_write_info(png_, info_);
             png_set_packing(png_);
         });

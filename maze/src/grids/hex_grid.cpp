@@ -96,6 +96,77 @@ public:
     }
     std::size_t MaxWalls() const override { return 3 * static_cast<std::size_t>(Cells()) + 2 * static_cast<std::size_t>(m_.columns + m_.rows) + 4; }
 
+    // Points (i, j) at i half widths across the flats and j quarter-corner
+    // heights (half the corner radius) from the margin's corner.
+    WallLattice Lattice() const override {
+        WallLattice lattice;
+        const double h = std::sqrt(3.0) * HexRadius / 2;
+        for (int i = 0; i <= 2 * m_.columns + 1; ++i) lattice.xs.push_back(Margin + i * h);
+        for (int j = 0; j <= 3 * m_.rows + 1; ++j) lattice.ys.push_back(Margin + j * HexRadius / 2);
+        return lattice;
+    }
+
+    // Each line between two rows zigzags across the grid: its runs of sides
+    // that stand are a chain each, and each upright side that stands
+    // between them is a chain of its own.
+    void WallChains(ChainSink& sink) const override {
+        ChainBatch batch(sink);
+        const auto columns = static_cast<std::uint32_t>(m_.columns);
+        const auto rows = static_cast<std::uint32_t>(m_.rows);
+        const auto last = static_cast<std::uint32_t>(2 * m_.columns);
+        // The zigzag over row r (the outline's over row 0 and under the last
+        // row): its points from i = first to last + first, each at j = high
+        // or high + 1, high where i + parity is even; segment t, from
+        // first + t, stands as stands(t) says.
+        const auto zigzag = [&](std::uint32_t first, std::uint32_t high, std::uint32_t parity, std::uint32_t segments,
+                                const auto& stands) {
+            bool open = false;
+            for (std::uint32_t t = 0; t < segments; ++t) {
+                const std::uint32_t i = first + t;
+                if (!stands(t)) {
+                    open = false;
+                    continue;
+                }
+                if (!open) batch.Move(i, high + ((i + parity) & 1u));
+                batch.Line(i + 1, high + ((i + 1 + parity) & 1u));
+                open = true;
+            }
+        };
+        zigzag(0, 0, 1, last, [](std::uint32_t) { return true; });
+        for (std::uint32_t r = 1; r < rows; ++r) {
+            // The sides between row r - 1 and row r, the upper row's south-west
+            // and south-east ones; the line runs one side past the shorter
+            // end of the upper row, on the outline.
+            const std::uint32_t upperOdd = (r - 1) & 1u;
+            const std::uint8_t* upper = m_.cells.data() + m_.Padded(static_cast<int>(r - 1), 0);
+            zigzag(0, 3 * r, upperOdd, last + 1, [&](std::uint32_t t) {
+                const std::uint32_t k = t - upperOdd;
+                if (k >= last) return true;  // below zero too, wrapped
+                return (upper[k / 2] & (k % 2 == 0 ? 4u : 2u)) != 0;
+            });
+        }
+        const std::uint32_t lastOdd = (rows - 1) & 1u;
+        zigzag(lastOdd, 3 * rows, lastOdd, last, [](std::uint32_t) { return true; });
+        // The upright sides of each row: the west side of each cell and the
+        // east side of the last, but for the entrance's and the exit's.
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            const std::uint8_t* row = m_.cells.data() + m_.Padded(static_cast<int>(r), 0);
+            const std::uint32_t odd = r & 1u;
+            for (std::uint32_t c = 0; c <= columns; ++c) {
+                const bool stands = c == 0 ? r != 0 : c == columns ? r != rows - 1 : (row[c - 1] & 1u) != 0;
+                if (!stands) continue;
+                batch.Move(2 * c + odd, 3 * r + 1);
+                batch.Line(2 * c + odd, 3 * r + 3);
+            }
+        }
+        batch.Finish();
+    }
+    std::size_t MaxChainPoints() const override {
+        const auto columns = static_cast<std::size_t>(m_.columns);
+        const auto rows = static_cast<std::size_t>(m_.rows);
+        return 2 * (rows + 1) * (2 * columns + 1) + 2 * rows * (columns + 1);
+    }
+
     Doorway Entrance() const override { return {Middle(Side(0, 3)), {1, 0}, 0}; }
     Doorway Exit() const override { return {Middle(Side(Cells() - 1, 0)), {1, 0}, Cells() - 1}; }
 

@@ -63,6 +63,11 @@ std::unique_ptr<ShapedMaze> MakeShapedMaze(Shape shape, int width, int height, c
     return maze;
 }
 
+PicturePoint WallLattice::At(std::uint32_t i, std::uint32_t j) const {
+    if (!polar) return {xs[i], ys[j]};
+    return {centre.x + ys[j] * std::cos(xs[i]), centre.y + ys[j] * std::sin(xs[i])};
+}
+
 std::vector<Stroke> GridGeometry::AnswerStrokes(std::span<const CellId> path) const {
     std::vector<Stroke> strokes;
     if (path.empty()) return strokes;

@@ -56,6 +56,70 @@ protected:
     ~StrokeSink() = default;
 };
 
+// The points a grid's walls join: a lattice of columns x rows points,
+// point (i, j) at (xs[i], ys[j]); or, polar, at the angle xs[i] (radians,
+// y down: growing clockwise) on the circle of radius ys[j] about centre.
+// Writers turn each table into their own units or texts once, so that a
+// point costs them two look-ups.
+struct WallLattice {
+    bool polar = false;
+    std::vector<double> xs;
+    std::vector<double> ys;
+    PicturePoint centre = {};
+
+    PicturePoint At(std::uint32_t i, std::uint32_t j) const;
+};
+
+// One point of a chain of walls and how the chain reaches it: a chain
+// starts with a move, then lines and arcs end to end. An arc runs along
+// the circle about the polar lattice's centre on which both its ends lie
+// (the same j), clockwise or not, at most a quarter turn.
+struct ChainPoint {
+    enum Kind : std::uint8_t { Move, Line, Clockwise, Anticlockwise };
+    std::uint32_t i;
+    std::uint32_t j;
+    Kind kind;
+};
+
+// Receives a drawing's chains of walls a batch at a time, each batch whole
+// chains.
+class ChainSink {
+public:
+    virtual void Add(std::span<const ChainPoint> points) = 0;
+
+protected:
+    ~ChainSink() = default;
+};
+
+// Fills batches of chains for a sink: a grid's walls call Move, Line and
+// Arc, inline, and the sink sees a batch when a chain starts past the
+// batch's size, and the last at Finish.
+class ChainBatch {
+public:
+    static constexpr std::size_t Size = 4096;
+    explicit ChainBatch(ChainSink& sink) : sink_(sink) { points_.reserve(Size + 64); }
+    ChainBatch(const ChainBatch&) = delete;
+    ChainBatch& operator=(const ChainBatch&) = delete;
+
+    void Move(std::uint32_t i, std::uint32_t j) {
+        if (points_.size() >= Size) Flush();
+        points_.push_back({i, j, ChainPoint::Move});
+    }
+    void Line(std::uint32_t i, std::uint32_t j) { points_.push_back({i, j, ChainPoint::Line}); }
+    void Arc(std::uint32_t i, std::uint32_t j, bool clockwise) {
+        points_.push_back({i, j, clockwise ? ChainPoint::Clockwise : ChainPoint::Anticlockwise});
+    }
+    void Finish() { Flush(); }
+
+private:
+    void Flush() {
+        if (!points_.empty()) sink_.Add(points_);
+        points_.clear();
+    }
+    ChainSink& sink_;
+    std::vector<ChainPoint> points_;
+};
+
 // A grid's geometry. Cells are numbered 0 to Cells() - 1 (the order of
 // the cells in the maze's JSON).
 class GridGeometry {
@@ -75,6 +139,14 @@ public:
     virtual void Walls(StrokeSink& sink) const = 0;
     // The most strokes Walls can give for a grid of this size.
     virtual std::size_t MaxWalls() const = 0;
+
+    // The same walls as Walls gives, joined into chains on the lattice:
+    // walls in line one piece, walls that meet end to end one chain, so
+    // that a writer draws fewer, longer paths.
+    virtual WallLattice Lattice() const = 0;
+    virtual void WallChains(ChainSink& sink) const = 0;
+    // The most points WallChains can give.
+    virtual std::size_t MaxChainPoints() const = 0;
 
     virtual Doorway Entrance() const = 0;
     virtual Doorway Exit() const = 0;

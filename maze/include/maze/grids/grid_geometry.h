@@ -11,8 +11,10 @@
 // enough for the marks' arrows.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -92,32 +94,52 @@ protected:
 };
 
 // Fills batches of chains for a sink: a grid's walls call Move, Line and
-// Arc, inline, and the sink sees a batch when a chain starts past the
-// batch's size, and the last at Finish.
+// Arc, inline, or write points straight into Reserve's room (a point
+// written and kept or not as it stands, without a branch) and Commit
+// their end; the sink sees a batch when a chain starts past the batch's
+// size (Move, or Break between chains), and the last at Finish.
 class ChainBatch {
 public:
     static constexpr std::size_t Size = 4096;
-    explicit ChainBatch(ChainSink& sink) : sink_(sink) { points_.reserve(Size + 64); }
+    explicit ChainBatch(ChainSink& sink) : sink_(sink), points_(new ChainPoint[2 * Size]), capacity_(2 * Size) {}
     ChainBatch(const ChainBatch&) = delete;
     ChainBatch& operator=(const ChainBatch&) = delete;
 
     void Move(std::uint32_t i, std::uint32_t j) {
-        if (points_.size() >= Size) Flush();
-        points_.push_back({i, j, ChainPoint::Move});
+        Break();
+        Push({i, j, ChainPoint::Move});
     }
-    void Line(std::uint32_t i, std::uint32_t j) { points_.push_back({i, j, ChainPoint::Line}); }
+    void Line(std::uint32_t i, std::uint32_t j) { Push({i, j, ChainPoint::Line}); }
     void Arc(std::uint32_t i, std::uint32_t j, bool clockwise) {
-        points_.push_back({i, j, clockwise ? ChainPoint::Clockwise : ChainPoint::Anticlockwise});
+        Push({i, j, clockwise ? ChainPoint::Clockwise : ChainPoint::Anticlockwise});
+    }
+    // Room for n more points; those written up to Commit's end are kept.
+    ChainPoint* Reserve(std::size_t n) {
+        if (size_ + n > capacity_) Grow(size_ + n);
+        return points_.get() + size_;
+    }
+    void Commit(const ChainPoint* end) { size_ = static_cast<std::size_t>(end - points_.get()); }
+    void Break() {
+        if (size_ >= Size) Flush();
     }
     void Finish() { Flush(); }
 
 private:
+    void Push(const ChainPoint& point) { *Reserve(1) = point, ++size_; }
+    void Grow(std::size_t n) {
+        std::unique_ptr<ChainPoint[]> more(new ChainPoint[2 * n]);
+        std::copy(points_.get(), points_.get() + size_, more.get());
+        points_ = std::move(more);
+        capacity_ = 2 * n;
+    }
     void Flush() {
-        if (!points_.empty()) sink_.Add(points_);
-        points_.clear();
+        if (size_ != 0) sink_.Add({points_.get(), size_});
+        size_ = 0;
     }
     ChainSink& sink_;
-    std::vector<ChainPoint> points_;
+    std::unique_ptr<ChainPoint[]> points_;  // not written over with zeros first
+    std::size_t capacity_;
+    std::size_t size_ = 0;
 };
 
 // A grid's geometry. Cells are numbered 0 to Cells() - 1 (the order of

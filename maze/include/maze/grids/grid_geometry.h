@@ -100,7 +100,7 @@ protected:
 // size (Move, or Break between chains), and the last at Finish.
 class ChainBatch {
 public:
-    static constexpr std::size_t Size = 4096;
+    static constexpr std::size_t Size = 1024;
     explicit ChainBatch(ChainSink& sink) : sink_(sink), points_(new ChainPoint[2 * Size]), capacity_(2 * Size) {}
     ChainBatch(const ChainBatch&) = delete;
     ChainBatch& operator=(const ChainBatch&) = delete;

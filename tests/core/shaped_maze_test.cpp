@@ -320,6 +320,23 @@ TEST(ShapedGrids, TheWallChainsDrawTheWallsAndNothingElse) {
     maze::TRandom random(4);
     m->Carve(maze::Carving{Algorithm::Prim}, random);
     ExpectChainsDrawTheWalls(*m, false);
+    // A geometry that gives strokes alone: its chains by default, an arc
+    // in short straight pieces.
+    struct Strokes : maze::GridGeometry {
+        maze::PictureSize Size() const override { return {100, 100}; }
+        double CorridorWidth() const override { return 10; }
+        CellId Cells() const override { return 0; }
+        maze::PicturePoint Centre(CellId) const override { return {}; }
+        void Walls(maze::StrokeSink& sink) const override {
+            sink.Add({false, {10, 50}, {30, 50}});
+            sink.Add({true, {30, 50}, {50, 30}, {50, 50}, 20, true});
+            sink.Add({false, {80, 10}, {80, 90}});
+        }
+        std::size_t MaxWalls() const override { return 3; }
+        maze::Doorway Entrance() const override { return {}; }
+        maze::Doorway Exit() const override { return {}; }
+    } strokes;
+    ExpectChainsDrawTheWalls(strokes, true);
 }
 
 TEST(ShapedGrids, CarvingsByRowsAreNoFormOfAnotherShape) {

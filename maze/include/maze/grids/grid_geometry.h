@@ -164,11 +164,13 @@ public:
 
     // The same walls as Walls gives, joined into chains on the lattice:
     // walls in line one piece, walls that meet end to end one chain, so
-    // that a writer draws fewer, longer paths.
-    virtual WallLattice Lattice() const = 0;
-    virtual void WallChains(ChainSink& sink) const = 0;
+    // that a writer draws fewer, longer paths. By default each stroke's
+    // ends, and an arc's points 5 degrees apart, are points of their own
+    // (i = j, the k-th point), strokes end to end one chain.
+    virtual WallLattice Lattice() const;
+    virtual void WallChains(ChainSink& sink) const;
     // The most points WallChains can give.
-    virtual std::size_t MaxChainPoints() const = 0;
+    virtual std::size_t MaxChainPoints() const;
 
     virtual Doorway Entrance() const = 0;
     virtual Doorway Exit() const = 0;

@@ -131,7 +131,7 @@ public:
             // row's parity is even, else 3r + 1.
             batch.Break();
             const std::uint32_t upperOdd = (r - 1) & 1u;
-            const std::uint8_t* upper = m_.cells.data() + m_.Padded(static_cast<int>(r - 1), 0);
+            const std::uint8_t* upper = m_.cells.data() + HexGrid::Index(m_, static_cast<int>(r - 1), 0);
             ChainPoint* q = batch.Reserve(2 * (last + 1));
             std::uint32_t before = 0;  // whether the segment before stands
             for (std::uint32_t t = 0; t <= last; ++t) {
@@ -153,7 +153,7 @@ public:
         // east side of the last, but for the entrance's and the exit's.
         for (std::uint32_t r = 0; r < rows; ++r) {
             batch.Break();
-            const std::uint8_t* row = m_.cells.data() + m_.Padded(static_cast<int>(r), 0);
+            const std::uint8_t* row = m_.cells.data() + HexGrid::Index(m_, static_cast<int>(r), 0);
             const std::uint32_t odd = r & 1u;
             ChainPoint* q = batch.Reserve(2 * (columns + 1));
             for (std::uint32_t c = 0; c <= columns; ++c) {

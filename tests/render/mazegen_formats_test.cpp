@@ -398,6 +398,10 @@ TEST(BookletTest, AnswersFileBesideTheMazes) {
                                       "--seed", "11", "--name", "sheet", "--lang", "en"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(cwd.Entries(), (std::vector<std::string>{"sheet.pdf", "sheet_answers.pdf"}));
+    // The answers' title is the mazes' (the run's stamp) with their pages' word.
+    const std::string title = test::PdfInfoField(cwd.Path() / "sheet.pdf", "Title");
+    EXPECT_EQ(title.size(), 14u) << title;
+    EXPECT_EQ(test::PdfInfoField(cwd.Path() / "sheet_answers.pdf", "Title"), title + " — Answers");
     const std::vector<std::string> mazes = test::PageTexts(cwd.Path() / "sheet.pdf");
     const std::vector<std::string> answers = test::PageTexts(cwd.Path() / "sheet_answers.pdf");
     ASSERT_EQ(mazes.size(), 3u);

@@ -233,16 +233,16 @@ TEST(MaskTest, ARatingTheMaskNeverGivesEndsTheRunInEachLanguage) {
         const char* language;
         std::string err;
     } cases[] = {
-        {"ja", "mazegen: 10 × 10 の迷路を 1000 回掘っても難しさ 2 になりませんでした。難しさを変えるか、迷路を大きくしてください\n"},
-        {"en", "mazegen: no maze of 10 × 10 came out rated 2 in 1000 carvings; choose another difficulty or a larger "
-               "maze\n"},
+        {"ja", "mazegen: 10 × 10 の迷路を 1000 回掘っても難しさ 2 になりませんでした。難しさを変えるか、迷路を大きくしてください"},
+        {"en", "mazegen: no maze of 10 × 10 came out rated 2 in 1000 carvings; choose another difficulty or a larger maze"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         const Result r = RunMazegen(cwd, {"--mask", "row.png", "--difficulty", "2", "--format", "svg", "--name", "hard",
                                           "--lang", c.language});
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, c.err);
+        // Its last line, after what Wine may say of itself, in Windows' line end there.
+        EXPECT_TRUE(r.err.ends_with(c.err + "\n") || r.err.ends_with(c.err + "\r\n")) << r.err;
         EXPECT_EQ(r.out, "");
     }
     EXPECT_EQ(cwd.Entries(), (std::vector<std::string>{"easy_01.svg", "row.png"}));

@@ -586,7 +586,7 @@ private:
         cairo::PdfContent content;
         content.Op("q");
         content.Colour(settings_.style.wallColour, "RG");
-        content.Real(lines.wallUnits / CellSize, 6), content.Op("w");
+        content.Real(lines.wallUnits / CellSize, 8), content.Op("w");
         content.Int(2), content.Op("J");  // square caps
         content.Int(0), content.Op("j");  // miter joins
         content.Raw("[] 0 d\n");
@@ -596,9 +596,9 @@ private:
         if (!marks.empty()) {
             content.Colour(settings_.style.wallColour, "rg");
             for (const MarkPolygon& mark : marks) {
-                content.Real(mark.front().x / CellSize, 4), content.Real(mark.front().y / CellSize, 4), content.Op("m");
-                for (const PicturePoint& p : mark)
-                    content.Real(p.x / CellSize, 4), content.Real(p.y / CellSize, 4), content.Op("l");
+                for (std::size_t i = 0; i < mark.size(); ++i)
+                    content.Real(mark[i].x / CellSize, 4), content.Real(mark[i].y / CellSize, 4),
+                        content.Op(i == 0 ? "m" : "l");
                 content.Op("h");
             }
             content.Op("f");
@@ -614,7 +614,7 @@ private:
         cairo::PdfContent content;
         content.Op("q");
         content.Colour(settings_.style.answerColour, "RG");
-        content.Real(line.width / CellSize, 6), content.Op("w");
+        content.Real(line.width / CellSize, 8), content.Op("w");
         // Dashed with flat ends, or solid with round ones; round joins.
         content.Int(line.dashed ? 0 : 1), content.Op("J");
         content.Int(1), content.Op("j");

@@ -28,8 +28,8 @@ void PdfContent::Int(long long value) {
 void PdfContent::Real(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     const double rounded = std::round(value * scale);
-    if (rounded == std::round(rounded / scale) * scale && std::abs(rounded) < 1e15) {
-        // A whole number once rounded.
+    if (std::fmod(rounded, scale) == 0 && std::abs(rounded) < 1e15) {
+        // A whole number once rounded, "-0" as "0".
         Int(static_cast<long long>(rounded / scale));
         return;
     }
@@ -38,11 +38,6 @@ void PdfContent::Real(double value, int decimals) {
     int length = std::snprintf(digits, sizeof digits, "%.*f", decimals, rounded / scale);
     while (length > 0 && digits[length - 1] == '0') --length;
     if (length > 0 && digits[length - 1] == '.') --length;
-    // "-0" where a small negative value rounds to nothing.
-    if (length == 2 && digits[0] == '-' && digits[1] == '0') {
-        digits[0] = '0';
-        length = 1;
-    }
     text_.append(digits, static_cast<std::size_t>(length));
 }
 
@@ -225,28 +220,24 @@ bool FormSplicer::Body() {
         }
         return false;
     }
-    if (state_ == State::Pass) {
-        Emit(held_.data(), end + EndLength);
+    if (state_ == State::Capture && Replace(held_.substr(0, end))) {
+        // cairo's stream and its line feed before the word have gone.
     } else {
-        // cairo ends the stream's bytes with a line feed before the word.
-        std::string data = held_.substr(0, end);
-        if (!data.empty() && data.back() == '\n') data.pop_back();
-        Replace(data);
+        if (state_ == State::Capture) Emit(head_);
+        Emit(held_.data(), end + EndLength);
     }
     held_.erase(0, end + EndLength);
     state_ = State::Text;
     return true;
 }
 
-void FormSplicer::Replace(const std::string& data) {
-    const std::uint32_t colour = StandInColour(data);
+// Writes the stand-in's form with its content in place of the stream's
+// bytes (which end with cairo's line feed); false, writing nothing, where
+// the form is no stand-in's.
+bool FormSplicer::Replace(const std::string& bytes) {
+    const std::uint32_t colour = StandInColour(bytes.substr(0, bytes.size() - (bytes.ends_with('\n') ? 1 : 0)));
     const auto content = contents_.find(colour);
-    if (colour == 0 || content == contents_.end()) {
-        Emit(head_);
-        Emit(data);
-        Emit("\nendstream");
-        return;
-    }
+    if (colour == 0 || content == contents_.end()) return false;
     const int lengthObject = LengthObject(head_);
     if (lengthObject < 0 || offsets_.count(lengthObject)) Unexpected("a stand-in's length comes before it");
     lengths_[lengthObject] = content->second.size();
@@ -254,6 +245,7 @@ void FormSplicer::Replace(const std::string& data) {
     Emit(reinterpret_cast<const char*>(content->second.data()), content->second.size());
     Emit("\nendstream");
     contents_.erase(content);
+    return true;
 }
 
 void FormSplicer::Finish() {

@@ -74,7 +74,7 @@ private:
     bool TextLine(const std::string& line);
     bool HeadLine(const std::string& line);
     bool Body();
-    void Replace(const std::string& data);
+    bool Replace(const std::string& bytes);
 
     Output output_;
     State state_ = State::Text;

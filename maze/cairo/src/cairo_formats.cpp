@@ -522,9 +522,9 @@ private:
     // Draws the maze of rows x columns into the next slot, starting a page
     // with its heading and page number where needed, ending it when it is
     // full. A rated maze's caption shows its rating. The walls and arrows
-    // are drawn once into a recording that the page paints: the PDF holds
-    // them as one form of short whole numbers, which an answer page of the
-    // same widths paints again. grid and answer are what is drawn where
+    // are written once as a form of short whole numbers (a stand-in
+    // recording the page paints), which an answer page of the same widths
+    // paints again. grid and answer are what is drawn where
     // recorded holds no recording of it. Returns, from a maze page, the
     // recordings its answer page can paint.
     Recorded DrawSlot(int rows, int columns, const TMaze* grid, const std::vector<PicturePoint>* answer, int number,
@@ -792,10 +792,10 @@ private:
     int answerPages_ = 0;
     std::vector<std::pair<int, std::string>> footCodes_;  // the current page's
     std::vector<Kept> kept_;
-    // The wall runs and the answers' points of the recordings kept for the
-    // answer pages, at most the budget: about 16 bytes of memory each, so
-    // that a booklet of many large mazes needs no more memory than one of a
-    // few.
+    // The wall runs and the answers' points of the forms kept for the
+    // answer pages, at most the budget (the answers' content waits,
+    // compressed, a few bytes a point), so that a booklet of many large
+    // mazes needs no more memory than one of a few.
     static constexpr std::size_t KeptRunsBudget = 400'000;
     std::size_t keptRuns_ = 0;
     TMaze again_;

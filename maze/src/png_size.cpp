@@ -12,8 +12,10 @@ PictureSize PngPixelSize(int rows, int columns, int dpi) {
     return {scaled(static_cast<long long>(columns) * CellSize), scaled(static_cast<long long>(rows) * CellSize)};
 }
 
-Message PngRefusal(int rows, int columns, const FormatOptions& options) {
-    const PictureSize pixels = PngPixelSize(rows, columns, options.dpi);
+namespace {
+
+// Why an image of pixels cannot be written.
+Message PixelsRefusal(int rows, int columns, PictureSize pixels, const FormatOptions& options) {
     if (pixels.width <= PngSideLimit && pixels.height <= PngSideLimit &&
         static_cast<long long>(pixels.width) * pixels.height <= PngPixelLimit)
         return {};
@@ -22,6 +24,19 @@ Message PngRefusal(int rows, int columns, const FormatOptions& options) {
                    {std::to_string(columns), std::to_string(rows), std::to_string(options.dpi),
                     std::to_string(pixels.width), std::to_string(pixels.height), std::to_string(PngSideLimit),
                     std::to_string(PngPixelLimit)});
+}
+
+}  // namespace
+
+Message PngRefusal(int rows, int columns, const FormatOptions& options) {
+    return PixelsRefusal(rows, columns, PngPixelSize(rows, columns, options.dpi), options);
+}
+
+Message PngPictureRefusal(int rows, int columns, PictureSize units, const FormatOptions& options) {
+    const auto scaled = [dpi = options.dpi](long long side) {
+        return static_cast<int>(std::min<long long>((side * dpi + ReferenceDpi - 1) / ReferenceDpi, 1LL << 30));
+    };
+    return PixelsRefusal(rows, columns, {scaled(units.width), scaled(units.height)}, options);
 }
 
 }  // namespace maze

@@ -338,8 +338,9 @@ val Check(val settingsValue) {
     else if ((run.mask ? maze::MaskDigest(*run.mask) : 0) != codeMask && code)
         out.set("mask", PageText(codeMask != 0 ? "maskOfCode" : "codeWithoutMask"));
     // A grid of another shape: not with a mask, nor a carving by rows; its
-    // picture within the metafile's coordinates, as mazegen's; the page's
-    // PNG and booklet are drawn from the square's walls only.
+    // picture within the metafile's coordinates, as mazegen's, and its PNG
+    // within the image's limits; the page's booklet is drawn from the
+    // square's walls only.
     if (run.shape != maze::Shape::Square) {
         const maze::PictureSize size = maze::ShapedPictureSize(run.shape, run.width, run.height);
         const int most = maze::MetafileMaxSide * maze::CellSize;
@@ -351,7 +352,6 @@ val Check(val settingsValue) {
             values.set("most", most);
             out.set("width", PageText("shapeSize", values));
         }
-        if (settings.format == WebFormat::Png) out.set("format", PageText("shapePng"));
         if (BookletLayoutOf(settingsValue)) out.set("paper", PageText("shapePaper"));
     }
     for (const int difficulty : run.difficulties) {
@@ -384,13 +384,20 @@ val Check(val settingsValue) {
         for (const unsigned point : emscripten::vecFromJSArray<unsigned>(titleMissing)) missing.push_back(point);
         out.set("title", MessageValue(maze::TitleFontRefusal(missing)));
     }
-    // The page's files are made beside its booklet: their format's limits hold.
-    const maze::Message why = settings.format == WebFormat::Png
-                                  ? maze::PngRefusal(run.height, run.width, run.formatOptions)
-                                  : maze::FindFormat(settings.format == WebFormat::Svg    ? "svg"
-                                                     : settings.format == WebFormat::Json ? "json"
-                                                                                          : "wmf")
-                                        ->refusal(run.height, run.width, run.formatOptions);
+    // The page's files are made beside its booklet: their format's limits
+    // hold, a shaped grid's PNG's by its own picture's size.
+    maze::Message why;
+    if (settings.format != WebFormat::Png) {
+        why = maze::FindFormat(settings.format == WebFormat::Svg    ? "svg"
+                               : settings.format == WebFormat::Json ? "json"
+                                                                    : "wmf")
+                  ->refusal(run.height, run.width, run.formatOptions);
+    } else if (run.shape != maze::Shape::Square) {
+        why = maze::PngPictureRefusal(run.height, run.width, maze::ShapedPictureSize(run.shape, run.width, run.height),
+                                      run.formatOptions);
+    } else {
+        why = maze::PngRefusal(run.height, run.width, run.formatOptions);
+    }
     if (why) out.set(settings.format == WebFormat::Png ? "dpi" : "width", MessageValue(why));
     return out;
 }

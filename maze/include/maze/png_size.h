@@ -20,4 +20,8 @@ PictureSize PngPixelSize(int rows, int columns, int dpi);
 // pixels beyond the limits above. Empty when it fits.
 Message PngRefusal(int rows, int columns, const FormatOptions& options);
 
+// The same for a picture of the size in picture units (a shaped grid's),
+// the maze named by its sides as given.
+Message PngPictureRefusal(int rows, int columns, PictureSize units, const FormatOptions& options);
+
 }  // namespace maze

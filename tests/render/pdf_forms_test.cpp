@@ -11,7 +11,7 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -82,19 +82,23 @@ TEST(PdfFormsTest, ContentInTheStandInsPlaceAndTheFileWhole) {
     // Each form's stream, inflated, in the file's order; each stream's
     // length object names its bytes.
     std::vector<std::string> forms;
-    const std::regex object("(\\d+) 0 obj\\n<<([^]*?)>>\\nstream\\n");
-    for (auto it = std::sregex_iterator(file.begin(), file.end(), object); it != std::sregex_iterator(); ++it) {
-        const std::string dictionary = (*it)[2];
-        const auto start = static_cast<std::size_t>(it->position() + it->length());
-        std::smatch length;
-        ASSERT_TRUE(std::regex_search(dictionary, length, std::regex("/Length (\\d+)( 0 R)?")));
-        std::size_t bytes = std::stoul(length[1]);
-        if (length[2].matched) {
-            const std::size_t at = file.find("\n" + length[1].str() + " 0 obj\n");
-            ASSERT_NE(at, std::string::npos);
-            bytes = std::stoul(file.substr(file.find('\n', at + 1) + 1));
+    for (std::size_t at = file.find(">>\nstream\n"); at != std::string::npos; at = file.find(">>\nstream\n", at + 1)) {
+        const std::size_t object = file.rfind(" 0 obj\n", at);
+        ASSERT_NE(object, std::string::npos);
+        const std::string dictionary = file.substr(object, at - object);
+        const std::size_t start = at + 10;
+        const std::size_t length = dictionary.find("/Length ");
+        ASSERT_NE(length, std::string::npos);
+        std::istringstream value(dictionary.substr(length + 8));
+        std::size_t bytes = 0;
+        std::string generation, reference;
+        value >> bytes >> generation >> reference;
+        if (reference == "R") {
+            const std::size_t lengthObject = file.find("\n" + std::to_string(bytes) + " 0 obj\n");
+            ASSERT_NE(lengthObject, std::string::npos);
+            bytes = std::stoul(file.substr(file.find('\n', lengthObject + 1) + 1));
         }
-        EXPECT_EQ(file.compare(start + bytes, 10, "\nendstream"), 0) << "object " << (*it)[1];
+        EXPECT_EQ(file.compare(start + bytes, 10, "\nendstream"), 0) << dictionary;
         if (dictionary.find("/Subtype /Form") != std::string::npos) forms.push_back(Inflate(file.substr(start, bytes)));
     }
     EXPECT_EQ(forms, contents);

@@ -1,7 +1,8 @@
 // The forms' splicer between cairo's PDF and its file: a stand-in's form
 // gets the content given for it, the file stays one that poppler reads
 // without a complaint (every cross-reference entry at its object, every
-// length right), and a stand-in whose form never came is an error.
+// length right), and a stand-in whose form never came is an error; the
+// splicer is chosen for this machine's cairo.
 #include "pdf_forms.h"
 
 #include <cairo-pdf.h>
@@ -149,6 +150,17 @@ TEST(PdfFormsTest, AStandInWhoseFormNeverCameIsAnError) {
     const unsigned char header[] = "%PDF-1.5\n1 0 obj\n";
     early.Write(header, sizeof header - 1);
     EXPECT_THROW(early.Finish(), std::logic_error);
+}
+
+// This machine's cairo, Debian 12's 1.16.0 (and the Windows build's, made
+// from the same sources), is the one the splicer knows: its tiny document
+// comes through whole, and booklets are spliced. Another series is not
+// tried.
+TEST(PdfFormsTest, TheSplicerIsChosenForCairo116) {
+    const int version = cairo_version();
+    const bool known = version >= CAIRO_VERSION_ENCODE(1, 16, 0) && version < CAIRO_VERSION_ENCODE(1, 17, 0);
+    EXPECT_TRUE(known) << "cairo " << cairo_version_string() << ": see that the splicer reads its files";
+    EXPECT_EQ(maze::cairo::SplicerKnowsThisCairo(), known);
 }
 
 }  // namespace

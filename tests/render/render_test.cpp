@@ -518,9 +518,10 @@ TEST(BookletTest, PagesForEachLayoutWithAndWithoutAnswers) {
 // The booklet given each maze as a run gives it, the generator's state
 // before it with it.
 fs::path RunBookletWith(const test::TempDir& dir, int count, const maze::BookletSettings& booklet, int rows = 10,
-                        int columns = 10) {
-    const fs::path pdf = dir.Path() / (kStamp + ".pdf");
-    const auto document = maze::MakeBooklet(booklet, maze::OpenFile, pdf.string());
+                        int columns = 10, maze::BookletForms forms = maze::BookletForms::Chosen,
+                        const std::string& name = kStamp) {
+    const fs::path pdf = dir.Path() / (name + ".pdf");
+    const auto document = maze::MakeBooklet(booklet, maze::OpenFile, pdf.string(), forms);
     maze::TRandom random(11);
     TMaze grid;
     for (int number = 1; number <= count; ++number) {
@@ -1206,6 +1207,64 @@ TEST(BookletTest, AnswerPagesShowTheMazesOfTheRunsCarving) {
             EXPECT_GT(red, 100) << "the answer is drawn";
             EXPECT_LT(differing, walls / 100) << differing << " of " << walls << " wall pixels differ";
             EXPECT_LT(redOnWalls, red / 100) << redOnWalls << " of the answer's " << red << " pixels lie on walls";
+        }
+    }
+}
+
+// The mazes' walls and answers drawn through cairo, as where cairo is not
+// the one the forms' splicer knows, give the pages that the chosen forms,
+// spliced on this machine's cairo, give: the same text and, at 36 dpi, the
+// same pixels. Walls with arrows, solid and dashed answers, an answer page
+// painting its maze page's walls again and one drawing them again at its
+// own width.
+TEST(BookletTest, FormsDrawnThroughCairoGiveTheSamePages) {
+    const struct {
+        const char* name;
+        maze::AnswerStyle answers;
+        int answersPerPage;  // 0 for the mazes' grid
+        int rows, columns;
+    } cases[] = {{"solid", maze::AnswerStyle::Solid, 0, 12, 16}, {"dashed", maze::AnswerStyle::Dashed, 4, 15, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        maze::BookletSettings settings;
+        settings.layout.grid = *maze::FindSlotGrid(2);
+        if (c.answersPerPage > 0) settings.layout.answerGrid = *maze::FindAnswerSlotGrid(c.answersPerPage);
+        settings.layout.title = "Forms";
+        settings.layout.nameLine = true;
+        settings.style.answerStyle = c.answers;
+        settings.answers = true;
+        settings.marks = true;
+        settings.stamp = kStamp;
+        settings.code = [](int number) { return "C" + std::to_string(number); };
+        const fs::path chosen = RunBookletWith(dir, 3, settings, c.rows, c.columns, maze::BookletForms::Chosen, "chosen");
+        const fs::path drawn = RunBookletWith(dir, 3, settings, c.rows, c.columns, maze::BookletForms::Drawn, "drawn");
+        EXPECT_NE(test::ReadBytes(chosen), test::ReadBytes(drawn)) << "the forms written two ways";
+        const std::vector<std::string> texts = PageTexts(chosen);
+        ASSERT_EQ(texts.size(), c.answersPerPage == 4 ? 3u : 4u);
+        EXPECT_EQ(PageTexts(drawn), texts);
+        for (int page = 1; page <= static_cast<int>(texts.size()); ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            const auto render = [&](const fs::path& pdf) {
+                const fs::path png = dir.Path() / (pdf.stem().string() + std::to_string(page) + ".png");
+                EXPECT_TRUE(RunTool(MAZE_PDFTOPPM, "-r 36 -png -singlefile -f " + std::to_string(page) + " -l " +
+                                                   std::to_string(page) + " " + Quote(pdf.string()),
+                                    png));
+                return DecodePng(png);
+            };
+            const Image spliced = render(chosen), cairo = render(drawn);
+            ASSERT_EQ(spliced.width, cairo.width);
+            ASSERT_EQ(spliced.height, cairo.height);
+            int differing = 0, dark = 0, red = 0;
+            for (std::size_t i = 0; i < spliced.pixels.size(); ++i) {
+                const Rgba p = spliced.pixels[i], q = cairo.pixels[i];
+                differing += p.r != q.r || p.g != q.g || p.b != q.b;
+                dark += p.r + p.g + p.b < 300;
+                red += p.r > p.g + 60;
+            }
+            EXPECT_EQ(differing, 0);
+            EXPECT_GT(dark, 500) << "walls";
+            EXPECT_EQ(red > 20, page > 2) << "answers on the answer pages alone";
         }
     }
 }

@@ -302,12 +302,88 @@ SlotPlacement BookletPlacement(const BookletSettings& settings, bool answerPage,
 
 namespace {
 
+// How a form's line is stroked; cairo numbers its caps and joins as PDF's
+// operators do.
+struct FormLine {
+    std::uint32_t colour = 0;
+    double width = 1;
+    cairo_line_cap_t cap = CAIRO_LINE_CAP_BUTT;
+    cairo_line_join_t join = CAIRO_LINE_JOIN_MITER;
+    double dash = 0, gap = 0;  // solid where dash is 0
+};
+
+// The booklet's forms are drawn once, by the same code, with either pen:
+// ContentPen writes the form's content itself, for the forms' splicer to
+// put in its stand-in's place, and CairoPen draws it on a recording, which
+// cairo writes as the form. A line's style comes before its path, a fill's
+// colour before its path, as PDF's operators need.
+class ContentPen {
+public:
+    explicit ContentPen(cairo::PdfContent& content) : content_(content) {}
+
+    void Line(const FormLine& line) {
+        content_.Colour(line.colour, "RG");
+        content_.Real(line.width, 8), content_.Op("w");
+        content_.Int(line.cap), content_.Op("J");
+        content_.Int(line.join), content_.Op("j");
+        if (line.dash > 0) {
+            content_.Raw("[");
+            content_.Real(line.dash, 6), content_.Real(line.gap, 6);
+            content_.Raw("] 0 d\n");
+        } else {
+            content_.Raw("[] 0 d\n");
+        }
+        content_.Int(10), content_.Op("M");
+    }
+    void FillColour(std::uint32_t colour) { content_.Colour(colour, "rg"); }
+    // Whole cells as whole numbers.
+    void MoveTo(int x, int y) { content_.Int(x), content_.Int(y), content_.Op("m"); }
+    void LineTo(int x, int y) { content_.Int(x), content_.Int(y), content_.Op("l"); }
+    void MoveTo(double x, double y) { content_.Real(x, 4), content_.Real(y, 4), content_.Op("m"); }
+    void LineTo(double x, double y) { content_.Real(x, 4), content_.Real(y, 4), content_.Op("l"); }
+    void Close() { content_.Op("h"); }
+    void Stroke() { content_.Op("S"); }
+    void Fill() { content_.Op("f"); }
+
+private:
+    cairo::PdfContent& content_;
+};
+
+class CairoPen {
+public:
+    explicit CairoPen(cairo_t* cr) : cr_(cr) {}
+
+    void Line(const FormLine& line) {
+        cairo::SetColour(cr_, line.colour);
+        cairo_set_line_width(cr_, line.width);
+        cairo_set_line_cap(cr_, line.cap);
+        cairo_set_line_join(cr_, line.join);
+        if (line.dash > 0) {
+            const double dashes[] = {line.dash, line.gap};
+            cairo_set_dash(cr_, dashes, 2, 0);
+        } else {
+            cairo_set_dash(cr_, nullptr, 0, 0);
+        }
+        cairo_set_miter_limit(cr_, 10);
+    }
+    void FillColour(std::uint32_t colour) { cairo::SetColour(cr_, colour); }
+    void MoveTo(double x, double y) { cairo_move_to(cr_, x, y); }
+    void LineTo(double x, double y) { cairo_line_to(cr_, x, y); }
+    void Close() { cairo_close_path(cr_); }
+    void Stroke() { cairo_stroke(cr_); }
+    void Fill() { cairo_fill(cr_); }
+
+private:
+    cairo_t* cr_;
+};
+
 // The maze's wall runs (ForEachWallRun) as the path of chains of runs that
 // meet end to end, in cells: each corner a chain turns is one point rather
 // than a run's end and the next one's start, so the PDF writes half as many
 // numbers. The chains' miter joins cover a corner as the runs' square caps
 // do. Returns the runs.
-std::size_t WriteWallChains(cairo::PdfContent& content, const TMaze& grid) {
+template <class Pen>
+std::size_t WallChains(Pen& pen, const TMaze& grid) {
     struct Run {
         int x0, y0, x1, y1;
     };
@@ -348,7 +424,7 @@ std::size_t WriteWallChains(cairo::PdfContent& content, const TMaze& grid) {
         const Run& begin = runs[static_cast<std::size_t>(entry / 2)];
         int x = entry % 2 == 0 ? begin.x0 : begin.x1;
         int y = entry % 2 == 0 ? begin.y0 : begin.y1;
-        content.Int(x), content.Int(y), content.Op("m");
+        pen.MoveTo(x, y);
         while (entry >= 0) {
             const Run& r = runs[static_cast<std::size_t>(entry / 2)];
             used[static_cast<std::size_t>(entry / 2)] = true;
@@ -357,7 +433,7 @@ std::size_t WriteWallChains(cairo::PdfContent& content, const TMaze& grid) {
             } else {
                 x = r.x0, y = r.y0;
             }
-            content.Int(x), content.Int(y), content.Op("l");
+            pen.LineTo(x, y);
             entry = unusedAt(point(x, y));
         }
     };
@@ -373,25 +449,68 @@ std::size_t WriteWallChains(cairo::PdfContent& content, const TMaze& grid) {
     return runs.size();
 }
 
+// cairo keeps a path's points in 256ths of its recording's unit and writes
+// them to three decimals: a point that may not be whole cells (an arrow's,
+// the answer's) is put where cairo would put it, so that both pens give the
+// file the same numbers.
+double OnCairosGrid(double cells) { return std::round(std::round(cells * 256) / 256 * 1000) / 1000; }
+
+// The maze's walls in cells, in chains (WallChains), and its arrows, filled
+// in the walls' colour. Returns the runs.
+template <class Pen>
+std::size_t DrawWallsForm(Pen& pen, const TMaze& grid, std::span<const MarkPolygon> marks, std::uint32_t colour,
+                          double width) {
+    pen.Line({colour, width, CAIRO_LINE_CAP_SQUARE, CAIRO_LINE_JOIN_MITER});
+    const std::size_t runs = WallChains(pen, grid);
+    pen.Stroke();
+    if (!marks.empty()) {
+        pen.FillColour(colour);
+        for (const MarkPolygon& mark : marks) {
+            for (std::size_t i = 0; i < mark.size(); ++i) {
+                const double x = OnCairosGrid(mark[i].x / CellSize), y = OnCairosGrid(mark[i].y / CellSize);
+                i == 0 ? pen.MoveTo(x, y) : pen.LineTo(x, y);
+            }
+            pen.Close();
+        }
+        pen.Fill();
+    }
+    return runs;
+}
+
+// The answer's line in cells, half a cell up and to the left (its corners
+// at the cells' middles whole numbers), of the line's width and dashes in
+// cells: dashed with flat ends, or solid with round ones; round joins.
+template <class Pen>
+void DrawAnswerForm(Pen& pen, const std::vector<PicturePoint>& answer, const AnswerLine& line, std::uint32_t colour) {
+    pen.Line({colour, line.width / CellSize, line.dashed ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND,
+              CAIRO_LINE_JOIN_ROUND, line.dashed ? line.dash / CellSize : 0, line.dashed ? line.gap / CellSize : 0});
+    for (std::size_t i = 0; i < answer.size(); ++i) {
+        if (i > 0 && answer[i] == answer[i - 1]) continue;
+        const double x = OnCairosGrid(answer[i].x / CellSize - 0.5), y = OnCairosGrid(answer[i].y / CellSize - 0.5);
+        i == 0 ? pen.MoveTo(x, y) : pen.LineTo(x, y);
+    }
+    pen.Stroke();
+}
+
 class Booklet : public RunDocument {
 public:
     // With answersAlone, the answer pages alone, each drawn as its maze comes.
-    Booklet(const BookletSettings& settings, const Opener& open, const std::string& fileName, bool answersAlone = false)
+    // The forms' splicer is chosen, or not, before anything is written.
+    Booklet(const BookletSettings& settings, const Opener& open, const std::string& fileName, BookletForms forms,
+            bool answersAlone = false)
         : settings_(settings),
           open_(open),
           fileName_(fileName),
           answersAlone_(answersAlone),
-          // Until the file is opened, what cairo writes waits here.
-          forms_([this](const unsigned char* data, std::size_t length) {
-              if (sink_) {
-                  sink_->Write(data, length);
-              } else {
-                  waiting_.insert(waiting_.end(), data, data + length);
-              }
-          }) {
-        // cairo's bytes pass the forms' splicer, which puts the walls' and
+          spliced_(forms == BookletForms::Chosen && cairo::SplicerKnowsThisCairo()),
+          forms_([this](const unsigned char* data, std::size_t length) { Pass(data, length); }) {
+        // With the splicer, cairo's bytes pass it, which puts the walls' and
         // answers' own content in place of their stand-ins.
-        output_.write = [this](const unsigned char* data, unsigned int length) { forms_.Write(data, length); };
+        if (spliced_) {
+            output_.write = [this](const unsigned char* data, unsigned int length) { forms_.Write(data, length); };
+        } else {
+            output_.write = [this](const unsigned char* data, unsigned int length) { Pass(data, length); };
+        }
         const Paper& paper = settings.layout.paper;
         surface_.reset(cairo_pdf_surface_create_for_stream(WriteCallback::Write, &output_, paper.width, paper.height));
         output_.Check(cairo_surface_status(surface_.get()));
@@ -470,7 +589,7 @@ public:
         cr_.reset();
         cairo_surface_finish(surface_.get());
         output_.Check(cairo_surface_status(surface_.get()));
-        forms_.Finish();
+        if (spliced_) forms_.Finish();
         if (!sink_) Open();
         sink_->Close();
     }
@@ -547,6 +666,15 @@ private:
         if (++slot_ == pageGrid.perPage) EndPage();
     }
 
+    // Until the file is opened, what is written waits here.
+    void Pass(const unsigned char* data, std::size_t length) {
+        if (sink_) {
+            sink_->Write(data, length);
+        } else {
+            waiting_.insert(waiting_.end(), data, data + length);
+        }
+    }
+
     void Open() {
         sink_ = open_(fileName_);
         sink_->Write(waiting_.data(), waiting_.size());
@@ -617,73 +745,42 @@ private:
                     top = std::min(top, std::floor(p.y / CellSize)), bottom = std::max(bottom, std::ceil(p.y / CellSize));
                 }
         }
-        cairo::PdfContent content;
-        content.Op("q");
-        content.Colour(settings_.style.wallColour, "RG");
-        content.Real(lines.wallUnits / CellSize, 8), content.Op("w");
-        content.Int(2), content.Op("J");  // square caps
-        content.Int(0), content.Op("j");  // miter joins
-        content.Raw("[] 0 d\n");
-        content.Int(10), content.Op("M");
-        runs = WriteWallChains(content, grid);
-        content.Op("S");
-        if (!marks.empty()) {
-            content.Colour(settings_.style.wallColour, "rg");
-            for (const MarkPolygon& mark : marks) {
-                for (std::size_t i = 0; i < mark.size(); ++i)
-                    content.Real(mark[i].x / CellSize, 4), content.Real(mark[i].y / CellSize, 4),
-                        content.Op(i == 0 ? "m" : "l");
-                content.Op("h");
-            }
-            content.Op("f");
-        }
-        content.Op("Q");
-        return StandIn({left, top, right - left, bottom - top}, lines.wallUnits / CellSize, content);
+        const double width = lines.wallUnits / CellSize;
+        return Form({left, top, right - left, bottom - top}, width, [&](auto& pen) {
+            runs = DrawWallsForm(pen, grid, marks, settings_.style.wallColour, width);
+        });
     }
 
     // The answer's line as a form in cells, half a cell up and to the left,
     // so that its corners at the cells' middles are whole numbers; it is
     // painted half a cell down and to the right.
     Surface RecordAnswer(int rows, int columns, const std::vector<PicturePoint>& answer, const AnswerLine& line) {
-        cairo::PdfContent content;
-        content.Op("q");
-        content.Colour(settings_.style.answerColour, "RG");
-        content.Real(line.width / CellSize, 8), content.Op("w");
-        // Dashed with flat ends, or solid with round ones; round joins.
-        content.Int(line.dashed ? 0 : 1), content.Op("J");
-        content.Int(1), content.Op("j");
-        if (line.dashed) {
-            content.Raw("[");
-            content.Real(line.dash / CellSize, 6), content.Real(line.gap / CellSize, 6);
-            content.Raw("] 0 d\n");
-        } else {
-            content.Raw("[] 0 d\n");
-        }
-        content.Int(10), content.Op("M");
-        for (std::size_t i = 0; i < answer.size(); ++i) {
-            const PicturePoint p{answer[i].x / CellSize - 0.5, answer[i].y / CellSize - 0.5};
-            if (i > 0 && answer[i] == answer[i - 1]) continue;
-            content.Real(p.x, 4), content.Real(p.y, 4), content.Op(i == 0 ? "m" : "l");
-        }
-        content.Op("S");
-        content.Op("Q");
-        return StandIn({-0.5, -0.5, static_cast<double>(columns), static_cast<double>(rows)}, line.width / CellSize,
-                       content);
+        return Form({-0.5, -0.5, static_cast<double>(columns), static_cast<double>(rows)}, line.width / CellSize,
+                    [&](auto& pen) { DrawAnswerForm(pen, answer, line, settings_.style.answerColour); });
     }
 
-    // A recording of one stroke across the extents in a colour that names
-    // the content, which the forms' splicer puts in its form's place.
-    Surface StandIn(const cairo_rectangle_t& extents, double width, const cairo::PdfContent& content) {
-        const cairo::StandIn standIn = forms_.Add(cairo::DeflateContent(content.Str()));
+    // A form of the extents that draw(pen) draws. With the splicer, the
+    // content it writes is kept for the splicer and the form is a stand-in:
+    // a recording of one stroke of the width across the extents in a colour
+    // that names the content. Else the form is a recording of what it
+    // draws through cairo.
+    template <class Draw>
+    Surface Form(const cairo_rectangle_t& extents, double width, const Draw& draw) {
         Surface recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
         output_.Check(cairo_surface_status(recording.get()));
         const Context context(cairo_create(recording.get()));
         cairo_t* cr = context.get();
-        cairo_move_to(cr, extents.x, extents.y);
-        cairo_line_to(cr, extents.x + extents.width, extents.y + extents.height);
-        cairo_set_line_width(cr, width);
-        cairo::SetColour(cr, standIn.colour);
-        cairo_stroke(cr);
+        if (spliced_) {
+            cairo::PdfContent content;
+            content.Op("q");
+            ContentPen pen(content);
+            draw(pen);
+            content.Op("Q");
+            cairo::StrokeStandIn(cr, extents, width, forms_.Add(cairo::DeflateContent(content.Str())));
+        } else {
+            CairoPen pen(cr);
+            draw(pen);
+        }
         output_.Check(cairo_status(cr));
         return recording;
     }
@@ -810,6 +907,7 @@ private:
     Opener open_;
     std::string fileName_;
     bool answersAlone_;
+    bool spliced_;  // the forms written by the booklet and spliced in, else drawn through cairo
     WriteCallback output_;
     std::vector<unsigned char> waiting_;
     std::unique_ptr<Sink> sink_;
@@ -843,8 +941,10 @@ namespace {
 // The mazes' booklet and the answers' beside it, each maze handed to both.
 class MazesAndAnswers : public RunDocument {
 public:
-    MazesAndAnswers(const BookletSettings& settings, const Opener& open, const std::string& fileName)
-        : mazes_(MazesAlone(settings), open, fileName), answers_(settings, open, settings.answersFileName, true) {}
+    MazesAndAnswers(const BookletSettings& settings, const Opener& open, const std::string& fileName,
+                    BookletForms forms)
+        : mazes_(MazesAlone(settings), open, fileName, forms),
+          answers_(settings, open, settings.answersFileName, forms, true) {}
 
     void AddMaze(const RunMaze& maze) override {
         mazes_.AddMaze(maze);
@@ -876,12 +976,17 @@ Message UnprintableTitleRefusal(const std::string& title) {
 }
 
 std::unique_ptr<RunDocument> MakeBooklet(const BookletSettings& settings, const Opener& open,
-                                         const std::string& fileName) {
+                                         const std::string& fileName, BookletForms forms) {
     // Before any file is made.
     if (const Message why = UnprintableTitleRefusal(settings.layout.title)) throw Error(why);
     if (settings.answers && !settings.answersFileName.empty())
-        return std::make_unique<MazesAndAnswers>(settings, open, fileName);
-    return std::make_unique<Booklet>(settings, open, fileName);
+        return std::make_unique<MazesAndAnswers>(settings, open, fileName, forms);
+    return std::make_unique<Booklet>(settings, open, fileName, forms);
+}
+
+std::unique_ptr<RunDocument> MakeBooklet(const BookletSettings& settings, const Opener& open,
+                                         const std::string& fileName) {
+    return MakeBooklet(settings, open, fileName, BookletForms::Chosen);
 }
 
 }  // namespace maze

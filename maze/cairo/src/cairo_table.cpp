@@ -12,7 +12,9 @@ void RegisterCairoFormats() {
                         [](int rows, int columns, const FormatOptions&) { return PdfRefusal(rows, columns); },
                         Message("大きさを小さくするか、--paper で印刷してください"),
                         [](const MazePicture& picture, const FormatOptions&) { return PrepareMazePdf(picture); },
-                        MakeBooklet});
+                        [](const BookletSettings& settings, const Opener& open, const std::string& fileName) {
+                            return MakeBooklet(settings, open, fileName);
+                        }});
         RegisterFormat({"png", ".png", true, PngRefusal, Message("--dpi か大きさを小さくしてください"),
                         [](const MazePicture& picture, const FormatOptions& options) {
                             return PrepareMazePng(picture, options);

@@ -1,5 +1,6 @@
 #include "pdf_forms.h"
 
+#include <cairo-pdf.h>
 #include <zlib.h>
 
 #include <charconv>
@@ -127,6 +128,15 @@ int LengthObject(const std::string& head) {
 [[noreturn]] void Unexpected(const char* what) { throw std::logic_error(std::string("PDF forms: ") + what); }
 
 }  // namespace
+
+void StrokeStandIn(cairo_t* cr, const cairo_rectangle_t& extents, double width, StandIn standIn) {
+    cairo_move_to(cr, extents.x, extents.y);
+    cairo_line_to(cr, extents.x + extents.width, extents.y + extents.height);
+    cairo_set_line_width(cr, width);
+    cairo_set_source_rgb(cr, (standIn.colour & 0xFFu) / 255.0, ((standIn.colour >> 8) & 0xFFu) / 255.0,
+                         ((standIn.colour >> 16) & 0xFFu) / 255.0);
+    cairo_stroke(cr);
+}
 
 StandIn FormSplicer::Add(std::vector<unsigned char> content) {
     if (next_ > 0xFFFFFFu) Unexpected("too many stand-ins");
@@ -285,6 +295,98 @@ void FormSplicer::Finish() {
     out += "startxref\n" + std::to_string(xref) + "\n%%EOF\n";
     held_.clear();
     Emit(out);
+}
+
+// ---------------------------------------------------------------- choice
+
+namespace {
+
+// A page of 10 x 10 points, painted twice with one stand-in, through the
+// splicer: whether it came through as a whole file with the content in the
+// form's place.
+bool SplicesATinyDocument() {
+    std::string file;
+    FormSplicer splicer([&file](const unsigned char* data, std::size_t length) {
+        file.append(reinterpret_cast<const char*>(data), length);
+    });
+    const std::vector<unsigned char> content = DeflateContent("q\n0 0 0 rg\n2 2 6 6 re\nf\nQ\n");
+    const StandIn standIn = splicer.Add(content);
+    bool failed = false;
+    struct Closure {
+        FormSplicer* splicer;
+        bool* failed;
+    } closure{&splicer, &failed};
+    const auto write = [](void* data, const unsigned char* bytes, unsigned int length) {
+        auto* self = static_cast<Closure*>(data);
+        try {
+            self->splicer->Write(bytes, length);
+            return CAIRO_STATUS_SUCCESS;
+        } catch (...) {
+            *self->failed = true;
+            return CAIRO_STATUS_WRITE_ERROR;
+        }
+    };
+    cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(write, &closure, 10, 10);
+    cairo_t* cr = cairo_create(pdf);
+    const cairo_rectangle_t extents{0, 0, 10, 10};
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    cairo_t* stroke = cairo_create(recording);
+    StrokeStandIn(stroke, extents, 1, standIn);
+    const bool recorded = cairo_status(stroke) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(stroke);
+    for (int page = 0; page < 2; ++page) {
+        cairo_set_source_surface(cr, recording, 0, 0);
+        cairo_paint(cr);
+        cairo_show_page(cr);
+    }
+    cairo_surface_destroy(recording);
+    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_finish(pdf);
+    const bool finished = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(pdf);
+    if (failed || !recorded || !drawn || !finished || splicer.Waiting() != 0) return false;
+    try {
+        splicer.Finish();
+    } catch (const std::logic_error&) {
+        return false;
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(content.data()), content.size());
+    if (file.find(bytes) == std::string::npos) return false;
+    // startxref at the table, each entry at its object.
+    const std::size_t start = file.rfind("startxref\n");
+    if (start == std::string::npos) return false;
+    std::size_t xref = 0;
+    const char* end = file.data() + file.size();
+    if (std::from_chars(file.data() + start + 10, end, xref).ec != std::errc() || file.compare(xref, 5, "xref\n") != 0)
+        return false;
+    std::istringstream table(file.substr(xref + 5));
+    int first = -1, count = 0;
+    if (!(table >> first >> count) || first != 0 || count < 2) return false;
+    for (int i = 0; i < count; ++i) {
+        std::string offset, generation, kind;
+        if (!(table >> offset >> generation >> kind)) return false;
+        if (kind != "n") continue;
+        const std::size_t at = std::stoull(offset);
+        const std::string object = std::to_string(i) + " 0 obj";
+        if (at >= file.size() || file.compare(at, object.size(), object) != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SplicerKnowsThisCairo() {
+    static const bool knows = [] {
+        const int version = cairo_version();
+        if (version < CAIRO_VERSION_ENCODE(1, 16, 0) || version >= CAIRO_VERSION_ENCODE(1, 17, 0)) return false;
+        try {
+            return SplicesATinyDocument();
+        } catch (const std::exception&) {
+            return false;  // memory for the tiny document, or zlib's
+        }
+    }();
+    return knows;
 }
 
 }  // namespace maze::cairo

@@ -8,7 +8,15 @@
 // written here: whole numbers printed as such, compressed at the level that
 // serves these streams best. The cross-reference table is written again for
 // the objects' new places.
+//
+// The splicer reads cairo's file as cairo 1.16 writes it (a classic
+// cross-reference table, each stream's length in an object of its own);
+// SplicerKnowsThisCairo says, before a booklet writes anything, whether it
+// may be used, and where it may not the booklet draws its forms through
+// cairo instead.
 #pragma once
+
+#include <cairo.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +53,11 @@ std::vector<unsigned char> DeflateContent(const std::string& content);
 struct StandIn {
     std::uint32_t colour = 0;
 };
+
+// The stand-in's one stroke of the width across the extents, in its colour,
+// on a recording's context: the recording is what a page paints where the
+// form goes.
+void StrokeStandIn(cairo_t* cr, const cairo_rectangle_t& extents, double width, StandIn standIn);
 
 class FormSplicer {
 public:
@@ -87,5 +100,12 @@ private:
     std::map<std::uint32_t, std::vector<unsigned char>> contents_;  // by stand-in colour
     std::uint32_t next_ = 1;
 };
+
+// Whether this process's cairo writes the file the splicer knows: cairo of
+// the 1.16 series (by cairo_version, not the headers built against), whose
+// tiny document of one stand-in painted on two pages comes through the
+// splicer whole, its content in the form's place and every cross-reference
+// entry at its object. Found once a process.
+bool SplicerKnowsThisCairo();
 
 }  // namespace maze::cairo

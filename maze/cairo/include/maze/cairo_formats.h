@@ -79,4 +79,14 @@ Message UnprintableTitleRefusal(const std::string& title);
 std::unique_ptr<RunDocument> MakeBooklet(const BookletSettings& settings, const Opener& open,
                                          const std::string& fileName);
 
+// How a booklet writes each maze's walls and answer, the same pages either
+// way. Chosen: as content of its own, which is quick, spliced into cairo's
+// file in place of stand-ins where this process's cairo writes the file the
+// splicer knows, else as Drawn: as paths drawn through cairo.
+enum class BookletForms { Chosen, Drawn };
+
+// MakeBooklet's, its forms written as asked.
+std::unique_ptr<RunDocument> MakeBooklet(const BookletSettings& settings, const Opener& open,
+                                         const std::string& fileName, BookletForms forms);
+
 }  // namespace maze

@@ -311,18 +311,17 @@ bool SplicesATinyDocument() {
     });
     const std::vector<unsigned char> content = DeflateContent("q\n0 0 0 rg\n2 2 6 6 re\nf\nQ\n");
     const StandIn standIn = splicer.Add(content);
-    bool failed = false;
     struct Closure {
         FormSplicer* splicer;
-        bool* failed;
-    } closure{&splicer, &failed};
+        bool failed = false;  // the splicer threw
+    } closure{&splicer};
     const auto write = [](void* data, const unsigned char* bytes, unsigned int length) {
         auto* self = static_cast<Closure*>(data);
         try {
             self->splicer->Write(bytes, length);
             return CAIRO_STATUS_SUCCESS;
         } catch (...) {
-            *self->failed = true;
+            self->failed = true;
             return CAIRO_STATUS_WRITE_ERROR;
         }
     };
@@ -345,7 +344,7 @@ bool SplicesATinyDocument() {
     cairo_surface_finish(pdf);
     const bool finished = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(pdf);
-    if (failed || !recorded || !drawn || !finished || splicer.Waiting() != 0) return false;
+    if (closure.failed || !recorded || !drawn || !finished || splicer.Waiting() != 0) return false;
     try {
         splicer.Finish();
     } catch (const std::logic_error&) {
@@ -367,7 +366,8 @@ bool SplicesATinyDocument() {
         std::string offset, generation, kind;
         if (!(table >> offset >> generation >> kind)) return false;
         if (kind != "n") continue;
-        const std::size_t at = std::stoull(offset);
+        std::size_t at = 0;
+        if (std::from_chars(offset.data(), offset.data() + offset.size(), at).ec != std::errc()) return false;
         const std::string object = std::to_string(i) + " 0 obj";
         if (at >= file.size() || file.compare(at, object.size(), object) != 0) return false;
     }

@@ -498,14 +498,14 @@ struct UnitLattice {
         const auto y = static_cast<std::uint32_t>(Unit(centre.y + radius * s));
         return (x & 0xFFFFu) | y << 16;
     }
-    // The straight runs an arc to the point is drawn in.
+    // The straight runs an arc to the point is drawn in, and its turn:
+    // clockwise the angle grows, less than half a circle.
     int Runs(const ChainPoint& from, const ChainPoint& to, double& turn) const {
-        turn = std::fmod(angles(to.i) - angles(from.i) + 4 * std::numbers::pi, 2 * std::numbers::pi);
-        if (to.kind == ChainPoint::Anticlockwise) turn -= 2 * std::numbers::pi;
-        if (std::fabs(turn) < 1e-12) turn = 0;
+        turn = xs[to.i] - xs[from.i];
+        if (to.kind == ChainPoint::Clockwise && turn < 0) turn += 2 * std::numbers::pi;
+        if (to.kind == ChainPoint::Anticlockwise && turn > 0) turn -= 2 * std::numbers::pi;
         return std::max(1, static_cast<int>(std::ceil(std::fabs(turn) / most[to.j])));
     }
-    double angles(std::uint32_t i) const { return std::atan2(sin[i], cos[i]); }
 
     bool polar;
     int scale;
@@ -527,7 +527,7 @@ void ForEachChainRecord(const UnitLattice& lattice, std::span<const ChainPoint> 
         if (point.kind >= ChainPoint::Clockwise) {
             double turn = 0;
             const int runs = lattice.Runs(points[k - 1], point, turn);
-            const double from = lattice.angles(points[k - 1].i);
+            const double from = lattice.xs[points[k - 1].i];
             for (int r = 1; r < runs; ++r) {
                 const double a = from + turn * r / runs;
                 to(META_LINETO, lattice.At(std::cos(a), std::sin(a), lattice.ys[point.j]));

@@ -1,5 +1,6 @@
 #include "maze/grids/hex_grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -106,75 +107,93 @@ public:
         return lattice;
     }
 
-    // Each line between two rows zigzags across the grid: its runs of sides
-    // that stand are a chain each, and each upright side that stands
-    // between them is a chain of its own. Which sides stand is random, so
-    // every point is written and kept or not by what stands, unbranched.
+    // Each line between two rows zigzags across the grid, its runs of sides
+    // that stand a chain each. Below each of its low points hangs an
+    // upright side of the row under it: where a run ends or starts at that
+    // point and the side stands, the chain goes on down it or starts at
+    // its foot, one move fewer; the upright sides left over are chains of
+    // their own after the line. Which sides stand is random, so every
+    // point is written and kept or not by what stands, unbranched.
     void WallChains(ChainSink& sink) const override {
         ChainBatch batch(sink);
         const auto columns = static_cast<std::uint32_t>(m_.columns);
         const auto rows = static_cast<std::uint32_t>(m_.rows);
         const std::uint32_t last = 2 * columns;
-        // The outline over row 0 and under the last row, whole: their points
-        // from i = first, at j = high where i + parity is even, else high + 1.
-        const auto whole = [&](std::uint32_t first, std::uint32_t high, std::uint32_t parity) {
-            ChainPoint* q = batch.Reserve(last + 1);
-            for (std::uint32_t i = first; i <= first + last; ++i)
-                *q++ = {i, high + ((i + parity) & 1u), ChainPoint::Line};
-            q[-static_cast<std::ptrdiff_t>(last) - 1].kind = ChainPoint::Move;
-            batch.Commit(q);
-        };
-        whole(0, 0, 1);
-        for (std::uint32_t r = 1; r < rows; ++r) {
-            // The sides between row r - 1 and row r, segment t from point t
-            // to t + 1: the upper row's south-west and south-east sides (bits
-            // 4 and 2), and past its shorter end a padding cell's, which
-            // stands for the outline. Points at j = 3r where i + the upper
-            // row's parity is even, else 3r + 1.
-            batch.Break();
-            const std::uint32_t upperOdd = (r - 1) & 1u;
-            const std::uint8_t* upper = m_.cells.data() + m_.Padded(static_cast<int>(r - 1), 0);
-            ChainPoint* q = batch.Reserve(2 * (last + 1));
-            std::uint32_t before = 0;  // whether the segment before stands
-            for (std::uint32_t t = 0; t <= last; ++t) {
-                const int k = static_cast<int>(t) - static_cast<int>(upperOdd);
-                const unsigned cell = upper[k >> 1];
-                const std::uint32_t stands = ((cell >> (2 - (k & 1))) | (cell >> 3)) & 1u;
-                *q = {t, 3 * r + ((t + upperOdd) & 1u), ChainPoint::Move};
-                q += stands & ~before;
-                *q = {t + 1, 3 * r + ((t + 1 + upperOdd) & 1u), ChainPoint::Line};
-                q += stands;
-                before = stands;
-            }
-            batch.Commit(q);
-        }
-        batch.Break();
-        whole((rows - 1) & 1u, 3 * rows, (rows - 1) & 1u);
-        // The upright sides of each row: the west side of each cell (the
-        // first's on the outline, a padding cell's bits telling) and the
-        // east side of the last, but for the entrance's and the exit's.
+        std::vector<std::uint8_t> segments(last + 1), upright(last + 2);
+        std::vector<ChainPoint> alone(2 * (columns + 1));
         for (std::uint32_t r = 0; r < rows; ++r) {
-            batch.Break();
+            // The line over row r: segment t from point t to t + 1, points at
+            // j = base where i + parity is even, else base + 1 (a low
+            // point). Over row 0 the outline, whole; else the sides between
+            // row r - 1 and row r, the upper row's south-west and south-east
+            // ones (bits 4 and 2), and past its shorter end a padding cell's,
+            // which stands for the outline.
+            const std::uint32_t upperOdd = (r + 1) & 1u;  // of row r - 1
+            const std::uint32_t base = r == 0 ? 0 : 3 * r;
+            const std::uint32_t parity = r == 0 ? 1 : upperOdd;
+            const std::uint32_t count = r == 0 ? last : last + 1;
+            if (r == 0) {
+                std::fill(segments.begin(), segments.begin() + last, std::uint8_t{1});
+            } else {
+                const std::uint8_t* upper = m_.cells.data() + m_.Padded(static_cast<int>(r - 1), 0);
+                for (std::uint32_t t = 0; t < count; ++t) {
+                    const int k = static_cast<int>(t) - static_cast<int>(upperOdd);
+                    const unsigned cell = upper[k >> 1];
+                    segments[t] = static_cast<std::uint8_t>(((cell >> (2 - (k & 1))) | (cell >> 3)) & 1u);
+                }
+            }
+            // The upright sides of row r, at i = 2c + its parity: the west
+            // side of each cell (the first's on the outline, a padding cell's
+            // bits telling) and the east side of the last, but for the
+            // entrance's and the exit's.
             const std::uint8_t* row = m_.cells.data() + m_.Padded(static_cast<int>(r), 0);
             const std::uint32_t odd = r & 1u;
-            ChainPoint* q = batch.Reserve(2 * (columns + 1));
             for (std::uint32_t c = 0; c <= columns; ++c) {
                 const unsigned west = row[static_cast<std::ptrdiff_t>(c) - 1];
-                std::uint32_t stands = (west | west >> 3) & 1u;
-                if (c == 0) stands &= r != 0 ? 1u : 0u;
-                if (c == columns) stands &= r != rows - 1 ? 1u : 0u;
-                q[0] = {2 * c + odd, 3 * r + 1, ChainPoint::Move};
-                q[1] = {2 * c + odd, 3 * r + 3, ChainPoint::Line};
-                q += 2 * stands;
+                upright[2 * c + odd] = static_cast<std::uint8_t>((west | west >> 3) & 1u);
             }
+            if (r == 0) upright[odd] = 0;
+            if (r == rows - 1) upright[2 * columns + odd] = 0;
+            const std::uint32_t foot = 3 * r + 3;
+            batch.Break();
+            ChainPoint* q = batch.Reserve(2 * (count + 1) + alone.size());
+            ChainPoint* a = alone.data();
+            for (std::uint32_t i = 0; i <= count; ++i) {
+                const std::uint32_t in = i > 0 ? segments[i - 1] : 0u;
+                const std::uint32_t out = i < count ? segments[i] : 0u;
+                const std::uint32_t down = upright[i];
+                const std::uint32_t j = base + ((i + parity) & 1u);
+                *q = {i, j, ChainPoint::Line};  // the end of the segment before
+                q += in;
+                *q = {i, foot, ChainPoint::Line};  // on down the upright side
+                q += in & ~out & down;
+                const std::uint32_t start = ~in & out & 1u;
+                const std::uint32_t fromFoot = start & down;
+                *q = {i, foot, ChainPoint::Move};
+                q += fromFoot;
+                *q = {i, j, fromFoot != 0 ? ChainPoint::Line : ChainPoint::Move};
+                q += start;
+                a[0] = {i, j, ChainPoint::Move};
+                a[1] = {i, foot, ChainPoint::Line};
+                a += 2 * (down & ~(in ^ out) & 1u);
+            }
+            q = std::copy(alone.data(), a, q);
             batch.Commit(q);
+            std::fill(upright.begin(), upright.end(), std::uint8_t{0});
         }
+        // The outline under the last row, whole: its points from i = parity,
+        // at j = 3 rows where i + parity is even, else one lower.
+        batch.Break();
+        const std::uint32_t lastOdd = (rows - 1) & 1u;
+        ChainPoint* q = batch.Reserve(last + 1);
+        for (std::uint32_t i = lastOdd; i <= lastOdd + last; ++i)
+            *q++ = {i, 3 * rows + ((i + lastOdd) & 1u), i == lastOdd ? ChainPoint::Move : ChainPoint::Line};
+        batch.Commit(q);
         batch.Finish();
     }
     std::size_t MaxChainPoints() const override {
         const auto columns = static_cast<std::size_t>(m_.columns);
-        const auto rows = static_cast<std::size_t>(m_.rows);
-        return 2 * (rows + 1) * (2 * columns + 1) + 2 * rows * (columns + 1);
+        return static_cast<std::size_t>(m_.rows) * (6 * columns + 6) + 2 * columns + 1;
     }
 
     Doorway Entrance() const override { return {Middle(Side(0, 3)), {1, 0}, 0}; }

@@ -119,7 +119,6 @@ public:
         const auto columns = static_cast<std::uint32_t>(m_.columns);
         const auto rows = static_cast<std::uint32_t>(m_.rows);
         const std::uint32_t last = 2 * columns;
-        std::vector<std::uint8_t> segments(last + 1), upright(last + 2);
         std::vector<ChainPoint> alone(2 * (columns + 1));
         for (std::uint32_t r = 0; r < rows; ++r) {
             // The line over row r: segment t from point t to t + 1, points at
@@ -129,57 +128,55 @@ public:
             // ones (bits 4 and 2), and past its shorter end a padding cell's,
             // which stands for the outline.
             const std::uint32_t upperOdd = (r + 1) & 1u;  // of row r - 1
-            const std::uint32_t base = r == 0 ? 0 : 3 * r;
+            const std::uint32_t base = 3 * r;
             const std::uint32_t parity = r == 0 ? 1 : upperOdd;
             const std::uint32_t count = r == 0 ? last : last + 1;
-            if (r == 0) {
-                std::fill(segments.begin(), segments.begin() + last, std::uint8_t{1});
-            } else {
-                const std::uint8_t* upper = m_.cells.data() + m_.Padded(static_cast<int>(r - 1), 0);
-                for (std::uint32_t t = 0; t < count; ++t) {
-                    const int k = static_cast<int>(t) - static_cast<int>(upperOdd);
-                    const unsigned cell = upper[k >> 1];
-                    segments[t] = static_cast<std::uint8_t>(((cell >> (2 - (k & 1))) | (cell >> 3)) & 1u);
-                }
-            }
-            // The upright sides of row r, at i = 2c + its parity: the west
-            // side of each cell (the first's on the outline, a padding cell's
-            // bits telling) and the east side of the last, but for the
-            // entrance's and the exit's.
+            const std::uint8_t* upper = m_.cells.data() + m_.Padded(static_cast<int>(r) - 1, 0);
+            // The upright sides of row r hang below the low points, at
+            // i = 2c + the row's parity: the west side of each cell (the
+            // first's on the outline, a padding cell's bits telling) and the
+            // east side of the last, but for the entrance's and the exit's.
             const std::uint8_t* row = m_.cells.data() + m_.Padded(static_cast<int>(r), 0);
             const std::uint32_t odd = r & 1u;
-            for (std::uint32_t c = 0; c <= columns; ++c) {
-                const unsigned west = row[static_cast<std::ptrdiff_t>(c) - 1];
-                upright[2 * c + odd] = static_cast<std::uint8_t>((west | west >> 3) & 1u);
-            }
-            if (r == 0) upright[odd] = 0;
-            if (r == rows - 1) upright[2 * columns + odd] = 0;
+            const std::uint32_t noFirst = r == 0 ? 0u : 1u;
+            const std::uint32_t noLast = r == rows - 1 ? 0u : 1u;
             const std::uint32_t foot = 3 * r + 3;
             batch.Break();
             ChainPoint* q = batch.Reserve(2 * (count + 1) + alone.size());
             ChainPoint* a = alone.data();
+            std::uint32_t in = 0;
+            // At each point at most two points of chains: the end of the
+            // segment before, and on down the upright side where the run
+            // ends; or a move to where a run starts, from the upright side's
+            // foot where it stands. Both written, the pointer moved once.
             for (std::uint32_t i = 0; i <= count; ++i) {
-                const std::uint32_t in = i > 0 ? segments[i - 1] : 0u;
-                const std::uint32_t out = i < count ? segments[i] : 0u;
-                const std::uint32_t down = upright[i];
-                const std::uint32_t j = base + ((i + parity) & 1u);
-                *q = {i, j, ChainPoint::Line};  // the end of the segment before
-                q += in;
-                *q = {i, foot, ChainPoint::Line};  // on down the upright side
-                q += in & ~out & down;
+                std::uint32_t out = 0;
+                if (r == 0) {
+                    out = i < count ? 1u : 0u;
+                } else if (i < count) {
+                    const int k = static_cast<int>(i) - static_cast<int>(upperOdd);
+                    const unsigned cell = upper[k >> 1];
+                    out = ((cell >> (2 - (k & 1))) | (cell >> 3)) & 1u;
+                }
+                const std::uint32_t low = (i + parity) & 1u;
+                const std::uint32_t c = (i + 1 - odd) >> 1;
+                const unsigned west = row[static_cast<std::ptrdiff_t>(c) - 1];
+                std::uint32_t down = low & (west | west >> 3) & 1u;
+                down &= c == 0 ? noFirst : c == columns ? noLast : 1u;
+                const std::uint32_t j = base + low;
                 const std::uint32_t start = ~in & out & 1u;
                 const std::uint32_t fromFoot = start & down;
-                *q = {i, foot, ChainPoint::Move};
-                q += fromFoot;
-                *q = {i, j, fromFoot != 0 ? ChainPoint::Line : ChainPoint::Move};
-                q += start;
+                const std::uint32_t onDown = in & ~out & down;
+                q[0] = {i, fromFoot != 0 ? foot : j, start != 0 ? ChainPoint::Move : ChainPoint::Line};
+                q[1] = {i, onDown != 0 ? foot : j, ChainPoint::Line};
+                q += in + start + onDown + fromFoot;
                 a[0] = {i, j, ChainPoint::Move};
                 a[1] = {i, foot, ChainPoint::Line};
                 a += 2 * (down & ~(in ^ out) & 1u);
+                in = out;
             }
             q = std::copy(alone.data(), a, q);
             batch.Commit(q);
-            std::fill(upright.begin(), upright.end(), std::uint8_t{0});
         }
         // The outline under the last row, whole: its points from i = parity,
         // at j = 3 rows where i + parity is even, else one lower.

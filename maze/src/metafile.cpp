@@ -488,14 +488,16 @@ struct UnitLattice {
     static double ArcStep(double radius) { return 2 * std::acos(std::max(-1.0, 1 - 0.25 / std::max(radius, 0.25))); }
 
     int Unit(double v) const { return static_cast<int>(std::lround(v * scale)); }
+    // The same for a point of the picture, never negative, without a call.
+    int PositiveUnit(double v) const { return static_cast<int>(v * scale + 0.5); }
     // The point's coordinates as a record holds them: x, then y.
     std::uint32_t Point(std::uint32_t i, std::uint32_t j) const {
         if (!polar) return (static_cast<std::uint32_t>(xs[i]) & 0xFFFFu) | static_cast<std::uint32_t>(ys[j]) << 16;
         return At(cos[i], sin[i], ys[j]);
     }
     std::uint32_t At(double c, double s, double radius) const {
-        const auto x = static_cast<std::uint32_t>(Unit(centre.x + radius * c));
-        const auto y = static_cast<std::uint32_t>(Unit(centre.y + radius * s));
+        const auto x = static_cast<std::uint32_t>(PositiveUnit(centre.x + radius * c));
+        const auto y = static_cast<std::uint32_t>(PositiveUnit(centre.y + radius * s));
         return (x & 0xFFFFu) | y << 16;
     }
     // The straight runs an arc to the point is drawn in, and its turn:
@@ -545,7 +547,14 @@ struct ChainRecordCount : ChainSink {
             records += points.size();  // a record a point: no arcs
             return;
         }
-        ForEachChainRecord(lattice, points, [this](unsigned, std::uint32_t) { ++records; });
+        // A record a point, and one more for each of an arc's straight runs
+        // past its first.
+        records += points.size();
+        for (std::size_t k = 1; k < points.size(); ++k) {
+            if (points[k].kind < ChainPoint::Clockwise) continue;
+            double turn = 0;
+            records += static_cast<std::size_t>(lattice.Runs(points[k - 1], points[k], turn) - 1);
+        }
     }
     const UnitLattice& lattice;
     std::size_t records = 0;

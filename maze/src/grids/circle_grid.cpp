@@ -147,11 +147,11 @@ public:
                 const std::uint32_t next = i + 1 < count ? stands(i + 1) : 0u;
                 *q = {i * step, j, ChainPoint::Move};
                 q += on & ~before;
-                run = (run + 1) * on;
+                run = (run + 1) & (0u - on);
                 const std::uint32_t end = on & ((next ^ 1u) | static_cast<std::uint32_t>(run == most));
                 *q = {(i + 1) * step, j, ChainPoint::Clockwise};
                 q += end;
-                run *= end ^ 1u;
+                run &= end - 1u;
                 before = on;  // a run that ends at a split goes on in the same chain
                 on = next;
             }
@@ -167,13 +167,15 @@ public:
             // wall there is open.
             ChainPoint* q = batch.Reserve(2 * static_cast<std::size_t>(ring.count));
             for (CellId i = 0; i < ring.count; ++i) {
-                const CellId at = (i + 1 == ring.count ? 0 : i + 1) * step;
+                const CellId at = i + 1 < ring.count ? (i + 1) * step : 0;
                 const std::uint32_t from = open[at];
-                const bool stands = (cells[i] & CircleGrid::WallAlong) != 0;
+                const std::uint32_t stands = cells[i] & CircleGrid::WallAlong;
+                const std::uint32_t running = from != NoRun ? 1u : 0u;
                 q[0] = {at, from, ChainPoint::Move};
                 q[1] = {at, r, ChainPoint::Line};
-                q += from != NoRun && !stands ? 2 : 0;
-                open[at] = stands ? (from != NoRun ? from : r) : NoRun;
+                q += 2 * (running & (stands ^ 1u));
+                const std::uint32_t kept = running != 0 ? from : r;
+                open[at] = stands != 0 ? kept : NoRun;
             }
             batch.Commit(q);
             batch.Break();

@@ -123,13 +123,13 @@ public:
         for (std::uint32_t r = 0; r < rows; ++r) {
             // The line over row r: segment t from point t to t + 1, points at
             // j = base where i + parity is even, else base + 1 (a low
-            // point). Over row 0 the outline, whole; else the sides between
-            // row r - 1 and row r, the upper row's south-west and south-east
-            // ones (bits 4 and 2), and past its shorter end a padding cell's,
-            // which stands for the outline.
+            // point): the sides between row r - 1 and row r, the upper row's
+            // south-west and south-east ones (bits 4 and 2), and past its
+            // shorter end a padding cell's, which stands for the outline;
+            // over row 0 the outline, of one segment less.
             const std::uint32_t upperOdd = (r + 1) & 1u;  // of row r - 1
             const std::uint32_t base = 3 * r;
-            const std::uint32_t parity = r == 0 ? 1 : upperOdd;
+            const std::uint32_t parity = upperOdd;
             const std::uint32_t count = r == 0 ? last : last + 1;
             const std::uint8_t* upper = m_.cells.data() + m_.Padded(static_cast<int>(r) - 1, 0);
             // The upright sides of row r hang below the low points, at
@@ -150,14 +150,10 @@ public:
             // ends; or a move to where a run starts, from the upright side's
             // foot where it stands. Both written, the pointer moved once.
             for (std::uint32_t i = 0; i <= count; ++i) {
-                std::uint32_t out = 0;
-                if (r == 0) {
-                    out = i < count ? 1u : 0u;
-                } else if (i < count) {
-                    const int k = static_cast<int>(i) - static_cast<int>(upperOdd);
-                    const unsigned cell = upper[k >> 1];
-                    out = ((cell >> (2 - (k & 1))) | (cell >> 3)) & 1u;
-                }
+                // Over row 0 the padding's row, every side standing.
+                const int k = static_cast<int>(i) - static_cast<int>(upperOdd);
+                const unsigned cell = upper[k >> 1];
+                const std::uint32_t out = i < count ? ((cell >> (2 - (k & 1))) | (cell >> 3)) & 1u : 0u;
                 const std::uint32_t low = (i + parity) & 1u;
                 const std::uint32_t c = (i + 1 - odd) >> 1;
                 const unsigned west = row[static_cast<std::ptrdiff_t>(c) - 1];

@@ -205,6 +205,49 @@ describe('a maze made again from its code', () => {
   }
 });
 
+describe('a shaped maze made again from its code', () => {
+  const cases = [{shape: 'hex', width: 9, height: 7, seed: '41', algorithm: 'wilson'},
+                 {shape: 'triangle', width: 10, height: 6, seed: '42'},
+                 {shape: 'circle', width: 6, height: 5, seed: '43', difficulty: 2}];
+  for (const run of cases) {
+    test(`${run.shape}: the code of maze 2, typed into its field, makes mazegen's maze of that shape byte for byte`,
+         {timeout: 60000}, async () => {
+      const page = await session.browser.newPage();
+      await page.open(session.server.url);
+      const files = await page.evaluate(makeBytesExpression({...run, count: 3, format: 'svg'}));
+      const second = Buffer.from(files.find((f) => numbered(f.name) === '_02.svg').base64, 'base64').toString('utf8');
+      const code = /<title>Maze ([0-9A-Z-]+)<\/title>/.exec(second)[1];
+      // Typed into the form, on a form left square: the code's shape is shown
+      // and the maze made of it.
+      await page.open(`${session.server.url}?format=svg`);
+      await page.until("document.body.dataset.ready === 'true'");
+      await page.evaluate(`(() => {
+        const field = document.getElementById('code');
+        field.value = ${JSON.stringify(code)};
+        field.dispatchEvent(new Event('input', {bubbles: true}));
+        field.dispatchEvent(new Event('change', {bubbles: true}));
+      })()`);
+      await page.until(`document.getElementById('shape').value === '${run.shape}'`);
+      assert.equal(await page.evaluate("document.getElementById('shape').disabled"), true);
+      await page.evaluate(`document.getElementById('status').textContent = '';
+                           document.getElementById('create').click()`);
+      await page.until(done);
+      assert.equal(await page.evaluate("document.getElementById('code-error').textContent"), '');
+      const address = new URL(await page.evaluate('location.href')).searchParams;
+      assert.equal(address.get('code'), code);
+      assert.equal(address.has('shape'), false);
+      // Its files, SVG and WMF, are mazegen --code's and the run's second maze.
+      for (const format of ['svg', 'wmf']) {
+        const remade = await page.evaluate(makeBytesExpression({code, format}));
+        const native = runMazegen({code, format}, folder('maze-web-mazegen-'));
+        assert.deepEqual(remade.map((f) => numbered(f.name)), native.map((f) => numbered(f.name)));
+        assert.equal(sha256(Buffer.from(remade[0].base64, 'base64')), sha256(native[0].bytes), format);
+        if (format === 'svg') assert.equal(Buffer.from(remade[0].base64, 'base64').toString('utf8'), second);
+      }
+    });
+  }
+});
+
 // mazegen's words for the settings' usage error, its first line, in English.
 function mazegenRefusal(args) {
   const run = spawnSync(mazegen, ['--lang', 'en', '--format', 'pdf', ...args], {encoding: 'utf8'});

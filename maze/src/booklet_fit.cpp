@@ -62,7 +62,9 @@ Message ShapeSides(Shape shape, int width, int height) {
         case Shape::Circle: return Message("輪 %2$s 本（内側の輪に %1$s 個）", sides);
         case Shape::Square: break;
     }
-    return Message("%1$s × %2$s", sides);
+    // Columns x rows, as the square's messages give them, in every language.
+    static constexpr const char* Sides = "%1$s × %2$s";
+    return Message(Sides, sides);
 }
 
 // The largest n from 3 to MaxCodeSide for which fits(n) holds, fits

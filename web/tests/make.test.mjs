@@ -343,13 +343,13 @@ describe('MazeMaker.make with a mask of pixels', () => {
                          (error) => error.message.startsWith('Error: algorithm: This carving goes by rows and columns'));
   });
 
-  test('a shape is refused with a mask, a carving by rows, the page\'s PNG and the booklet', async () => {
+  test('a shape is refused with a mask, a carving by rows and the page\'s PNG', async () => {
     const refusal = (settings) => session.page.evaluate(`MazeMaker.make(${JSON.stringify(settings)}).then(() => '', (e) => e.message)`);
     assert.match(await refusal({shape: 'hex', mask: pixels, format: 'svg'}), /^mask: A maze of another grid/);
     assert.match(await refusal({shape: 'circle', algorithm: 'sidewinder', format: 'svg'}),
                  /^algorithm: This carving goes by rows and columns and cannot carve a grid/);
     assert.match(await refusal({shape: 'triangle', format: 'png'}), /^format: The page makes PNG of square mazes only/);
-    assert.match(await refusal({shape: 'hex', format: 'svg', paper: 'a4'}), /^paper: The print booklet holds square/);
+    assert.equal(await refusal({shape: 'hex', format: 'svg', paper: 'a4'}), '');
     // The shapes and the carvings each takes are the core's: on the form,
     // those by rows are off once a shape other than the square is chosen.
     const offered = await session.page.evaluate(`(() => {

@@ -258,9 +258,14 @@ void PrintTable(const CollectingReporter& r, const bench::Folders& folders) {
         }
         // Targets in tenths as 1.5×, finer ones as 1.25×.
         const bool tenths = std::abs(row.target * 10 - std::round(row.target * 10)) < 1e-9;
-        std::printf("| %s | %s | %s | %s | %.2f× %s | %.2f× | %s %.*f× | %s |\n", row.figure.c_str(),
-                    row.median.c_str(), row.against.c_str(), row.itsMedian.c_str(), row.ratio, kind, row.paired,
-                    row.atLeast ? "≥" : "≤", tenths ? 1 : 2, row.target, meets(row.ratio) && meets(row.paired) ? "yes" : "**no**");
+        // A row with no paired benchmark (paired 0) shows a dash there and is
+        // judged by its ratio of medians alone.
+        const bool paired = row.paired > 0;
+        const std::string pairedText = paired ? Number("%.2f×", row.paired) : "—";
+        std::printf("| %s | %s | %s | %s | %.2f× %s | %s | %s %.*f× | %s |\n", row.figure.c_str(),
+                    row.median.c_str(), row.against.c_str(), row.itsMedian.c_str(), row.ratio, kind, pairedText.c_str(),
+                    row.atLeast ? "≥" : "≤", tenths ? 1 : 2, row.target,
+                    meets(row.ratio) && (!paired || meets(row.paired)) ? "yes" : "**no**");
     }
     // Each carving against its textbook version.
     std::printf("\n| Carving | 100 × 100 | textbook | ratio | 1000 × 1000 | textbook | ratio | Target | Met |\n");

@@ -633,9 +633,14 @@ void CheckCombinations(const Options& o) {
     if (o.paper) CheckBookletSizes(o);
     // A booklet scales every maze to its page.
     if (o.paper) return;
-    // The format's own reason and remedy.
-    if (const maze::Message why = o.format->refusal(o.height, o.width, FormatOptionsOf(o)))
-        throw UsageError(Text("--format %1$s: %2$s。%3$s", o.format->name, Text(why), Text(o.format->remedy)));
+    // The format's own reason and remedy; a shaped maze's by its picture.
+    const maze::Message why =
+        o.shape == maze::Shape::Square ? o.format->refusal(o.height, o.width, FormatOptionsOf(o))
+        : o.format->pictureRefusal
+            ? o.format->pictureRefusal(maze::ShapedPictureSize(o.shape, o.width, o.height), o.width, o.height,
+                                       FormatOptionsOf(o))
+            : maze::Message();
+    if (why) throw UsageError(Text("--format %1$s: %2$s。%3$s", o.format->name, Text(why), Text(o.format->remedy)));
 }
 
 // The words printed on a booklet's pages in the language of the messages,

@@ -387,13 +387,20 @@ val Check(val settingsValue) {
         for (const unsigned point : emscripten::vecFromJSArray<unsigned>(titleMissing)) missing.push_back(point);
         out.set("title", MessageValue(maze::TitleFontRefusal(missing)));
     }
-    // The page's files are made beside its booklet: their format's limits hold.
-    const maze::Message why = settings.format == WebFormat::Png
-                                  ? maze::PngRefusal(run.height, run.width, run.formatOptions)
-                                  : maze::FindFormat(settings.format == WebFormat::Svg    ? "svg"
-                                                     : settings.format == WebFormat::Json ? "json"
-                                                                                          : "wmf")
-                                        ->refusal(run.height, run.width, run.formatOptions);
+    // The page's files are made beside its booklet: their format's limits
+    // hold, a shaped maze's by its picture (the metafile's coordinates, which
+    // every format keeps to, are checked above).
+    const maze::Message why =
+        run.shape != maze::Shape::Square
+            ? (settings.format == WebFormat::Png
+                   ? maze::PngPictureRefusal(maze::ShapedPictureSize(run.shape, run.width, run.height), run.width,
+                                             run.height, run.formatOptions)
+                   : maze::Message())
+        : settings.format == WebFormat::Png ? maze::PngRefusal(run.height, run.width, run.formatOptions)
+                                            : maze::FindFormat(settings.format == WebFormat::Svg    ? "svg"
+                                                               : settings.format == WebFormat::Json ? "json"
+                                                                                                    : "wmf")
+                                                  ->refusal(run.height, run.width, run.formatOptions);
     if (why) out.set(settings.format == WebFormat::Png ? "dpi" : "width", MessageValue(why));
     return out;
 }

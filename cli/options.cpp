@@ -637,7 +637,7 @@ void CheckCombinations(const Options& o) {
     const maze::Message why =
         o.shape == maze::Shape::Square ? o.format->refusal(o.height, o.width, FormatOptionsOf(o))
         : o.format->pictureRefusal
-            ? o.format->pictureRefusal(maze::ShapedPictureSize(o.shape, o.width, o.height), o.width, o.height,
+            ? o.format->pictureRefusal(o.height, o.width, maze::ShapedPictureSize(o.shape, o.width, o.height),
                                        FormatOptionsOf(o))
             : maze::Message();
     if (why) throw UsageError(Text("--format %1$s: %2$s。%3$s", o.format->name, Text(why), Text(o.format->remedy)));

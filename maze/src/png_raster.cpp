@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "maze/grids/shaped_maze.h"
 #include "maze/png_size.h"
 
 namespace maze {
@@ -301,6 +302,319 @@ void SquarePngRaster::DrawAnswer(const PngBand& band) const {
         }
         along += (b - a) * step;
     }
+}
+
+// ---------------------------------------------------------------- a shaped grid
+
+std::unique_ptr<PngRaster> MakePngRaster(const MazePicture& picture, int dpi) {
+    const auto* shaped = dynamic_cast<const ShapedMaze*>(picture.shape);
+    if (!picture.shape || (shaped && shaped->Kind() == Shape::Square)) return std::make_unique<SquarePngRaster>(picture, dpi);
+    return std::make_unique<ShapedPngRaster>(picture, dpi);
+}
+
+namespace {
+
+using Line = ShapedPngRaster::Line;
+
+// The rows of a tile of the shaped grid's strokes.
+constexpr int TileRows = 32;
+
+constexpr double Pi = 3.141592653589793;
+
+double Cross(double ux, double uy, double vx, double vy) { return ux * vy - uy * vx; }
+
+// Whether the direction (x, y) from an arc's centre lies within its sweep
+// (less than half a circle) from a to b.
+bool InSweep(const Line& l, double x, double y) {
+    return Cross(l.ax - l.cx, l.ay - l.cy, x, y) >= 0 && Cross(x, y, l.bx - l.cx, l.by - l.cy) >= 0;
+}
+
+// The least and most y a line reaches, its arc's bulge included.
+std::pair<double, double> RowsOf(const Line& l) {
+    double low = std::min(l.ay, l.by), high = std::max(l.ay, l.by);
+    if (l.arc) {
+        if (InSweep(l, 0, -1)) low = l.cy - l.r;
+        if (InSweep(l, 0, 1)) high = l.cy + l.r;
+    }
+    return {low, high};
+}
+
+// The least and most x an arc reaches.
+std::pair<double, double> ColumnsOf(const Line& l) {
+    double low = std::min(l.ax, l.bx), high = std::max(l.ax, l.bx);
+    if (InSweep(l, -1, 0)) low = l.cx - l.r;
+    if (InSweep(l, 1, 0)) high = l.cx + l.r;
+    return {low, high};
+}
+
+// What a pixel's centre is to a line: the square of its distance, whether
+// it lies beside the line (not beyond an end), and how far along the line
+// it lies.
+struct Near {
+    double distance2 = 0;
+    bool beside = false;
+    double along = 0;
+};
+
+// Calls f(x, y, near) for the pixels of rows y0 to y1 (excluded) and
+// columns 0 to width - 1 whose centres may lie within reach of the line:
+// for a straight line, those within reach across of its part within reach
+// of the row; for an arc, those within its ring and its box. Along is had
+// only when Along is set, as an arc's takes an arc tangent.
+template <bool Along, class F>
+void ForNear(const Line& l, double reach, int y0, int y1, int width, F&& f) {
+    // Only the rows the line reaches.
+    const auto [low, high] = RowsOf(l);
+    y0 = std::max(y0, static_cast<int>(std::floor(low - reach)));
+    y1 = std::min(y1, static_cast<int>(std::ceil(high + reach)) + 1);
+    const auto columns = [width](double from, double to) {
+        return std::pair<int, int>{std::max(0, static_cast<int>(std::ceil(from - 0.5))),
+                                   std::min(width - 1, static_cast<int>(std::floor(to - 0.5)))};
+    };
+    if (!l.arc) {
+        const double dx = l.bx - l.ax, dy = l.by - l.ay;
+        const double length2 = dx * dx + dy * dy;
+        const double length = std::sqrt(length2);
+        const double inverse = length2 > 0 ? 1 / length2 : 0;
+        const double perRow = std::abs(dy) > 1e-9 ? 1 / dy : 0;
+        for (int y = y0; y < y1; ++y) {
+            const double yc = y + 0.5;
+            double from = std::min(l.ax, l.bx), to = std::max(l.ax, l.bx);
+            if (std::abs(dy) > 1e-9) {
+                double t0 = (yc - reach - l.ay) * perRow, t1 = (yc + reach - l.ay) * perRow;
+                if (t0 > t1) std::swap(t0, t1);
+                t0 = std::max(t0, 0.0), t1 = std::min(t1, 1.0);
+                if (t0 > t1) continue;
+                from = l.ax + t0 * dx, to = l.ax + t1 * dx;
+                if (from > to) std::swap(from, to);
+            }
+            const auto [i0, i1] = columns(from - reach, to + reach);
+            const double py = yc - l.ay;
+            // Where the pixel's centre falls along the line (t, 0 to 1
+            // beside it) and across it, both linear in x.
+            const double tRow = py * dy * inverse, tStep = dx * inverse;
+            for (int x = i0; x <= i1; ++x) {
+                const double px = x + 0.5 - l.ax;
+                const double t = length2 > 0 ? px * tStep + tRow : -1;
+                Near near;
+                if (t >= 0 && t <= 1) {
+                    const double across = px * dy - py * dx;
+                    near.distance2 = across * across * inverse;
+                    near.beside = true;
+                    near.along = t * length;
+                } else {
+                    const double ex = t < 0 ? px : px - dx, ey = t < 0 ? py : py - dy;
+                    near.distance2 = ex * ex + ey * ey;
+                    near.along = t < 0 ? 0 : length;
+                }
+                f(x, y, near);
+            }
+        }
+        return;
+    }
+    const auto [left, right] = ColumnsOf(l);
+    const double outer = l.r + reach, inner = l.r - reach;
+    for (int y = y0; y < y1; ++y) {
+        const double dy = y + 0.5 - l.cy;
+        if (std::abs(dy) > outer) continue;
+        const double half = std::sqrt(outer * outer - dy * dy);
+        // Within the inner circle no pixel is within reach, ends included.
+        const double hole = inner > 0 && std::abs(dy) < inner ? std::sqrt(inner * inner - dy * dy) : -1;
+        const auto [i0, i1] = columns(std::max(l.cx - half, left - reach), std::min(l.cx + half, right + reach));
+        for (int x = i0; x <= i1; ++x) {
+            const double px = x + 0.5 - l.cx;
+            if (std::abs(px) < hole) {
+                // Straight on to the hole's far side.
+                x = std::max(x, static_cast<int>(std::ceil(l.cx + hole - 0.5)) - 1);
+                continue;
+            }
+            Near near;
+            if (InSweep(l, px, dy)) {
+                const double off = std::sqrt(px * px + dy * dy) - l.r;
+                near.distance2 = off * off;
+                near.beside = true;
+                if constexpr (Along) {
+                    const double ux = l.ax - l.cx, uy = l.ay - l.cy;
+                    const double turned = std::atan2(Cross(ux, uy, px, dy), ux * px + uy * dy);
+                    if (l.reversed) {
+                        const double vx = l.bx - l.cx, vy = l.by - l.cy;
+                        near.along = l.r * std::atan2(Cross(px, dy, vx, vy), px * vx + dy * vy);
+                    } else {
+                        near.along = l.r * turned;
+                    }
+                }
+            } else {
+                const double ax = x + 0.5 - l.ax, ay = y + 0.5 - l.ay, bx = x + 0.5 - l.bx, by = y + 0.5 - l.by;
+                near.distance2 = std::min(ax * ax + ay * ay, bx * bx + by * by);
+            }
+            f(x, y, near);
+        }
+    }
+}
+
+// A stroke in picture units as a line in pixels at scale, where the
+// answer's path has come to along; an arc turning the other way is kept
+// turning clockwise from its end.
+Line LineOf(const Stroke& s, double scale, double along) {
+    Line l;
+    l.arc = s.arc;
+    l.reversed = s.arc && !s.clockwise;
+    const PicturePoint& a = l.reversed ? s.to : s.from;
+    const PicturePoint& b = l.reversed ? s.from : s.to;
+    l.ax = static_cast<float>(a.x * scale), l.ay = static_cast<float>(a.y * scale);
+    l.bx = static_cast<float>(b.x * scale), l.by = static_cast<float>(b.y * scale);
+    l.cx = static_cast<float>(s.centre.x * scale), l.cy = static_cast<float>(s.centre.y * scale);
+    l.r = static_cast<float>(s.radius * scale);
+    l.along = static_cast<float>(along);
+    return l;
+}
+
+// A stroke's length in pixels at scale.
+double LengthOf(const Stroke& s, double scale) {
+    if (!s.arc) return std::hypot(s.to.x - s.from.x, s.to.y - s.from.y) * scale;
+    const double ux = s.from.x - s.centre.x, uy = s.from.y - s.centre.y;
+    const double vx = s.to.x - s.centre.x, vy = s.to.y - s.centre.y;
+    const double turned = std::abs(std::atan2(Cross(ux, uy, vx, vy), ux * vx + uy * vy));
+    return std::min(turned, Pi) * s.radius * scale;
+}
+
+// Calls f(line, y0, y1) for each line listed in the tiles the band reaches,
+// with the rows of the band within the tile: each row of a line once.
+template <class F>
+void ForBand(const std::vector<std::uint32_t>& first, const std::vector<std::uint32_t>& index,
+             const std::vector<Line>& lines, const PngBand& band, F&& f) {
+    const int end = band.top + band.rows;
+    for (int t = band.top / TileRows; t * TileRows < end && static_cast<std::size_t>(t) + 1 < first.size(); ++t) {
+        const int y0 = std::max(band.top, t * TileRows), y1 = std::min(end, (t + 1) * TileRows);
+        for (std::uint32_t k = first[static_cast<std::size_t>(t)]; k < first[static_cast<std::size_t>(t) + 1]; ++k)
+            f(lines[index[k]], y0, y1);
+    }
+}
+
+}  // namespace
+
+ShapedPngRaster::ShapedPngRaster(const MazePicture& picture, int dpi)
+    : wall_(std::max(1, (picture.style.wallWidth * dpi + ReferenceDpi / 2) / ReferenceDpi)) {
+    const GridGeometry& shape = *picture.shape;
+    const PictureSize size = shape.Size();
+    const auto scaled = [dpi](int units) {
+        return static_cast<int>((static_cast<long long>(units) * dpi + ReferenceDpi - 1) / ReferenceDpi);
+    };
+    pixels_ = {scaled(size.width), scaled(size.height)};
+    const double scale = static_cast<double>(dpi) / ReferenceDpi;
+    const AnswerLine line = AnswerLineFor(wall_, shape.CorridorWidth() * scale, picture.style.answerStyle);
+    answer_ = line.width;
+    dashed_ = line.dashed;
+    dash_ = line.dash;
+    gap_ = line.gap;
+
+    struct Collect : StrokeSink {
+        std::vector<Line>* lines;
+        double scale;
+        void Add(const Stroke& s) override { lines->push_back(LineOf(s, scale, 0)); }
+    } collect;
+    walls_.lines.reserve(shape.MaxWalls());
+    collect.lines = &walls_.lines;
+    collect.scale = scale;
+    shape.Walls(collect);
+    walls_.reach = wall_ / 2.0 + 0.5;
+    List(walls_);
+
+    if (picture.answerStrokes) {
+        double along = 0;
+        bool first = true;
+        for (const Stroke& s : *picture.answerStrokes) {
+            // Where dashes meet at a corner, a round join.
+            const double period = dash_ + gap_;
+            if (dashed_ && !first && std::fmod(along, period) < dash_) {
+                Line dot = LineOf({false, s.from, s.from}, scale, along);
+                dot.dot = true;
+                answerLines_.lines.push_back(dot);
+            }
+            first = false;
+            answerLines_.lines.push_back(LineOf(s, scale, along));
+            along += LengthOf(s, scale);
+        }
+        answerLines_.reach = answer_ / 2 + 0.5;
+        List(answerLines_);
+    }
+}
+
+// Each line under the tiles of the rows its pixels lie in.
+void ShapedPngRaster::List(Tiled& tiled) const {
+    const int tiles = (pixels_.height + TileRows - 1) / TileRows;
+    const auto range = [&](const Line& l) {
+        const auto [low, high] = RowsOf(l);
+        const int top = std::max(0, static_cast<int>(std::floor(low - tiled.reach)));
+        const int bottom = std::min(pixels_.height - 1, static_cast<int>(std::ceil(high + tiled.reach)));
+        return std::pair<int, int>{top / TileRows, bottom < top ? -1 : bottom / TileRows};
+    };
+    tiled.first.assign(static_cast<std::size_t>(tiles) + 1, 0);
+    for (const Line& l : tiled.lines) {
+        const auto [t0, t1] = range(l);
+        for (int t = t0; t <= t1; ++t) ++tiled.first[static_cast<std::size_t>(t) + 1];
+    }
+    for (int t = 0; t < tiles; ++t) tiled.first[static_cast<std::size_t>(t) + 1] += tiled.first[static_cast<std::size_t>(t)];
+    tiled.index.resize(tiled.first.back());
+    std::vector<std::uint32_t> next(tiled.first.begin(), tiled.first.end() - 1);
+    for (std::size_t i = 0; i < tiled.lines.size(); ++i) {
+        const auto [t0, t1] = range(tiled.lines[i]);
+        for (int t = t0; t <= t1; ++t) tiled.index[next[static_cast<std::size_t>(t)]++] = static_cast<std::uint32_t>(i);
+    }
+}
+
+void ShapedPngRaster::Draw(const PngBand& band, std::span<const PngMarkCover> marks, const PngPalette& palette) const {
+    std::memset(band.pixels, PngBackground, static_cast<std::size_t>(band.width) * static_cast<std::size_t>(band.rows));
+    DrawWalls(band, palette);
+    for (const PngMarkCover& mark : marks) LayMarkCover(mark, palette, band);
+    if (!answerLines_.lines.empty()) DrawAnswer(band);
+}
+
+// The walls' cover, first as levels in the band's own pixels (the most of
+// any wall's at each), then as the palette's indices.
+void ShapedPngRaster::DrawWalls(const PngBand& band, const PngPalette& palette) const {
+    // Full cover within half the width less half a pixel, none beyond
+    // half a pixel more, a level rounded between.
+    const double half = wall_ / 2.0;
+    const int levels = palette.levels;
+    const double full = std::max(0.0, half - 0.5) * std::max(0.0, half - 0.5);
+    const double none = walls_.reach * walls_.reach;
+    ForBand(walls_.first, walls_.index, walls_.lines, band, [&](const Line& l, int y0, int y1) {
+        ForNear<false>(l, walls_.reach, y0, y1, band.width, [&](int x, int y, const Near& near) {
+            if (near.distance2 >= none) return;
+            std::uint8_t& out = band.pixels[static_cast<std::ptrdiff_t>(y - band.top) * band.width + x];
+            if (near.distance2 <= full) {
+                out = static_cast<std::uint8_t>(levels);
+                return;
+            }
+            const double cover = walls_.reach - std::sqrt(near.distance2);
+            const auto q = static_cast<std::uint8_t>(std::min(levels, static_cast<int>(cover * levels + 0.5)));
+            out = std::max(out, q);
+        });
+    });
+    std::uint8_t index[256] = {};
+    for (int q = 1; q <= levels; ++q) index[q] = palette.OfCover(q);
+    std::uint8_t* const end = band.pixels + static_cast<std::ptrdiff_t>(band.width) * band.rows;
+    for (std::uint8_t* p = band.pixels; p != end; ++p) *p = index[*p];
+}
+
+void ShapedPngRaster::DrawAnswer(const PngBand& band) const {
+    // A pixel the line covers at least about two fifths of.
+    const double reach = answer_ / 2 + 0.5 - 0.4;
+    const double reach2 = reach * reach;
+    const double period = dash_ + gap_;
+    ForBand(answerLines_.first, answerLines_.index, answerLines_.lines, band, [&](const Line& l, int y0, int y1) {
+        const auto lay = [&](int x, int y, const Near& near) {
+            if (near.distance2 > reach2) return;
+            if (dashed_ && !l.dot && (!near.beside || std::fmod(l.along + near.along, period) >= dash_)) return;
+            band.pixels[static_cast<std::ptrdiff_t>(y - band.top) * band.width + x] = PngAnswer;
+        };
+        if (dashed_) {
+            ForNear<true>(l, answerLines_.reach, y0, y1, band.width, lay);
+        } else {
+            ForNear<false>(l, answerLines_.reach, y0, y1, band.width, lay);
+        }
+    });
 }
 
 // ---------------------------------------------------------------- scanlines

@@ -1,14 +1,17 @@
-// The square grid's PNG raster: the scanlines packed as the format packs
-// them, the same image whatever the band's height, and the palette's
-// choice of colours and bits.
+// The PNG rasters: the scanlines packed as the format packs them, the same
+// image whatever the band's height, the palette's choice of colours and
+// bits, and a shaped grid's smoothed lines and dashes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "maze/answer_path.h"
 #include "maze/drawing.h"
+#include "maze/grids/shaped_maze.h"
 #include "maze/png_raster.h"
 #include "random_maze.h"
 
@@ -68,6 +71,116 @@ TEST(PngRasterTest, TheSameImageInBandsOfAnyHeight) {
             }
         }
     }
+}
+
+// A shaped grid's picture in one band and in bands of a few rows (each
+// band visits the strokes of the tiles it reaches, so a stroke missed or
+// cut at a tile's edge leaves a seam), of the palette's few colours: the
+// walls' blends along their edges, the answer in its one colour, its
+// dashes about as long as their gaps allow.
+TEST(PngRasterTest, AShapedGridTheSameInBandsOfAnyHeightInItsFewColours) {
+    for (const maze::Shape shape : {maze::Shape::Hex, maze::Shape::Triangle, maze::Shape::Circle}) {
+        maze::TRandom random(9);
+        const auto m = maze::MakeShapedMaze(shape, 9, 7, maze::Carving{}, random);
+        const std::vector<maze::Stroke> answer = m->AnswerStrokes(maze::FindShapedAnswer(*m));
+        for (const int wallWidth : {1, 2, 5}) {
+            for (const int dpi : {50, 96, 300}) {
+                SCOPED_TRACE(testing::Message() << maze::ShapeName(shape) << ", wall " << wallWidth << ", " << dpi << " dpi");
+                long long answerPixels[2] = {};
+                int wallPixels = 0;
+                for (const maze::AnswerStyle style : {maze::AnswerStyle::Solid, maze::AnswerStyle::Dashed}) {
+                    const maze::TMaze none;
+                    maze::MazePicture picture{none, {}, nullptr, {}, true};
+                    picture.style.wallWidth = wallWidth;
+                    picture.style.answerStyle = style;
+                    picture.shape = m.get();
+                    picture.answerStrokes = &answer;
+                    const maze::PngPalette palette = maze::PngPaletteOf(picture, false);
+                    const auto raster = maze::MakePngRaster(picture, dpi);
+                    const auto* shaped = dynamic_cast<const maze::ShapedPngRaster*>(raster.get());
+                    ASSERT_NE(shaped, nullptr);
+                    wallPixels = shaped->WallPixels();
+                    std::vector<maze::PngMarkCover> marks;
+                    for (const maze::MarkPolygon& mark : maze::DoorwayMarks(*m))
+                        marks.push_back(maze::SampledMarkCover(mark, dpi / 96.0, palette.levels));
+                    const maze::PictureSize size = raster->Pixels();
+                    EXPECT_EQ(size.width, (m->Size().width * dpi + 95) / 96);
+                    std::vector<std::uint8_t> whole(static_cast<std::size_t>(size.width * size.height));
+                    raster->Draw({whole.data(), size.width, 0, size.height}, marks, palette);
+                    std::vector<std::uint8_t> banded(whole.size(), 0xEE);
+                    for (int top = 0; top < size.height; top += 7)
+                        raster->Draw({banded.data() + top * size.width, size.width, top, std::min(7, size.height - top)},
+                                     marks, palette);
+                    ASSERT_EQ(banded, whole);
+                    const std::set<std::uint8_t> used(whole.begin(), whole.end());
+                    EXPECT_LT(static_cast<std::size_t>(*used.rbegin()), palette.colours.size());
+                    for (const std::uint8_t index : {maze::PngBackground, maze::PngWall, maze::PngAnswer})
+                        EXPECT_TRUE(used.count(index)) << int{index};
+                    EXPECT_GE(used.size(), 6u);  // blends at the lines' edges
+                    EXPECT_EQ(palette.bits, 4);
+                    answerPixels[style == maze::AnswerStyle::Dashed] = std::count(whole.begin(), whole.end(), maze::PngAnswer);
+                }
+                // Dashes of 8 and gaps of 5 along the whole path, where the
+                // solid line is not dashed for want of room.
+                if (maze::AnswerLineFor(wallPixels, m->CorridorWidth() * dpi / 96, maze::AnswerStyle::Solid).dashed) continue;
+                const double share = static_cast<double>(answerPixels[1]) / static_cast<double>(answerPixels[0]);
+                EXPECT_GT(share, 0.45);
+                EXPECT_LT(share, 0.8);
+            }
+        }
+    }
+}
+
+// Where a line lies, its cover: a wall of whole pixels through pixels'
+// centres covers them wholly and no more, one between them half covers
+// the pixels either side, an arc's the same along its curve.
+TEST(PngRasterTest, AShapedGridsCoverFromTheDistanceToItsLines) {
+    struct Lines : maze::GridGeometry {
+        std::vector<maze::Stroke> strokes;
+        maze::PictureSize Size() const override { return {40, 40}; }
+        double CorridorWidth() const override { return 15; }
+        maze::CellId Cells() const override { return 0; }
+        maze::PicturePoint Centre(maze::CellId) const override { return {}; }
+        void Walls(maze::StrokeSink& sink) const override {
+            for (const maze::Stroke& s : strokes) sink.Add(s);
+        }
+        std::size_t MaxWalls() const override { return strokes.size(); }
+        maze::Doorway Entrance() const override { return {}; }
+        maze::Doorway Exit() const override { return {}; }
+    } lines;
+    // Upright through the centres of column 10, across between rows 19
+    // and 20, and a quarter of a circle of radius 6 about (26, 32).
+    lines.strokes = {{false, {10.5, 2}, {10.5, 15}}, {false, {25, 20}, {38, 20}},
+                     {true, {20, 32}, {26, 26}, {26, 32}, 6, true}};
+    const maze::TMaze none;
+    maze::MazePicture picture{none, {}, nullptr, {}};
+    picture.shape = &lines;
+    const maze::PngPalette palette = maze::PngPaletteOf(picture, false);
+    const maze::ShapedPngRaster raster(picture, 96);
+    std::vector<std::uint8_t> image(40 * 40);
+    raster.Draw({image.data(), 40, 0, 40}, {}, palette);
+    const auto at = [&](int x, int y) { return image[static_cast<std::size_t>(y * 40 + x)]; };
+    const std::uint8_t half = palette.OfCover((palette.levels + 1) / 2);
+    for (int y = 3; y < 14; ++y) {
+        EXPECT_EQ(at(10, y), maze::PngWall) << y;
+        EXPECT_EQ(at(9, y), maze::PngBackground) << y;
+        EXPECT_EQ(at(11, y), maze::PngBackground) << y;
+    }
+    // Round ends: the pixel past the line's end half covered.
+    EXPECT_EQ(at(10, 1), half);
+    EXPECT_EQ(at(10, 0), maze::PngBackground);
+    for (int x = 26; x < 37; ++x) {
+        EXPECT_EQ(at(x, 19), half) << x;
+        EXPECT_EQ(at(x, 20), half) << x;
+        EXPECT_EQ(at(x, 18), maze::PngBackground) << x;
+    }
+    // The arc: ink where it passes at 45 degrees, none at its centre nor
+    // on the quarter it does not turn through.
+    const double d = 6 / 1.4142135623730951;
+    EXPECT_NE(at(static_cast<int>(26 - d), static_cast<int>(32 - d)), maze::PngBackground);
+    EXPECT_EQ(at(26, 32), maze::PngBackground);
+    EXPECT_EQ(at(static_cast<int>(26 + d), static_cast<int>(32 + d)), maze::PngBackground);
+    EXPECT_EQ(at(26 + 6, 32), maze::PngBackground);
 }
 
 TEST(PngRasterTest, PaletteOfTheColoursDrawn) {

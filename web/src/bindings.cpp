@@ -339,8 +339,8 @@ val Check(val settingsValue) {
     else if ((run.mask ? maze::MaskDigest(*run.mask) : 0) != codeMask && code)
         out.set("mask", PageText(codeMask != 0 ? "maskOfCode" : "codeWithoutMask"));
     // A grid of another shape: not with a mask, nor a carving by rows; its
-    // picture within the metafile's coordinates, as mazegen's; the page's
-    // PNG is drawn from the square's walls only.
+    // picture within the metafile's coordinates, as mazegen's, and its PNG
+    // within the image's limits.
     if (run.shape != maze::Shape::Square) {
         const maze::PictureSize size = maze::ShapedPictureSize(run.shape, run.width, run.height);
         const int most = maze::MetafileMaxSide * maze::CellSize;
@@ -352,7 +352,6 @@ val Check(val settingsValue) {
             values.set("most", most);
             out.set("width", PageText("shapeSize", values));
         }
-        if (settings.format == WebFormat::Png) out.set("format", PageText("shapePng"));
     }
     for (const int difficulty : run.difficulties) {
         if (maze::RatingPossible(difficulty, run.height, run.width)) continue;
@@ -388,19 +387,22 @@ val Check(val settingsValue) {
         out.set("title", MessageValue(maze::TitleFontRefusal(missing)));
     }
     // The page's files are made beside its booklet: their format's limits
-    // hold, a shaped maze's by its picture (the metafile's coordinates, which
-    // every format keeps to, are checked above).
-    const maze::Message why =
-        run.shape != maze::Shape::Square
-            ? (settings.format == WebFormat::Png
-                   ? maze::PngPictureRefusal(maze::ShapedPictureSize(run.shape, run.width, run.height), run.width,
-                                             run.height, run.formatOptions)
-                   : maze::Message())
-        : settings.format == WebFormat::Png ? maze::PngRefusal(run.height, run.width, run.formatOptions)
-                                            : maze::FindFormat(settings.format == WebFormat::Svg    ? "svg"
-                                                               : settings.format == WebFormat::Json ? "json"
-                                                                                                    : "wmf")
-                                                  ->refusal(run.height, run.width, run.formatOptions);
+    // hold, a shaped grid's PNG's by its own picture's size (the metafile's
+    // coordinates, which every format of a shaped grid keeps to, are checked
+    // above).
+    maze::Message why;
+    if (run.shape != maze::Shape::Square) {
+        if (settings.format == WebFormat::Png)
+            why = maze::PngPictureRefusal(run.height, run.width,
+                                          maze::ShapedPictureSize(run.shape, run.width, run.height), run.formatOptions);
+    } else if (settings.format == WebFormat::Png) {
+        why = maze::PngRefusal(run.height, run.width, run.formatOptions);
+    } else {
+        why = maze::FindFormat(settings.format == WebFormat::Svg    ? "svg"
+                               : settings.format == WebFormat::Json ? "json"
+                                                                    : "wmf")
+                  ->refusal(run.height, run.width, run.formatOptions);
+    }
     if (why) out.set(settings.format == WebFormat::Png ? "dpi" : "width", MessageValue(why));
     return out;
 }

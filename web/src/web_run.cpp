@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "maze/formats.h"
+#include "maze/grids/shaped_maze.h"
 #include "maze/png_raster.h"
 #include "maze/png_size.h"
 #include "maze/run.h"
@@ -50,9 +51,15 @@ WebFile SquareCellsDrawing(const MazePicture& picture) {
 }
 
 // The parts of a PNG that the page draws: the grid's size, its walls, the
-// answer and the arrows.
+// answer and the arrows. A grid of another shape, which the page shows as
+// its SVG, gives its size in whole cells alone.
 WebFile Drawing(const MazePicture& picture) {
-    if (picture.shape) return SquareCellsDrawing(picture);
+    if (picture.shape) {
+        const auto* shaped = dynamic_cast<const ShapedMaze*>(picture.shape);
+        if (shaped && shaped->Kind() == Shape::Square) return SquareCellsDrawing(picture);
+        const PictureSize size = picture.shape->Size();
+        return WebFile{{}, {}, (size.height + CellSize - 1) / CellSize, (size.width + CellSize - 1) / CellSize, {}, {}, {}};
+    }
     WebFile file{{}, {}, picture.grid.Rows(), picture.grid.Columns(), {}, {}, {}};
     file.runs.reserve(4 * MaxWallRuns(picture.grid));
     ForEachWallRun(picture.grid, &file.runs, [](std::vector<std::int32_t>* runs, int x0, int y0, int x1, int y1) {
@@ -72,20 +79,18 @@ WebFile Drawing(const MazePicture& picture) {
 // A band of about this many pixels, at least one row.
 constexpr std::size_t PngBandPixels = std::size_t{1} << 20;
 
-// The PNG of a picture of square cells as the core's raster draws it, as
-// mazegen's writer does, the arrows covered by the core's own fill. A
-// masked maze's lines fall on whole pixels as the rectangle's do, where
-// mazegen, which draws every shape alike, smooths them.
+// The PNG of a picture as the core's raster draws it, as mazegen's writer
+// does, the arrows covered by the core's own fill.
 WebPng Raster(const MazePicture& picture, const FormatOptions& options) {
     WebPng png;
     png.palette = PngPaletteOf(picture, options.transparent);
-    png.pixels = SquarePngRaster(picture, options.dpi).Pixels();
+    png.pixels = MakePngRaster(picture, options.dpi)->Pixels();
     png.dpi = options.dpi;
     png.title = picture.title;
     png.scanlines = [&picture, dpi = options.dpi, palette = png.palette](
                         const std::function<void(std::span<const std::uint8_t>)>& onBand) {
-        const SquarePngRaster raster(picture, dpi);
-        const PictureSize pixels = raster.Pixels();
+        const std::unique_ptr<PngRaster> raster = MakePngRaster(picture, dpi);
+        const PictureSize pixels = raster->Pixels();
         const double scale = static_cast<double>(dpi) / ReferenceDpi;
         std::vector<PngMarkCover> marks;
         if (picture.marks)
@@ -98,7 +103,7 @@ WebPng Raster(const MazePicture& picture, const FormatOptions& options) {
         std::vector<std::uint8_t> lines(lineBytes * static_cast<std::size_t>(bandRows));
         for (int top = 0; top < pixels.height; top += bandRows) {
             const PngBand band{indices.data(), pixels.width, top, std::min(bandRows, pixels.height - top)};
-            raster.Draw(band, marks, palette);
+            raster->Draw(band, marks, palette);
             PackPngScanlines(band, palette.bits, lines.data());
             onBand({lines.data(), lineBytes * static_cast<std::size_t>(band.rows)});
         }

@@ -126,6 +126,44 @@ function pixelDifference(a, b, firstBlend) {
   return {pixels, largest, blends};
 }
 
+// The page's PNG files against mazegen's: the same names, each the same
+// image, of the same palette and bits a pixel, and no larger. The arrows
+// are covered by the core's own fill where mazegen has cairo's: a pixel of
+// their edges may be a blend level off.
+function assertSameImages(pngs, native, settings) {
+  assert.deepEqual(pngs.map((f) => numbered(f.name)), native.map((f) => numbered(f.name)));
+  for (const [index, file] of pngs.entries()) {
+    const bytes = Buffer.from(file.base64, 'base64');
+    const mine = readPng(bytes);
+    const theirs = readPng(native[index].bytes);
+    assert.deepEqual([mine.width, mine.height, mine.depth, mine.colourType, mine.order.filter((c) => c !== 'IDAT')],
+                     [theirs.width, theirs.height, theirs.depth, theirs.colourType, theirs.order.filter((c) => c !== 'IDAT')]);
+    const firstBlend = file.name.includes('_answer') ? 3 : 2;
+    const {pixels, largest, blends} = pixelDifference(mine, theirs, firstBlend);
+    if (settings.marks) {
+      // A level of the wall colour's blends over the background.
+      const step = Math.ceil(255 / (16 - firstBlend + 1));
+      assert.ok(largest <= 2 * step && pixels <= blends / 2,
+                `${file.name}: ${pixels} pixels differ, by up to ${largest}; ${blends} of blends`);
+    } else {
+      assert.equal(pixels, 0, `${file.name}: ${pixels} pixels differ, by up to ${largest}`);
+    }
+    const size = native[index].bytes.length;
+    assert.ok(bytes.length <= size + Math.max(64, size * 0.1), `${file.name}: ${bytes.length} bytes, mazegen's ${size}`);
+  }
+}
+
+// The settings' PNG files from the page and from mazegen.
+async function bothPngs(settings) {
+  const pngs = await session.page.evaluate(makeBytesExpression({...settings, format: 'png'}));
+  const folder = temporaryFolder('maze-web-png-');
+  try {
+    return {pngs, native: runMazegen({...settings, format: 'png'}, folder)};
+  } finally {
+    rmSync(folder, {recursive: true, force: true});
+  }
+}
+
 describe('PNG from the page', () => {
   const cases = [
     {width: 12, height: 9, seed: '5', dpi: 96},
@@ -144,15 +182,8 @@ describe('PNG from the page', () => {
   ];
   for (const settings of cases) {
     test(JSON.stringify(settings), {timeout: 60000}, async () => {
-      const pngs = await session.page.evaluate(makeBytesExpression({...settings, format: 'png'}));
+      const {pngs, native} = await bothPngs(settings);
       const svg = await session.page.evaluate(makeBytesExpression({...settings, format: 'svg', answer: false}));
-      const folder = temporaryFolder('maze-web-png-');
-      let native;
-      try {
-        native = runMazegen({...settings, format: 'png'}, folder);
-      } finally {
-        rmSync(folder, {recursive: true, force: true});
-      }
       assert.deepEqual(pngs.map((f) => numbered(f.name)), native.map((f) => numbered(f.name)));
       const maze = wallsOfSvg(Buffer.from(svg[0].base64, 'base64').toString('utf8'));
       const image = readPng(Buffer.from(pngs[0].base64, 'base64'));
@@ -196,29 +227,29 @@ describe('PNG from the page', () => {
         const first = answer.at(Math.floor(22.5 * scale + 0.5), Math.floor(22.5 * scale + 0.5));
         assert.ok(first[0] > 200 && first[1] < 60 && first[3] > 127, `first cell's pixel ${first}`);
       }
-      // Every file the same image as mazegen's, of the same palette and
-      // bits a pixel, and no larger. The arrows are covered by the core's
-      // own fill where mazegen has cairo's: a pixel of their edges may be a
-      // blend level off.
-      for (const [index, file] of pngs.entries()) {
-        const bytes = Buffer.from(file.base64, 'base64');
-        const mine = readPng(bytes);
-        const theirs = readPng(native[index].bytes);
-        assert.deepEqual([mine.depth, mine.colourType, mine.order.filter((c) => c !== 'IDAT')],
-                         [theirs.depth, theirs.colourType, theirs.order.filter((c) => c !== 'IDAT')]);
-        const firstBlend = file.name.includes('_answer') ? 3 : 2;
-        const {pixels, largest, blends} = pixelDifference(mine, theirs, firstBlend);
-        if (settings.marks) {
-          // A level of the wall colour's blends over the background.
-          const step = Math.ceil(255 / (16 - firstBlend + 1));
-          assert.ok(largest <= 2 * step && pixels <= blends / 2,
-                    `${file.name}: ${pixels} pixels differ, by up to ${largest}; ${blends} of blends`);
-        } else {
-          assert.equal(pixels, 0, `${file.name}: ${pixels} pixels differ, by up to ${largest}`);
-        }
-        const size = native[index].bytes.length;
-        assert.ok(bytes.length <= size + Math.max(64, size * 0.1), `${file.name}: ${bytes.length} bytes, mazegen's ${size}`);
-      }
+      assertSameImages(pngs, native, settings);
+    });
+  }
+
+  // The other grids' smoothed lines and arcs, drawn by the one raster.
+  const shaped = [
+    {shape: 'hex', width: 9, height: 7, seed: '41', dpi: 96, answer: true},
+    {shape: 'hex', width: 12, height: 10, seed: '42', dpi: 300, wallWidth: 2, answer: true, answerStyle: 'dashed',
+     color: '000080'},
+    {shape: 'circle', width: 8, height: 6, seed: '43', dpi: 96, answer: true, marks: true},
+    {shape: 'circle', width: 6, height: 9, seed: '44', dpi: 137, wallWidth: 3, background: 'transparent'},
+    {shape: 'triangle', width: 10, height: 6, seed: '45', dpi: 50, answer: true},
+  ];
+  for (const settings of shaped) {
+    test(JSON.stringify(settings), {timeout: 60000}, async () => {
+      const {pngs, native} = await bothPngs(settings);
+      assert.equal(pngs.length, settings.answer ? 2 : 1);
+      assertSameImages(pngs, native, settings);
+      // Walls and their blends drawn, in a palette of few colours.
+      const image = readPng(Buffer.from(pngs[0].base64, 'base64'));
+      const used = new Set();
+      for (let y = 0; y < image.height; y++) for (let x = 0; x < image.width; x++) used.add(image.index(x, y));
+      assert.ok(used.has(1) && used.size >= 4 && used.size <= 16, [...used].join(' '));
     });
   }
 });
@@ -345,12 +376,12 @@ describe('MazeMaker.make with a mask of pixels', () => {
                          (error) => error.message.startsWith('Error: algorithm: This carving goes by rows and columns'));
   });
 
-  test('a shape is refused with a mask, a carving by rows and the page\'s PNG', async () => {
+  test('a shape is refused with a mask and a carving by rows', async () => {
     const refusal = (settings) => session.page.evaluate(`MazeMaker.make(${JSON.stringify(settings)}).then(() => '', (e) => e.message)`);
     assert.match(await refusal({shape: 'hex', mask: pixels, format: 'svg'}), /^mask: A maze of another grid/);
     assert.match(await refusal({shape: 'circle', algorithm: 'sidewinder', format: 'svg'}),
                  /^algorithm: This carving goes by rows and columns and cannot carve a grid/);
-    assert.match(await refusal({shape: 'triangle', format: 'png'}), /^format: The page makes PNG of square mazes only/);
+    assert.equal(await refusal({shape: 'triangle', format: 'png'}), '');
     assert.equal(await refusal({shape: 'hex', format: 'svg', paper: 'a4'}), '');
     // The shapes and the carvings each takes are the core's: on the form,
     // those by rows are off once a shape other than the square is chosen.
@@ -437,5 +468,6 @@ describe('MazeMaker.make with a mask of pixels', () => {
       }
       assert.ok(walls > (answer ? 20 : 100), `${walls} places shown`);
     }
+    assertSameImages(web, native, settings);
   });
 });

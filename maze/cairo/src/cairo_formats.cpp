@@ -157,14 +157,14 @@ PageSize PdfPageSize(int rows, int columns, const ReferenceDevice& device) {
 }
 
 Message PdfRefusal(int rows, int columns) {
-    return PdfPictureRefusal({columns * CellSize, rows * CellSize}, columns, rows);
+    return PdfPictureRefusal(rows, columns, {columns * CellSize, rows * CellSize});
 }
 
-Message PdfPictureRefusal(const PictureSize& units, int width, int height) {
+Message PdfPictureRefusal(int rows, int columns, PictureSize units) {
     const Frame frame = PictureFrame(units.width, units.height, ReferenceDevice{});
     if (Points(frame.width / 100.0) <= PdfPageLimit && Points(frame.height / 100.0) <= PdfPageLimit) return {};
     return Message("%1$s × %2$s の迷路のページは 1 辺が %3$s ポイント（200 インチ）を超えます",
-                   {std::to_string(width), std::to_string(height), std::to_string(static_cast<int>(PdfPageLimit))});
+                   {std::to_string(columns), std::to_string(rows), std::to_string(static_cast<int>(PdfPageLimit))});
 }
 
 namespace {

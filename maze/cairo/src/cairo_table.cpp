@@ -13,8 +13,8 @@ void RegisterCairoFormats() {
                         Message("大きさを小さくするか、--paper で印刷してください"),
                         [](const MazePicture& picture, const FormatOptions&) { return PrepareMazePdf(picture); },
                         MakeBooklet, false,
-                        [](const PictureSize& units, int width, int height, const FormatOptions&) {
-                            return PdfPictureRefusal(units, width, height);
+                        [](int rows, int columns, PictureSize units, const FormatOptions&) {
+                            return PdfPictureRefusal(rows, columns, units);
                         }});
         RegisterFormat({"png", ".png", true, PngRefusal, Message("--dpi か大きさを小さくしてください"),
                         [](const MazePicture& picture, const FormatOptions& options) {

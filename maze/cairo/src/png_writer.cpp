@@ -1,7 +1,7 @@
-// PNG: the image drawn a band of rows at a time into one buffer of palette
-// indices, every line on whole pixels, and libpng writing each band as soon
-// as it is drawn, so that the memory stays the same however large the image.
-// An image of its few colours is an indexed one of 1, 2 or 4 bits a pixel.
+// PNG: the image drawn by the core's raster a band of rows at a time into
+// one buffer of palette indices, and libpng writing each band as soon as it
+// is drawn, so that the memory stays the same however large the image. An
+// image of its few colours is an indexed one of 1, 2 or 4 bits a pixel.
 #include <cairo.h>
 #include <png.h>
 
@@ -13,7 +13,6 @@
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,7 +35,7 @@ constexpr std::size_t BandPixels = std::size_t{4} << 20;
 constexpr std::size_t OutputBlock = std::size_t{256} << 10;
 
 // An arrow's cover of the pixels of its box, from 0 to levels, drawn once by
-// cairo: the only lines of the picture that are not upright or across.
+// cairo.
 PngMarkCover CoverOf(const MarkPolygon& mark, double scale, int levels) {
     PngMarkCover m = MarkCoverBox(mark, scale);
     const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_A8, m.width, m.height));
@@ -67,18 +66,11 @@ public:
     PreparedPng(const MazePicture& picture, const FormatOptions& options, int bandRows)
         : picture_(picture),
           dpi_(options.dpi),
-          pixels_(PixelsOf(picture, options.dpi)),
-          wall_(std::max(1, (picture.style.wallWidth * dpi_ + ReferenceDpi / 2) / ReferenceDpi)),
+          raster_(MakePngRaster(picture, options.dpi)),
+          pixels_(raster_->Pixels()),
           bandRows_(BandHeight(bandRows)),
           band_(MakeUnsetArray<std::uint8_t>(static_cast<std::size_t>(pixels_.width) *
                                              static_cast<std::size_t>(bandRows_))) {
-        if (picture.shape) {
-            SetShapedAnswerLine();
-            cover_.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, pixels_.width, bandRows_));
-            cairo::Raise(cairo_surface_status(cover_.get()));
-        } else {
-            square_.emplace(picture, dpi_);
-        }
         SetPalette(options.transparent);
         png_ = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, this, OnError, OnWarning, this, Allocate, Release);
         if (!png_) throw std::bad_alloc();
@@ -115,7 +107,12 @@ public:
             // Rows of a few colours packed into bits: unfiltered, as filters
             // predict bytes that each hold several pixels poorly.
             png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-            png_set_compression_level(png_, 6);
+            // A shaped grid's smoothed lines, whose blends at every angle
+            // hold several times the square's bits, are packed by
+            // deflate's fast matching: about four times as fast as its
+            // default there, the file a fifth (a circle) to seven tenths
+            // (hexagons) larger.
+            png_set_compression_level(png_, dynamic_cast<const ShapedPngRaster*>(raster_.get()) ? 1 : 6);
             png_write_info(png_, info_);
             png_set_packing(png_);
         });
@@ -167,107 +164,7 @@ private:
     }
 
     // The walls, the arrows and the answer that reach pixel rows top to top + rows.
-    void DrawBand(int top, int rows) {
-        const PngBand band{band_.get(), pixels_.width, top, rows};
-        if (square_) {
-            square_->Draw(band, marks_, palette_);
-            return;
-        }
-        bandTop_ = top;
-        bandHeight_ = rows;
-        std::memset(band_.get(), PngBackground, static_cast<std::size_t>(pixels_.width) * static_cast<std::size_t>(rows));
-        DrawShapedBand();
-    }
-
-    // ------------------------------------------------ a shaped grid's strokes
-
-    static PictureSize PixelsOf(const MazePicture& picture, int dpi) {
-        if (!picture.shape) return PngPixelSize(picture.grid.Rows(), picture.grid.Columns(), dpi);
-        const PictureSize size = picture.shape->Size();
-        return {static_cast<int>(std::ceil(size.width * static_cast<double>(dpi) / ReferenceDpi)),
-                static_cast<int>(std::ceil(size.height * static_cast<double>(dpi) / ReferenceDpi))};
-    }
-
-    void SetShapedAnswerLine() {
-        const AnswerLine line = AnswerLineFor(wall_, picture_.shape->CorridorWidth() * Scale(), picture_.style.answerStyle);
-        shapedAnswer_ = line;
-        shapedAnswer_.dash = line.dash * Scale();
-        shapedAnswer_.gap = line.gap * Scale();
-    }
-
-    // The strokes that reach the band, drawn by cairo into the band's cover
-    // and laid into the band's indices: the walls' cover as the blends of
-    // their colour, the answer wherever it covers half a pixel, the arrows
-    // over the background.
-    void DrawShapedBand() {
-        cairo_surface_t* surface = cover_.get();
-        const int stride = cairo_image_surface_get_stride(surface);
-        const double scale = Scale();
-        const double top = bandTop_ / scale;
-        const double bottom = (bandTop_ + bandHeight_) / scale;
-        const auto draw = [&](const auto& addStrokes, double width, const AnswerLine* dashes) {
-            const cairo::Context cr(cairo_create(surface));
-            cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
-            cairo_paint(cr.get());
-            cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-            cairo_translate(cr.get(), 0, -bandTop_);
-            cairo_scale(cr.get(), scale, scale);
-            const double reach = width / scale + 1;
-            struct Band : StrokeSink {
-                cairo_t* cr;
-                double top, bottom;
-                void Add(const Stroke& s) override {
-                    const double low = s.arc ? s.centre.y - s.radius : std::min(s.from.y, s.to.y);
-                    const double high = s.arc ? s.centre.y + s.radius : std::max(s.from.y, s.to.y);
-                    if (high < top || low > bottom) return;
-                    cairo_move_to(cr, s.from.x, s.from.y);
-                    cairo::AddStroke(cr, s);
-                }
-            } band;
-            band.cr = cr.get();
-            band.top = top - reach;
-            band.bottom = bottom + reach;
-            addStrokes(band, cr.get());
-            cairo_set_line_width(cr.get(), width / scale);
-            cairo_set_line_cap(cr.get(), dashes && dashes->dashed ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND);
-            cairo_set_line_join(cr.get(), CAIRO_LINE_JOIN_ROUND);
-            if (dashes && dashes->dashed) {
-                const double pattern[] = {dashes->dash / scale, dashes->gap / scale};
-                cairo_set_dash(cr.get(), pattern, 2, 0);
-            }
-            cairo_stroke(cr.get());
-            cairo::Raise(cairo_status(cr.get()));
-            cairo_surface_flush(surface);
-        };
-        draw([&](StrokeSink& band, cairo_t*) { picture_.shape->Walls(band); }, wall_, nullptr);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        for (int y = 0; y < bandHeight_; ++y) {
-            std::uint8_t* out = band_.get() + static_cast<std::ptrdiff_t>(y) * pixels_.width;
-            const unsigned char* in = data + static_cast<std::ptrdiff_t>(y) * stride;
-            for (int x = 0; x < pixels_.width; ++x) {
-                const int q = (in[x] * palette_.levels + 127) / 255;
-                if (q != 0) out[x] = palette_.OfCover(q);
-            }
-        }
-        for (const PngMarkCover& mark : marks_) LayMarkCover(mark, palette_, {band_.get(), pixels_.width, bandTop_, bandHeight_});
-        if (!picture_.answerStrokes) return;
-        // The answer's strokes as one path, so that its dashes go on from
-        // stroke to stroke: the whole path, clipped to the band by cairo.
-        draw([&](StrokeSink&, cairo_t* cr) {
-            bool first = true;
-            for (const Stroke& s : *picture_.answerStrokes) {
-                if (first) cairo_move_to(cr, s.from.x, s.from.y);
-                first = false;
-                cairo::AddStroke(cr, s);
-            }
-        }, shapedAnswer_.width, &shapedAnswer_);
-        for (int y = 0; y < bandHeight_; ++y) {
-            std::uint8_t* out = band_.get() + static_cast<std::ptrdiff_t>(y) * pixels_.width;
-            const unsigned char* in = data + static_cast<std::ptrdiff_t>(y) * stride;
-            for (int x = 0; x < pixels_.width; ++x)
-                if (in[x] >= 96) out[x] = PngAnswer;
-        }
-    }
+    void DrawBand(int top, int rows) { raster_->Draw({band_.get(), pixels_.width, top, rows}, marks_, palette_); }
 
     // ------------------------------------------------ libpng's side
 
@@ -325,15 +222,10 @@ private:
 
     const MazePicture& picture_;
     int dpi_;
+    std::unique_ptr<PngRaster> raster_;
     PictureSize pixels_;
-    int wall_;  // the walls' width in pixels
-    std::optional<SquarePngRaster> square_;  // a square grid's raster
     int bandRows_;
     std::unique_ptr<std::uint8_t[]> band_;  // a palette index a pixel
-    int bandTop_ = 0;
-    int bandHeight_ = 0;
-    AnswerLine shapedAnswer_;
-    Surface cover_;  // a shaped grid's band, drawn by cairo
     PngPalette palette_;
     std::vector<png_color> colours_;
     std::vector<png_byte> alpha_;

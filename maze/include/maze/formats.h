@@ -41,12 +41,12 @@ struct PictureFormat {
     // own: the picture comes with its answer when the run has answers.
     bool answerInside = false;
     // Why a single picture of a grid of another shape, of units (its whole
-    // picture in picture units), width x height as --width and --height give
+    // picture in picture units), rows x columns as --height and --width give
     // them, cannot be written with these options, in refusal's words; empty
     // when it fits. Left empty for a format whose limits are the metafile's
     // coordinates alone, which every shaped maze keeps to.
-    std::function<Message(const PictureSize& units, int width, int height, const FormatOptions& options)>
-        pictureRefusal = {};
+    std::function<Message(int rows, int columns, PictureSize units, const FormatOptions& options)> pictureRefusal =
+        {};
 };
 
 // Adds a format to the table, after those already there.

@@ -1,9 +1,11 @@
-// A square grid's PNG as rows of palette indices, a band of rows at a time,
-// every line and corner on whole pixels: the one raster of mazegen's PNG
-// writer and of the page, which has no cairo.
+// A maze's PNG as rows of palette indices, a band of rows at a time: the
+// square grid's every line and corner on whole pixels, a shaped grid's
+// smoothed lines at every angle. The one raster of mazegen's PNG writer and
+// of the page, which has no cairo.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -69,20 +71,33 @@ struct PngBand {
 // An arrow's cover laid over the band's background; walls and the answer stay.
 void LayMarkCover(const PngMarkCover& mark, const PngPalette& palette, const PngBand& band);
 
+// A picture as pixels: its size and its bands.
+class PngRaster {
+public:
+    virtual ~PngRaster() = default;
+
+    virtual PictureSize Pixels() const = 0;
+    // The band drawn: the background, the walls, the arrows' covers over
+    // the background, the answer over them.
+    virtual void Draw(const PngBand& band, std::span<const PngMarkCover> marks, const PngPalette& palette) const = 0;
+};
+
+// The raster of the picture at dpi: SquarePngRaster's for a grid of square
+// cells (the full rectangle or a mask), ShapedPngRaster's for the others.
+std::unique_ptr<PngRaster> MakePngRaster(const MazePicture& picture, int dpi);
+
 // The picture of a grid of square cells at dpi: the full rectangle
 // (picture.shape unset), or a shape whose walls all lie on the cells' lines
 // and whose answer runs through their centres (a mask); its size in
 // pixels, its walls' and its answer's widths in whole pixels, and its bands.
-class SquarePngRaster {
+class SquarePngRaster final : public PngRaster {
 public:
     SquarePngRaster(const MazePicture& picture, int dpi);
 
-    PictureSize Pixels() const { return pixels_; }
+    PictureSize Pixels() const override { return pixels_; }
     int WallPixels() const { return wall_; }
 
-    // The band drawn: the background, the walls, the arrows' covers over
-    // the background, the answer over them.
-    void Draw(const PngBand& band, std::span<const PngMarkCover> marks, const PngPalette& palette) const;
+    void Draw(const PngBand& band, std::span<const PngMarkCover> marks, const PngPalette& palette) const override;
 
 private:
     struct Span {
@@ -107,6 +122,59 @@ private:
     int answer_ = 1;  // the answer's
     bool dashed_ = false;
     int dash_ = 1, gap_ = 1;
+};
+
+// The picture of a grid of another shape at dpi (hexagons, triangles, rings):
+// its walls and its answer as lines of their width in pixels at any angle
+// and arcs of circles, round at their ends and where they meet. A pixel's
+// cover is taken from the distance of its centre to the line, over a ramp
+// of one pixel at the line's edge, in the palette's levels; the answer
+// takes the pixels it covers at least about two fifths of, in its one
+// colour, solid or dashed along its whole path. The strokes are kept in
+// pixels, each listed under the tiles of rows it reaches, so that a band
+// visits only the strokes that reach it.
+class ShapedPngRaster final : public PngRaster {
+public:
+    ShapedPngRaster(const MazePicture& picture, int dpi);
+
+    PictureSize Pixels() const override { return pixels_; }
+    int WallPixels() const { return wall_; }
+
+    void Draw(const PngBand& band, std::span<const PngMarkCover> marks, const PngPalette& palette) const override;
+
+    // A stroke in pixels: a line from a to b, or an arc of radius r about c
+    // from a to b with the angle growing (y down); along is where it starts
+    // on the answer's path, in pixels, and a dot (a equal to b) stands for
+    // a round join of the dashes.
+    struct Line {
+        float ax = 0, ay = 0, bx = 0, by = 0;
+        float cx = 0, cy = 0, r = 0;
+        float along = 0;
+        bool arc = false;
+        bool reversed = false;  // an arc given the other way: along runs from b
+        bool dot = false;
+    };
+
+private:
+    // Strokes listed by the tiles of TileRows rows they reach: tile t's
+    // are lines[index[first[t]]] to lines[index[first[t + 1] - 1]].
+    struct Tiled {
+        std::vector<Line> lines;
+        std::vector<std::uint32_t> first;
+        std::vector<std::uint32_t> index;
+        double reach = 1;  // from a line to the farthest pixel centre it covers
+    };
+    void List(Tiled& tiled) const;
+    void DrawWalls(const PngBand& band, const PngPalette& palette) const;
+    void DrawAnswer(const PngBand& band) const;
+
+    PictureSize pixels_;
+    int wall_;             // the walls' width in pixels
+    double answer_ = 1;    // the answer's
+    bool dashed_ = false;
+    double dash_ = 1, gap_ = 1;
+    Tiled walls_;
+    Tiled answerLines_;
 };
 
 // The image's rows as PNG scanlines of the palette's bits: each row its

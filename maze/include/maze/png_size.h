@@ -15,14 +15,13 @@ inline constexpr int PngSideLimit = 32767;
 
 // The image's size in pixels: the picture scaled by dpi / 96, rounded up.
 PictureSize PngPixelSize(int rows, int columns, int dpi);
-// The same for a picture of units, in picture units.
-PictureSize PngPixelSize(const PictureSize& units, int dpi);
 
 // Why a maze of rows x columns cannot be a PNG at the options' dpi: its
 // pixels beyond the limits above. Empty when it fits.
 Message PngRefusal(int rows, int columns, const FormatOptions& options);
-// The same for a picture of units (a grid of another shape), the maze named
-// by its sides as asked, width x height.
-Message PngPictureRefusal(const PictureSize& units, int width, int height, const FormatOptions& options);
+
+// The same for a picture of the size in picture units (a shaped grid's),
+// the maze named by its sides as given.
+Message PngPictureRefusal(int rows, int columns, PictureSize units, const FormatOptions& options);
 
 }  // namespace maze

@@ -159,7 +159,8 @@ describe('served over http', () => {
          assert.equal(await page.evaluate("document.getElementById('width').value"), '400');
          const made = await within(page.evaluate(makeExpression(settings)), 'make() with no server');
          assert.deepEqual(made.map((f) => [numbered(f.name), f.sha256]), mazegenFiles(settings));
-         await page.evaluate("document.getElementById('create').click()");
+         // The status of make()'s run cleared, so that only the press's can end the wait.
+         await page.evaluate("document.getElementById('status').textContent = ''; document.getElementById('create').click()");
          await page.until(`${shown('status')} === '作成しました。'`);
          assert.equal(await page.evaluate("document.getElementById('gallery').children.length"), 3);
          assert.equal(await page.evaluate("document.getElementById('download').textContent"), 'ダウンロード (ZIP)');

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <span>
+#include <vector>
 
 #include "maze/buffer.h"
 #include "maze/errors.h"
@@ -153,6 +155,13 @@ std::uint8_t* PutPen(std::uint8_t* p, unsigned style, int width, std::uint32_t c
     p = put16(p, static_cast<unsigned>(width));     // Width.x
     p = put16(p, 0);                                // Width.y
     return put32(p, colour & 0x00FFFFFFu);          // ColorRef: red, green, blue, 0
+}
+
+std::uint8_t* PutBrush(std::uint8_t* p, unsigned style, std::uint32_t colour) {
+    p = PutRecordPrefix(p, CreateBrushWords, META_CREATEBRUSHINDIRECT);
+    p = put16(p, style);                    // BrushStyle
+    p = put32(p, colour & 0x00FFFFFFu);     // ColorRef
+    return put16(p, 0);                     // BrushHatch
 }
 
 std::uint8_t* PutSelectObject(std::uint8_t* p, unsigned object) {
@@ -458,24 +467,144 @@ int StrokeScale(const PictureSize& size) {
     return scale;
 }
 
+// A grid's wall lattice in window units: on rows and columns each
+// coordinate looked up; polar, the angles' cosines and sines and, for each
+// circle, its radius and the most an arc's straight run may turn on it.
+struct UnitLattice {
+    UnitLattice(const WallLattice& lattice, int unitsAUnit) : polar(lattice.polar), scale(unitsAUnit) {
+        for (const double x : lattice.xs) xs.push_back(polar ? x : static_cast<double>(std::lround(x * scale)));
+        for (const double y : lattice.ys) ys.push_back(polar ? y : static_cast<double>(std::lround(y * scale)));
+        if (!polar) return;
+        centre = lattice.centre;
+        for (const double angle : lattice.xs) {
+            cos.push_back(std::cos(angle));
+            sin.push_back(std::sin(angle));
+        }
+        for (const double radius : lattice.ys) most.push_back(ArcStep(radius));
+    }
+
+    // The longest angle of a straight run on the circle of the radius that
+    // strays no more than a quarter of a unit from it.
+    static double ArcStep(double radius) { return 2 * std::acos(std::max(-1.0, 1 - 0.25 / std::max(radius, 0.25))); }
+
+    int Unit(double v) const { return static_cast<int>(std::lround(v * scale)); }
+    // The point's coordinates as a record holds them: x, then y.
+    std::uint32_t Point(std::uint32_t i, std::uint32_t j) const {
+        if (!polar) return (static_cast<std::uint32_t>(xs[i]) & 0xFFFFu) | static_cast<std::uint32_t>(ys[j]) << 16;
+        return At(cos[i], sin[i], ys[j]);
+    }
+    std::uint32_t At(double c, double s, double radius) const {
+        const auto x = static_cast<std::uint32_t>(Unit(centre.x + radius * c));
+        const auto y = static_cast<std::uint32_t>(Unit(centre.y + radius * s));
+        return (x & 0xFFFFu) | y << 16;
+    }
+    // The straight runs an arc to the point is drawn in.
+    int Runs(const ChainPoint& from, const ChainPoint& to, double& turn) const {
+        turn = std::fmod(angles(to.i) - angles(from.i) + 4 * std::numbers::pi, 2 * std::numbers::pi);
+        if (to.kind == ChainPoint::Anticlockwise) turn -= 2 * std::numbers::pi;
+        if (std::fabs(turn) < 1e-12) turn = 0;
+        return std::max(1, static_cast<int>(std::ceil(std::fabs(turn) / most[to.j])));
+    }
+    double angles(std::uint32_t i) const { return std::atan2(sin[i], cos[i]); }
+
+    bool polar;
+    int scale;
+    std::vector<double> xs, ys;  // window units on rows and columns; angles and radii, polar
+    PicturePoint centre;
+    std::vector<double> cos, sin, most;
+};
+
+// Walks a batch's chains as the metafile's moves and lines in window
+// units, an arc's straight runs among them: to(function, point) for each,
+// the point's x in its low 16 bits, y in its high ones. libwmf's SVG
+// fills what a polyline of more than two points encloses, so the chains
+// are drawn line by line, as the square's walls are.
+template <class To>
+void ForEachChainRecord(const UnitLattice& lattice, std::span<const ChainPoint> points, const To& to) {
+    static_assert(META_LINETO == META_MOVETO - 1);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const ChainPoint& point = points[k];
+        if (point.kind >= ChainPoint::Clockwise) {
+            double turn = 0;
+            const int runs = lattice.Runs(points[k - 1], point, turn);
+            const double from = lattice.angles(points[k - 1].i);
+            for (int r = 1; r < runs; ++r) {
+                const double a = from + turn * r / runs;
+                to(META_LINETO, lattice.At(std::cos(a), std::sin(a), lattice.ys[point.j]));
+            }
+        }
+        to(META_MOVETO - (point.kind != ChainPoint::Move ? 1u : 0u), lattice.Point(point.i, point.j));
+    }
+}
+
+// Counts the records of the walls' chains.
+struct ChainRecordCount : ChainSink {
+    explicit ChainRecordCount(const UnitLattice& l) : lattice(l) {}
+    void Add(std::span<const ChainPoint> points) override {
+        if (!lattice.polar) {
+            records += points.size();  // a record a point: no arcs
+            return;
+        }
+        ForEachChainRecord(lattice, points, [this](unsigned, std::uint32_t) { ++records; });
+    }
+    const UnitLattice& lattice;
+    std::size_t records = 0;
+};
+
+// Writes the chains' records through p, room(bytes) making room for each
+// run of them.
+template <class Room>
+class ChainRecords : public ChainSink {
+public:
+    ChainRecords(const UnitLattice& lattice, std::uint8_t*& p, Room room) : lattice_(lattice), p_(p), room_(room) {}
+    void Add(std::span<const ChainPoint> points) override {
+        constexpr std::size_t Run = 1024;
+        for (std::size_t k = 0; k < points.size(); k += Run) {
+            const std::span<const ChainPoint> run = points.subspan(k, std::min(Run, points.size() - k));
+            if (lattice_.polar) {
+                ForEachChainRecord(lattice_, run, [this](unsigned function, std::uint32_t point) {
+                    room_(PointRecordBytes);
+                    p_ = Put(p_, function, point);
+                });
+                continue;
+            }
+            room_(PointRecordBytes * run.size());
+            std::uint8_t* p = p_;
+            ForEachChainRecord(lattice_, run, [&p](unsigned function, std::uint32_t point) { p = Put(p, function, point); });
+            p_ = p;
+        }
+    }
+
+private:
+    // META_MOVETO or META_LINETO: RecordSize, RecordFunction, y, x.
+    static std::uint8_t* Put(std::uint8_t* p, unsigned function, std::uint32_t point) {
+        store64(p, PointRecordWords | static_cast<std::uint64_t>(function) << 32 | static_cast<std::uint64_t>(point >> 16) << 48);
+        return put16(p + 8, point & 0xFFFFu);
+    }
+    const UnitLattice& lattice_;
+    std::uint8_t*& p_;
+    Room room_;
+};
+
 // The metafile of a grid's geometry: the walls with a pen of round ends,
 // the answer's pen and its strokes, the marks. Its records are counted in
 // one walk of the walls and written in another, a block at a time.
 class PreparedStrokesMetafile : public PreparedPicture {
 public:
     explicit PreparedStrokesMetafile(const MazePicture& picture)
-        : picture_(picture), size_(picture.shape->Size()), scale_(StrokeScale(size_)) {
-        std::size_t records = 0;
-        StrokeRecords count(scale_, [&records](unsigned, int, int) { ++records; });
-        picture.shape->Walls(count);
-        wallRecords_ = records;
+        : picture_(picture),
+          size_(picture.shape->Size()),
+          scale_(StrokeScale(size_)),
+          lattice_(picture.shape->Lattice(), scale_) {
+        ChainRecordCount count(lattice_);
+        picture.shape->WallChains(count);
         if (picture.answerStrokes) {
-            records = 0;
+            std::size_t records = 0;
             StrokeRecords answer(scale_, [&records](unsigned, int, int) { ++records; });
             for (const Stroke& stroke : *picture.answerStrokes) answer.Add(stroke);
             answerRecords_ = records;
         }
-        words_ = HeaderWords + FixedRecordWords + PointRecordWords * wallRecords_;
+        words_ = HeaderWords + FixedRecordWords + PointRecordWords * count.records;
         if (picture.answerStrokes) words_ += AnswerPenWords + PointRecordWords * answerRecords_;
         if (picture.marks) words_ += MarkWords;
         if (words_ > std::numeric_limits<std::uint32_t>::max()) throw EMazeTooLarge(size_.height / CellSize, size_.width / CellSize);
@@ -486,9 +615,11 @@ public:
     void WriteTo(Sink& sink) override {
         std::uint8_t* const begin = buffer_.get();
         std::uint8_t* p = begin;
+        std::size_t flushed = 0;
         const auto room = [&](std::size_t bytes) {
             if (static_cast<std::size_t>(begin + capacity_ - p) >= bytes) return;
             sink.Write(begin, static_cast<std::size_t>(p - begin));
+            flushed += static_cast<std::size_t>(p - begin);
             p = begin;
         };
         const auto header = EncodePlaceableHeader(size_.width, size_.height, picture_.device);
@@ -513,8 +644,8 @@ public:
             room(PointRecordBytes);
             p = PutPointRecord(p, function, static_cast<unsigned>(y), static_cast<unsigned>(x));
         };
-        StrokeRecords walls(scale_, point);
-        picture_.shape->Walls(walls);
+        ChainRecords chains(lattice_, p, [&](std::size_t bytes) { room(bytes); });
+        picture_.shape->WallChains(chains);
         if (answer) {
             room(AnswerPenBytes);
             p = PutPen(p, PS_SOLID, picture_.style.wallWidth * scale_, picture_.style.answerColour);
@@ -525,10 +656,7 @@ public:
         if (picture_.marks) {
             room(2 * MarkWords);
             const unsigned first = answer ? 2 : 1;
-            p = PutRecordPrefix(p, CreateBrushWords, META_CREATEBRUSHINDIRECT);
-            p = put16(p, BS_SOLID);
-            p = put32(p, picture_.style.wallColour & 0x00FFFFFFu);
-            p = put16(p, 0);
+            p = PutBrush(p, BS_SOLID, picture_.style.wallColour);
             p = PutSelectObject(p, first);
             p = PutPen(p, PS_NULL, 0, 0);
             p = PutSelectObject(p, first + 1);
@@ -536,13 +664,15 @@ public:
                 p = PutRecordPrefix(p, MarkPolygonWords, META_POLYGON);
                 p = put16(p, static_cast<unsigned>(mark.size()));
                 for (const PicturePoint& at : mark) {
-                    p = put16(p, static_cast<unsigned>(walls.Unit(at.x)));
-                    p = put16(p, static_cast<unsigned>(walls.Unit(at.y)));
+                    p = put16(p, static_cast<unsigned>(lattice_.Unit(at.x)));
+                    p = put16(p, static_cast<unsigned>(lattice_.Unit(at.y)));
                 }
             }
         }
         room(EndRecordBytes);
         p = PutEof(p);
+        if (flushed + static_cast<std::size_t>(p - begin) != PlaceableHeaderSize + 2 * words_)
+            throw std::logic_error("metafile body does not match its declared size");
         sink.Write(begin, static_cast<std::size_t>(p - begin));
     }
 
@@ -550,7 +680,7 @@ private:
     const MazePicture& picture_;
     PictureSize size_;
     int scale_;
-    std::size_t wallRecords_ = 0;
+    UnitLattice lattice_;
     std::size_t answerRecords_ = 0;
     std::size_t words_ = 0;
     std::size_t capacity_ = 0;

@@ -405,6 +405,160 @@ double StrokeLength(const Stroke& s) {
     return 2 * s.radius * std::asin(std::min(1.0, chord / (2 * s.radius)));
 }
 
+// A decimal's text (PutDecimal's) in one 16-byte field, the characters
+// first and their count in the last byte, a space before it where asked.
+struct DecimalText {
+    char text[15] = {};
+    std::uint8_t length = 0;
+};
+
+DecimalText MakeDecimalText(double value, bool space) {
+    DecimalText t;
+    char* p = t.text;
+    if (space) *p++ = ' ';
+    t.length = static_cast<std::uint8_t>(PutDecimal(p, value) - t.text);
+    return t;
+}
+
+inline char* PutText(char* p, const DecimalText& t) {
+    std::memcpy(p, &t, sizeof t);  // the whole field; only its characters count
+    return p + t.length;
+}
+
+// The longest text of one point of a chain, with the slack of the last
+// copy's field: an arc's "A", its radius twice, its flags, and the point.
+constexpr std::size_t LongestChainPoint = 64;
+// A run of a chain's points written with one check of the room left.
+constexpr std::size_t ChainRun = 256;
+constexpr std::size_t ChainRunBytes = ChainRun * LongestChainPoint;
+
+// Writes a grid's chains of walls into the buffer as path commands: each
+// chain a move, then its points (a line's point after a move or a line
+// needs no letter), an arc "A r r 0 0 1 x y". On a lattice of rows and
+// columns the points' texts are looked up, a coordinate's text made once;
+// on a polar one each point is reckoned from the tables of angles' cosines
+// and sines. The room in the buffer and in the path's attribute is checked
+// once for each run of ChainRun points: a path that would pass
+// MaxSvgAttribute ends, and the next starts with a move to where the chain
+// stands.
+class ChainPaths : public ChainSink {
+public:
+    ChainPaths(WallLattice lattice, const std::string& start, char*& p, char* end, const std::function<void()>& flush)
+        : lattice_(std::move(lattice)), start_(start), p_(p), end_(end), flush_(flush) {
+        if (lattice_.polar) {
+            for (const double angle : lattice_.xs) {
+                cos_.push_back(std::cos(angle));
+                sin_.push_back(std::sin(angle));
+            }
+            for (const double radius : lattice_.ys) {
+                std::string text = "A";
+                char number[32];
+                text.append(number, PutDecimal(number, radius));
+                text += ' ';
+                text.append(number, PutDecimal(number, radius));
+                arcs_[0].push_back(text + " 0 0 0 ");
+                arcs_[1].push_back(text + " 0 0 1 ");
+            }
+        } else {
+            for (const double x : lattice_.xs) xs_.push_back(MakeDecimalText(x, false));
+            for (const double y : lattice_.ys) ys_.push_back(MakeDecimalText(y, true));
+        }
+    }
+
+    void Add(std::span<const ChainPoint> points) override {
+        for (std::size_t k = 0; k < points.size(); k += ChainRun) {
+            const std::span<const ChainPoint> run = points.subspan(k, std::min(ChainRun, points.size() - k));
+            if (!open_ || inPath_ + ChainRunBytes >= MaxSvgAttribute) {
+                Close();
+                Room(start_.size() + LongestChainPoint);
+                std::memcpy(p_, start_.data(), start_.size());
+                p_ += start_.size();
+                open_ = true;
+                inPath_ = 0;
+                // A chain that goes on from the path before starts anew.
+                if (run.front().kind != ChainPoint::Move) {
+                    char* const before = p_;
+                    p_ = Move(p_, at_);
+                    inPath_ += static_cast<std::size_t>(p_ - before);
+                }
+            }
+            Room(ChainRunBytes);
+            char* const before = p_;
+            p_ = lattice_.polar ? PutPolar(p_, run) : PutLattice(p_, run);
+            inPath_ += static_cast<std::size_t>(p_ - before);
+            at_ = run.back();
+        }
+    }
+
+    void Close() {
+        if (!open_) return;
+        Room(4);
+        std::memcpy(p_, "\"/>\n", 4);
+        p_ += 4;
+        open_ = false;
+    }
+
+private:
+    void Room(std::size_t bytes) {
+        if (static_cast<std::size_t>(end_ - p_) < bytes) flush_();
+    }
+
+    char* PutLattice(char* p, std::span<const ChainPoint> run) const {
+        for (const ChainPoint& point : run) {
+            // A line's point follows a move or a line without its letter.
+            *p++ = point.kind == ChainPoint::Move ? 'M' : ' ';
+            p = PutText(p, xs_[point.i]);
+            p = PutText(p, ys_[point.j]);
+        }
+        return p;
+    }
+
+    char* PutPolar(char* p, std::span<const ChainPoint> run) {
+        for (const ChainPoint& point : run) {
+            switch (point.kind) {
+                case ChainPoint::Move: *p++ = 'M'; break;
+                case ChainPoint::Line: *p++ = afterArc_ ? 'L' : ' '; break;
+                default: {
+                    const std::string& arc = arcs_[point.kind == ChainPoint::Clockwise ? 1 : 0][point.j];
+                    std::memcpy(p, arc.data(), arc.size());
+                    p += arc.size();
+                }
+            }
+            afterArc_ = point.kind >= ChainPoint::Clockwise;
+            p = PutPolarPoint(p, point);
+        }
+        return p;
+    }
+
+    char* PutPolarPoint(char* p, const ChainPoint& point) const {
+        const double radius = lattice_.ys[point.j];
+        p = PutDecimal(p, lattice_.centre.x + radius * cos_[point.i]);
+        *p++ = ' ';
+        return PutDecimal(p, lattice_.centre.y + radius * sin_[point.i]);
+    }
+
+    char* Move(char* p, const ChainPoint& point) {
+        *p++ = 'M';
+        afterArc_ = false;
+        if (lattice_.polar) return PutPolarPoint(p, point);
+        p = PutText(p, xs_[point.i]);
+        return PutText(p, ys_[point.j]);
+    }
+
+    const WallLattice lattice_;
+    const std::string& start_;
+    char*& p_;
+    char* end_;
+    const std::function<void()>& flush_;
+    std::vector<DecimalText> xs_, ys_;
+    std::vector<double> cos_, sin_;
+    std::vector<std::string> arcs_[2];  // by j: "A r r 0 0 0 " anticlockwise, then clockwise
+    std::size_t inPath_ = 0;
+    bool open_ = false;
+    bool afterArc_ = false;
+    ChainPoint at_{};
+};
+
 // The SVG of a grid's geometry, streamed as the square's is: the walls in
 // paths of lines and arcs, each path's commands fewer than MaxSvgAttribute
 // bytes; the marks; the answer's strokes in paths of the same limit, each
@@ -446,11 +600,12 @@ public:
                 answerStart_ += " stroke-linecap=\"round\"";
             }
         }
-        const std::size_t strokes = shape.MaxWalls() + (picture.answerStrokes ? picture.answerStrokes->size() : 0);
-        const std::size_t pieces = 2 + strokes * LongestStroke / (MaxSvgAttribute - LongestStroke);
-        const std::size_t longest = head_.size() + tail_.size() + LongestStroke * strokes +
-                                    pieces * (wallsStart_.size() + answerStart_.size() + 80) + 200;
-        capacity_ = std::min(longest, std::max(blockSize, 4 * LongestStroke + 256));
+        const std::size_t strokes = picture.answerStrokes ? picture.answerStrokes->size() : 0;
+        const std::size_t walls = LongestChainPoint * shape.MaxChainPoints();
+        const std::size_t pieces = 2 + (walls + strokes * LongestStroke) / (MaxSvgAttribute - ChainRunBytes);
+        const std::size_t longest = head_.size() + tail_.size() + walls + LongestStroke * strokes +
+                                    pieces * (wallsStart_.size() + answerStart_.size() + 80 + LongestChainPoint) + 200;
+        capacity_ = std::min(longest, std::max(blockSize, 2 * ChainRunBytes + 4 * LongestStroke + 256));
         buffer_ = MakeUnsetArray<char>(capacity_);
     }
 
@@ -509,9 +664,8 @@ public:
         const std::function<void()> flushing = flush;
         const std::function<void(std::string_view)> putting = put;
         put(head_);
-        const std::function<void(double)> wallPath = [&](double) { put(wallsStart_); };
-        Paths walls(p, end, flushing, putting, wallPath);
-        picture_.shape->Walls(walls);
+        ChainPaths walls(picture_.shape->Lattice(), wallsStart_, p, end, flushing);
+        picture_.shape->WallChains(walls);
         walls.Close();
         put(tail_);
         if (picture_.answerStrokes) {

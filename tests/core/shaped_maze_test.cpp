@@ -9,6 +9,7 @@
 #include <map>
 #include <numbers>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "maze/grids/hex_grid.h"
 #include "maze/grids/triangle_grid.h"
 #include "maze/grids/shaped_maze.h"
+#include "maze/grids/square_mask.h"
 #include "maze/random.h"
 
 namespace {
@@ -174,6 +176,167 @@ TEST(ShapedGrids, EveryWalkCarvesAPerfectMazeAndItsAnswerIsTheOneWay) {
                     EXPECT_TRUE(joined) << "step " << k;
                 }
             }
+}
+
+// Points along a stroke about a unit apart, its ends included.
+std::vector<maze::PicturePoint> Along(const maze::Stroke& s) {
+    std::vector<maze::PicturePoint> points;
+    double a0 = 0, a1 = 0, length = std::hypot(s.to.x - s.from.x, s.to.y - s.from.y);
+    if (s.arc) {
+        a0 = std::atan2(s.from.y - s.centre.y, s.from.x - s.centre.x);
+        a1 = std::atan2(s.to.y - s.centre.y, s.to.x - s.centre.x);
+        if (s.clockwise && a1 < a0) a1 += 2 * std::numbers::pi;
+        if (!s.clockwise && a1 > a0) a1 -= 2 * std::numbers::pi;
+        length = std::fabs(a1 - a0) * s.radius;
+    }
+    const int n = std::max(1, static_cast<int>(std::ceil(length)));
+    for (int k = 0; k <= n; ++k) {
+        const double t = static_cast<double>(k) / n;
+        if (!s.arc) {
+            points.push_back({s.from.x + t * (s.to.x - s.from.x), s.from.y + t * (s.to.y - s.from.y)});
+        } else {
+            const double a = a0 + t * (a1 - a0);
+            points.push_back({s.centre.x + s.radius * std::cos(a), s.centre.y + s.radius * std::sin(a)});
+        }
+    }
+    return points;
+}
+
+// Points along a drawing's strokes, binned by the square of 4 units they
+// fall in, to tell whether another point lies on them.
+class Drawn {
+public:
+    void Add(const maze::Stroke& s) {
+        for (const maze::PicturePoint& p : Along(s)) bins_[Bin(p)].push_back(p);
+    }
+    // Whether a point of the strokes lies within 0.6 units (half a unit
+    // apart along them): on a stroke, not beside it.
+    bool Has(const maze::PicturePoint& p) const {
+        const auto [bx, by] = Bin(p);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (const auto at = bins_.find({bx + dx, by + dy}); at != bins_.end())
+                    for (const maze::PicturePoint& q : at->second)
+                        if (std::hypot(p.x - q.x, p.y - q.y) < 0.6) return true;
+        return false;
+    }
+
+private:
+    static std::pair<int, int> Bin(const maze::PicturePoint& p) {
+        return {static_cast<int>(std::floor(p.x / 4)), static_cast<int>(std::floor(p.y / 4))};
+    }
+    std::map<std::pair<int, int>, std::vector<maze::PicturePoint>> bins_;
+};
+
+// A grid's chains of walls as strokes, each chain's pieces checked: it
+// starts with a move, an arc stays on its circle and turns less than half
+// a circle.
+std::vector<maze::Stroke> ChainStrokes(const maze::GridGeometry& grid, std::size_t& chains) {
+    struct Collect : maze::ChainSink {
+        const maze::WallLattice lattice;
+        std::vector<maze::Stroke> strokes;
+        std::size_t points = 0;
+        std::size_t chains = 0;
+        maze::ChainPoint at{};
+        explicit Collect(maze::WallLattice l) : lattice(std::move(l)) {}
+        void Add(std::span<const maze::ChainPoint> batch) override {
+            EXPECT_FALSE(batch.empty());
+            if (!batch.empty()) {
+                EXPECT_EQ(batch.front().kind, maze::ChainPoint::Move);
+            }
+            for (const maze::ChainPoint& p : batch) {
+                ++points;
+                chains += p.kind == maze::ChainPoint::Move;
+                if (p.kind != maze::ChainPoint::Move) {
+                    maze::Stroke s;
+                    s.from = lattice.At(at.i, at.j);
+                    s.to = lattice.At(p.i, p.j);
+                    if (p.kind != maze::ChainPoint::Line) {
+                        EXPECT_TRUE(lattice.polar);
+                        EXPECT_EQ(p.j, at.j);
+                        const double turn = lattice.xs[p.i] - lattice.xs[at.i];
+                        EXPECT_LT(std::fabs(turn), std::numbers::pi);
+                        EXPECT_EQ(turn > 0, p.kind == maze::ChainPoint::Clockwise);
+                        s.arc = true;
+                        s.centre = lattice.centre;
+                        s.radius = lattice.ys[p.j];
+                        s.clockwise = p.kind == maze::ChainPoint::Clockwise;
+                    }
+                    strokes.push_back(s);
+                }
+                at = p;
+            }
+        }
+    } collect(grid.Lattice());
+    grid.WallChains(collect);
+    EXPECT_LE(collect.points, grid.MaxChainPoints());
+    chains = collect.chains;
+    return collect.strokes;
+}
+
+// The chains draw every wall the strokes do and nothing else: every point
+// along either lies on the other, so neither covers a doorway or an open
+// side that the other leaves out. Joined, fewer chains than strokes.
+void ExpectChainsDrawTheWalls(const maze::GridGeometry& grid, bool joined) {
+    struct Collect : maze::StrokeSink {
+        std::vector<maze::Stroke> strokes;
+        void Add(const maze::Stroke& s) override { strokes.push_back(s); }
+    } walls;
+    grid.Walls(walls);
+    std::size_t count = 0;
+    const std::vector<maze::Stroke> chains = ChainStrokes(grid, count);
+    if (joined) {
+        EXPECT_LT(count, walls.strokes.size());
+    } else {
+        EXPECT_EQ(count, walls.strokes.size());
+    }
+    Drawn byWalls, byChains;
+    for (const maze::Stroke& s : walls.strokes) byWalls.Add(s);
+    for (const maze::Stroke& s : chains) byChains.Add(s);
+    int missing = 0, extra = 0;
+    for (const maze::Stroke& s : walls.strokes)
+        for (const maze::PicturePoint& p : Along(s)) missing += !byChains.Has(p);
+    for (const maze::Stroke& s : chains)
+        for (const maze::PicturePoint& p : Along(s)) extra += !byWalls.Has(p);
+    EXPECT_EQ(missing, 0) << "points of walls the chains leave out";
+    EXPECT_EQ(extra, 0) << "points of the chains on no wall";
+}
+
+TEST(ShapedGrids, TheWallChainsDrawTheWallsAndNothingElse) {
+    for (const Case& c : Cases)
+        for (const Algorithm a : {Algorithm::Backtracker, Algorithm::Kruskal}) {
+            SCOPED_TRACE(Name(c) + ", " + std::string(maze::AlgorithmName(a)));
+            maze::TRandom random(3);
+            const auto m = maze::MakeShapedMaze(c.shape, c.width, c.height, maze::Carving{a}, random);
+            ExpectChainsDrawTheWalls(*m, true);
+        }
+    // A mask's, with a hole and a ragged edge.
+    maze::CellMask mask{7, 5, {0, 1, 1, 1, 1, 1, 0,  //
+                               1, 1, 0, 0, 1, 1, 1,  //
+                               1, 1, 0, 1, 1, 0, 1,  //
+                               0, 1, 1, 1, 1, 1, 1,  //
+                               0, 0, 1, 1, 0, 1, 1}};
+    const auto m = maze::MakeMaskedMaze(mask);
+    maze::TRandom random(4);
+    m->Carve(maze::Carving{Algorithm::Prim}, random);
+    ExpectChainsDrawTheWalls(*m, false);
+    // A geometry that gives strokes alone: its chains by default, an arc
+    // in short straight pieces.
+    struct Strokes : maze::GridGeometry {
+        maze::PictureSize Size() const override { return {100, 100}; }
+        double CorridorWidth() const override { return 10; }
+        CellId Cells() const override { return 0; }
+        maze::PicturePoint Centre(CellId) const override { return {}; }
+        void Walls(maze::StrokeSink& sink) const override {
+            sink.Add({false, {10, 50}, {30, 50}});
+            sink.Add({true, {30, 50}, {50, 30}, {50, 50}, 20, true});
+            sink.Add({false, {80, 10}, {80, 90}});
+        }
+        std::size_t MaxWalls() const override { return 3; }
+        maze::Doorway Entrance() const override { return {}; }
+        maze::Doorway Exit() const override { return {}; }
+    } strokes;
+    ExpectChainsDrawTheWalls(strokes, true);
 }
 
 TEST(ShapedGrids, CarvingsByRowsAreNoFormOfAnotherShape) {

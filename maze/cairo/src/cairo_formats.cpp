@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <span>
+#include <utility>
 
 #include "cairo_common.h"
 #include "caption_font.h"
@@ -97,22 +98,54 @@ void AddStroke(cairo_t* cr, const Stroke& s) {
         cairo_arc_negative(cr, s.centre.x, s.centre.y, s.radius, a0, a1);
 }
 
+namespace {
+
+// A grid's chains of walls as the path: a move a chain, a line or an arc a
+// point. A polar point is reckoned as cairo_arc reckons an arc's start, so
+// that the line cairo_arc draws from the current point to that start is
+// none at all.
+class ChainPath : public ChainSink {
+public:
+    ChainPath(cairo_t* cr, WallLattice lattice) : cr_(cr), lattice_(std::move(lattice)) {}
+
+    void Add(std::span<const ChainPoint> points) override {
+        const WallLattice& l = lattice_;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const ChainPoint& p = points[k];
+            if (!l.polar) {
+                if (p.kind == ChainPoint::Move) {
+                    cairo_move_to(cr_, l.xs[p.i], l.ys[p.j]);
+                } else {
+                    cairo_line_to(cr_, l.xs[p.i], l.ys[p.j]);
+                }
+                continue;
+            }
+            const double radius = l.ys[p.j];
+            const double x = l.centre.x + radius * std::cos(l.xs[p.i]);
+            const double y = l.centre.y + radius * std::sin(l.xs[p.i]);
+            switch (p.kind) {
+                case ChainPoint::Move: cairo_move_to(cr_, x, y); break;
+                case ChainPoint::Line: cairo_line_to(cr_, x, y); break;
+                case ChainPoint::Clockwise:
+                    cairo_arc(cr_, l.centre.x, l.centre.y, radius, l.xs[points[k - 1].i], l.xs[p.i]);
+                    break;
+                default: cairo_arc_negative(cr_, l.centre.x, l.centre.y, radius, l.xs[points[k - 1].i], l.xs[p.i]);
+            }
+        }
+    }
+
+private:
+    cairo_t* cr_;
+    const WallLattice lattice_;
+};
+
+}  // namespace
+
 void DrawShapedPicture(cairo_t* cr, const GridGeometry& shape, const PictureStyle& style,
                        const std::vector<Stroke>* answer, const Lines& lines, bool marks) {
-    struct Path : StrokeSink {
-        cairo_t* cr = nullptr;
-        PicturePoint at;
-        bool fresh = true;
-        void Add(const Stroke& s) override {
-            if (fresh || s.from != at) cairo_move_to(cr, s.from.x, s.from.y);
-            AddStroke(cr, s);
-            at = s.to;
-            fresh = false;
-        }
-    } path;
-    path.cr = cr;
     cairo_new_path(cr);
-    shape.Walls(path);
+    ChainPath path(cr, shape.Lattice());
+    shape.WallChains(path);
     cairo_set_line_width(cr, lines.wallUnits);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

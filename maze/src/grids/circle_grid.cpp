@@ -1,5 +1,6 @@
 #include "maze/grids/circle_grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -27,6 +28,7 @@ std::vector<CellId> CircleRingCells(int innermost, int rings) {
 namespace {
 
 constexpr double Pi = std::numbers::pi;
+constexpr std::uint32_t NoRun = 0xFFFFFFFFu;
 
 class CircleMaze final : public ShapedMaze {
 public:
@@ -107,6 +109,76 @@ public:
         }
     }
     std::size_t MaxWalls() const override { return 3 * static_cast<std::size_t>(Cells()); }
+
+    // Points (i, j) at the angle of i outer ring's cells from the angle 0
+    // on the circle between rings j - 1 and j (j = 0 the centre's, j the
+    // rings' count the outline).
+    WallLattice Lattice() const override {
+        WallLattice lattice;
+        lattice.polar = true;
+        const CellId outer = m_.rings.back().count;
+        for (CellId i = 0; i <= outer; ++i) lattice.xs.push_back(turn_ + 2 * Pi * i / outer);
+        for (unsigned j = 0; j <= Last() + 1; ++j) lattice.ys.push_back(Radius(j));
+        lattice.centre = {centre_, centre_};
+        return lattice;
+    }
+
+    // The walls across the rings lie on lines from the centre: a run of
+    // them through rings one after another is one straight piece, kept open
+    // from ring to ring in a table by angle. The walls along a ring's inner
+    // circle, and the outline, join into arcs of as many cells as a quarter
+    // turn holds.
+    void WallChains(ChainSink& sink) const override {
+        ChainBatch batch(sink);
+        const CellId outer = m_.rings.back().count;
+        const auto rings = static_cast<std::uint32_t>(m_.rings.size());
+        std::vector<std::uint32_t> open(outer, NoRun);  // by angle, the ring its run starts at
+        const auto arcs = [&](std::uint32_t j, CellId count, CellId step, const auto& stands) {
+            const CellId most = std::max<CellId>(1, count / 4);
+            CellId from = 0;
+            bool running = false;
+            for (CellId i = 0; i <= count; ++i) {
+                const bool on = i < count && stands(i);
+                if (on && !running) {
+                    batch.Move(i * step, j);
+                    from = i;
+                    running = true;
+                } else if (running && (!on || i - from == most)) {
+                    batch.Arc(i * step, j, true);
+                    if (on) {
+                        from = i;
+                    } else {
+                        running = false;
+                    }
+                }
+            }
+        };
+        for (std::uint32_t r = 0; r < rings; ++r) {
+            const CircleCells::Ring ring = m_.rings[r];
+            const CellId step = outer / ring.count;
+            const std::uint8_t* cells = m_.cells.data() + ring.start;
+            arcs(r, ring.count, step, [&](CellId i) { return r == 0 || (cells[i] & CircleGrid::WallIn) != 0; });
+            for (CellId i = 0; i < ring.count; ++i) {
+                const CellId at = (i + 1 == ring.count ? 0 : i + 1) * step;
+                if ((cells[i] & CircleGrid::WallAlong) != 0) {
+                    if (open[at] == NoRun) open[at] = r;
+                } else if (open[at] != NoRun) {
+                    batch.Move(at, open[at]);
+                    batch.Line(at, r);
+                    open[at] = NoRun;
+                }
+            }
+        }
+        for (CellId at = 0; at < outer; ++at) {
+            if (open[at] == NoRun) continue;
+            batch.Move(at, open[at]);
+            batch.Line(at, rings);
+        }
+        const CellId entrance = EntranceCell() - m_.rings.back().start;
+        arcs(rings, outer, 1, [entrance](CellId i) { return i != 0 && i != entrance; });
+        batch.Finish();
+    }
+    std::size_t MaxChainPoints() const override { return 4 * static_cast<std::size_t>(Cells()) + 2 * m_.rings.back().count; }
 
     Doorway Entrance() const override {
         const double angle = Angle(Last(), EntranceCell() - m_.rings.back().start + 0.5);

@@ -96,6 +96,87 @@ public:
     }
     std::size_t MaxWalls() const override { return 3 * static_cast<std::size_t>(Cells()) + 2 * static_cast<std::size_t>(m_.columns + m_.rows) + 4; }
 
+    // Points (i, j) at i half widths across the flats and j quarter-corner
+    // heights (half the corner radius) from the margin's corner.
+    WallLattice Lattice() const override {
+        WallLattice lattice;
+        const double h = std::sqrt(3.0) * HexRadius / 2;
+        for (int i = 0; i <= 2 * m_.columns + 1; ++i) lattice.xs.push_back(Margin + i * h);
+        for (int j = 0; j <= 3 * m_.rows + 1; ++j) lattice.ys.push_back(Margin + j * HexRadius / 2);
+        return lattice;
+    }
+
+    // Each line between two rows zigzags across the grid: its runs of sides
+    // that stand are a chain each, and each upright side that stands
+    // between them is a chain of its own. Which sides stand is random, so
+    // every point is written and kept or not by what stands, unbranched.
+    void WallChains(ChainSink& sink) const override {
+        ChainBatch batch(sink);
+        const auto columns = static_cast<std::uint32_t>(m_.columns);
+        const auto rows = static_cast<std::uint32_t>(m_.rows);
+        const std::uint32_t last = 2 * columns;
+        // The outline over row 0 and under the last row, whole: their points
+        // from i = first, at j = high where i + parity is even, else high + 1.
+        const auto whole = [&](std::uint32_t first, std::uint32_t high, std::uint32_t parity) {
+            ChainPoint* q = batch.Reserve(last + 1);
+            for (std::uint32_t i = first; i <= first + last; ++i)
+                *q++ = {i, high + ((i + parity) & 1u), ChainPoint::Line};
+            q[-static_cast<std::ptrdiff_t>(last) - 1].kind = ChainPoint::Move;
+            batch.Commit(q);
+        };
+        whole(0, 0, 1);
+        for (std::uint32_t r = 1; r < rows; ++r) {
+            // The sides between row r - 1 and row r, segment t from point t
+            // to t + 1: the upper row's south-west and south-east sides (bits
+            // 4 and 2), and past its shorter end a padding cell's, which
+            // stands for the outline. Points at j = 3r where i + the upper
+            // row's parity is even, else 3r + 1.
+            batch.Break();
+            const std::uint32_t upperOdd = (r - 1) & 1u;
+            const std::uint8_t* upper = m_.cells.data() + m_.Padded(static_cast<int>(r - 1), 0);
+            ChainPoint* q = batch.Reserve(2 * (last + 1));
+            std::uint32_t before = 0;  // whether the segment before stands
+            for (std::uint32_t t = 0; t <= last; ++t) {
+                const int k = static_cast<int>(t) - static_cast<int>(upperOdd);
+                const unsigned cell = upper[k >> 1];
+                const std::uint32_t stands = ((cell >> (2 - (k & 1))) | (cell >> 3)) & 1u;
+                *q = {t, 3 * r + ((t + upperOdd) & 1u), ChainPoint::Move};
+                q += stands & ~before;
+                *q = {t + 1, 3 * r + ((t + 1 + upperOdd) & 1u), ChainPoint::Line};
+                q += stands;
+                before = stands;
+            }
+            batch.Commit(q);
+        }
+        batch.Break();
+        whole((rows - 1) & 1u, 3 * rows, (rows - 1) & 1u);
+        // The upright sides of each row: the west side of each cell (the
+        // first's on the outline, a padding cell's bits telling) and the
+        // east side of the last, but for the entrance's and the exit's.
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            batch.Break();
+            const std::uint8_t* row = m_.cells.data() + m_.Padded(static_cast<int>(r), 0);
+            const std::uint32_t odd = r & 1u;
+            ChainPoint* q = batch.Reserve(2 * (columns + 1));
+            for (std::uint32_t c = 0; c <= columns; ++c) {
+                const unsigned west = row[static_cast<std::ptrdiff_t>(c) - 1];
+                std::uint32_t stands = (west | west >> 3) & 1u;
+                if (c == 0) stands &= r != 0 ? 1u : 0u;
+                if (c == columns) stands &= r != rows - 1 ? 1u : 0u;
+                q[0] = {2 * c + odd, 3 * r + 1, ChainPoint::Move};
+                q[1] = {2 * c + odd, 3 * r + 3, ChainPoint::Line};
+                q += 2 * stands;
+            }
+            batch.Commit(q);
+        }
+        batch.Finish();
+    }
+    std::size_t MaxChainPoints() const override {
+        const auto columns = static_cast<std::size_t>(m_.columns);
+        const auto rows = static_cast<std::size_t>(m_.rows);
+        return 2 * (rows + 1) * (2 * columns + 1) + 2 * rows * (columns + 1);
+    }
+
     Doorway Entrance() const override { return {Middle(Side(0, 3)), {1, 0}, 0}; }
     Doorway Exit() const override { return {Middle(Side(Cells() - 1, 0)), {1, 0}, Cells() - 1}; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 #include "maze/grid.h"
@@ -61,6 +62,75 @@ std::unique_ptr<ShapedMaze> MakeShapedMaze(Shape shape, int width, int height, c
     std::unique_ptr<ShapedMaze> maze = MakeShapedGrid(shape, width, height);
     maze->Carve(carving, source);
     return maze;
+}
+
+PicturePoint WallLattice::At(std::uint32_t i, std::uint32_t j) const {
+    if (!polar) return {xs[i], ys[j]};
+    return {centre.x + ys[j] * std::cos(xs[i]), centre.y + ys[j] * std::sin(xs[i])};
+}
+
+namespace {
+
+// The points of a geometry's strokes in turn, as its default chains have
+// them: point(x, y, move), a move where a stroke starts away from the end
+// of the one before.
+template <class Point>
+void ForEachStrokePoint(const GridGeometry& geometry, const Point& point) {
+    struct Points : StrokeSink {
+        const Point& point;
+        PicturePoint at;
+        bool fresh = true;
+        explicit Points(const Point& p) : point(p) {}
+        void Add(const Stroke& s) override {
+            if (fresh || s.from != at) point(s.from.x, s.from.y, true);
+            if (s.arc) {
+                const double a0 = std::atan2(s.from.y - s.centre.y, s.from.x - s.centre.x);
+                double a1 = std::atan2(s.to.y - s.centre.y, s.to.x - s.centre.x);
+                if (s.clockwise && a1 < a0) a1 += 2 * std::numbers::pi;
+                if (!s.clockwise && a1 > a0) a1 -= 2 * std::numbers::pi;
+                const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(a1 - a0) / (std::numbers::pi / 36))));
+                for (int k = 1; k < pieces; ++k) {
+                    const double a = a0 + (a1 - a0) * k / pieces;
+                    point(s.centre.x + s.radius * std::cos(a), s.centre.y + s.radius * std::sin(a), false);
+                }
+            }
+            point(s.to.x, s.to.y, false);
+            at = s.to;
+            fresh = false;
+        }
+    } points(point);
+    geometry.Walls(points);
+}
+
+}  // namespace
+
+WallLattice GridGeometry::Lattice() const {
+    WallLattice lattice;
+    ForEachStrokePoint(*this, [&lattice](double x, double y, bool) {
+        lattice.xs.push_back(x);
+        lattice.ys.push_back(y);
+    });
+    return lattice;
+}
+
+void GridGeometry::WallChains(ChainSink& sink) const {
+    ChainBatch batch(sink);
+    std::uint32_t k = 0;
+    ForEachStrokePoint(*this, [&](double, double, bool move) {
+        if (move) {
+            batch.Move(k, k);
+        } else {
+            batch.Line(k, k);
+        }
+        ++k;
+    });
+    batch.Finish();
+}
+
+std::size_t GridGeometry::MaxChainPoints() const {
+    std::size_t points = 0;
+    ForEachStrokePoint(*this, [&points](double, double, bool) { ++points; });
+    return points;
 }
 
 std::vector<Stroke> GridGeometry::AnswerStrokes(std::span<const CellId> path) const {

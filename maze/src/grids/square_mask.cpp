@@ -251,8 +251,47 @@ public:
     // cells a closed wall. Cells outside the mask hold both walls, so the
     // bit of the side's holder tells.
     void Walls(StrokeSink& sink) const override {
-        const auto in = [this](int row, int column) { return index_[Offset({row, column})] != NoCell; };
         const auto at = [](int line) { return static_cast<double>(line * CellSize); };
+        Runs([&](int x0, int y0, int x1, int y1) { sink.Add({false, {at(x0), at(y0)}, {at(x1), at(y1)}}); });
+    }
+    std::size_t MaxWalls() const override {
+        // No more runs along a line than every other side of it.
+        return static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_ / 2 + 1) +
+               static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_ / 2 + 1);
+    }
+
+    // Points on the grid's lines, a cell apart.
+    WallLattice Lattice() const override {
+        WallLattice lattice;
+        for (int x = 0; x <= columns_; ++x) lattice.xs.push_back(x * CellSize);
+        for (int y = 0; y <= rows_; ++y) lattice.ys.push_back(y * CellSize);
+        return lattice;
+    }
+    // Each run a chain of its own.
+    void WallChains(ChainSink& sink) const override {
+        ChainBatch batch(sink);
+        Runs([&batch](int x0, int y0, int x1, int y1) {
+            batch.Move(static_cast<std::uint32_t>(x0), static_cast<std::uint32_t>(y0));
+            batch.Line(static_cast<std::uint32_t>(x1), static_cast<std::uint32_t>(y1));
+        });
+        batch.Finish();
+    }
+    std::size_t MaxChainPoints() const override { return 2 * MaxWalls(); }
+
+    Doorway Entrance() const override {
+        return {{static_cast<double>(entrance_.column * CellSize), (entrance_.row + 0.5) * CellSize}, {1, 0},
+                index_[Offset(entrance_)]};
+    }
+    Doorway Exit() const override {
+        return {{static_cast<double>((exit_.column + 1) * CellSize), (exit_.row + 0.5) * CellSize}, {1, 0},
+                index_[Offset(exit_)]};
+    }
+
+private:
+    // The runs, their ends in cells, to run(x0, y0, x1, y1).
+    template <class Run>
+    void Runs(const Run& run) const {
+        const auto in = [this](int row, int column) { return index_[Offset({row, column})] != NoCell; };
         for (int row = 1; row < rows_; ++row) {
             int from = -1;
             for (int column = 1; column <= columns_ - 1; ++column) {
@@ -260,7 +299,7 @@ public:
                                     (grid_[row][column] & WallTop) != 0;
                 if (stands && from < 0) from = column;
                 if (!stands && from >= 0) {
-                    sink.Add({false, {at(from), at(row)}, {at(column), at(row)}});
+                    run(from, row, column, row);
                     from = -1;
                 }
             }
@@ -274,28 +313,12 @@ public:
                                     (grid_[row][column] & WallRight) != 0;
                 if (stands && from < 0) from = row;
                 if (!stands && from >= 0) {
-                    sink.Add({false, {at(column + 1), at(from)}, {at(column + 1), at(row)}});
+                    run(column + 1, from, column + 1, row);
                     from = -1;
                 }
             }
         }
     }
-    std::size_t MaxWalls() const override {
-        // No more runs along a line than every other side of it.
-        return static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_ / 2 + 1) +
-               static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_ / 2 + 1);
-    }
-
-    Doorway Entrance() const override {
-        return {{static_cast<double>(entrance_.column * CellSize), (entrance_.row + 0.5) * CellSize}, {1, 0},
-                index_[Offset(entrance_)]};
-    }
-    Doorway Exit() const override {
-        return {{static_cast<double>((exit_.column + 1) * CellSize), (exit_.row + 0.5) * CellSize}, {1, 0},
-                index_[Offset(exit_)]};
-    }
-
-private:
     std::size_t Offset(GridCell c) const {
         return static_cast<std::size_t>(c.row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c.column);
     }

@@ -15,6 +15,8 @@ void TriangleGrid::Fill(TriangleCells& m) {
 
 namespace {
 
+constexpr std::uint32_t NoRun = 0xFFFFFFFFu;
+
 class TriangleMaze final : public ShapedMaze {
 public:
     TriangleMaze(int columns, int rows) {
@@ -85,6 +87,100 @@ public:
         }
     }
     std::size_t MaxWalls() const override { return 2 * static_cast<std::size_t>(Cells()) + 2 * static_cast<std::size_t>(m_.columns + m_.rows) + 4; }
+
+    // Points (i, j) at i half sides across and j rows down from the
+    // margin's corner.
+    WallLattice Lattice() const override {
+        WallLattice lattice;
+        for (int i = 0; i <= m_.columns + 1; ++i) lattice.xs.push_back(ShapeMargin + i * TriangleSide / 2);
+        for (int j = 0; j <= m_.rows; ++j) lattice.ys.push_back(ShapeMargin + j * Height1());
+        return lattice;
+    }
+
+    // The sides lie on three families of straight lines: along the rows,
+    // and slanting either way. Each run of sides that stand along one line
+    // is one straight piece, found row by row: the slanting lines' runs
+    // stay open from row to row in a table by line.
+    void WallChains(ChainSink& sink) const override {
+        ChainBatch batch(sink);
+        const auto columns = static_cast<std::uint32_t>(m_.columns);
+        const auto rows = static_cast<std::uint32_t>(m_.rows);
+        const CellId entrance = EntranceCell();
+        const CellId exit = ExitCell();
+        // Along line j: the tops of row j's downward triangles, the bases of
+        // row j - 1's upward ones, at the columns c of odd j + c, each from
+        // point c to c + 2; the outline's but for the doorways.
+        for (std::uint32_t j = 0; j <= rows; ++j) {
+            const std::uint8_t* upper = j > 0 ? m_.cells.data() + m_.Padded(static_cast<int>(j - 1), 0) : nullptr;
+            std::uint32_t from = 0;
+            bool open = false;
+            for (std::uint32_t c = (j + 1) & 1u; c < columns + 2; c += 2) {
+                bool stands = false;
+                if (c < columns) {
+                    const CellId below = static_cast<CellId>(j * columns + c);
+                    const CellId above = static_cast<CellId>((j - 1) * columns + c);
+                    stands = j == 0      ? below != entrance
+                             : j == rows ? above != exit
+                                         : (upper[c] & TriangleGrid::WallBase) != 0;
+                }
+                if (stands && !open) from = c, open = true;
+                if (!stands && open) {
+                    batch.Move(from, j);
+                    batch.Line(c, j);
+                    open = false;
+                }
+            }
+        }
+        // The slanting sides: the east side of cell c of each row, c from -1
+        // (the west side of the first, on the outline) to the last (its east
+        // side on the outline). An upward triangle's runs down to the right
+        // (line c - r), a downward one's down to the left (line c + r); the
+        // table keeps, by line, the row its open run starts at.
+        const std::uint32_t lines = columns + rows + 2;
+        std::vector<std::uint32_t> rising(lines, NoRun), falling(lines, NoRun);
+        const auto close = [&](std::vector<std::uint32_t>& runs, std::uint32_t line, std::uint32_t r, bool down) {
+            const std::uint32_t start = runs[line];
+            if (start == NoRun) return;
+            runs[line] = NoRun;
+            // Side of cell c in row start; lines number c + 1 from rows.
+            if (down) {
+                const std::uint32_t c1 = line + start - rows;  // c + 1 at the start
+                batch.Move(c1, start);
+                batch.Line(c1 + (r - start), r);
+            } else {
+                const std::uint32_t c2 = line + 1 - start;  // c + 2 at the start
+                batch.Move(c2, start);
+                batch.Line(c2 - (r - start), r);
+            }
+        };
+        for (std::uint32_t r = 0; r < rows; ++r) {
+            const std::uint8_t* row = m_.cells.data() + m_.Padded(static_cast<int>(r), 0);
+            for (std::uint32_t k = 0; k <= columns; ++k) {
+                // k = c + 1.
+                const bool up = ((r + k) & 1u) != 0;  // r + c even
+                const bool stands = k == 0 || k == columns || (row[k - 1] & TriangleGrid::WallEast) != 0;
+                std::vector<std::uint32_t>& runs = up ? rising : falling;
+                const std::uint32_t line = up ? k + rows - r : k + r;
+                if (stands) {
+                    if (runs[line] == NoRun) runs[line] = r;
+                    // The line leaves the grid at the row's end.
+                    if (k == (up ? columns : 0)) close(runs, line, r + 1, up);
+                } else {
+                    close(runs, line, r, up);
+                }
+            }
+        }
+        for (std::uint32_t line = 0; line < lines; ++line) {
+            close(rising, line, rows, true);
+            close(falling, line, rows, false);
+        }
+        batch.Finish();
+    }
+    std::size_t MaxChainPoints() const override {
+        const auto columns = static_cast<std::size_t>(m_.columns);
+        const auto rows = static_cast<std::size_t>(m_.rows);
+        return 2 * (rows + 1) * (columns / 2 + 1) + 2 * rows * (columns + 1);
+    }
 
     Doorway Entrance() const override { return {Middle(Side(EntranceCell(), 3)), {0, 1}, EntranceCell()}; }
     Doorway Exit() const override { return {Middle(Side(ExitCell(), 1)), {0, 1}, ExitCell()}; }

@@ -11,8 +11,10 @@
 // enough for the marks' arrows.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -56,6 +58,90 @@ protected:
     ~StrokeSink() = default;
 };
 
+// The points a grid's walls join: a lattice of columns x rows points,
+// point (i, j) at (xs[i], ys[j]); or, polar, at the angle xs[i] (radians,
+// y down: growing clockwise) on the circle of radius ys[j] about centre.
+// Writers turn each table into their own units or texts once, so that a
+// point costs them two look-ups.
+struct WallLattice {
+    bool polar = false;
+    std::vector<double> xs;
+    std::vector<double> ys;
+    PicturePoint centre = {};
+
+    PicturePoint At(std::uint32_t i, std::uint32_t j) const;
+};
+
+// One point of a chain of walls and how the chain reaches it: a chain
+// starts with a move, then lines and arcs end to end. An arc runs along
+// the circle about the polar lattice's centre on which both its ends lie
+// (the same j), clockwise or not, at most a quarter turn.
+struct ChainPoint {
+    enum Kind : std::uint8_t { Move, Line, Clockwise, Anticlockwise };
+    std::uint32_t i;
+    std::uint32_t j;
+    Kind kind;
+};
+
+// Receives a drawing's chains of walls a batch at a time, each batch whole
+// chains.
+class ChainSink {
+public:
+    virtual void Add(std::span<const ChainPoint> points) = 0;
+
+protected:
+    ~ChainSink() = default;
+};
+
+// Fills batches of chains for a sink: a grid's walls call Move, Line and
+// Arc, inline, or write points straight into Reserve's room (a point
+// written and kept or not as it stands, without a branch) and Commit
+// their end; the sink sees a batch when a chain starts past the batch's
+// size (Move, or Break between chains), and the last at Finish.
+class ChainBatch {
+public:
+    static constexpr std::size_t Size = 1024;
+    explicit ChainBatch(ChainSink& sink) : sink_(sink), points_(new ChainPoint[2 * Size]), capacity_(2 * Size) {}
+    ChainBatch(const ChainBatch&) = delete;
+    ChainBatch& operator=(const ChainBatch&) = delete;
+
+    void Move(std::uint32_t i, std::uint32_t j) {
+        Break();
+        Push({i, j, ChainPoint::Move});
+    }
+    void Line(std::uint32_t i, std::uint32_t j) { Push({i, j, ChainPoint::Line}); }
+    void Arc(std::uint32_t i, std::uint32_t j, bool clockwise) {
+        Push({i, j, clockwise ? ChainPoint::Clockwise : ChainPoint::Anticlockwise});
+    }
+    // Room for n more points; those written up to Commit's end are kept.
+    ChainPoint* Reserve(std::size_t n) {
+        if (size_ + n > capacity_) Grow(size_ + n);
+        return points_.get() + size_;
+    }
+    void Commit(const ChainPoint* end) { size_ = static_cast<std::size_t>(end - points_.get()); }
+    void Break() {
+        if (size_ >= Size) Flush();
+    }
+    void Finish() { Flush(); }
+
+private:
+    void Push(const ChainPoint& point) { *Reserve(1) = point, ++size_; }
+    void Grow(std::size_t n) {
+        std::unique_ptr<ChainPoint[]> more(new ChainPoint[2 * n]);
+        std::copy(points_.get(), points_.get() + size_, more.get());
+        points_ = std::move(more);
+        capacity_ = 2 * n;
+    }
+    void Flush() {
+        if (size_ != 0) sink_.Add({points_.get(), size_});
+        size_ = 0;
+    }
+    ChainSink& sink_;
+    std::unique_ptr<ChainPoint[]> points_;  // not written over with zeros first
+    std::size_t capacity_;
+    std::size_t size_ = 0;
+};
+
 // A grid's geometry. Cells are numbered 0 to Cells() - 1 (the order of
 // the cells in the maze's JSON).
 class GridGeometry {
@@ -75,6 +161,16 @@ public:
     virtual void Walls(StrokeSink& sink) const = 0;
     // The most strokes Walls can give for a grid of this size.
     virtual std::size_t MaxWalls() const = 0;
+
+    // The same walls as Walls gives, joined into chains on the lattice:
+    // walls in line one piece, walls that meet end to end one chain, so
+    // that a writer draws fewer, longer paths. By default each stroke's
+    // ends, and an arc's points 5 degrees apart, are points of their own
+    // (i = j, the k-th point), strokes end to end one chain.
+    virtual WallLattice Lattice() const;
+    virtual void WallChains(ChainSink& sink) const;
+    // The most points WallChains can give.
+    virtual std::size_t MaxChainPoints() const;
 
     virtual Doorway Entrance() const = 0;
     virtual Doorway Exit() const = 0;

@@ -132,8 +132,9 @@ TEST(PngRasterTest, AShapedGridTheSameInBandsOfAnyHeightInItsFewColours) {
 }
 
 // Where a line lies, its cover: a wall of whole pixels through pixels'
-// centres covers them wholly and no more, one between them half covers
-// the pixels either side, an arc's the same along its curve.
+// centres covers them wholly and no more, a pixel half beyond its round
+// end is half covered, one across between two rows of pixels is moved
+// onto one of them, an arc's cover follows its curve.
 TEST(PngRasterTest, AShapedGridsCoverFromTheDistanceToItsLines) {
     struct Lines : maze::GridGeometry {
         std::vector<maze::Stroke> strokes;
@@ -170,9 +171,9 @@ TEST(PngRasterTest, AShapedGridsCoverFromTheDistanceToItsLines) {
     EXPECT_EQ(at(10, 1), half);
     EXPECT_EQ(at(10, 0), maze::PngBackground);
     for (int x = 26; x < 37; ++x) {
-        EXPECT_EQ(at(x, 19), half) << x;
-        EXPECT_EQ(at(x, 20), half) << x;
-        EXPECT_EQ(at(x, 18), maze::PngBackground) << x;
+        EXPECT_EQ(at(x, 19), maze::PngBackground) << x;
+        EXPECT_EQ(at(x, 20), maze::PngWall) << x;
+        EXPECT_EQ(at(x, 21), maze::PngBackground) << x;
     }
     // The arc: ink where it passes at 45 degrees, none at its centre nor
     // on the quarter it does not turn through.

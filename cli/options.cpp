@@ -215,9 +215,14 @@ std::vector<std::string_view> BookletNames() {
     return FormatNames([](const maze::PictureFormat& f) { return static_cast<bool>(f.booklet); });
 }
 
-// The formats that draw a dashed answer: all but the metafile, whose answer
-// is the window tool's pen, and those that keep the answer as its cells.
-bool DrawsDashes(const maze::PictureFormat& f) { return &f != &maze::MetafileFormat() && !f.answerInside; }
+// The formats that draw the maze, and so read its style and marks.
+std::vector<std::string_view> DrawnNames() {
+    return FormatNames([](const maze::PictureFormat& f) { return f.drawn; });
+}
+
+// The formats that draw a dashed answer: those that draw but the metafile,
+// whose answer is the window tool's pen.
+bool DrawsDashes(const maze::PictureFormat& f) { return &f != &maze::MetafileFormat() && f.drawn; }
 std::vector<std::string_view> DashedNames() { return FormatNames(DrawsDashes); }
 
 // The booklet's file ending, as the first format that makes booklets has it.
@@ -577,6 +582,12 @@ void CheckMask(const Options& o) {
 
 // Options that only mean something with others, and sizes a format cannot hold.
 void CheckCombinations(const Options& o) {
+    // A maze written as a graph has no lines for these to change.
+    if (!o.format->drawn) {
+        for (const std::string_view option : {"--color", "--wall-width", "--marks", "--answer-color", "--answer-style"}) {
+            if (Given(o, option)) throw UsageError(OnlyWithFormat(option, DrawnNames()));
+        }
+    }
     if (o.answerColour && !o.answer) throw UsageError(OnlyWith("--answer-color", "--answer"));
     // An answer that a black-and-white copy shows apart from the walls.
     if (o.answer) {

@@ -324,6 +324,10 @@ std::string BookletPageNumber(int page, int pages, Language language, bool answe
     return text;
 }
 
+std::string AnswersBookletTitle(const std::string& title, Language language) {
+    return title + (language == Language::Japanese ? " — こたえ" : " — Answers");
+}
+
 NameLineWords BookletNameLineWords(Language language) {
     if (language == Language::Japanese) return {"なまえ", "月", "日"};
     return {"Name", "Date", ""};

@@ -240,7 +240,9 @@ describe('shaped mazes in the print booklet', () => {
       const run = {shape: c.shape, width: c.width, height: c.height, count: c.count, seed: c.seed, wallWidth: 2,
                    marks: true, answer: true};
       const svgs = runMazegen({...run, format: 'svg'}, folder('maze-web-mazegen-'));
-      const graphs = runMazegen({...run, format: 'json'}, folder('maze-web-mazegen-'));
+      // A graph has no lines: no arrows nor widths.
+      const graphs = runMazegen({shape: c.shape, width: c.width, height: c.height, count: c.count, seed: c.seed,
+                                 answer: true, format: 'json'}, folder('maze-web-mazegen-'));
       const paths = (svg, layer) => [...(new RegExp(`<g id="${layer}"[^>]*>([^]*?)</g>`).exec(svg)?.[1] ?? '')
         .matchAll(/ d="([^"]*)"/g)].map((m) => m[1]);
       sheets.forEach((sheet, index) => sheet.forEach((maze) => {

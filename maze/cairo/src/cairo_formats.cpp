@@ -396,7 +396,8 @@ public:
         const Paper& paper = settings.layout.paper;
         surface_.reset(cairo_pdf_surface_create_for_stream(WriteCallback::Write, &output_, paper.width, paper.height));
         output_.Check(cairo_surface_status(surface_.get()));
-        SetPdfMetadata(surface_.get(), settings.layout.title.empty() ? settings.stamp : settings.layout.title,
+        const std::string& title = settings.layout.title.empty() ? settings.stamp : settings.layout.title;
+        SetPdfMetadata(surface_.get(), answersAlone ? AnswersBookletTitle(title, settings.layout.language) : title,
                        settings.creator, settings.created);
         cr_.reset(cairo_create(surface_.get()));
         output_.Check(cairo_status(cr_.get()));

@@ -12,7 +12,7 @@ void RegisterCairoFormats() {
                         [](int rows, int columns, const FormatOptions&) { return PdfRefusal(rows, columns); },
                         Message("大きさを小さくするか、--paper で印刷してください"),
                         [](const MazePicture& picture, const FormatOptions&) { return PrepareMazePdf(picture); },
-                        MakeBooklet, false,
+                        MakeBooklet, false, true,
                         [](int rows, int columns, PictureSize units, const FormatOptions&) {
                             return PdfPictureRefusal(rows, columns, units);
                         }});
@@ -20,7 +20,7 @@ void RegisterCairoFormats() {
                         [](const MazePicture& picture, const FormatOptions& options) {
                             return PrepareMazePng(picture, options);
                         },
-                        nullptr, false, PngPictureRefusal});
+                        nullptr, false, true, PngPictureRefusal});
         RegisterMaskMakers(CairoMaskMakers());
         return true;
     }();

@@ -250,6 +250,9 @@ std::string BookletPlayLine(const std::string& url, std::span<const std::pair<in
 // themselves, "1 / 2", and the answer pages among themselves, "こたえ 1 / 2"
 // ("Answers 1 / 2"); without the total when it is not known (0).
 std::string BookletPageNumber(int page, int pages, Language language, bool answerPage = false);
+// The title of the answers' booklet of its own, the mazes' booklet's title
+// and the answer pages' word, "めいろ — こたえ" ("Mazes — Answers").
+std::string AnswersBookletTitle(const std::string& title, Language language);
 // The name line's words: なまえ and 月 日, or Name and Date.
 struct NameLineWords {
     std::string name;

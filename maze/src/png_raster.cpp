@@ -548,6 +548,7 @@ ShapedPngRaster::ShapedPngRaster(const MazePicture& picture, int dpi)
     collect.lines = &walls_.lines;
     collect.scale = scale;
     shape.Walls(collect);
+    curved_ = std::any_of(walls_.lines.begin(), walls_.lines.end(), [](const Line& l) { return l.arc; });
     walls_.reach = wall_ / 2.0 + 0.5;
     List(walls_);
 

@@ -20,6 +20,13 @@ PngColour FromBgr(std::uint32_t bgr, std::uint8_t alpha = 255) {
 // scan converter does.
 constexpr int MarkRows = 15;
 
+// Whether the picture's grid is of square cells (the full rectangle or a
+// mask), whose lines all fall on whole pixels.
+bool OfSquareCells(const MazePicture& picture) {
+    const auto* shaped = dynamic_cast<const ShapedMaze*>(picture.shape);
+    return !picture.shape || (shaped && shaped->Kind() == Shape::Square);
+}
+
 }  // namespace
 
 PngPalette PngPaletteOf(const MazePicture& picture, bool transparent) {
@@ -33,7 +40,7 @@ PngPalette PngPaletteOf(const MazePicture& picture, bool transparent) {
     if (picture.answer || picture.answerStrokes) colours.push_back(FromBgr(picture.style.answerColour));
     // A shaped grid's walls, which run at every angle, are smoothed as the
     // arrows are.
-    if (picture.marks || picture.shape) {
+    if (picture.marks || !OfSquareCells(picture)) {
         // Coverage 0 is the background and the last level the wall.
         palette.firstBlend = static_cast<int>(colours.size());
         palette.levels = PngPaletteLimit - palette.firstBlend + 1;
@@ -307,8 +314,7 @@ void SquarePngRaster::DrawAnswer(const PngBand& band) const {
 // ---------------------------------------------------------------- a shaped grid
 
 std::unique_ptr<PngRaster> MakePngRaster(const MazePicture& picture, int dpi) {
-    const auto* shaped = dynamic_cast<const ShapedMaze*>(picture.shape);
-    if (!picture.shape || (shaped && shaped->Kind() == Shape::Square)) return std::make_unique<SquarePngRaster>(picture, dpi);
+    if (OfSquareCells(picture)) return std::make_unique<SquarePngRaster>(picture, dpi);
     return std::make_unique<ShapedPngRaster>(picture, dpi);
 }
 

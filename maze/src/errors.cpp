@@ -30,6 +30,10 @@ EMazeOutOfMemory::EMazeOutOfMemory(int rows, int columns)
       rows_(rows),
       columns_(columns) {}
 
+ERatingNotFound::ERatingNotFound(int rows, int columns, int rating, int carvings)
+    : Error(Message("%1$s × %2$s の迷路を %4$s 回掘っても難しさ %3$s になりませんでした。難しさを変えるか、迷路を大きくしてください",
+                    {std::to_string(columns), std::to_string(rows), std::to_string(rating), std::to_string(carvings)})) {}
+
 EExecutableFolderUnknown::EExecutableFolderUnknown()
     : Error(Message("実行ファイルのフォルダが分からないため、迷路を保存できません")) {}
 

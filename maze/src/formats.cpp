@@ -24,7 +24,7 @@ std::deque<PictureFormat>& Table() {
         {"json", ".json", false, [](int rows, int columns, const FormatOptions&) { return JsonRefusal(rows, columns); },
          Message("大きさを小さくしてください"),
          [](const MazePicture& picture, const FormatOptions&) { return PrepareMazeJson(picture); },
-         nullptr, true},
+         nullptr, true, false},
     };
     return table;
 }

@@ -8,6 +8,7 @@
 
 #include "maze/answer_path.h"
 #include "maze/carvings.h"
+#include "maze/errors.h"
 
 namespace maze {
 
@@ -173,10 +174,7 @@ RatedMaze MakeRatedMaze(TMaze& grid, int rows, int columns, int rating, TRandom&
         made.rating = RateMaze(made.measures, rows, columns);
         if (made.rating == rating && (scheme == RatingScheme::LengthOnly || IsPuzzle(made.measures, rows, columns)))
             return made;
-        if (made.carvings == MaxCarvings)
-            throw std::runtime_error("no maze of " + std::to_string(columns) + " × " + std::to_string(rows) +
-                                     " rated " + std::to_string(rating) + " in " + std::to_string(MaxCarvings) +
-                                     " carvings");
+        if (made.carvings == MaxCarvings) throw ERatingNotFound(rows, columns, rating, MaxCarvings);
         if (scheme == RatingScheme::LengthOnly ? made.carving.algorithm != Algorithm::GrowingTree : !tuned) continue;
         unsigned& newest = made.carving.newestIn64;
         if (made.rating < rating)

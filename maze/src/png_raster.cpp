@@ -20,6 +20,13 @@ PngColour FromBgr(std::uint32_t bgr, std::uint8_t alpha = 255) {
 // scan converter does.
 constexpr int MarkRows = 15;
 
+// Whether the picture's grid is of square cells (the full rectangle or a
+// mask), whose lines all fall on whole pixels.
+bool OfSquareCells(const MazePicture& picture) {
+    const auto* shaped = dynamic_cast<const ShapedMaze*>(picture.shape);
+    return !picture.shape || (shaped && shaped->Kind() == Shape::Square);
+}
+
 }  // namespace
 
 PngPalette PngPaletteOf(const MazePicture& picture, bool transparent) {
@@ -33,7 +40,7 @@ PngPalette PngPaletteOf(const MazePicture& picture, bool transparent) {
     if (picture.answer || picture.answerStrokes) colours.push_back(FromBgr(picture.style.answerColour));
     // A shaped grid's walls, which run at every angle, are smoothed as the
     // arrows are.
-    if (picture.marks || picture.shape) {
+    if (picture.marks || !OfSquareCells(picture)) {
         // Coverage 0 is the background and the last level the wall.
         palette.firstBlend = static_cast<int>(colours.size());
         palette.levels = PngPaletteLimit - palette.firstBlend + 1;
@@ -307,8 +314,7 @@ void SquarePngRaster::DrawAnswer(const PngBand& band) const {
 // ---------------------------------------------------------------- a shaped grid
 
 std::unique_ptr<PngRaster> MakePngRaster(const MazePicture& picture, int dpi) {
-    const auto* shaped = dynamic_cast<const ShapedMaze*>(picture.shape);
-    if (!picture.shape || (shaped && shaped->Kind() == Shape::Square)) return std::make_unique<SquarePngRaster>(picture, dpi);
+    if (OfSquareCells(picture)) return std::make_unique<SquarePngRaster>(picture, dpi);
     return std::make_unique<ShapedPngRaster>(picture, dpi);
 }
 
@@ -317,11 +323,25 @@ namespace {
 using Line = ShapedPngRaster::Line;
 
 // The rows of a tile of the shaped grid's strokes.
-constexpr int TileRows = 32;
+constexpr int TileRows = 64;
+
+// The steps of a wall's cover table, from its line to its reach.
+constexpr int CoverSteps = 1024;
 
 constexpr double Pi = 3.141592653589793;
 
 double Cross(double ux, double uy, double vx, double vy) { return ux * vy - uy * vx; }
+
+// Whole pixels below and above v without a call to the library: the
+// strokes' every row takes a few.
+int Floor(double v) {
+    const int i = static_cast<int>(v);
+    return i > v ? i - 1 : i;
+}
+int Ceil(double v) {
+    const int i = static_cast<int>(v);
+    return i < v ? i + 1 : i;
+}
 
 // Whether the direction (x, y) from an arc's centre lies within its sweep
 // (less than half a circle) from a to b.
@@ -365,89 +385,95 @@ template <bool Along, class F>
 void ForNear(const Line& l, double reach, int y0, int y1, int width, F&& f) {
     // Only the rows the line reaches.
     const auto [low, high] = RowsOf(l);
-    y0 = std::max(y0, static_cast<int>(std::floor(low - reach)));
-    y1 = std::min(y1, static_cast<int>(std::ceil(high + reach)) + 1);
+    y0 = std::max(y0, Floor(low - reach));
+    y1 = std::min(y1, Ceil(high + reach) + 1);
     const auto columns = [width](double from, double to) {
-        return std::pair<int, int>{std::max(0, static_cast<int>(std::ceil(from - 0.5))),
-                                   std::min(width - 1, static_cast<int>(std::floor(to - 0.5)))};
+        return std::pair<int, int>{std::max(0, Ceil(std::max(from, -1.0) - 0.5)),
+                                   std::min(width - 1, Floor(std::min(to, width + 1.0) - 0.5))};
     };
     if (!l.arc) {
-        const double dx = l.bx - l.ax, dy = l.by - l.ay;
+        // The line's numbers as locals: a store through the band's bytes
+        // might, for all the compiler knows, change the line's.
+        const double ax = l.ax, ay = l.ay, bx = l.bx;
+        const double dx = bx - ax, dy = l.by - ay;
         const double length2 = dx * dx + dy * dy;
         const double length = std::sqrt(length2);
         const double inverse = length2 > 0 ? 1 / length2 : 0;
         const double perRow = std::abs(dy) > 1e-9 ? 1 / dy : 0;
         for (int y = y0; y < y1; ++y) {
             const double yc = y + 0.5;
-            double from = std::min(l.ax, l.bx), to = std::max(l.ax, l.bx);
+            double from = std::min(ax, bx), to = std::max(ax, bx);
             if (std::abs(dy) > 1e-9) {
-                double t0 = (yc - reach - l.ay) * perRow, t1 = (yc + reach - l.ay) * perRow;
+                double t0 = (yc - reach - ay) * perRow, t1 = (yc + reach - ay) * perRow;
                 if (t0 > t1) std::swap(t0, t1);
                 t0 = std::max(t0, 0.0), t1 = std::min(t1, 1.0);
                 if (t0 > t1) continue;
-                from = l.ax + t0 * dx, to = l.ax + t1 * dx;
+                from = ax + t0 * dx, to = ax + t1 * dx;
                 if (from > to) std::swap(from, to);
             }
             const auto [i0, i1] = columns(from - reach, to + reach);
-            const double py = yc - l.ay;
+            const double py = yc - ay;
             // Where the pixel's centre falls along the line (t, 0 to 1
             // beside it) and across it, both linear in x.
-            const double tRow = py * dy * inverse, tStep = dx * inverse;
-            for (int x = i0; x <= i1; ++x) {
-                const double px = x + 0.5 - l.ax;
-                const double t = length2 > 0 ? px * tStep + tRow : -1;
+            const double tStep = dx * inverse;
+            double px = i0 + 0.5 - ax;
+            double t = length2 > 0 ? px * tStep + py * dy * inverse : -1;
+            // No branch a pixel: which side of an end a centre falls is
+            // too often unforeseen.
+            for (int x = i0; x <= i1; ++x, px += 1, t += tStep) {
+                const double tc = std::min(std::max(t, 0.0), 1.0);
+                const double ex = px - tc * dx, ey = py - tc * dy;
                 Near near;
-                if (t >= 0 && t <= 1) {
-                    const double across = px * dy - py * dx;
-                    near.distance2 = across * across * inverse;
-                    near.beside = true;
-                    near.along = t * length;
-                } else {
-                    const double ex = t < 0 ? px : px - dx, ey = t < 0 ? py : py - dy;
-                    near.distance2 = ex * ex + ey * ey;
-                    near.along = t < 0 ? 0 : length;
-                }
+                near.distance2 = ex * ex + ey * ey;
+                near.beside = (t >= 0) & (t <= 1) & (length2 > 0);
+                near.along = tc * length;
                 f(x, y, near);
             }
         }
         return;
     }
     const auto [left, right] = ColumnsOf(l);
-    const double outer = l.r + reach, inner = l.r - reach;
+    const double cx = l.cx, cy = l.cy, radius = l.r;
+    const bool reversed = l.reversed;
+    const double outer = radius + reach, inner = radius - reach;
+    const double ux = l.ax - cx, uy = l.ay - cy, vx = l.bx - cx, vy = l.by - cy;
     for (int y = y0; y < y1; ++y) {
-        const double dy = y + 0.5 - l.cy;
+        const double dy = y + 0.5 - cy;
         if (std::abs(dy) > outer) continue;
         const double half = std::sqrt(outer * outer - dy * dy);
-        // Within the inner circle no pixel is within reach, ends included.
-        const double hole = inner > 0 && std::abs(dy) < inner ? std::sqrt(inner * inner - dy * dy) : -1;
-        const auto [i0, i1] = columns(std::max(l.cx - half, left - reach), std::min(l.cx + half, right + reach));
-        for (int x = i0; x <= i1; ++x) {
-            const double px = x + 0.5 - l.cx;
-            if (std::abs(px) < hole) {
-                // Straight on to the hole's far side.
-                x = std::max(x, static_cast<int>(std::ceil(l.cx + hole - 0.5)) - 1);
-                continue;
-            }
-            Near near;
-            if (InSweep(l, px, dy)) {
-                const double off = std::sqrt(px * px + dy * dy) - l.r;
-                near.distance2 = off * off;
-                near.beside = true;
+        // The pixels from x0 to x1, the square of the distance to the
+        // centre and the two tests of the sweep each linear or quadratic
+        // in x.
+        const auto span = [&](int x0, int x1) {
+            double px = x0 + 0.5 - cx;
+            double r2 = px * px + dy * dy;
+            double fromStart = Cross(ux, uy, px, dy), toEnd = Cross(px, dy, vx, vy);
+            for (int x = x0; x <= x1; ++x, r2 += 2 * px + 1, px += 1, fromStart -= uy, toEnd += vy) {
+                // Beside the arc the distance to its circle, beyond its
+                // ends to the nearer end; both had, one kept, no branch.
+                const double off = std::sqrt(r2) - radius;
+                const double ax = px - ux, ay = dy - uy, bx = px - vx, by = dy - vy;
+                const double toEnds = std::min(ax * ax + ay * ay, bx * bx + by * by);
+                Near near;
+                near.beside = (fromStart >= 0) & (toEnd >= 0);
+                near.distance2 = near.beside ? off * off : toEnds;
                 if constexpr (Along) {
-                    const double ux = l.ax - l.cx, uy = l.ay - l.cy;
-                    const double turned = std::atan2(Cross(ux, uy, px, dy), ux * px + uy * dy);
-                    if (l.reversed) {
-                        const double vx = l.bx - l.cx, vy = l.by - l.cy;
-                        near.along = l.r * std::atan2(Cross(px, dy, vx, vy), px * vx + dy * vy);
-                    } else {
-                        near.along = l.r * turned;
-                    }
+                    near.along = radius * (reversed ? std::atan2(toEnd, px * vx + dy * vy)
+                                           : std::atan2(fromStart, ux * px + uy * dy));
                 }
-            } else {
-                const double ax = x + 0.5 - l.ax, ay = y + 0.5 - l.ay, bx = x + 0.5 - l.bx, by = y + 0.5 - l.by;
-                near.distance2 = std::min(ax * ax + ay * ay, bx * bx + by * by);
+                f(x, y, near);
             }
-            f(x, y, near);
+        };
+        const auto [i0, i1] = columns(std::max(cx - half, left - reach), std::min(cx + half, right + reach));
+        // Within the inner circle no pixel is within reach, ends included.
+        if (inner > 0 && std::abs(dy) < inner) {
+            const double hole = std::sqrt(inner * inner - dy * dy);
+            const int h0 = Floor(cx - hole - 0.5) + 1;  // the first pixel inside
+            const int h1 = Ceil(cx + hole - 0.5) - 1;   // the last
+            span(i0, std::min(i1, h0 - 1));
+            span(std::max(i0, h1 + 1), i1);
+        } else {
+            span(i0, i1);
         }
     }
 }
@@ -508,15 +534,27 @@ ShapedPngRaster::ShapedPngRaster(const MazePicture& picture, int dpi)
     dash_ = line.dash;
     gap_ = line.gap;
 
+    // A wall across or upright moved by less than half a pixel so that its
+    // edges fall between pixels, as the square's do: crisp, without blends
+    // along it.
     struct Collect : StrokeSink {
         std::vector<Line>* lines;
         double scale;
-        void Add(const Stroke& s) override { lines->push_back(LineOf(s, scale, 0)); }
+        double half;
+        void Add(const Stroke& s) override {
+            Line l = LineOf(s, scale, 0);
+            const auto onPixels = [this](float v) { return static_cast<float>(std::round(v - half) + half); };
+            if (!l.arc && std::abs(l.ay - l.by) < 1e-4f) l.ay = l.by = onPixels(l.ay);
+            if (!l.arc && std::abs(l.ax - l.bx) < 1e-4f) l.ax = l.bx = onPixels(l.ax);
+            lines->push_back(l);
+        }
     } collect;
+    collect.half = wall_ / 2.0;
     walls_.lines.reserve(shape.MaxWalls());
     collect.lines = &walls_.lines;
     collect.scale = scale;
     shape.Walls(collect);
+    curved_ = std::any_of(walls_.lines.begin(), walls_.lines.end(), [](const Line& l) { return l.arc; });
     walls_.reach = wall_ / 2.0 + 0.5;
     List(walls_);
 
@@ -574,28 +612,30 @@ void ShapedPngRaster::Draw(const PngBand& band, std::span<const PngMarkCover> ma
 // any wall's at each), then as the palette's indices.
 void ShapedPngRaster::DrawWalls(const PngBand& band, const PngPalette& palette) const {
     // Full cover within half the width less half a pixel, none beyond
-    // half a pixel more, a level rounded between.
-    const double half = wall_ / 2.0;
-    const int levels = palette.levels;
-    const double full = std::max(0.0, half - 0.5) * std::max(0.0, half - 0.5);
-    const double none = walls_.reach * walls_.reach;
-    ForBand(walls_.first, walls_.index, walls_.lines, band, [&](const Line& l, int y0, int y1) {
-        ForNear<false>(l, walls_.reach, y0, y1, band.width, [&](int x, int y, const Near& near) {
-            if (near.distance2 >= none) return;
-            std::uint8_t& out = band.pixels[static_cast<std::ptrdiff_t>(y - band.top) * band.width + x];
-            if (near.distance2 <= full) {
-                out = static_cast<std::uint8_t>(levels);
-                return;
-            }
-            const double cover = walls_.reach - std::sqrt(near.distance2);
-            const auto q = static_cast<std::uint8_t>(std::min(levels, static_cast<int>(cover * levels + 0.5)));
-            out = std::max(out, q);
+    // half a pixel more (the reach), a level rounded between. The colour
+    // is looked up by the square of the distance, in CoverSteps steps to
+    // the reach's square, so that no pixel takes a root; where walls meet,
+    // a pixel keeps the most cover, each colour's level looked up too.
+    const double reach = walls_.reach;
+    const double perStep = CoverSteps / (reach * reach);
+    std::uint8_t colour[CoverSteps + 1];
+    std::uint8_t level[256] = {};
+    for (int k = 0; k <= CoverSteps; ++k) {
+        const double c = std::min(std::max(reach - std::sqrt(k / perStep), 0.0), 1.0);
+        const int q = k == CoverSteps ? 0 : static_cast<int>(c * palette.levels + 0.5);
+        colour[k] = q == 0 ? std::uint8_t{PngBackground} : palette.OfCover(q);
+        level[colour[k]] = static_cast<std::uint8_t>(q);
+    }
+    std::uint8_t* const pixels = band.pixels;
+    const int width = band.width, top = band.top;
+    ForBand(walls_.first, walls_.index, walls_.lines, band, [&, pixels, width, top, perStep](const Line& l, int y0, int y1) {
+        ForNear<false>(l, reach, y0, y1, width, [&, pixels, width, top, perStep](int x, int y, const Near& near) {
+            const int k = static_cast<int>(std::min(near.distance2 * perStep, static_cast<double>(CoverSteps)));
+            std::uint8_t& out = pixels[static_cast<std::ptrdiff_t>(y - top) * width + x];
+            const std::uint8_t c = colour[k];
+            out = level[c] > level[out] ? c : out;
         });
     });
-    std::uint8_t index[256] = {};
-    for (int q = 1; q <= levels; ++q) index[q] = palette.OfCover(q);
-    std::uint8_t* const end = band.pixels + static_cast<std::ptrdiff_t>(band.width) * band.rows;
-    for (std::uint8_t* p = band.pixels; p != end; ++p) *p = index[*p];
 }
 
 void ShapedPngRaster::DrawAnswer(const PngBand& band) const {

@@ -22,7 +22,7 @@ declare -A layer=(
   [drawing.h]=2 [booklet_layout.h]=2
   # the writers, which know their drawing and their sink
   [sink.h]=3 [writer.h]=3 [document.h]=3 [metafile.h]=3 [svg.h]=3 [json.h]=3 [png_size.h]=3 [png_raster.h]=3 [booklet_fit.h]=3
-  [cairo_formats.h]=3 [cairo_common.h]=3 [caption_font.h]=3
+  [cairo_formats.h]=3 [cairo_common.h]=3 [caption_font.h]=3 [pdf_forms.h]=3
   # the format table, and the ranges beside it
   [formats.h]=4 [ranges.h]=4 [cairo_table.h]=4 [mask_makers.h]=4 [cairo_masks.h]=4
   # the run, with the clocks and path helpers it reads

@@ -204,6 +204,50 @@ TEST(MaskTest, ABookletsAnswerPagesHoldTheMaskedMazes) {
     }
 }
 
+// Writes the mask as a PNG of a pixel a cell, black in the mask, white
+// beyond it: what --mask reads back as the same cells.
+void WriteMaskPng(const fs::path& path, const maze::CellMask& mask) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, mask.columns, mask.rows);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int r = 0; r < mask.rows; ++r)
+        for (int c = 0; c < mask.columns; ++c)
+            reinterpret_cast<std::uint32_t*>(data + r * stride)[c] = mask.At(r, c) ? 0x000000u : 0xFFFFFFu;
+    cairo_surface_mark_dirty(surface);
+    ASSERT_EQ(cairo_surface_write_to_png(surface, path.string().c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(surface);
+}
+
+// A mask of one row of cells holds one maze, its way straight along the
+// row, of the easiest rating: a run asked for another ends with the reason
+// in its language, once every carving it may take is spent, and writes
+// nothing.
+TEST(MaskTest, ARatingTheMaskNeverGivesEndsTheRunInEachLanguage) {
+    TempDir cwd;
+    maze::CellMask row{8, 8, std::vector<std::uint8_t>(64, 0)};
+    for (int c = 0; c < 8; ++c) row.cells[static_cast<std::size_t>(3 * 8 + c)] = 1;
+    ASSERT_NO_FATAL_FAILURE(WriteMaskPng(cwd.Path() / "row.png", row));
+    const Result easy = RunMazegen(cwd, {"--mask", "row.png", "--difficulty", "1", "--format", "svg", "--name", "easy"});
+    ASSERT_EQ(easy.status, 0) << easy.err;
+    const struct {
+        const char* language;
+        std::string err;
+    } cases[] = {
+        {"ja", "mazegen: 10 × 10 の迷路を 1000 回掘っても難しさ 2 になりませんでした。難しさを変えるか、迷路を大きくしてください"},
+        {"en", "mazegen: no maze of 10 × 10 came out rated 2 in 1000 carvings; choose another difficulty or a larger maze"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const Result r = RunMazegen(cwd, {"--mask", "row.png", "--difficulty", "2", "--format", "svg", "--name", "hard",
+                                          "--lang", c.language});
+        EXPECT_EQ(r.status, 1);
+        // Its last line, after what Wine may say of itself, in Windows' line end there.
+        EXPECT_TRUE(r.err.ends_with(c.err + "\n") || r.err.ends_with(c.err + "\r\n")) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(cwd.Entries(), (std::vector<std::string>{"easy_01.svg", "row.png"}));
+}
+
 // What a masked maze's picture must show: each mask cell's centre and, per
 // side (east, south, west, north), whether a wall stands there.
 struct DrawnCell {
@@ -241,17 +285,7 @@ TEST(MaskTest, TheSvgOfAWordShowsItsMazeAndItsCodeMakesItAgain) {
     TempDir cwd;
     maze::CellMask mask = maze::RegisteredMaskMakers().setText("MAZE", Width - 2, Height - 2);
     const fs::path picture = cwd.Path() / "word.png";
-    {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, mask.columns, mask.rows);
-        unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        for (int r = 0; r < mask.rows; ++r)
-            for (int c = 0; c < mask.columns; ++c)
-                reinterpret_cast<std::uint32_t*>(data + r * stride)[c] = mask.At(r, c) ? 0x000000u : 0xFFFFFFu;
-        cairo_surface_mark_dirty(surface);
-        ASSERT_EQ(cairo_surface_write_to_png(surface, picture.string().c_str()), CAIRO_STATUS_SUCCESS);
-        cairo_surface_destroy(surface);
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteMaskPng(picture, mask));
     const Result r = RunMazegen(cwd, {"--mask", "word.png", "--width", std::to_string(Width), "--height", std::to_string(Height),
                                       "--seed", std::to_string(Seed), "--format", "svg", "--name", "word", "--marks"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -398,6 +432,10 @@ TEST(BookletTest, AnswersFileBesideTheMazes) {
                                       "--seed", "11", "--name", "sheet", "--lang", "en"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(cwd.Entries(), (std::vector<std::string>{"sheet.pdf", "sheet_answers.pdf"}));
+    // The answers' title is the mazes' (the run's stamp) with their pages' word.
+    const std::string title = test::PdfInfoField(cwd.Path() / "sheet.pdf", "Title");
+    EXPECT_EQ(title.size(), 14u) << title;
+    EXPECT_EQ(test::PdfInfoField(cwd.Path() / "sheet_answers.pdf", "Title"), title + " — Answers");
     const std::vector<std::string> mazes = test::PageTexts(cwd.Path() / "sheet.pdf");
     const std::vector<std::string> answers = test::PageTexts(cwd.Path() / "sheet_answers.pdf");
     ASSERT_EQ(mazes.size(), 3u);

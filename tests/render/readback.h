@@ -183,6 +183,20 @@ inline std::vector<std::pair<double, double>> PageSizes(const std::filesystem::p
     return sizes;
 }
 
+// pdfinfo's line for a field: "Title:           ..." gives "...".
+inline std::string PdfInfoField(const std::filesystem::path& pdf, const std::string& field) {
+    const std::filesystem::path out = pdf.parent_path() / "pdfinfo.txt";
+    EXPECT_TRUE(RunTool(MAZE_PDFINFO, "-isodates " + Quote(pdf.string()), out));
+    std::istringstream lines(ReadText(out));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(field + ":")) {
+            const std::size_t at = line.find_first_not_of(' ', field.size() + 1);
+            return at == std::string::npos ? std::string() : line.substr(at);
+        }
+    }
+    return "(no " + field + ")";
+}
+
 inline int PageCount(const std::filesystem::path& pdf) {
     const std::filesystem::path out = pdf.parent_path() / "pdfinfo.txt";
     EXPECT_TRUE(RunTool(MAZE_PDFINFO, Quote(pdf.string()), out));

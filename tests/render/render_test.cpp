@@ -1356,20 +1356,6 @@ TEST(SvgLayersTest, TitleAndEachLayerRenderedAlone) {
     EXPECT_EQ(count(marks, FromBgr(Orange)), 0);
 }
 
-// pdfinfo's line for a field: "Title:           ..." gives "...".
-std::string PdfInfoField(const fs::path& pdf, const std::string& field) {
-    const fs::path out = pdf.parent_path() / "pdfinfo.txt";
-    EXPECT_TRUE(RunTool(MAZE_PDFINFO, "-isodates " + Quote(pdf.string()), out));
-    std::istringstream lines(ReadText(out));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with(field + ":")) {
-            const std::size_t at = line.find_first_not_of(' ', field.size() + 1);
-            return at == std::string::npos ? std::string() : line.substr(at);
-        }
-    }
-    return "(no " + field + ")";
-}
-
 const maze::Moment kMetadataMoment{2024, 2, 3, 16, 5, 6};
 
 TEST(PdfMetadataTest, TitleCreatorAndTheRunsMoment) {
@@ -1382,24 +1368,44 @@ TEST(PdfMetadataTest, TitleCreatorAndTheRunsMoment) {
     EXPECT_EQ(picture.created, "2024-02-03T16:05:06");
     const fs::path pdf = temp.Path() / "maze.pdf";
     SavePdf(picture, pdf.string());
-    EXPECT_EQ(PdfInfoField(pdf, "Title"), "迷路 No. 1");
-    EXPECT_EQ(PdfInfoField(pdf, "Creator"), "mazegen 9.8.7");
-    EXPECT_EQ(PdfInfoField(pdf, "CreationDate"), "2024-02-03T16:05:06Z");
+    EXPECT_EQ(test::PdfInfoField(pdf, "Title"), "迷路 No. 1");
+    EXPECT_EQ(test::PdfInfoField(pdf, "Creator"), "mazegen 9.8.7");
+    EXPECT_EQ(test::PdfInfoField(pdf, "CreationDate"), "2024-02-03T16:05:06Z");
 
-    // A booklet's title is its own, else the run's stamp.
-    for (const std::string title : {"めいろ　2ねん", ""}) {
+    // A booklet's title is its own, else the run's stamp; the answers'
+    // booklet of its own says so in its pages' word.
+    const struct {
+        std::string title;
+        maze::Language language;
+        std::string answers;
+    } cases[] = {
+        {"めいろ　2ねん", maze::Language::Japanese, "めいろ　2ねん — こたえ"},
+        {"", maze::Language::Japanese, "20240203160506 — こたえ"},
+        {"Mazes", maze::Language::English, "Mazes — Answers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answers);
         maze::BookletSettings settings;
-        settings.layout.title = title;
+        settings.layout.title = c.title;
+        settings.layout.language = c.language;
         settings.stamp = "20240203160506";
         settings.creator = "mazegen 9.8.7";
         settings.created = picture.created;
         const fs::path booklet = temp.Path() / "booklet.pdf";
-        const auto document = maze::MakeBooklet(settings, maze::OpenFile, booklet.string());
-        document->AddMaze({s.grid, 1, maze::CarvedMaze{maze::TRandom(1), maze::Carving{}, 0}});
-        document->Finish();
-        EXPECT_EQ(PdfInfoField(booklet, "Title"), title.empty() ? settings.stamp : title);
-        EXPECT_EQ(PdfInfoField(booklet, "Creator"), "mazegen 9.8.7");
-        EXPECT_EQ(PdfInfoField(booklet, "CreationDate"), "2024-02-03T16:05:06Z");
+        const fs::path answers = temp.Path() / "booklet_answers.pdf";
+        for (const bool apart : {false, true}) {
+            settings.answers = apart;
+            settings.answersFileName = apart ? answers.string() : "";
+            const auto document = maze::MakeBooklet(settings, maze::OpenFile, booklet.string());
+            document->AddMaze({s.grid, 1, maze::CarvedMaze{maze::TRandom(1), maze::Carving{}, 0}});
+            document->Finish();
+            EXPECT_EQ(test::PdfInfoField(booklet, "Title"), c.title.empty() ? settings.stamp : c.title);
+            EXPECT_EQ(test::PdfInfoField(booklet, "Creator"), "mazegen 9.8.7");
+            EXPECT_EQ(test::PdfInfoField(booklet, "CreationDate"), "2024-02-03T16:05:06Z");
+        }
+        EXPECT_EQ(test::PdfInfoField(answers, "Title"), c.answers);
+        EXPECT_EQ(test::PdfInfoField(answers, "Creator"), "mazegen 9.8.7");
+        EXPECT_EQ(test::PdfInfoField(answers, "CreationDate"), "2024-02-03T16:05:06Z");
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "cairo_common.h"
 #include "caption_font.h"
+#include "pdf_forms.h"
 #include "maze/errors.h"
 
 namespace maze {
@@ -190,8 +191,12 @@ PageSize PdfPageSize(int rows, int columns, const ReferenceDevice& device) {
 }
 
 Message PdfRefusal(int rows, int columns) {
-    const PageSize page = PdfPageSize(rows, columns, ReferenceDevice{});
-    if (page.width <= PdfPageLimit && page.height <= PdfPageLimit) return {};
+    return PdfPictureRefusal(rows, columns, {columns * CellSize, rows * CellSize});
+}
+
+Message PdfPictureRefusal(int rows, int columns, PictureSize units) {
+    const Frame frame = PictureFrame(units.width, units.height, ReferenceDevice{});
+    if (Points(frame.width / 100.0) <= PdfPageLimit && Points(frame.height / 100.0) <= PdfPageLimit) return {};
     return Message("%1$s × %2$s の迷路のページは 1 辺が %3$s ポイント（200 インチ）を超えます",
                    {std::to_string(columns), std::to_string(rows), std::to_string(static_cast<int>(PdfPageLimit))});
 }
@@ -267,9 +272,6 @@ const SlotGrid& AnswerGrid(const BookletSettings& settings) {
 
 int PagesOf(int count, int perPage) { return count <= 0 ? 0 : (count + perPage - 1) / perPage; }
 
-// Whether a doorway's arrow stands above or below the maze rather than beside it.
-bool FacesUpOrDown(const Doorway& doorway) { return std::abs(doorway.direction.y) > std::abs(doorway.direction.x); }
-
 }  // namespace
 
 int BookletPages(int count, const BookletSettings& settings) {
@@ -306,7 +308,7 @@ namespace {
 // than a run's end and the next one's start, so the PDF writes half as many
 // numbers. The chains' miter joins cover a corner as the runs' square caps
 // do. Returns the runs.
-std::size_t StrokeWallChains(cairo_t* cr, const TMaze& grid) {
+std::size_t WriteWallChains(cairo::PdfContent& content, const TMaze& grid) {
     struct Run {
         int x0, y0, x1, y1;
     };
@@ -347,7 +349,7 @@ std::size_t StrokeWallChains(cairo_t* cr, const TMaze& grid) {
         const Run& begin = runs[static_cast<std::size_t>(entry / 2)];
         int x = entry % 2 == 0 ? begin.x0 : begin.x1;
         int y = entry % 2 == 0 ? begin.y0 : begin.y1;
-        cairo_move_to(cr, x, y);
+        content.Int(x), content.Int(y), content.Op("m");
         while (entry >= 0) {
             const Run& r = runs[static_cast<std::size_t>(entry / 2)];
             used[static_cast<std::size_t>(entry / 2)] = true;
@@ -356,7 +358,7 @@ std::size_t StrokeWallChains(cairo_t* cr, const TMaze& grid) {
             } else {
                 x = r.x0, y = r.y0;
             }
-            cairo_line_to(cr, x, y);
+            content.Int(x), content.Int(y), content.Op("l");
             entry = unusedAt(point(x, y));
         }
     };
@@ -376,19 +378,26 @@ class Booklet : public RunDocument {
 public:
     // With answersAlone, the answer pages alone, each drawn as its maze comes.
     Booklet(const BookletSettings& settings, const Opener& open, const std::string& fileName, bool answersAlone = false)
-        : settings_(settings), open_(open), fileName_(fileName), answersAlone_(answersAlone) {
-        // Until the file is opened, what cairo writes waits here.
-        output_.write = [this](const unsigned char* data, unsigned int length) {
-            if (sink_) {
-                sink_->Write(data, length);
-            } else {
-                waiting_.insert(waiting_.end(), data, data + length);
-            }
-        };
+        : settings_(settings),
+          open_(open),
+          fileName_(fileName),
+          answersAlone_(answersAlone),
+          // Until the file is opened, what cairo writes waits here.
+          forms_([this](const unsigned char* data, std::size_t length) {
+              if (sink_) {
+                  sink_->Write(data, length);
+              } else {
+                  waiting_.insert(waiting_.end(), data, data + length);
+              }
+          }) {
+        // cairo's bytes pass the forms' splicer, which puts the walls' and
+        // answers' own content in place of their stand-ins.
+        output_.write = [this](const unsigned char* data, unsigned int length) { forms_.Write(data, length); };
         const Paper& paper = settings.layout.paper;
         surface_.reset(cairo_pdf_surface_create_for_stream(WriteCallback::Write, &output_, paper.width, paper.height));
         output_.Check(cairo_surface_status(surface_.get()));
-        SetPdfMetadata(surface_.get(), settings.layout.title.empty() ? settings.stamp : settings.layout.title,
+        const std::string& title = settings.layout.title.empty() ? settings.stamp : settings.layout.title;
+        SetPdfMetadata(surface_.get(), answersAlone ? AnswersBookletTitle(title, settings.layout.language) : title,
                        settings.creator, settings.created);
         cr_.reset(cairo_create(surface_.get()));
         output_.Check(cairo_status(cr_.get()));
@@ -462,6 +471,7 @@ public:
         cr_.reset();
         cairo_surface_finish(surface_.get());
         output_.Check(cairo_surface_status(surface_.get()));
+        forms_.Finish();
         if (!sink_) Open();
         sink_->Close();
     }
@@ -506,18 +516,14 @@ private:
         cairo_t* cr = cr_.get();
         if (slot_ == 0) StartPage(answerPage);
         const BookletLayout& layout = settings_.layout;
-        SlotOptions options = BookletSlotOptions(settings_, answerPage);
-        options.marksUpright = settings_.marks && FacesUpOrDown(maze.Entrance()) && FacesUpOrDown(maze.Exit());
-        const SlotPlacement place = PlaceInSlot(layout.paper, answerPage ? AnswerGrid(settings_) : layout.grid, slot_,
-                                                maze.Size(), settings_.style.wallWidth, options);
-        // The answer's line within the grid's own corridors.
-        const AnswerLine line = AnswerLineFor(place.wallUnits, maze.CorridorWidth(), settings_.style.answerStyle,
-                                              std::min(place.answer.width, maze.CorridorWidth() / 3));
+        const SlotPlacement place =
+            PlaceShapeInSlot(layout.paper, answerPage ? AnswerGrid(settings_) : layout.grid, slot_, maze,
+                             settings_.style.wallWidth, BookletSlotOptions(settings_, answerPage));
         cairo_save(cr);
         cairo_translate(cr, place.originX, place.originY);
         cairo_scale(cr, place.scale, place.scale);
         cairo::DrawShapedPicture(cr, maze, settings_.style, answerPage ? answer : nullptr,
-                                 cairo::Lines{place.wallUnits, line, place.markStretch}, settings_.marks);
+                                 cairo::Lines{place.wallUnits, place.answer, place.markStretch}, settings_.marks);
         cairo_restore(cr);
         output_.Check(cairo_status(cr));
         Caption(number, answerPage, rating, place);
@@ -547,9 +553,9 @@ private:
     // Draws the maze of rows x columns into the next slot, starting a page
     // with its heading and page number where needed, ending it when it is
     // full. A rated maze's caption shows its rating. The walls and arrows
-    // are drawn once into a recording that the page paints: the PDF holds
-    // them as one form of short whole numbers, which an answer page of the
-    // same widths paints again. grid and answer are what is drawn where
+    // are written once as a form of short whole numbers (a stand-in
+    // recording the page paints), which an answer page of the same widths
+    // paints again. grid and answer are what is drawn where
     // recorded holds no recording of it. Returns, from a maze page, the
     // recordings its answer page can paint.
     Recorded DrawSlot(int rows, int columns, const TMaze* grid, const std::vector<PicturePoint>* answer, int number,
@@ -592,58 +598,89 @@ private:
         return recorded;
     }
 
-    // The maze's walls, and its arrows, recorded in cells rather than
+    // The maze's walls, and its arrows, as a form in cells rather than
     // picture units, so that the PDF writes them in the fewest digits: each
     // wall's ends are whole cells.
     Surface RecordWalls(const TMaze& grid, const cairo::Lines& lines, std::size_t& runs) {
         // The picture, and the arrows where they reach beyond it.
         double left = 0, top = 0, right = grid.Columns(), bottom = grid.Rows();
+        std::vector<MarkPolygon> marks;
         if (settings_.marks) {
-            for (const MarkPolygon& mark : EntranceExitMarks(grid, lines.markStretch))
+            const auto both = EntranceExitMarks(grid, lines.markStretch);
+            marks.assign(both.begin(), both.end());
+            for (const MarkPolygon& mark : marks)
                 for (const PicturePoint& p : mark) {
                     left = std::min(left, std::floor(p.x / CellSize)), right = std::max(right, std::ceil(p.x / CellSize));
                     top = std::min(top, std::floor(p.y / CellSize)), bottom = std::max(bottom, std::ceil(p.y / CellSize));
                 }
         }
-        const cairo_rectangle_t extents{left, top, right - left, bottom - top};
-        Surface recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
-        output_.Check(cairo_surface_status(recording.get()));
-        const Context context(cairo_create(recording.get()));
-        cairo_t* cr = context.get();
-        runs = StrokeWallChains(cr, grid);
-        cairo_set_line_width(cr, lines.wallUnits / CellSize);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-        cairo::SetColour(cr, settings_.style.wallColour);
-        cairo_stroke(cr);
-        if (settings_.marks) {
-            for (const MarkPolygon& mark : EntranceExitMarks(grid, lines.markStretch)) {
-                cairo_move_to(cr, mark.front().x / CellSize, mark.front().y / CellSize);
-                for (const PicturePoint& p : mark) cairo_line_to(cr, p.x / CellSize, p.y / CellSize);
-                cairo_close_path(cr);
+        cairo::PdfContent content;
+        content.Op("q");
+        content.Colour(settings_.style.wallColour, "RG");
+        content.Real(lines.wallUnits / CellSize, 8), content.Op("w");
+        content.Int(2), content.Op("J");  // square caps
+        content.Int(0), content.Op("j");  // miter joins
+        content.Raw("[] 0 d\n");
+        content.Int(10), content.Op("M");
+        runs = WriteWallChains(content, grid);
+        content.Op("S");
+        if (!marks.empty()) {
+            content.Colour(settings_.style.wallColour, "rg");
+            for (const MarkPolygon& mark : marks) {
+                for (std::size_t i = 0; i < mark.size(); ++i)
+                    content.Real(mark[i].x / CellSize, 4), content.Real(mark[i].y / CellSize, 4),
+                        content.Op(i == 0 ? "m" : "l");
+                content.Op("h");
             }
-            cairo_fill(cr);
+            content.Op("f");
         }
-        output_.Check(cairo_status(cr));
-        return recording;
+        content.Op("Q");
+        return StandIn({left, top, right - left, bottom - top}, lines.wallUnits / CellSize, content);
     }
 
-    // The answer's line recorded in cells, half a cell up and to the left,
+    // The answer's line as a form in cells, half a cell up and to the left,
     // so that its corners at the cells' middles are whole numbers; it is
     // painted half a cell down and to the right.
     Surface RecordAnswer(int rows, int columns, const std::vector<PicturePoint>& answer, const AnswerLine& line) {
-        const cairo_rectangle_t extents{-0.5, -0.5, static_cast<double>(columns), static_cast<double>(rows)};
+        cairo::PdfContent content;
+        content.Op("q");
+        content.Colour(settings_.style.answerColour, "RG");
+        content.Real(line.width / CellSize, 8), content.Op("w");
+        // Dashed with flat ends, or solid with round ones; round joins.
+        content.Int(line.dashed ? 0 : 1), content.Op("J");
+        content.Int(1), content.Op("j");
+        if (line.dashed) {
+            content.Raw("[");
+            content.Real(line.dash / CellSize, 6), content.Real(line.gap / CellSize, 6);
+            content.Raw("] 0 d\n");
+        } else {
+            content.Raw("[] 0 d\n");
+        }
+        content.Int(10), content.Op("M");
+        for (std::size_t i = 0; i < answer.size(); ++i) {
+            const PicturePoint p{answer[i].x / CellSize - 0.5, answer[i].y / CellSize - 0.5};
+            if (i > 0 && answer[i] == answer[i - 1]) continue;
+            content.Real(p.x, 4), content.Real(p.y, 4), content.Op(i == 0 ? "m" : "l");
+        }
+        content.Op("S");
+        content.Op("Q");
+        return StandIn({-0.5, -0.5, static_cast<double>(columns), static_cast<double>(rows)}, line.width / CellSize,
+                       content);
+    }
+
+    // A recording of one stroke across the extents in a colour that names
+    // the content, which the forms' splicer puts in its form's place.
+    Surface StandIn(const cairo_rectangle_t& extents, double width, const cairo::PdfContent& content) {
+        const cairo::StandIn standIn = forms_.Add(cairo::DeflateContent(content.Str()));
         Surface recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
         output_.Check(cairo_surface_status(recording.get()));
         const Context context(cairo_create(recording.get()));
         cairo_t* cr = context.get();
-        std::vector<PicturePoint> cells(answer);
-        for (PicturePoint& p : cells) p = {p.x / CellSize - 0.5, p.y / CellSize - 0.5};
-        AnswerLine scaled = line;
-        scaled.width /= CellSize;
-        scaled.dash /= CellSize;
-        scaled.gap /= CellSize;
-        cairo::DrawAnswer(cr, settings_.style, cells, scaled);
+        cairo_move_to(cr, extents.x, extents.y);
+        cairo_line_to(cr, extents.x + extents.width, extents.y + extents.height);
+        cairo_set_line_width(cr, width);
+        cairo::SetColour(cr, standIn.colour);
+        cairo_stroke(cr);
         output_.Check(cairo_status(cr));
         return recording;
     }
@@ -773,6 +810,7 @@ private:
     WriteCallback output_;
     std::vector<unsigned char> waiting_;
     std::unique_ptr<Sink> sink_;
+    cairo::FormSplicer forms_;
     // Destroyed before the callback they write through.
     Surface surface_;
     Context cr_;
@@ -785,10 +823,10 @@ private:
     int answerPages_ = 0;
     std::vector<std::pair<int, std::string>> footCodes_;  // the current page's
     std::vector<Kept> kept_;
-    // The wall runs and the answers' points of the recordings kept for the
-    // answer pages, at most the budget: about 16 bytes of memory each, so
-    // that a booklet of many large mazes needs no more memory than one of a
-    // few.
+    // The wall runs and the answers' points of the forms kept for the
+    // answer pages, at most the budget (the answers' content waits,
+    // compressed, a few bytes a point), so that a booklet of many large
+    // mazes needs no more memory than one of a few.
     static constexpr std::size_t KeptRunsBudget = 400'000;
     std::size_t keptRuns_ = 0;
     TMaze again_;

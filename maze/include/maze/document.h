@@ -65,7 +65,8 @@ struct BookletSettings {
     // Arrows at the entrance and the exit.
     bool marks = false;
     // The file's Creator and CreationDate (MazePicture's); its Title is the
-    // layout's title, else the stamp.
+    // layout's title, else the stamp, and the answers' booklet of its own
+    // says it holds the answers (AnswersBookletTitle).
     std::string creator = {};
     std::string created = {};
     // With answers, where the answer pages go when not after the mazes: a

@@ -88,6 +88,14 @@ private:
     int columns_;
 };
 
+// No maze of the rating came of the carvings a rated maze may take
+// (MaxCarvings): "12 × 10 の迷路を 1000 回掘っても難しさ 3 になりませんでした…",
+// the size columns × rows as the options give it.
+class ERatingNotFound : public Error {
+public:
+    ERatingNotFound(int rows, int columns, int rating, int carvings);
+};
+
 // The system cannot say where the running executable is, so the folder
 // beside it, where the window writes its mazes, is unknown.
 class EExecutableFolderUnknown : public Error {

@@ -91,7 +91,7 @@ struct RatedMaze {
 // Carves the grid again and again from the source until the maze rates as
 // asked (and, with RatingScheme::Puzzle, is a puzzle): the same source
 // state, the same mazes. Throws std::invalid_argument when RatingPossible
-// says no, std::runtime_error after MaxCarvings carvings.
+// says no, ERatingNotFound after MaxCarvings carvings.
 RatedMaze MakeRatedMaze(TMaze& grid, int rows, int columns, int rating, TRandom& source,
                         RatingScheme scheme = RatingScheme::Puzzle);
 

@@ -12,6 +12,27 @@ void CircleGrid::Fill(CircleCells& m) {
     m.cells.assign(m.ring.size(), WallAlong | WallIn);
 }
 
+void CircleCells::Link(std::vector<Ring>& rings) {
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        Ring& ring = rings[r];
+        ring.slots = 0b00101;
+        ring.inStart = ring.start;
+        ring.inShift = 0;
+        if (r > 0) {
+            ring.slots |= 0b01000;
+            ring.inStart = rings[r - 1].start;
+            ring.inShift = ring.count > rings[r - 1].count ? 1 : 0;
+        }
+        ring.outStart = ring.start;
+        ring.outShift = 0;
+        if (r + 1 < rings.size()) {
+            ring.outStart = rings[r + 1].start;
+            ring.outShift = rings[r + 1].count > ring.count ? 1 : 0;
+            ring.slots |= ring.outShift != 0 ? 0b10010 : 0b00010;
+        }
+    }
+}
+
 std::vector<CellId> CircleRingCells(int innermost, int rings) {
     const double inner = CircleInnerRadius(innermost);
     std::vector<CellId> counts;
@@ -41,6 +62,7 @@ public:
             m_.rings.push_back({start, count});
             start += count;
         }
+        CircleCells::Link(m_.rings);
         m_.ring.resize(start);
         for (std::size_t r = 0; r < m_.rings.size(); ++r)
             for (CellId i = 0; i < m_.rings[r].count; ++i) m_.ring[m_.rings[r].start + i] = static_cast<std::uint16_t>(r);

@@ -9,19 +9,16 @@
 namespace maze {
 
 void HexGrid::Fill(HexCells& m) {
-    const int stride = m.Stride();
-    m.cells.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(m.rows + 2), Padding | VisitedBit);
-    for (int r = 0; r < m.rows; ++r)
-        for (int c = 0; c < m.columns; ++c)
-            m.cells[m.Padded(r, c)] = static_cast<std::uint8_t>(WallBits | (r % 2 != 0 ? OddRow : 0));
-    // Padding cells need their row's parity too: a carving reads no
-    // neighbour of theirs, but Neighbour is asked of every cell scanned.
-    for (int r = -1; r <= m.rows; ++r)
-        for (int c = -1; c <= m.columns; ++c)
-            if (r < 0 || r >= m.rows || c < 0 || c >= m.columns) {
-                std::uint8_t& cell = m.cells[static_cast<std::size_t>((r + 1) * stride + c + 1)];
-                cell = static_cast<std::uint8_t>(cell | ((r + 2) % 2 == 1 ? OddRow : 0));
-            }
+    if (m.columns <= 0 || m.rows <= 0) throw InvalidMazeSize(m.rows, m.columns);
+    m.cells.assign(Bytes(m), Padding | VisitedBit | Edge);
+    const auto columns = static_cast<std::size_t>(m.columns);
+    for (int r = 0; r < m.rows; ++r) {
+        std::uint8_t* row = m.cells.data() + Index(m, r, 0);
+        const std::uint8_t edge = r == 0 || r == m.rows - 1 ? Edge : 0;
+        std::fill(row, row + columns, static_cast<std::uint8_t>(WallBits | edge));
+        row[0] |= Edge;
+        row[columns - 1] |= Edge;
+    }
 }
 
 namespace {
@@ -131,12 +128,12 @@ public:
             const std::uint32_t base = 3 * r;
             const std::uint32_t parity = upperOdd;
             const std::uint32_t count = r == 0 ? last : last + 1;
-            const std::uint8_t* upper = m_.cells.data() + m_.Padded(static_cast<int>(r) - 1, 0);
+            const std::uint8_t* upper = m_.cells.data() + HexGrid::Index(m_, static_cast<int>(r) - 1, 0);
             // The upright sides of row r hang below the low points, at
             // i = 2c + the row's parity: the west side of each cell (the
             // first's on the outline, a padding cell's bits telling) and the
             // east side of the last, but for the entrance's and the exit's.
-            const std::uint8_t* row = m_.cells.data() + m_.Padded(static_cast<int>(r), 0);
+            const std::uint8_t* row = m_.cells.data() + HexGrid::Index(m_, static_cast<int>(r), 0);
             const std::uint32_t odd = r & 1u;
             const std::uint32_t noFirst = r == 0 ? 0u : 1u;
             const std::uint32_t noLast = r == rows - 1 ? 0u : 1u;
@@ -195,7 +192,7 @@ public:
 private:
     int Row(CellId cell) const { return static_cast<int>(cell) / m_.columns; }
     int Column(CellId cell) const { return static_cast<int>(cell) % m_.columns; }
-    CellId Padded(CellId cell) const { return m_.Padded(Row(cell), Column(cell)); }
+    CellId Padded(CellId cell) const { return HexGrid::Index(m_, Row(cell), Column(cell)); }
 
     static PicturePoint Middle(const Stroke& s) { return {(s.from.x + s.to.x) / 2, (s.from.y + s.to.y) / 2}; }
 

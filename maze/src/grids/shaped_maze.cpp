@@ -6,6 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "maze/errors.h"
 #include "maze/grid.h"
 #include "maze/grids/circle_grid.h"
 #include "maze/grids/hex_grid.h"
@@ -307,10 +308,7 @@ RatedMaze MakeRatedShapedMaze(ShapedMaze& maze, int rating, TRandom& source) {
         made.measures = MeasureShapedMaze(maze);
         made.rating = RateScore(ScoreBetween(made.measures, shortest));
         if (made.rating == rating) return made;
-        if (made.carvings == MaxCarvings)
-            throw std::runtime_error("no maze of " + std::to_string(maze.Width()) + " × " +
-                                     std::to_string(maze.Height()) + " rated " + std::to_string(rating) + " in " +
-                                     std::to_string(MaxCarvings) + " carvings");
+        if (made.carvings == MaxCarvings) throw ERatingNotFound(maze.Height(), maze.Width(), rating, MaxCarvings);
         if (!tuned) continue;
         unsigned& newest = made.carving.newestIn64;
         if (made.rating < rating)

@@ -20,6 +20,13 @@ PngColour FromBgr(std::uint32_t bgr, std::uint8_t alpha = 255) {
 // scan converter does.
 constexpr int MarkRows = 15;
 
+// Whether the picture's grid is of square cells (the full rectangle or a
+// mask), whose lines all fall on whole pixels.
+bool OfSquareCells(const MazePicture& picture) {
+    const auto* shaped = dynamic_cast<const ShapedMaze*>(picture.shape);
+    return !picture.shape || (shaped && shaped->Kind() == Shape::Square);
+}
+
 }  // namespace
 
 PngPalette PngPaletteOf(const MazePicture& picture, bool transparent) {
@@ -33,7 +40,7 @@ PngPalette PngPaletteOf(const MazePicture& picture, bool transparent) {
     if (picture.answer || picture.answerStrokes) colours.push_back(FromBgr(picture.style.answerColour));
     // A shaped grid's walls, which run at every angle, are smoothed as the
     // arrows are.
-    if (picture.marks || picture.shape) {
+    if (picture.marks || !OfSquareCells(picture)) {
         // Coverage 0 is the background and the last level the wall.
         palette.firstBlend = static_cast<int>(colours.size());
         palette.levels = PngPaletteLimit - palette.firstBlend + 1;
@@ -307,8 +314,7 @@ void SquarePngRaster::DrawAnswer(const PngBand& band) const {
 // ---------------------------------------------------------------- a shaped grid
 
 std::unique_ptr<PngRaster> MakePngRaster(const MazePicture& picture, int dpi) {
-    const auto* shaped = dynamic_cast<const ShapedMaze*>(picture.shape);
-    if (!picture.shape || (shaped && shaped->Kind() == Shape::Square)) return std::make_unique<SquarePngRaster>(picture, dpi);
+    if (OfSquareCells(picture)) return std::make_unique<SquarePngRaster>(picture, dpi);
     return std::make_unique<ShapedPngRaster>(picture, dpi);
 }
 
@@ -317,7 +323,7 @@ namespace {
 using Line = ShapedPngRaster::Line;
 
 // The rows of a tile of the shaped grid's strokes.
-constexpr int TileRows = 32;
+constexpr int TileRows = 64;
 
 // The steps of a wall's cover table, from its line to its reach.
 constexpr int CoverSteps = 1024;
@@ -548,6 +554,7 @@ ShapedPngRaster::ShapedPngRaster(const MazePicture& picture, int dpi)
     collect.lines = &walls_.lines;
     collect.scale = scale;
     shape.Walls(collect);
+    curved_ = std::any_of(walls_.lines.begin(), walls_.lines.end(), [](const Line& l) { return l.arc; });
     walls_.reach = wall_ / 2.0 + 0.5;
     List(walls_);
 
@@ -605,40 +612,30 @@ void ShapedPngRaster::Draw(const PngBand& band, std::span<const PngMarkCover> ma
 // any wall's at each), then as the palette's indices.
 void ShapedPngRaster::DrawWalls(const PngBand& band, const PngPalette& palette) const {
     // Full cover within half the width less half a pixel, none beyond
-    // half a pixel more (the reach), a level rounded between; no branch a
-    // pixel here either.
-    // The level is looked up by the square of the distance, in steps of
-    // CoverSteps to the reach's square, so that no pixel takes a root.
+    // half a pixel more (the reach), a level rounded between. The colour
+    // is looked up by the square of the distance, in CoverSteps steps to
+    // the reach's square, so that no pixel takes a root; where walls meet,
+    // a pixel keeps the most cover, each colour's level looked up too.
     const double reach = walls_.reach;
     const double perStep = CoverSteps / (reach * reach);
-    std::uint8_t cover[CoverSteps + 1];
+    std::uint8_t colour[CoverSteps + 1];
+    std::uint8_t level[256] = {};
     for (int k = 0; k <= CoverSteps; ++k) {
         const double c = std::min(std::max(reach - std::sqrt(k / perStep), 0.0), 1.0);
-        cover[k] = static_cast<std::uint8_t>(c * palette.levels + 0.5);
+        const int q = k == CoverSteps ? 0 : static_cast<int>(c * palette.levels + 0.5);
+        colour[k] = q == 0 ? std::uint8_t{PngBackground} : palette.OfCover(q);
+        level[colour[k]] = static_cast<std::uint8_t>(q);
     }
-    cover[CoverSteps] = 0;
     std::uint8_t* const pixels = band.pixels;
     const int width = band.width, top = band.top;
     ForBand(walls_.first, walls_.index, walls_.lines, band, [&, pixels, width, top, perStep](const Line& l, int y0, int y1) {
         ForNear<false>(l, reach, y0, y1, width, [&, pixels, width, top, perStep](int x, int y, const Near& near) {
             const int k = static_cast<int>(std::min(near.distance2 * perStep, static_cast<double>(CoverSteps)));
             std::uint8_t& out = pixels[static_cast<std::ptrdiff_t>(y - top) * width + x];
-            out = std::max(out, cover[k]);
+            const std::uint8_t c = colour[k];
+            out = level[c] > level[out] ? c : out;
         });
     });
-    std::uint8_t index[256] = {};
-    for (int q = 1; q <= palette.levels; ++q) index[q] = palette.OfCover(q);
-    // Most of the band is background: eight pixels at a time passed over.
-    const std::size_t n = static_cast<std::size_t>(band.width) * static_cast<std::size_t>(band.rows);
-    std::uint8_t* const p = band.pixels;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t eight = 0;
-        std::memcpy(&eight, p + i, 8);
-        if (eight == 0) continue;
-        for (std::size_t j = i; j < i + 8; ++j) p[j] = index[p[j]];
-    }
-    for (; i < n; ++i) p[i] = index[p[i]];
 }
 
 void ShapedPngRaster::DrawAnswer(const PngBand& band) const {

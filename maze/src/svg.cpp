@@ -425,6 +425,23 @@ inline char* PutText(char* p, const DecimalText& t) {
     return p + t.length;
 }
 
+// The text of a step of 0 to 99.99 units, given in hundredths ("7.79",
+// "4.5", "9"), in one 8-byte field as CoordinateText's.
+struct StepText {
+    char text[7] = {};
+    std::uint8_t length = 0;
+};
+
+const std::vector<StepText>& StepTexts() {
+    static const std::vector<StepText> texts = [] {
+        std::vector<StepText> all(10000);
+        for (std::size_t h = 0; h < all.size(); ++h)
+            all[h].length = static_cast<std::uint8_t>(PutDecimal(all[h].text, static_cast<double>(h) / 100) - all[h].text);
+        return all;
+    }();
+    return texts;
+}
+
 // The longest text of one point of a chain, with the slack of the last
 // copy's field: an arc's "A", its radius twice, its flags, and the point.
 constexpr std::size_t LongestChainPoint = 64;
@@ -451,17 +468,23 @@ public:
                 sin_.push_back(std::sin(angle));
             }
             for (const double radius : lattice_.ys) {
-                std::string text = "A";
+                std::string text = "a";
                 char number[32];
                 text.append(number, PutDecimal(number, radius));
                 text += ' ';
                 text.append(number, PutDecimal(number, radius));
-                arcs_[0].push_back(text + " 0 0 0 ");
-                arcs_[1].push_back(text + " 0 0 1 ");
+                arcs_[0].push_back(text + " 0 0 0");
+                arcs_[1].push_back(text + " 0 0 1");
             }
         } else {
-            for (const double x : lattice_.xs) xs_.push_back(MakeDecimalText(x, false));
-            for (const double y : lattice_.ys) ys_.push_back(MakeDecimalText(y, true));
+            for (const double x : lattice_.xs) {
+                xs_.push_back(MakeDecimalText(x, false));
+                xh_.push_back(static_cast<int>(std::llround(x * 100)));
+            }
+            for (const double y : lattice_.ys) {
+                ys_.push_back(MakeDecimalText(y, true));
+                yh_.push_back(static_cast<int>(std::llround(y * 100)));
+            }
         }
     }
 
@@ -503,44 +526,131 @@ private:
         if (static_cast<std::size_t>(end_ - p_) < bytes) flush_();
     }
 
-    char* PutLattice(char* p, std::span<const ChainPoint> run) const {
+    // On rows and columns a chain's move is absolute, each point after it
+    // a step from the one before, in hundredths from the points' rounded
+    // places, so that no rounding adds up along a chain: "v" or "h" where
+    // the step is upright or across, else "l" and both, its letter left out
+    // where the step before had it, the space before a minus too.
+    char* PutLattice(char* p, std::span<const ChainPoint> run) {
         for (const ChainPoint& point : run) {
-            // A line's point follows a move or a line without its letter.
-            *p++ = point.kind == ChainPoint::Move ? 'M' : ' ';
-            p = PutText(p, xs_[point.i]);
-            p = PutText(p, ys_[point.j]);
+            const int x = xh_[point.i];
+            const int y = yh_[point.j];
+            if (point.kind == ChainPoint::Move) {
+                *p++ = 'M';
+                p = PutText(p, xs_[point.i]);
+                p = PutText(p, ys_[point.j]);
+                letter_ = 'M';
+            } else {
+                p = Step(p, x, y);
+            }
+            x_ = x;
+            y_ = y;
         }
         return p;
     }
 
+    // A step in hundredths of a unit: short ones looked up.
+    char* PutStep(char* p, int hundredths) const {
+        if (hundredths < 0) {
+            *p++ = '-';
+            hundredths = -hundredths;
+        }
+        if (hundredths < static_cast<int>(steps_.size())) {
+            const StepText& t = steps_[static_cast<std::size_t>(hundredths)];
+            std::memcpy(p, &t, sizeof t);  // the whole field; only its characters count
+            return p + t.length;
+        }
+        // The whole units, then the hundredths as PutDecimal has them.
+        p = std::to_chars(p, p + 12, hundredths / 100).ptr;
+        const StepText& rest = steps_[static_cast<std::size_t>(hundredths % 100)];
+        std::memcpy(p, rest.text + 1, 4);  // "0.25" less its "0": ".25"; "0" less it: nothing
+        return p + rest.length - 1;
+    }
+
+    // A coordinate in hundredths of a unit, rounded; no coordinate is
+    // negative.
+    static int Hundredths(double value) { return static_cast<int>(value * 100 + 0.5); }
+
+    // On a polar lattice the same: a move absolute, then steps, an arc's
+    // "a r r 0 0 1" with its step.
     char* PutPolar(char* p, std::span<const ChainPoint> run) {
         for (const ChainPoint& point : run) {
+            const double radius = lattice_.ys[point.j];
+            const int x = Hundredths(lattice_.centre.x + radius * cos_[point.i]);
+            const int y = Hundredths(lattice_.centre.y + radius * sin_[point.i]);
             switch (point.kind) {
-                case ChainPoint::Move: *p++ = 'M'; break;
-                case ChainPoint::Line: *p++ = afterArc_ ? 'L' : ' '; break;
+                case ChainPoint::Move: p = MoveTo(p, x, y); break;
+                case ChainPoint::Line: p = Step(p, x, y); break;
                 default: {
                     const std::string& arc = arcs_[point.kind == ChainPoint::Clockwise ? 1 : 0][point.j];
                     std::memcpy(p, arc.data(), arc.size());
                     p += arc.size();
+                    letter_ = 'a';
+                    p = PutPair(p, x - x_, y - y_);
+                    x_ = x;
+                    y_ = y;
                 }
             }
-            afterArc_ = point.kind >= ChainPoint::Clockwise;
-            p = PutPolarPoint(p, point);
         }
         return p;
     }
 
-    char* PutPolarPoint(char* p, const ChainPoint& point) const {
-        const double radius = lattice_.ys[point.j];
-        p = PutDecimal(p, lattice_.centre.x + radius * cos_[point.i]);
+    // A step to (x, y) in hundredths from where the path stands.
+    char* Step(char* p, int x, int y) {
+        if (x == x_) {
+            *p++ = 'v';
+            p = PutStep(p, y - y_);
+            letter_ = 'v';
+        } else if (y == y_) {
+            *p++ = 'h';
+            p = PutStep(p, x - x_);
+            letter_ = 'h';
+        } else {
+            if (letter_ != 'l') {
+                *p++ = 'l';
+                letter_ = 'l';
+                p = PutStep(p, x - x_);
+                if (y >= y_) *p++ = ' ';
+                p = PutStep(p, y - y_);
+            } else {
+                p = PutPair(p, x - x_, y - y_);
+            }
+        }
+        x_ = x;
+        y_ = y;
+        return p;
+    }
+
+    // Two numbers after others, each with a space before it unless it is
+    // negative.
+    char* PutPair(char* p, int dx, int dy) const {
+        if (dx >= 0) *p++ = ' ';
+        p = PutStep(p, dx);
+        if (dy >= 0) *p++ = ' ';
+        return PutStep(p, dy);
+    }
+
+    char* MoveTo(char* p, int x, int y) {
+        *p++ = 'M';
+        p = PutStep(p, x);
         *p++ = ' ';
-        return PutDecimal(p, lattice_.centre.y + radius * sin_[point.i]);
+        p = PutStep(p, y);
+        x_ = x;
+        y_ = y;
+        letter_ = 'M';
+        return p;
     }
 
     char* Move(char* p, const ChainPoint& point) {
+        if (lattice_.polar) {
+            const double radius = lattice_.ys[point.j];
+            return MoveTo(p, Hundredths(lattice_.centre.x + radius * cos_[point.i]),
+                          Hundredths(lattice_.centre.y + radius * sin_[point.i]));
+        }
         *p++ = 'M';
-        afterArc_ = false;
-        if (lattice_.polar) return PutPolarPoint(p, point);
+        x_ = xh_[point.i];
+        y_ = yh_[point.j];
+        letter_ = 'M';
         p = PutText(p, xs_[point.i]);
         return PutText(p, ys_[point.j]);
     }
@@ -551,11 +661,14 @@ private:
     char* end_;
     const std::function<void()>& flush_;
     std::vector<DecimalText> xs_, ys_;
+    std::span<const StepText> steps_ = StepTexts();
+    std::vector<int> xh_, yh_;  // in hundredths, rounded
+    int x_ = 0, y_ = 0;          // where the path stands, in hundredths
+    char letter_ = 'M';          // the letter of the last command
     std::vector<double> cos_, sin_;
-    std::vector<std::string> arcs_[2];  // by j: "A r r 0 0 0 " anticlockwise, then clockwise
+    std::vector<std::string> arcs_[2];  // by j: "a r r 0 0 0" anticlockwise, then clockwise
     std::size_t inPath_ = 0;
     bool open_ = false;
-    bool afterArc_ = false;
     ChainPoint at_{};
 };
 

@@ -14,12 +14,16 @@ void RegisterCairoFormats() {
                         [](const MazePicture& picture, const FormatOptions&) { return PrepareMazePdf(picture); },
                         [](const BookletSettings& settings, const Opener& open, const std::string& fileName) {
                             return MakeBooklet(settings, open, fileName);
+                        },
+                        false, true,
+                        [](int rows, int columns, PictureSize units, const FormatOptions&) {
+                            return PdfPictureRefusal(rows, columns, units);
                         }});
         RegisterFormat({"png", ".png", true, PngRefusal, Message("--dpi か大きさを小さくしてください"),
                         [](const MazePicture& picture, const FormatOptions& options) {
                             return PrepareMazePng(picture, options);
                         },
-                        nullptr});
+                        nullptr, false, true, PngPictureRefusal});
         RegisterMaskMakers(CairoMaskMakers());
         return true;
     }();

@@ -4,6 +4,7 @@
 // image of its few colours is an indexed one of 1, 2 or 4 bits a pixel.
 #include <cairo.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -110,9 +111,12 @@ public:
             // A shaped grid's smoothed lines, whose blends at every angle
             // hold several times the square's bits, are packed by
             // deflate's fast matching: about four times as fast as its
-            // default there, the file a fifth (a circle) to seven tenths
-            // (hexagons) larger.
-            png_set_compression_level(png_, dynamic_cast<const ShapedPngRaster*>(raster_.get()) ? 1 : 6);
+            // default there, the file up to seven tenths larger (hexagons).
+            // Arcs' blends, which differ from row to row, leave matching
+            // little to find: runs alone are as small and faster still.
+            const auto* shaped = dynamic_cast<const ShapedPngRaster*>(raster_.get());
+            png_set_compression_level(png_, shaped ? 1 : 6);
+            if (shaped && shaped->Curved()) png_set_compression_strategy(png_, Z_RLE);
             png_write_info(png_, info_);
             png_set_packing(png_);
         });

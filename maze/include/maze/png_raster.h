@@ -139,6 +139,8 @@ public:
 
     PictureSize Pixels() const override { return pixels_; }
     int WallPixels() const { return wall_; }
+    // Whether any wall is an arc.
+    bool Curved() const { return curved_; }
 
     void Draw(const PngBand& band, std::span<const PngMarkCover> marks, const PngPalette& palette) const override;
 
@@ -173,6 +175,7 @@ private:
     double answer_ = 1;    // the answer's
     bool dashed_ = false;
     double dash_ = 1, gap_ = 1;
+    bool curved_ = false;
     Tiled walls_;
     Tiled answerLines_;
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <sstream>
 #include <stdexcept>
@@ -313,15 +314,15 @@ bool SplicesATinyDocument() {
     const StandIn standIn = splicer.Add(content);
     struct Closure {
         FormSplicer* splicer;
-        bool failed = false;  // the splicer threw
-    } closure{&splicer};
+        std::exception_ptr error;  // what the splicer threw
+    } closure{&splicer, nullptr};
     const auto write = [](void* data, const unsigned char* bytes, unsigned int length) {
         auto* self = static_cast<Closure*>(data);
         try {
             self->splicer->Write(bytes, length);
             return CAIRO_STATUS_SUCCESS;
         } catch (...) {
-            self->failed = true;
+            self->error = std::current_exception();
             return CAIRO_STATUS_WRITE_ERROR;
         }
     };
@@ -331,7 +332,7 @@ bool SplicesATinyDocument() {
     cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
     cairo_t* stroke = cairo_create(recording);
     StrokeStandIn(stroke, extents, 1, standIn);
-    const bool recorded = cairo_status(stroke) == CAIRO_STATUS_SUCCESS;
+    const cairo_status_t recorded = cairo_status(stroke);
     cairo_destroy(stroke);
     for (int page = 0; page < 2; ++page) {
         cairo_set_source_surface(cr, recording, 0, 0);
@@ -339,12 +340,25 @@ bool SplicesATinyDocument() {
         cairo_show_page(cr);
     }
     cairo_surface_destroy(recording);
-    const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    const cairo_status_t drawn = cairo_status(cr);
     cairo_destroy(cr);
     cairo_surface_finish(pdf);
-    const bool finished = cairo_surface_status(pdf) == CAIRO_STATUS_SUCCESS;
+    const cairo_status_t finished = cairo_surface_status(pdf);
     cairo_surface_destroy(pdf);
-    if (closure.failed || !recorded || !drawn || !finished || splicer.Waiting() != 0) return false;
+    // Memory that cannot be had is the booklet's error, as it would be
+    // there; a file the splicer could not read says no.
+    if (closure.error) {
+        try {
+            std::rethrow_exception(closure.error);
+        } catch (const std::logic_error&) {
+            return false;
+        }
+    }
+    for (const cairo_status_t status : {recorded, drawn, finished}) {
+        if (status == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
+        if (status != CAIRO_STATUS_SUCCESS) return false;
+    }
+    if (splicer.Waiting() != 0) return false;
     try {
         splicer.Finish();
     } catch (const std::logic_error&) {
@@ -357,7 +371,8 @@ bool SplicesATinyDocument() {
     if (start == std::string::npos) return false;
     std::size_t xref = 0;
     const char* end = file.data() + file.size();
-    if (std::from_chars(file.data() + start + 10, end, xref).ec != std::errc() || file.compare(xref, 5, "xref\n") != 0)
+    if (std::from_chars(file.data() + start + 10, end, xref).ec != std::errc() || xref >= file.size() ||
+        file.compare(xref, 5, "xref\n") != 0)
         return false;
     std::istringstream table(file.substr(xref + 5));
     int first = -1, count = 0;
@@ -382,8 +397,8 @@ bool SplicerKnowsThisCairo() {
         if (version < CAIRO_VERSION_ENCODE(1, 16, 0) || version >= CAIRO_VERSION_ENCODE(1, 17, 0)) return false;
         try {
             return SplicesATinyDocument();
-        } catch (const std::exception&) {
-            return false;  // memory for the tiny document, or zlib's
+        } catch (const std::logic_error&) {
+            return false;  // zlib's
         }
     }();
     return knows;

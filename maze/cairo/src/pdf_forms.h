@@ -105,7 +105,8 @@ private:
 // the 1.16 series (by cairo_version, not the headers built against), whose
 // tiny document of one stand-in painted on two pages comes through the
 // splicer whole, its content in the form's place and every cross-reference
-// entry at its object. Found once a process.
+// entry at its object. Found once a process; throws std::bad_alloc where
+// the tiny document's memory cannot be had, and is tried again next time.
 bool SplicerKnowsThisCairo();
 
 }  // namespace maze::cairo

@@ -666,12 +666,31 @@ std::size_t PngScanlineBytes(int width, int bits) {
 void PackPngScanlines(const PngBand& band, int bits, std::uint8_t* out) {
     const std::size_t bytes = PngScanlineBytes(band.width, bits);
     const int perByte = 8 / bits;
+    const int whole = band.width / perByte;  // the bytes of a row that take perByte pixels
     for (int y = 0; y < band.rows; ++y) {
         const std::uint8_t* in = band.pixels + static_cast<std::ptrdiff_t>(y) * band.width;
         std::uint8_t* line = out + static_cast<std::ptrdiff_t>(y) * static_cast<std::ptrdiff_t>(bytes);
-        std::memset(line, 0, bytes);  // the filter byte: none
-        for (int x = 0; x < band.width; ++x)
-            line[1 + x / perByte] |= static_cast<std::uint8_t>(in[x] << (8 - bits - (x % perByte) * bits));
+        line[0] = 0;  // the filter byte: none
+        std::uint8_t* packed = line + 1;
+        // A byte from its pixels at once, which the compiler vectorises;
+        // the last few pixels of the row one by one.
+        if (bits == 4) {
+            for (int i = 0; i < whole; ++i) packed[i] = static_cast<std::uint8_t>(in[2 * i] << 4 | in[2 * i + 1]);
+        } else if (bits == 2) {
+            for (int i = 0; i < whole; ++i)
+                packed[i] = static_cast<std::uint8_t>(in[4 * i] << 6 | in[4 * i + 1] << 4 | in[4 * i + 2] << 2 | in[4 * i + 3]);
+        } else {
+            for (int i = 0; i < whole; ++i) {
+                unsigned b = 0;
+                for (int k = 0; k < 8; ++k) b = b << 1 | in[8 * i + k];
+                packed[i] = static_cast<std::uint8_t>(b);
+            }
+        }
+        if (whole * perByte < band.width) {
+            packed[whole] = 0;
+            for (int x = whole * perByte; x < band.width; ++x)
+                packed[whole] |= static_cast<std::uint8_t>(in[x] << (8 - bits - (x % perByte) * bits));
+        }
     }
 }
 

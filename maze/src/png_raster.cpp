@@ -322,8 +322,7 @@ namespace {
 
 using Line = ShapedPngRaster::Line;
 
-// The rows of a tile of the shaped grid's strokes.
-constexpr int TileRows = 64;
+constexpr int TileRows = ShapedPngRaster::TileRows;
 
 // The steps of a wall's cover table, from its line to its reach.
 constexpr int CoverSteps = 1024;
@@ -400,9 +399,13 @@ void ForNear(const Line& l, double reach, int y0, int y1, int width, F&& f) {
         const double length = std::sqrt(length2);
         const double inverse = length2 > 0 ? 1 / length2 : 0;
         const double perRow = std::abs(dy) > 1e-9 ? 1 / dy : 0;
+        // Across a row, the strip within reach of the whole line is
+        // reach * length / |dy| either side of where the line crosses it;
+        // no centre outside it is within reach of the line.
+        const double strip = reach * length * std::abs(perRow);
         for (int y = y0; y < y1; ++y) {
             const double yc = y + 0.5;
-            double from = std::min(ax, bx), to = std::max(ax, bx);
+            double from = std::min(ax, bx) - reach, to = std::max(ax, bx) + reach;
             if (std::abs(dy) > 1e-9) {
                 double t0 = (yc - reach - ay) * perRow, t1 = (yc + reach - ay) * perRow;
                 if (t0 > t1) std::swap(t0, t1);
@@ -410,8 +413,11 @@ void ForNear(const Line& l, double reach, int y0, int y1, int width, F&& f) {
                 if (t0 > t1) continue;
                 from = ax + t0 * dx, to = ax + t1 * dx;
                 if (from > to) std::swap(from, to);
+                const double crossing = ax + (yc - ay) * perRow * dx;
+                from = std::max(from - reach, crossing - strip);
+                to = std::min(to + reach, crossing + strip);
             }
-            const auto [i0, i1] = columns(from - reach, to + reach);
+            const auto [i0, i1] = columns(from, to);
             const double py = yc - ay;
             // Where the pixel's centre falls along the line (t, 0 to 1
             // beside it) and across it, both linear in x.

@@ -151,9 +151,15 @@ private:
     double Scale() const { return static_cast<double>(dpi_) / ReferenceDpi; }
 
     int BandHeight(int asked) const {
-        const std::size_t pixels = dynamic_cast<const ShapedPngRaster*>(raster_.get()) ? ShapedBandPixels : BandPixels;
-        const int rows = asked > 0 ? asked
-                                   : static_cast<int>(std::max<std::size_t>(1, pixels / static_cast<std::size_t>(pixels_.width)));
+        const auto width = static_cast<std::size_t>(pixels_.width);
+        int rows = asked;
+        if (rows <= 0 && dynamic_cast<const ShapedPngRaster*>(raster_.get())) {
+            // Whole tiles of the raster's strokes.
+            constexpr auto tile = static_cast<std::size_t>(ShapedPngRaster::TileRows);
+            rows = static_cast<int>(tile * std::max<std::size_t>(1, ShapedBandPixels / (width * tile)));
+        } else if (rows <= 0) {
+            rows = static_cast<int>(std::max<std::size_t>(1, BandPixels / width));
+        }
         return std::min(rows, pixels_.height);
     }
 

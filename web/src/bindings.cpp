@@ -592,7 +592,7 @@ val RectValue(const maze::PageRect& r) {
 }
 
 // A slot's placement, with the arrows as the booklet draws them there
-// (marks(stretch): stretched where the cells are small).
+// (marksAt(stretch): stretched where the cells are small).
 template <class Marks>
 val PlacementValue(const maze::SlotPlacement& p, const Marks& marksAt) {
     val s = val::object();

@@ -454,6 +454,19 @@ void ForNear(const Line& l, double reach, int y0, int y1, int width, F&& f) {
             double px = x0 + 0.5 - cx;
             double r2 = px * px + dy * dy;
             double fromStart = Cross(ux, uy, px, dy), toEnd = Cross(px, dy, vx, vy);
+            // Both tests linear in x: a span beside the arc at both its
+            // ends is beside it throughout, its ends' distances not needed.
+            const double n = x1 - x0;
+            if (!Along && x0 <= x1 && fromStart >= 0 && fromStart - n * uy >= 0 && toEnd >= 0 && toEnd + n * vy >= 0) {
+                Near near;
+                near.beside = true;
+                for (int x = x0; x <= x1; ++x, r2 += 2 * px + 1, px += 1) {
+                    const double off = std::sqrt(r2) - radius;
+                    near.distance2 = off * off;
+                    f(x, y, near);
+                }
+                return;
+            }
             for (int x = x0; x <= x1; ++x, r2 += 2 * px + 1, px += 1, fromStart -= uy, toEnd += vy) {
                 // Beside the arc the distance to its circle, beyond its
                 // ends to the nearer end; both had, one kept, no branch.
@@ -624,22 +637,30 @@ void ShapedPngRaster::DrawWalls(const PngBand& band, const PngPalette& palette) 
     // a pixel keeps the most cover, each colour's level looked up too.
     const double reach = walls_.reach;
     const double perStep = CoverSteps / (reach * reach);
-    std::uint8_t colour[CoverSteps + 1];
+    // A step's colour and its level in one entry, had by one load.
+    std::uint16_t colour[CoverSteps + 1];
     std::uint8_t level[256] = {};
     for (int k = 0; k <= CoverSteps; ++k) {
         const double c = std::min(std::max(reach - std::sqrt(k / perStep), 0.0), 1.0);
         const int q = k == CoverSteps ? 0 : static_cast<int>(c * palette.levels + 0.5);
-        colour[k] = q == 0 ? std::uint8_t{PngBackground} : palette.OfCover(q);
-        level[colour[k]] = static_cast<std::uint8_t>(q);
+        const std::uint8_t index = q == 0 ? std::uint8_t{PngBackground} : palette.OfCover(q);
+        level[index] = static_cast<std::uint8_t>(q);
+        colour[k] = static_cast<std::uint16_t>(q << 8 | index);
     }
     std::uint8_t* const pixels = band.pixels;
     const int width = band.width, top = band.top;
     ForBand(walls_.first, walls_.index, walls_.lines, band, [&, pixels, width, top, perStep](const Line& l, int y0, int y1) {
         ForNear<false>(l, reach, y0, y1, width, [&, pixels, width, top, perStep](int x, int y, const Near& near) {
-            const int k = static_cast<int>(std::min(near.distance2 * perStep, static_cast<double>(CoverSteps)));
+            // The steps whole in 64 bits, which no distance within the
+            // image overflows, then the last: no branch either way.
+            const long long k =
+                std::min(static_cast<long long>(near.distance2 * perStep), static_cast<long long>(CoverSteps));
             std::uint8_t& out = pixels[static_cast<std::ptrdiff_t>(y - top) * width + x];
-            const std::uint8_t c = colour[k];
-            out = level[c] > level[out] ? c : out;
+            // Stored either way, the choice by a mask: whether a wall's
+            // pixel adds to the cover is too often unforeseen to branch on.
+            const unsigned c = colour[k], o = out;
+            const unsigned more = 0u - static_cast<unsigned>((c >> 8) > level[o]);
+            out = static_cast<std::uint8_t>((c & more) | (o & ~more));
         });
     });
 }

@@ -401,8 +401,11 @@ void ForNear(const Line& l, double reach, int y0, int y1, int width, F&& f) {
         const double perRow = std::abs(dy) > 1e-9 ? 1 / dy : 0;
         // Across a row, the strip within reach of the whole line is
         // reach * length / |dy| either side of where the line crosses it;
-        // no centre outside it is within reach of the line.
-        const double strip = reach * length * std::abs(perRow);
+        // no centre outside it is within reach of the line. Its edges
+        // left out: a centre there (beside a line across or upright on
+        // whole pixels, two in three of those its rows visit) has no cover.
+        constexpr double edge = 1e-6;
+        const double strip = (reach - edge) * length * std::abs(perRow);
         for (int y = y0; y < y1; ++y) {
             const double yc = y + 0.5;
             double from = std::min(ax, bx) - reach, to = std::max(ax, bx) + reach;
@@ -416,6 +419,8 @@ void ForNear(const Line& l, double reach, int y0, int y1, int width, F&& f) {
                 const double crossing = ax + (yc - ay) * perRow * dx;
                 from = std::max(from - reach, crossing - strip);
                 to = std::min(to + reach, crossing + strip);
+            } else if (std::abs(yc - ay) >= reach - edge) {
+                continue;
             }
             const auto [i0, i1] = columns(from, to);
             const double py = yc - ay;

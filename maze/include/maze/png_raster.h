@@ -137,6 +137,10 @@ class ShapedPngRaster final : public PngRaster {
 public:
     ShapedPngRaster(const MazePicture& picture, int dpi);
 
+    // The rows of a tile of strokes: a band of whole tiles from a tile's
+    // first row sets up each stroke it reaches once a tile.
+    static constexpr int TileRows = 64;
+
     PictureSize Pixels() const override { return pixels_; }
     int WallPixels() const { return wall_; }
     // Whether any wall is an arc.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <type_traits>
 
 #include "maze/grid.h"
 
@@ -146,27 +147,40 @@ public:
             // segment before, and on down the upright side where the run
             // ends; or a move to where a run starts, from the upright side's
             // foot where it stands. Both written, the pointer moved once.
-            for (std::uint32_t i = 0; i <= count; ++i) {
+            // A high point has no upright side below it: its form of the
+            // step leaves that out, the points alternating high and low.
+            const auto point = [&]<bool Low>(std::uint32_t i, std::bool_constant<Low>) {
                 // Over row 0 the padding's row, every side standing.
                 const int k = static_cast<int>(i) - static_cast<int>(upperOdd);
                 const unsigned cell = upper[k >> 1];
                 const std::uint32_t out = i < count ? ((cell >> (2 - (k & 1))) | (cell >> 3)) & 1u : 0u;
-                const std::uint32_t low = (i + parity) & 1u;
-                const std::uint32_t c = (i + 1 - odd) >> 1;
-                const unsigned west = row[static_cast<std::ptrdiff_t>(c) - 1];
-                std::uint32_t down = low & (west | west >> 3) & 1u;
-                down &= c == 0 ? noFirst : c == columns ? noLast : 1u;
-                const std::uint32_t j = base + low;
                 const std::uint32_t start = ~in & out & 1u;
-                const std::uint32_t fromFoot = start & down;
-                const std::uint32_t onDown = in & ~out & down;
-                q[0] = {i, fromFoot != 0 ? foot : j, start != 0 ? ChainPoint::Move : ChainPoint::Line};
-                q[1] = {i, onDown != 0 ? foot : j, ChainPoint::Line};
-                q += in + start + onDown + fromFoot;
-                a[0] = {i, j, ChainPoint::Move};
-                a[1] = {i, foot, ChainPoint::Line};
-                a += 2 * (down & ~(in ^ out) & 1u);
+                if constexpr (Low) {
+                    const std::uint32_t c = (i + 1 - odd) >> 1;
+                    const unsigned west = row[static_cast<std::ptrdiff_t>(c) - 1];
+                    std::uint32_t down = (west | west >> 3) & 1u;
+                    down &= c == 0 ? noFirst : c == columns ? noLast : 1u;
+                    const std::uint32_t j = base + 1;
+                    const std::uint32_t fromFoot = start & down;
+                    const std::uint32_t onDown = in & ~out & down;
+                    q[0] = {i, fromFoot != 0 ? foot : j, start != 0 ? ChainPoint::Move : ChainPoint::Line};
+                    q[1] = {i, onDown != 0 ? foot : j, ChainPoint::Line};
+                    q += in + start + onDown + fromFoot;
+                    a[0] = {i, j, ChainPoint::Move};
+                    a[1] = {i, foot, ChainPoint::Line};
+                    a += 2 * (down & ~(in ^ out) & 1u);
+                } else {
+                    q[0] = {i, base, start != 0 ? ChainPoint::Move : ChainPoint::Line};
+                    q += in + start;
+                }
                 in = out;
+            };
+            for (std::uint32_t i = 0; i <= count; ++i) {
+                if (((i + parity) & 1u) != 0) {
+                    point(i, std::true_type{});
+                } else {
+                    point(i, std::false_type{});
+                }
             }
             q = std::copy(alone.data(), a, q);
             batch.Commit(q);

@@ -500,17 +500,12 @@ maze::Paper BookletPaper(const Options& o) { return o.landscape ? maze::Landscap
 // page; the option named is the one the refusal is about.
 void CheckBookletSizes(const Options& o) {
     const maze::RunSettings settings = RunSettingsOf(o);
-    int rows = settings.height;
-    int columns = settings.width;
-    if (settings.shape != maze::Shape::Square) {
-        // A shaped picture as the square's of the cells that hold it: its
-        // outline a cell in from each side, as the square's is.
-        const maze::PictureSize size = maze::ShapedPictureSize(settings.shape, settings.width, settings.height);
-        columns = (size.width + maze::CellSize - 1) / maze::CellSize;
-        rows = (size.height + maze::CellSize - 1) / maze::CellSize;
-    }
-    const maze::BookletRefusal refusal = maze::RefuseBooklet(*settings.booklet, settings.answers, settings.marks, rows,
-                                                             columns, settings.style.wallWidth);
+    const maze::BookletRefusal refusal =
+        settings.shape == maze::Shape::Square
+            ? maze::RefuseBooklet(*settings.booklet, settings.answers, settings.marks, settings.height, settings.width,
+                                  settings.style.wallWidth)
+            : maze::RefuseShapedBooklet(*settings.booklet, settings.answers, settings.marks, settings.shape,
+                                        settings.width, settings.height, settings.style.wallWidth);
     if (!refusal) return;
     const char* option = refusal.setting == maze::BookletSetting::Cells   ? "--cell-mm"
                          : refusal.setting == maze::BookletSetting::Walls ? "--wall-mm"
@@ -649,9 +644,14 @@ void CheckCombinations(const Options& o) {
     if (o.paper) CheckBookletSizes(o);
     // A booklet scales every maze to its page.
     if (o.paper) return;
-    // The format's own reason and remedy.
-    if (const maze::Message why = o.format->refusal(o.height, o.width, FormatOptionsOf(o)))
-        throw UsageError(Text("--format %1$s: %2$s。%3$s", o.format->name, Text(why), Text(o.format->remedy)));
+    // The format's own reason and remedy; a shaped maze's by its picture.
+    const maze::Message why =
+        o.shape == maze::Shape::Square ? o.format->refusal(o.height, o.width, FormatOptionsOf(o))
+        : o.format->pictureRefusal
+            ? o.format->pictureRefusal(o.height, o.width, maze::ShapedPictureSize(o.shape, o.width, o.height),
+                                       FormatOptionsOf(o))
+            : maze::Message();
+    if (why) throw UsageError(Text("--format %1$s: %2$s。%3$s", o.format->name, Text(why), Text(o.format->remedy)));
 }
 
 // The words printed on a booklet's pages in the language of the messages,

@@ -41,11 +41,8 @@ struct Pages {
     SlotOptions options;
 };
 
-}  // namespace
-
-BookletRefusal RefuseBooklet(const BookletLayout& layout, bool answers, bool marks, int rows, int columns,
-                             int wallWidth) {
-    const std::string size = std::to_string(columns) + " × " + std::to_string(rows);
+// The booklet's pages as RefuseBooklet sizes their mazes.
+std::vector<Pages> PagesOf(const BookletLayout& layout, bool answers, bool marks) {
     std::vector<Pages> kinds{{layout.grid, false, {}}};
     if (answers) kinds.push_back({layout.answerGrid.value_or(layout.grid), true, {}});
     for (Pages& pages : kinds) {
@@ -53,6 +50,93 @@ BookletRefusal RefuseBooklet(const BookletLayout& layout, bool answers, bool mar
         pages.options.wallPoints = layout.wallPoints;
         pages.options.marks = marks;
     }
+    return kinds;
+}
+
+// A shaped maze's sides as asked, in the shape's words.
+Message ShapeSides(Shape shape, int width, int height) {
+    const std::vector<std::string> sides{std::to_string(width), std::to_string(height)};
+    switch (shape) {
+        case Shape::Hex: return Message("六角形 %1$s 列 × %2$s 行", sides);
+        case Shape::Triangle: return Message("三角形 %1$s 個 × %2$s 行", sides);
+        case Shape::Circle: return Message("輪 %2$s 本（内側の輪に %1$s 個）", sides);
+        case Shape::Square: break;
+    }
+    // Columns x rows, as the square's messages give them, in every language.
+    static constexpr const char* Sides = "%1$s × %2$s";
+    return Message(Sides, sides);
+}
+
+// The largest n from 3 to MaxCodeSide for which fits(n) holds, fits
+// holding for every n below one for which it holds; 0 for none.
+template <class Fits>
+int Most(const Fits& fits) {
+    constexpr int Least = 3;
+    if (!fits(Least)) return 0;
+    int low = Least;
+    int high = MaxCodeSide;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+}  // namespace
+
+BookletRefusal RefuseShapedBooklet(const BookletLayout& layout, bool answers, bool marks, Shape shape, int width,
+                                   int height, int wallWidth) {
+    std::vector<Pages> kinds = PagesOf(layout, answers, marks);
+    // The doorways face the same ways at every size of a shape.
+    const bool upright = marks && DoorwaysUpright(*MakeShapedGrid(shape, 3, 3));
+    for (Pages& pages : kinds) pages.options.marksUpright = upright;
+    const auto largestCells = [&](const Pages& pages, int w, int h) {
+        return LargestCellPoints(layout.paper, pages.grid, ShapedPictureSize(shape, w, h), wallWidth, pages.options) /
+               PointsPerMm;
+    };
+    const auto fits = [&](int w, int h) {
+        for (const Pages& pages : kinds)
+            if (largestCells(pages, w, h) < MinCellMm - 1e-9) return false;
+        return true;
+    };
+    // The width asked for where a maze of it fits at all, else the widest
+    // that does; then the most of the other side.
+    const auto largestMaze = [&] {
+        const int w = std::min(width, std::max(3, Most([&](int n) { return fits(n, 3); })));
+        return ShapeSides(shape, w, std::max(3, Most([&](int n) { return fits(w, n); })));
+    };
+    const double cellMm = layout.cellPoints / PointsPerMm;
+    const double wallMm = layout.wallPoints / PointsPerMm;
+    for (const Pages& pages : kinds) {
+        const double largest = largestCells(pages, width, height);
+        const Message where = PageWords(layout.paper, pages.grid, pages.answers);
+        if (layout.cellPoints > 0) {
+            if (cellMm > largest + 1e-9)
+                return {BookletSetting::Cells,
+                        Message("セルが %1$s の%3$sの迷路は %4$sに収まりません。収まる最大のセルは %2$s です",
+                                {MillimetreText(cellMm), MillimetreText(largest)},
+                                {ShapeSides(shape, width, height), where})};
+        } else if (largest < MinCellMm - 1e-9) {
+            return {BookletSetting::Pages,
+                    Message("%3$sでは%2$sの迷路のセルが %1$s になり、1 mm に足りません。このページでセルが 1 mm "
+                            "の最大の迷路は%4$sです",
+                            {MillimetreText(largest)}, {ShapeSides(shape, width, height), where, largestMaze()})};
+        }
+        const double cell = layout.cellPoints > 0 ? cellMm : largest;
+        if (layout.wallPoints > 0 && wallMm > cell / 2 + 1e-9)
+            return {BookletSetting::Walls, Message("%1$s の壁は %2$s のセルの半分より太く、通路をふさぎます",
+                                                      {MillimetreText(wallMm), MillimetreText(cell)})};
+    }
+    return {};
+}
+
+BookletRefusal RefuseBooklet(const BookletLayout& layout, bool answers, bool marks, int rows, int columns,
+                             int wallWidth) {
+    const std::string size = std::to_string(columns) + " × " + std::to_string(rows);
+    const std::vector<Pages> kinds = PagesOf(layout, answers, marks);
     // The largest maze with cells of 1 mm on every page of the booklet.
     const auto largestMaze = [&] {
         MazeSide side{MaxCodeSide, MaxCodeSide};

@@ -170,6 +170,12 @@ double LargestCellPoints(const Paper& paper, const SlotGrid& grid, int rows, int
                                 static_cast<double>(rows - 2) * CellSize, wallWidth, options);
 }
 
+double LargestCellPoints(const Paper& paper, const SlotGrid& grid, const PictureSize& picture, double wallWidth,
+                         const SlotOptions& options) {
+    return CellSize * FillScale(RoomOf(SlotRect(paper, grid, 0, options)), picture.width - 2.0 * CellSize,
+                                picture.height - 2.0 * CellSize, wallWidth, options);
+}
+
 MazeSide LargestMazeWithCells(const Paper& paper, const SlotGrid& grid, double cellPoints, double wallWidth,
                               const SlotOptions& options) {
     const Room room = RoomOf(SlotRect(paper, grid, 0, options));
@@ -195,6 +201,21 @@ SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, co
                           double wallWidth, const SlotOptions& options) {
     return PlaceOutlineInSlot(paper, grid, slot, picture.width - 2.0 * CellSize, picture.height - 2.0 * CellSize,
                               wallWidth, options);
+}
+
+bool DoorwaysUpright(const GridGeometry& shape) {
+    const auto upright = [](const Doorway& d) { return std::abs(d.direction.y) > std::abs(d.direction.x); };
+    return upright(shape.Entrance()) && upright(shape.Exit());
+}
+
+SlotPlacement PlaceShapeInSlot(const Paper& paper, const SlotGrid& grid, int slot, const GridGeometry& shape,
+                               double wallWidth, SlotOptions options) {
+    options.marksUpright = options.marks && DoorwaysUpright(shape);
+    SlotPlacement p = PlaceInSlot(paper, grid, slot, shape.Size(), wallWidth, options);
+    // No wider than a third of a corridor, which the square's floor can be.
+    p.answer = AnswerLineFor(p.wallUnits, shape.CorridorWidth(), options.answerStyle,
+                             std::min(p.answer.width, shape.CorridorWidth() / 3));
+    return p;
 }
 
 SlotPlacement PlaceOutlineInSlot(const Paper& paper, const SlotGrid& grid, int slot, double unitsWide,

@@ -488,24 +488,26 @@ struct UnitLattice {
     static double ArcStep(double radius) { return 2 * std::acos(std::max(-1.0, 1 - 0.25 / std::max(radius, 0.25))); }
 
     int Unit(double v) const { return static_cast<int>(std::lround(v * scale)); }
+    // The same for a point of the picture, never negative, without a call.
+    int PositiveUnit(double v) const { return static_cast<int>(v * scale + 0.5); }
     // The point's coordinates as a record holds them: x, then y.
     std::uint32_t Point(std::uint32_t i, std::uint32_t j) const {
         if (!polar) return (static_cast<std::uint32_t>(xs[i]) & 0xFFFFu) | static_cast<std::uint32_t>(ys[j]) << 16;
         return At(cos[i], sin[i], ys[j]);
     }
     std::uint32_t At(double c, double s, double radius) const {
-        const auto x = static_cast<std::uint32_t>(Unit(centre.x + radius * c));
-        const auto y = static_cast<std::uint32_t>(Unit(centre.y + radius * s));
+        const auto x = static_cast<std::uint32_t>(PositiveUnit(centre.x + radius * c));
+        const auto y = static_cast<std::uint32_t>(PositiveUnit(centre.y + radius * s));
         return (x & 0xFFFFu) | y << 16;
     }
-    // The straight runs an arc to the point is drawn in.
+    // The straight runs an arc to the point is drawn in, and its turn:
+    // clockwise the angle grows, less than half a circle.
     int Runs(const ChainPoint& from, const ChainPoint& to, double& turn) const {
-        turn = std::fmod(angles(to.i) - angles(from.i) + 4 * std::numbers::pi, 2 * std::numbers::pi);
-        if (to.kind == ChainPoint::Anticlockwise) turn -= 2 * std::numbers::pi;
-        if (std::fabs(turn) < 1e-12) turn = 0;
+        turn = xs[to.i] - xs[from.i];
+        if (to.kind == ChainPoint::Clockwise && turn < 0) turn += 2 * std::numbers::pi;
+        if (to.kind == ChainPoint::Anticlockwise && turn > 0) turn -= 2 * std::numbers::pi;
         return std::max(1, static_cast<int>(std::ceil(std::fabs(turn) / most[to.j])));
     }
-    double angles(std::uint32_t i) const { return std::atan2(sin[i], cos[i]); }
 
     bool polar;
     int scale;
@@ -527,7 +529,7 @@ void ForEachChainRecord(const UnitLattice& lattice, std::span<const ChainPoint> 
         if (point.kind >= ChainPoint::Clockwise) {
             double turn = 0;
             const int runs = lattice.Runs(points[k - 1], point, turn);
-            const double from = lattice.angles(points[k - 1].i);
+            const double from = lattice.xs[points[k - 1].i];
             for (int r = 1; r < runs; ++r) {
                 const double a = from + turn * r / runs;
                 to(META_LINETO, lattice.At(std::cos(a), std::sin(a), lattice.ys[point.j]));
@@ -545,7 +547,14 @@ struct ChainRecordCount : ChainSink {
             records += points.size();  // a record a point: no arcs
             return;
         }
-        ForEachChainRecord(lattice, points, [this](unsigned, std::uint32_t) { ++records; });
+        // A record a point, and one more for each of an arc's straight runs
+        // past its first.
+        records += points.size();
+        for (std::size_t k = 1; k < points.size(); ++k) {
+            if (points[k].kind < ChainPoint::Clockwise) continue;
+            double turn = 0;
+            records += static_cast<std::size_t>(lattice.Runs(points[k - 1], points[k], turn) - 1);
+        }
     }
     const UnitLattice& lattice;
     std::size_t records = 0;

@@ -20,6 +20,13 @@ PngColour FromBgr(std::uint32_t bgr, std::uint8_t alpha = 255) {
 // scan converter does.
 constexpr int MarkRows = 15;
 
+// Whether the picture's grid is of square cells (the full rectangle or a
+// mask), whose lines all fall on whole pixels.
+bool OfSquareCells(const MazePicture& picture) {
+    const auto* shaped = dynamic_cast<const ShapedMaze*>(picture.shape);
+    return !picture.shape || (shaped && shaped->Kind() == Shape::Square);
+}
+
 }  // namespace
 
 PngPalette PngPaletteOf(const MazePicture& picture, bool transparent) {
@@ -33,7 +40,7 @@ PngPalette PngPaletteOf(const MazePicture& picture, bool transparent) {
     if (picture.answer || picture.answerStrokes) colours.push_back(FromBgr(picture.style.answerColour));
     // A shaped grid's walls, which run at every angle, are smoothed as the
     // arrows are.
-    if (picture.marks || picture.shape) {
+    if (picture.marks || !OfSquareCells(picture)) {
         // Coverage 0 is the background and the last level the wall.
         palette.firstBlend = static_cast<int>(colours.size());
         palette.levels = PngPaletteLimit - palette.firstBlend + 1;
@@ -307,8 +314,7 @@ void SquarePngRaster::DrawAnswer(const PngBand& band) const {
 // ---------------------------------------------------------------- a shaped grid
 
 std::unique_ptr<PngRaster> MakePngRaster(const MazePicture& picture, int dpi) {
-    const auto* shaped = dynamic_cast<const ShapedMaze*>(picture.shape);
-    if (!picture.shape || (shaped && shaped->Kind() == Shape::Square)) return std::make_unique<SquarePngRaster>(picture, dpi);
+    if (OfSquareCells(picture)) return std::make_unique<SquarePngRaster>(picture, dpi);
     return std::make_unique<ShapedPngRaster>(picture, dpi);
 }
 
@@ -316,8 +322,7 @@ namespace {
 
 using Line = ShapedPngRaster::Line;
 
-// The rows of a tile of the shaped grid's strokes.
-constexpr int TileRows = 32;
+constexpr int TileRows = ShapedPngRaster::TileRows;
 
 // The steps of a wall's cover table, from its line to its reach.
 constexpr int CoverSteps = 1024;
@@ -394,9 +399,13 @@ void ForNear(const Line& l, double reach, int y0, int y1, int width, F&& f) {
         const double length = std::sqrt(length2);
         const double inverse = length2 > 0 ? 1 / length2 : 0;
         const double perRow = std::abs(dy) > 1e-9 ? 1 / dy : 0;
+        // Across a row, the strip within reach of the whole line is
+        // reach * length / |dy| either side of where the line crosses it;
+        // no centre outside it is within reach of the line.
+        const double strip = reach * length * std::abs(perRow);
         for (int y = y0; y < y1; ++y) {
             const double yc = y + 0.5;
-            double from = std::min(ax, bx), to = std::max(ax, bx);
+            double from = std::min(ax, bx) - reach, to = std::max(ax, bx) + reach;
             if (std::abs(dy) > 1e-9) {
                 double t0 = (yc - reach - ay) * perRow, t1 = (yc + reach - ay) * perRow;
                 if (t0 > t1) std::swap(t0, t1);
@@ -404,8 +413,11 @@ void ForNear(const Line& l, double reach, int y0, int y1, int width, F&& f) {
                 if (t0 > t1) continue;
                 from = ax + t0 * dx, to = ax + t1 * dx;
                 if (from > to) std::swap(from, to);
+                const double crossing = ax + (yc - ay) * perRow * dx;
+                from = std::max(from - reach, crossing - strip);
+                to = std::min(to + reach, crossing + strip);
             }
-            const auto [i0, i1] = columns(from - reach, to + reach);
+            const auto [i0, i1] = columns(from, to);
             const double py = yc - ay;
             // Where the pixel's centre falls along the line (t, 0 to 1
             // beside it) and across it, both linear in x.
@@ -548,6 +560,7 @@ ShapedPngRaster::ShapedPngRaster(const MazePicture& picture, int dpi)
     collect.lines = &walls_.lines;
     collect.scale = scale;
     shape.Walls(collect);
+    curved_ = std::any_of(walls_.lines.begin(), walls_.lines.end(), [](const Line& l) { return l.arc; });
     walls_.reach = wall_ / 2.0 + 0.5;
     List(walls_);
 
@@ -605,40 +618,30 @@ void ShapedPngRaster::Draw(const PngBand& band, std::span<const PngMarkCover> ma
 // any wall's at each), then as the palette's indices.
 void ShapedPngRaster::DrawWalls(const PngBand& band, const PngPalette& palette) const {
     // Full cover within half the width less half a pixel, none beyond
-    // half a pixel more (the reach), a level rounded between; no branch a
-    // pixel here either.
-    // The level is looked up by the square of the distance, in steps of
-    // CoverSteps to the reach's square, so that no pixel takes a root.
+    // half a pixel more (the reach), a level rounded between. The colour
+    // is looked up by the square of the distance, in CoverSteps steps to
+    // the reach's square, so that no pixel takes a root; where walls meet,
+    // a pixel keeps the most cover, each colour's level looked up too.
     const double reach = walls_.reach;
     const double perStep = CoverSteps / (reach * reach);
-    std::uint8_t cover[CoverSteps + 1];
+    std::uint8_t colour[CoverSteps + 1];
+    std::uint8_t level[256] = {};
     for (int k = 0; k <= CoverSteps; ++k) {
         const double c = std::min(std::max(reach - std::sqrt(k / perStep), 0.0), 1.0);
-        cover[k] = static_cast<std::uint8_t>(c * palette.levels + 0.5);
+        const int q = k == CoverSteps ? 0 : static_cast<int>(c * palette.levels + 0.5);
+        colour[k] = q == 0 ? std::uint8_t{PngBackground} : palette.OfCover(q);
+        level[colour[k]] = static_cast<std::uint8_t>(q);
     }
-    cover[CoverSteps] = 0;
     std::uint8_t* const pixels = band.pixels;
     const int width = band.width, top = band.top;
     ForBand(walls_.first, walls_.index, walls_.lines, band, [&, pixels, width, top, perStep](const Line& l, int y0, int y1) {
         ForNear<false>(l, reach, y0, y1, width, [&, pixels, width, top, perStep](int x, int y, const Near& near) {
             const int k = static_cast<int>(std::min(near.distance2 * perStep, static_cast<double>(CoverSteps)));
             std::uint8_t& out = pixels[static_cast<std::ptrdiff_t>(y - top) * width + x];
-            out = std::max(out, cover[k]);
+            const std::uint8_t c = colour[k];
+            out = level[c] > level[out] ? c : out;
         });
     });
-    std::uint8_t index[256] = {};
-    for (int q = 1; q <= palette.levels; ++q) index[q] = palette.OfCover(q);
-    // Most of the band is background: eight pixels at a time passed over.
-    const std::size_t n = static_cast<std::size_t>(band.width) * static_cast<std::size_t>(band.rows);
-    std::uint8_t* const p = band.pixels;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t eight = 0;
-        std::memcpy(&eight, p + i, 8);
-        if (eight == 0) continue;
-        for (std::size_t j = i; j < i + 8; ++j) p[j] = index[p[j]];
-    }
-    for (; i < n; ++i) p[i] = index[p[i]];
 }
 
 void ShapedPngRaster::DrawAnswer(const PngBand& band) const {
@@ -669,12 +672,31 @@ std::size_t PngScanlineBytes(int width, int bits) {
 void PackPngScanlines(const PngBand& band, int bits, std::uint8_t* out) {
     const std::size_t bytes = PngScanlineBytes(band.width, bits);
     const int perByte = 8 / bits;
+    const int whole = band.width / perByte;  // the bytes of a row that take perByte pixels
     for (int y = 0; y < band.rows; ++y) {
         const std::uint8_t* in = band.pixels + static_cast<std::ptrdiff_t>(y) * band.width;
         std::uint8_t* line = out + static_cast<std::ptrdiff_t>(y) * static_cast<std::ptrdiff_t>(bytes);
-        std::memset(line, 0, bytes);  // the filter byte: none
-        for (int x = 0; x < band.width; ++x)
-            line[1 + x / perByte] |= static_cast<std::uint8_t>(in[x] << (8 - bits - (x % perByte) * bits));
+        line[0] = 0;  // the filter byte: none
+        std::uint8_t* packed = line + 1;
+        // A byte from its pixels at once, which the compiler vectorises;
+        // the last few pixels of the row one by one.
+        if (bits == 4) {
+            for (int i = 0; i < whole; ++i) packed[i] = static_cast<std::uint8_t>(in[2 * i] << 4 | in[2 * i + 1]);
+        } else if (bits == 2) {
+            for (int i = 0; i < whole; ++i)
+                packed[i] = static_cast<std::uint8_t>(in[4 * i] << 6 | in[4 * i + 1] << 4 | in[4 * i + 2] << 2 | in[4 * i + 3]);
+        } else {
+            for (int i = 0; i < whole; ++i) {
+                unsigned b = 0;
+                for (int k = 0; k < 8; ++k) b = b << 1 | in[8 * i + k];
+                packed[i] = static_cast<std::uint8_t>(b);
+            }
+        }
+        if (whole * perByte < band.width) {
+            packed[whole] = 0;
+            for (int x = whole * perByte; x < band.width; ++x)
+                packed[whole] |= static_cast<std::uint8_t>(in[x] << (8 - bits - (x % perByte) * bits));
+        }
     }
 }
 

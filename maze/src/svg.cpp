@@ -425,12 +425,117 @@ inline char* PutText(char* p, const DecimalText& t) {
     return p + t.length;
 }
 
+// The text of a step of 0 to 99.99 units, given in hundredths ("7.79",
+// "4.5", "9"), in one 8-byte field as CoordinateText's.
+struct StepText {
+    char text[7] = {};
+    std::uint8_t length = 0;
+};
+
+constexpr int StepCount = 10000;
+
+const std::vector<StepText>& StepTexts() {
+    static const std::vector<StepText> texts = [] {
+        std::vector<StepText> all(StepCount);
+        for (std::size_t h = 0; h < all.size(); ++h)
+            all[h].length = static_cast<std::uint8_t>(PutDecimal(all[h].text, static_cast<double>(h) / 100) - all[h].text);
+        return all;
+    }();
+    return texts;
+}
+
 // The longest text of one point of a chain, with the slack of the last
 // copy's field: an arc's "A", its radius twice, its flags, and the point.
 constexpr std::size_t LongestChainPoint = 64;
 // A run of a chain's points written with one check of the room left.
 constexpr std::size_t ChainRun = 256;
 constexpr std::size_t ChainRunBytes = ChainRun * LongestChainPoint;
+
+// Where a path stands, in hundredths of a unit from the points' rounded
+// places, and its last command's letter; it writes the steps to the next
+// points: "v" or "h" where a step is upright or across, else "l" and both,
+// the letter left out where the step before had it, the space before a
+// minus too. No rounding adds up along a chain.
+struct PathPen {
+    int x = 0;
+    int y = 0;
+    char letter = 'M';
+    const StepText* steps = StepTexts().data();
+
+    void MovedTo(int toX, int toY) {
+        x = toX;
+        y = toY;
+        letter = 'M';
+    }
+
+    char* MoveTo(char* p, int toX, int toY) {
+        *p++ = 'M';
+        p = Put(p, toX);
+        *p++ = ' ';
+        p = Put(p, toY);
+        MovedTo(toX, toY);
+        return p;
+    }
+
+    [[gnu::always_inline]] char* Step(char* p, int toX, int toY) {
+        if (toX == x) {
+            *p++ = 'v';
+            p = Put(p, toY - y);
+            letter = 'v';
+        } else if (toY == y) {
+            *p++ = 'h';
+            p = Put(p, toX - x);
+            letter = 'h';
+        } else if (letter != 'l') {
+            *p++ = 'l';
+            letter = 'l';
+            p = Put(p, toX - x);
+            if (toY >= y) *p++ = ' ';
+            p = Put(p, toY - y);
+        } else {
+            p = Pair(p, toX - x, toY - y);
+        }
+        x = toX;
+        y = toY;
+        return p;
+    }
+
+    // An arc's step, its "a r r 0 0 1" already written.
+    char* Arc(char* p, int toX, int toY) {
+        p = Pair(p, toX - x, toY - y);
+        x = toX;
+        y = toY;
+        letter = 'a';
+        return p;
+    }
+
+    // Two numbers after others, each with a space before it unless it is
+    // negative.
+    [[gnu::always_inline]] char* Pair(char* p, int dx, int dy) const {
+        if (dx >= 0) *p++ = ' ';
+        p = Put(p, dx);
+        if (dy >= 0) *p++ = ' ';
+        return Put(p, dy);
+    }
+
+    // A number of hundredths: short ones looked up, most of the path's.
+    [[gnu::always_inline]] char* Put(char* p, int hundredths) const {
+        if (hundredths < 0) {
+            *p++ = '-';
+            hundredths = -hundredths;
+        }
+        if (hundredths < StepCount) {
+            const StepText& t = steps[hundredths];
+            std::memcpy(p, &t, sizeof t);  // the whole field; only its characters count
+            return p + t.length;
+        }
+        // The whole units, then the hundredths as PutDecimal has them.
+        p = std::to_chars(p, p + 12, hundredths / 100).ptr;
+        const StepText& rest = steps[hundredths % 100];
+        std::memcpy(p, rest.text + 1, 4);  // "0.25" less its "0": ".25"; "0" less it: nothing
+        return p + rest.length - 1;
+    }
+};
 
 // Writes a grid's chains of walls into the buffer as path commands: each
 // chain a move, then its points (a line's point after a move or a line
@@ -451,17 +556,23 @@ public:
                 sin_.push_back(std::sin(angle));
             }
             for (const double radius : lattice_.ys) {
-                std::string text = "A";
+                std::string text = "a";
                 char number[32];
                 text.append(number, PutDecimal(number, radius));
                 text += ' ';
                 text.append(number, PutDecimal(number, radius));
-                arcs_[0].push_back(text + " 0 0 0 ");
-                arcs_[1].push_back(text + " 0 0 1 ");
+                arcs_[0].push_back(text + " 0 0 0");
+                arcs_[1].push_back(text + " 0 0 1");
             }
         } else {
-            for (const double x : lattice_.xs) xs_.push_back(MakeDecimalText(x, false));
-            for (const double y : lattice_.ys) ys_.push_back(MakeDecimalText(y, true));
+            for (const double x : lattice_.xs) {
+                xs_.push_back(MakeDecimalText(x, false));
+                xh_.push_back(static_cast<int>(std::llround(x * 100)));
+            }
+            for (const double y : lattice_.ys) {
+                ys_.push_back(MakeDecimalText(y, true));
+                yh_.push_back(static_cast<int>(std::llround(y * 100)));
+            }
         }
     }
 
@@ -503,44 +614,68 @@ private:
         if (static_cast<std::size_t>(end_ - p_) < bytes) flush_();
     }
 
-    char* PutLattice(char* p, std::span<const ChainPoint> run) const {
+    // On rows and columns a chain's move is absolute, each point after it
+    // a step from the one before (PathPen). The pen and the tables are
+    // held in locals while the run is written: a character stored through
+    // p could be any of the members, which would be read again after each.
+    char* PutLattice(char* p, std::span<const ChainPoint> run) {
+        PathPen pen = pen_;
+        const DecimalText* const xs = xs_.data();
+        const DecimalText* const ys = ys_.data();
+        const int* const xh = xh_.data();
+        const int* const yh = yh_.data();
         for (const ChainPoint& point : run) {
-            // A line's point follows a move or a line without its letter.
-            *p++ = point.kind == ChainPoint::Move ? 'M' : ' ';
-            p = PutText(p, xs_[point.i]);
-            p = PutText(p, ys_[point.j]);
+            if (point.kind == ChainPoint::Move) {
+                *p++ = 'M';
+                p = PutText(p, xs[point.i]);
+                p = PutText(p, ys[point.j]);
+                pen.MovedTo(xh[point.i], yh[point.j]);
+            } else {
+                p = pen.Step(p, xh[point.i], yh[point.j]);
+            }
         }
+        pen_ = pen;
         return p;
     }
 
+    // A coordinate in hundredths of a unit, rounded; no coordinate is
+    // negative.
+    static int Hundredths(double value) { return static_cast<int>(value * 100 + 0.5); }
+
+    // On a polar lattice the same: a move absolute, then steps, an arc's
+    // "a r r 0 0 1" with its step.
     char* PutPolar(char* p, std::span<const ChainPoint> run) {
+        PathPen pen = pen_;
+        const double* const radii = lattice_.ys.data();
+        const double* const cos = cos_.data();
+        const double* const sin = sin_.data();
+        const PicturePoint centre = lattice_.centre;
         for (const ChainPoint& point : run) {
+            const double radius = radii[point.j];
+            const int x = Hundredths(centre.x + radius * cos[point.i]);
+            const int y = Hundredths(centre.y + radius * sin[point.i]);
             switch (point.kind) {
-                case ChainPoint::Move: *p++ = 'M'; break;
-                case ChainPoint::Line: *p++ = afterArc_ ? 'L' : ' '; break;
+                case ChainPoint::Move: p = pen.MoveTo(p, x, y); break;
+                case ChainPoint::Line: p = pen.Step(p, x, y); break;
                 default: {
                     const std::string& arc = arcs_[point.kind == ChainPoint::Clockwise ? 1 : 0][point.j];
                     std::memcpy(p, arc.data(), arc.size());
-                    p += arc.size();
+                    p = pen.Arc(p + arc.size(), x, y);
                 }
             }
-            afterArc_ = point.kind >= ChainPoint::Clockwise;
-            p = PutPolarPoint(p, point);
         }
+        pen_ = pen;
         return p;
     }
 
-    char* PutPolarPoint(char* p, const ChainPoint& point) const {
-        const double radius = lattice_.ys[point.j];
-        p = PutDecimal(p, lattice_.centre.x + radius * cos_[point.i]);
-        *p++ = ' ';
-        return PutDecimal(p, lattice_.centre.y + radius * sin_[point.i]);
-    }
-
     char* Move(char* p, const ChainPoint& point) {
+        if (lattice_.polar) {
+            const double radius = lattice_.ys[point.j];
+            return pen_.MoveTo(p, Hundredths(lattice_.centre.x + radius * cos_[point.i]),
+                               Hundredths(lattice_.centre.y + radius * sin_[point.i]));
+        }
         *p++ = 'M';
-        afterArc_ = false;
-        if (lattice_.polar) return PutPolarPoint(p, point);
+        pen_.MovedTo(xh_[point.i], yh_[point.j]);
         p = PutText(p, xs_[point.i]);
         return PutText(p, ys_[point.j]);
     }
@@ -551,11 +686,12 @@ private:
     char* end_;
     const std::function<void()>& flush_;
     std::vector<DecimalText> xs_, ys_;
+    std::vector<int> xh_, yh_;  // in hundredths, rounded
+    PathPen pen_;
     std::vector<double> cos_, sin_;
-    std::vector<std::string> arcs_[2];  // by j: "A r r 0 0 0 " anticlockwise, then clockwise
+    std::vector<std::string> arcs_[2];  // by j: "a r r 0 0 0" anticlockwise, then clockwise
     std::size_t inPath_ = 0;
     bool open_ = false;
-    bool afterArc_ = false;
     ChainPoint at_{};
 };
 

@@ -372,6 +372,66 @@ TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
 }
 
 // The options as the run takes them.
+// A shaped maze's picture beyond its format's limits is refused before
+// anything is written, in the square's words, the maze named by the sides
+// asked for; so is a booklet whose pages cannot hold it. The square's limits
+// on those sides do not apply: a picture within its own is made.
+TEST(OptionsTest, ShapedPicturesBeyondTheirLimitsAreUsageErrors) {
+    const UsageCase cases[] = {
+        {{"--shape", "hex", "--width", "1500", "--height", "1000", "--format", "png"},
+         "--format png: 1500 × 1000 の迷路は 96 dpi で 23421 × 13535 画素になり、1 辺 32767 画素、全部で 100000000 "
+         "画素の上限を超えます。--dpi か大きさを小さくしてください",
+         "--format png: a 1500 × 1000 maze at 96 dpi is 23421 × 13535 pixels, beyond the limit of 32767 pixels a side "
+         "and 100000000 in all; lower --dpi or the size"},
+        {{"--shape", "circle", "--width", "10", "--height", "1000", "--format", "png", "--dpi", "300"},
+         "--format png: 10 × 1000 の迷路は 300 dpi で 93947 × 93947 画素になり、1 辺 32767 画素、全部で 100000000 "
+         "画素の上限を超えます。--dpi か大きさを小さくしてください",
+         "--format png: a 10 × 1000 maze at 300 dpi is 93947 × 93947 pixels, beyond the limit of 32767 pixels a side "
+         "and 100000000 in all; lower --dpi or the size"},
+        {{"--shape", "triangle", "--width", "2184", "--height", "10", "--format", "png", "--dpi", "170"},
+         "--format png: 2184 × 10 の迷路は 170 dpi で 34877 × 330 画素になり、1 辺 32767 画素、全部で 100000000 "
+         "画素の上限を超えます。--dpi か大きさを小さくしてください",
+         "--format png: a 2184 × 10 maze at 170 dpi is 34877 × 330 pixels, beyond the limit of 32767 pixels a side "
+         "and 100000000 in all; lower --dpi or the size"},
+        {{"--shape", "hex", "--width", "1300", "--height", "1000", "--format", "pdf"},
+         "--format pdf: 1300 × 1000 の迷路のページは 1 辺が 14400 ポイント（200 インチ）を超えます。大きさを小さくするか、"
+         "--paper で印刷してください",
+         "--format pdf: the page of a 1300 × 1000 maze would be more than 14400 points (200 inches) a side; lower the "
+         "size or print it with --paper"},
+        {{"--shape", "circle", "--width", "10", "--height", "700", "--format", "pdf"},
+         "--format pdf: 10 × 700 の迷路のページは 1 辺が 14400 ポイント（200 インチ）を超えます。大きさを小さくするか、"
+         "--paper で印刷してください",
+         "--format pdf: the page of a 10 × 700 maze would be more than 14400 points (200 inches) a side; lower the "
+         "size or print it with --paper"},
+        {{"--shape", "hex", "--width", "200", "--height", "200", "--paper", "a4"},
+         "--paper: a4（1 ページ 1 個）では六角形 200 列 × 200 行の迷路のセルが 0.86 mm になり、1 mm に足りません。このページで"
+         "セルが 1 mm の最大の迷路は六角形 172 列 × 289 行です",
+         "--paper: the cells of a maze of 200 columns × 200 rows of hexagons on a4 at 1 a page would be 0.86 mm, less "
+         "than 1 mm; the largest maze with cells of 1 mm on these pages has 172 columns × 289 rows of hexagons"},
+        {{"--shape", "circle", "--width", "12", "--height", "30", "--paper", "a4", "--cell-mm", "10"},
+         "--cell-mm: セルが 10 mm の輪 30 本（内側の輪に 12 個）の迷路は a4（1 ページ 1 個）に収まりません。収まる最大の"
+         "セルは 2.86 mm です",
+         "--cell-mm: a maze of 30 rings (12 cells in the innermost) with cells of 10 mm does not fit a4 at 1 a page; the "
+         "largest cells that fit are 2.86 mm"},
+    };
+    for (const UsageCase& c : cases) {
+        std::string label;
+        for (const auto& a : c.args) label += a + " ";
+        SCOPED_TRACE(label);
+        for (const auto& [language, text] : {std::pair{"ja", c.ja}, std::pair{"en", c.en}}) {
+            SCOPED_TRACE(language);
+            const InLanguage in(language);
+            EXPECT_EQ(UsageErrorOf(c.args), text);
+        }
+    }
+    // Within their own limits, where the square's of the same sides are not.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--shape", "hex", "--width", "100", "--height", "2184", "--format", "png", "--dpi", "97"},
+          std::vector<std::string>{"--shape", "hex", "--width", "1000", "--height", "1100", "--format", "pdf"}}) {
+        EXPECT_NO_THROW(Parse(args)) << args[1];
+    }
+}
+
 TEST(OptionsTest, OptionsMakeTheRunsSettings) {
     const maze::RunSettings defaults = mazegen::RunSettingsOf(Parse({}));
     EXPECT_EQ(defaults.width, 10);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "maze/booklet_fit.h"
 #include "maze/booklet_layout.h"
@@ -80,6 +81,81 @@ TEST(BookletFitTest, LargestMazeNamedFitsAndOneMoreDoesNot) {
     EXPECT_FALSE(maze::RefuseBooklet(layout, true, true, rows, columns, 1));
     EXPECT_TRUE(maze::RefuseBooklet(layout, true, true, rows, columns + 1, 1));
     EXPECT_TRUE(maze::RefuseBooklet(layout, true, true, rows + 1, columns, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// The numbers of a text, in order.
+std::vector<int> NumbersOf(const std::string& text) {
+    std::vector<int> numbers;
+    for (std::size_t at = 0; at < text.size();) {
+        if (text[at] < '0' || text[at] > '9') {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        numbers.push_back(std::stoi(text.substr(at, end - at)));
+        at = end;
+    }
+    return numbers;
+}
+
+// A shaped maze's refusal names the sides asked for in the shape's words,
+// and the largest maze it names fits while one more of its second side does
+// not, its first side the one asked for where that fits at all.
+TEST(BookletFitTest, ShapedRefusalsNameTheSidesAskedFor) {
+    BookletLayout cells = On("a4", 1);
+    cells.cellPoints = 30 * PointsPerMm;
+    BookletLayout six = On("b5", 6);
+    six.answerGrid = maze::FindAnswerSlotGrid(9);
+    const struct {
+        BookletLayout layout;
+        maze::Shape shape;
+        int width, height;
+        bool marks;
+        BookletSetting setting;
+        std::string reason;
+        int largestWidth;  // of the largest maze named, 0 for none
+    } cases[] = {
+        {On("a4", 1), maze::Shape::Hex, 200, 200, false, BookletSetting::Pages,
+         "a4（1 ページ 1 個）では六角形 200 列 × 200 行の迷路のセルが 0.86 mm になり、1 mm に足りません。このページでセルが "
+         "1 mm の最大の迷路は六角形 172 列 × 289 行です",
+         172},
+        {On("a4", 1), maze::Shape::Circle, 8, 200, false, BookletSetting::Pages,
+         "a4（1 ページ 1 個）では輪 200 本（内側の輪に 8 個）の迷路のセルが 0.44 mm になり、1 mm に足りません。このページでセルが "
+         "1 mm の最大の迷路は輪 88 本（内側の輪に 8 個）です",
+         8},
+        {six, maze::Shape::Triangle, 60, 100, true, BookletSetting::Pages, "", 60},
+        {cells, maze::Shape::Hex, 20, 20, false, BookletSetting::Cells,
+         "セルが 30 mm の六角形 20 列 × 20 行の迷路は a4（1 ページ 1 個）に収まりません。収まる最大のセルは 8.41 mm です", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(maze::ShapeName(c.shape)) + " " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        const bool answers = c.layout.answerGrid.has_value();
+        const maze::BookletRefusal refusal =
+            maze::RefuseShapedBooklet(c.layout, answers, c.marks, c.shape, c.width, c.height, 1);
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal.setting, c.setting);
+        const std::string text = refusal.reason.Text();
+        if (!c.reason.empty()) {
+            EXPECT_EQ(text, c.reason);
+        }
+        if (c.largestWidth == 0) continue;
+        const std::string lead = "最大の迷路は";
+        ASSERT_NE(text.find(lead), std::string::npos) << text;
+        const std::vector<int> named = NumbersOf(text.substr(text.find(lead)));
+        ASSERT_EQ(named.size(), 2u) << text;
+        // The circle's words give the rings first.
+        const int width = c.shape == maze::Shape::Circle ? named[1] : named[0];
+        const int height = c.shape == maze::Shape::Circle ? named[0] : named[1];
+        EXPECT_EQ(width, c.largestWidth);
+        EXPECT_FALSE(maze::RefuseShapedBooklet(c.layout, answers, c.marks, c.shape, width, height, 1));
+        EXPECT_TRUE(maze::RefuseShapedBooklet(c.layout, answers, c.marks, c.shape, width, height + 1, 1));
+    }
+    EXPECT_FALSE(maze::RefuseShapedBooklet(On("a4", 4), true, true, maze::Shape::Circle, 12, 20, 1));
 }
 
 }  // namespace

@@ -323,4 +323,37 @@ TEST(RandomTest, BelowGivesEveryValueOfItsRangeAlike) {
     }
 }
 
+// Kruskal's order on grids of three walls a cell: each index below the
+// bounds once, the bounds covering the indices asked for with less than a
+// row of the low part to spare, and another draw another order.
+TEST(ShuffleTest, EveryIndexOnceAndTheDrawsDecideTheOrder) {
+    for (const std::uint64_t n : {1ull, 2ull, 81ull, 1000ull, 30011ull}) {
+        SCOPED_TRACE(n);
+        const maze::carve::Shuffle::Bounds b = maze::carve::Shuffle::BoundsFor(n);
+        const std::uint64_t all = static_cast<std::uint64_t>(b.high) * b.low;
+        EXPECT_GE(all, n);
+        EXPECT_LT(all - n, b.low);
+        std::vector<std::uint32_t> tables(maze::carve::Shuffle::TableEntries(b));
+        TRandom random(11);
+        const maze::carve::Shuffle one(b, random, tables.data());
+        std::vector<std::uint64_t> order;
+        std::vector<bool> seen(all, false);
+        for (std::uint32_t high = 0; high < b.high; ++high)
+            for (std::uint32_t low = 0; low < b.low; ++low) {
+                const std::uint64_t w = one(high, low);
+                ASSERT_LT(w, all);
+                EXPECT_FALSE(seen[w]) << w;
+                seen[w] = true;
+                order.push_back(w);
+            }
+        if (n < 81) continue;
+        std::vector<std::uint32_t> otherTables(tables.size());
+        const maze::carve::Shuffle two(b, random, otherTables.data());
+        std::size_t same = 0;
+        for (std::uint32_t high = 0; high < b.high; ++high)
+            for (std::uint32_t low = 0; low < b.low; ++low) same += two(high, low) == order[high * b.low + low];
+        EXPECT_LT(same, all / 10);
+    }
+}
+
 }  // namespace

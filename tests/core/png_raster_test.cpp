@@ -12,6 +12,7 @@
 #include "maze/answer_path.h"
 #include "maze/drawing.h"
 #include "maze/grids/shaped_maze.h"
+#include "maze/grids/square_mask.h"
 #include "maze/png_raster.h"
 #include "random_maze.h"
 
@@ -221,6 +222,38 @@ TEST(PngRasterTest, PaletteOfTheColoursDrawn) {
                 EXPECT_NEAR(half.r, (0x99 + 255) / 2, 12);
             }
         }
+    }
+}
+
+// A mask's lines fall on whole pixels as the rectangle's: its picture has
+// no blends to hold, its palette the walls' and the answer's colours alone
+// (1 or 2 bits), where a grid of hexagons smooths its walls in 4 bits.
+TEST(PngRasterTest, AMaskOnWholePixelsInItsFewColours) {
+    maze::CellMask mask{6, 4, {1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 0}};
+    maze::JoinMaskPieces(mask);
+    const auto masked = maze::MakeMaskedMaze(mask);
+    maze::TRandom random(3);
+    masked->Carve(maze::Carving{}, random);
+    const auto hex = maze::MakeShapedMaze(maze::Shape::Hex, 6, 4, maze::Carving{}, random);
+    for (const bool withAnswer : {false, true}) {
+        SCOPED_TRACE(withAnswer);
+        const std::vector<maze::Stroke> answer = masked->AnswerStrokes(maze::FindShapedAnswer(*masked));
+        const maze::TMaze none;
+        maze::MazePicture picture{none, {}, nullptr, {}};
+        picture.shape = masked.get();
+        picture.answerStrokes = withAnswer ? &answer : nullptr;
+        const maze::PngPalette palette = maze::PngPaletteOf(picture, false);
+        EXPECT_EQ(palette.colours.size(), withAnswer ? 3u : 2u);
+        EXPECT_EQ(palette.bits, withAnswer ? 2 : 1);
+        const auto raster = maze::MakePngRaster(picture, 137);
+        ASSERT_NE(dynamic_cast<const maze::SquarePngRaster*>(raster.get()), nullptr);
+        const maze::PictureSize size = raster->Pixels();
+        std::vector<std::uint8_t> image(static_cast<std::size_t>(size.width * size.height));
+        raster->Draw({image.data(), size.width, 0, size.height}, {}, palette);
+        EXPECT_LT(static_cast<std::size_t>(*std::max_element(image.begin(), image.end())), palette.colours.size());
+        picture.shape = hex.get();
+        picture.answerStrokes = nullptr;
+        EXPECT_EQ(maze::PngPaletteOf(picture, false).bits, 4);
     }
 }
 

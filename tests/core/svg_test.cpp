@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <set>
+#include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "maze/drawing.h"
 #include "maze/errors.h"
 #include "maze/grid.h"
+#include "maze/grids/shaped_maze.h"
 #include "maze/random.h"
 #include "maze/save_file.h"
 #include "maze/sink.h"
@@ -360,6 +364,104 @@ TEST(SvgTest, MazeBeyondTheLargestSideIsTooLarge) {
     const std::string svg = EncodeSvg(MazePicture{widest, {}, nullptr, At96Dpi});
     EXPECT_NE(svg.find("L32745 30"), std::string::npos) << "the bottom wall to the last column's far side";
     EXPECT_FALSE(maze::SvgRefusal(2184, 2184));
+}
+
+// The points a shaped picture's walls' path reaches, in order: each move's
+// and each step's end (M absolute; l, v, h, a relative), a move to where
+// the path already stands (a path that goes on from the one before) left
+// out.
+testing::AssertionResult PathPoints(const std::string& d, std::vector<PicturePoint>& points) {
+    std::size_t at = 0;
+    char command = 0;
+    PicturePoint current;
+    const auto number = [&](double& value) {
+        std::size_t used = 0;
+        if (at >= d.size()) return false;
+        value = std::stod(d.substr(at, 32), &used);
+        at += used;
+        while (at < d.size() && d[at] == ' ') ++at;
+        return used != 0;
+    };
+    while (at < d.size()) {
+        if (std::isalpha(static_cast<unsigned char>(d[at]))) command = d[at++];
+        double x = 0, y = 0, r = 0, flag = 0;
+        switch (command) {
+            case 'M':
+                if (!number(x) || !number(y)) return testing::AssertionFailure() << "move at " << at;
+                current = {x, y};
+                if (!points.empty() && std::abs(x - points.back().x) < 1e-9 && std::abs(y - points.back().y) < 1e-9)
+                    continue;
+                break;
+            case 'l':
+                if (!number(x) || !number(y)) return testing::AssertionFailure() << "line at " << at;
+                current = {current.x + x, current.y + y};
+                break;
+            case 'v':
+                if (!number(y)) return testing::AssertionFailure() << "v at " << at;
+                current.y += y;
+                break;
+            case 'h':
+                if (!number(x)) return testing::AssertionFailure() << "h at " << at;
+                current.x += x;
+                break;
+            case 'a':
+                if (!number(r) || !number(r) || !number(flag) || !number(flag) || !number(flag) || !number(x) ||
+                    !number(y))
+                    return testing::AssertionFailure() << "arc at " << at;
+                current = {current.x + x, current.y + y};
+                break;
+            default: return testing::AssertionFailure() << "command " << command << " at " << at;
+        }
+        points.push_back(current);
+    }
+    return testing::AssertionSuccess();
+}
+
+// A shaped grid's walls, written in blocks and in paths of attributes any
+// reader takes, reach the points of its chains in order, each within the
+// hundredth the file rounds to: nothing drifts along the steps from point
+// to point, nor where a chain goes on in the next path.
+TEST(SvgTest, AShapedGridsWallsReachTheirChainsPointsInBlocksAndPieces) {
+    for (const auto& [shape, width, height] : {std::tuple{maze::Shape::Hex, 200, 150},
+                                               std::tuple{maze::Shape::Circle, 10, 120}}) {
+        SCOPED_TRACE(std::string(maze::ShapeName(shape)));
+        maze::TRandom random(8);
+        const auto m = maze::MakeShapedMaze(shape, width, height, maze::Carving{}, random);
+        const TMaze none;
+        MazePicture picture{none, {}, nullptr, At96Dpi};
+        picture.shape = m.get();
+        BlockSink sink;
+        constexpr std::size_t Block = 1 << 16;
+        maze::PrepareMazeSvg(picture, Block)->WriteTo(sink);
+        std::string svg;
+        for (const std::string& block : sink.blocks) {
+            EXPECT_LE(block.size(), Block);
+            svg += block;
+        }
+        EXPECT_EQ(svg, EncodeSvg(picture));
+        const std::vector<std::string> paths = Elements(svg.substr(0, svg.find("id=\"marks\"")), "path");
+        EXPECT_GE(paths.size(), 4u);
+        std::vector<PicturePoint> drawn;
+        for (const std::string& path : paths) {
+            const std::string d = Attribute(path, "d");
+            EXPECT_LT(d.size(), maze::MaxSvgAttribute);
+            ASSERT_TRUE(PathPoints(d, drawn));
+        }
+        struct Chains : maze::ChainSink {
+            maze::WallLattice lattice;
+            std::vector<PicturePoint> points;
+            void Add(std::span<const maze::ChainPoint> batch) override {
+                for (const maze::ChainPoint& p : batch) points.push_back(lattice.At(p.i, p.j));
+            }
+        } chains;
+        chains.lattice = m->Lattice();
+        m->WallChains(chains);
+        ASSERT_EQ(drawn.size(), chains.points.size());
+        int far = 0;
+        for (std::size_t k = 0; k < drawn.size(); ++k)
+            far += std::abs(drawn[k].x - chains.points[k].x) > 0.0051 || std::abs(drawn[k].y - chains.points[k].y) > 0.0051;
+        EXPECT_EQ(far, 0);
+    }
 }
 
 class SvgSaveTest : public testing::Test {

@@ -65,7 +65,6 @@
       shapeMask: '四角でない迷路には形（絵、言葉）を使えません。',
       shapeCarving: 'この掘り方は行と列で掘るので、四角でない迷路は掘れません。',
       shapeSize: 'この大きさの迷路の絵は 1 辺が {most} 単位を超えます。大きさを小さくしてください。',
-      shapePaper: '印刷用の冊子は四角の迷路だけです。',
       maskOfCode: 'このコードの迷路は別の形で作られています。',
       codeWithoutMask: 'このコードの迷路は形なしで作られています。',
       carvingRated: 'むずかしさを選ぶと、掘り方はそれに合わせて決まります。',
@@ -138,7 +137,6 @@
       shapeMask: 'A maze of another grid than the square cannot take a shape (picture or word).',
       shapeCarving: 'This carving goes by rows and columns and cannot carve a grid other than the square.',
       shapeSize: 'The picture of a maze of this size is over {most} units a side. Make the maze smaller.',
-      shapePaper: 'The print booklet holds square mazes only.',
       maskOfCode: 'The code\'s maze was made on another shape.',
       codeWithoutMask: 'The code\'s maze was made without a shape.',
       carvingRated: 'With a difficulty the carving is chosen for it.',
@@ -246,7 +244,7 @@
   }
 
   // The settings a code decides, as mazegen's --code.
-  const CodeDecides = ['width', 'height', 'count', 'seed', 'algorithm', 'difficulty'];
+  const CodeDecides = ['width', 'height', 'count', 'seed', 'algorithm', 'difficulty', 'shape'];
 
   const Flags = {true: true, 1: true, yes: true, on: true, false: false, 0: false, no: false, off: false};
 
@@ -720,7 +718,9 @@
     const code = await ask('decodeCode', {text: $('code').value.trim()});
     if (!code) return;
     setFormValues({width: code.width, height: code.height, seed: code.seed, count: code.number,
-                   algorithm: code.algorithm, difficulty: code.difficulty ? String(code.difficulty) : ''});
+                   algorithm: code.algorithm, difficulty: code.difficulty ? String(code.difficulty) : '',
+                   shape: code.shape});
+    describeShape();
   }
 
   // Fields that only mean something with another are off without it.
@@ -736,6 +736,7 @@
     $('answersPerPage').disabled = !paper || !answer;
     const code = $('code').value.trim() !== '';
     for (const name of CodeDecides) if (name !== 'difficulty') $(name).disabled = code;
+    for (const button of $('shape-pictures').children) button.disabled = code;
     for (const input of $('difficulty-choices').querySelectorAll('input')) input.disabled = code;
     if (!code) $('algorithm').disabled = $('difficulty').value !== '' && $('difficulty').value !== '0';
     // What belongs to a paper or to a raster format is out of the way
@@ -1047,27 +1048,38 @@
   // A maze's drawing as SVG, in picture units: the walls stroked with
   // square caps, the arrows filled in the walls' colour, the answer over
   // them with round caps, the widths the layout gives.
+  // A maze of another grid than the square (its path data, from its SVG)
+  // has its walls and its answer joined round, as its SVG has.
   function mazeShapes(drawing, settings, place) {
     const cell = Core.cellUnits;
     const group = svg('g', {transform: `translate(${place.originX} ${place.originY}) scale(${place.scale})`});
+    const shaped = typeof drawing.walls === 'string';
     let walls = '';
-    const runs = drawing.runs;
-    for (let i = 0; i < runs.length; i += 4)
-      walls += `M${runs[i] * cell} ${runs[i + 1] * cell}L${runs[i + 2] * cell} ${runs[i + 3] * cell}`;
-    group.append(svg('path', {d: walls, fill: 'none', stroke: '#' + settings.color, 'stroke-width': place.wallUnits,
-                              'stroke-linecap': 'square', 'stroke-linejoin': 'miter'}));
+    if (shaped) {
+      walls = drawing.walls;
+    } else {
+      const runs = drawing.runs;
+      for (let i = 0; i < runs.length; i += 4)
+        walls += `M${runs[i] * cell} ${runs[i + 1] * cell}L${runs[i + 2] * cell} ${runs[i + 3] * cell}`;
+    }
+    group.append(svg('path', {class: 'walls', d: walls, fill: 'none', stroke: '#' + settings.color,
+                              'stroke-width': place.wallUnits, 'stroke-linecap': shaped ? 'round' : 'square',
+                              'stroke-linejoin': shaped ? 'round' : 'miter'}));
     // The arrows as the booklet places them, stretched where its cells are small.
-    const marks = drawing.marks.length ? place.marks : [];
+    const marks = (shaped ? drawing.marks : drawing.marks.length) ? place.marks : [];
     if (marks.length) {
       let arrows = '';
       for (let i = 0; i < marks.length; i += 2) arrows += `${i % 16 === 0 ? 'M' : 'L'}${marks[i]} ${marks[i + 1]}${i % 16 === 14 ? 'Z' : ''}`;
-      group.append(svg('path', {d: arrows, fill: '#' + settings.color}));
+      group.append(svg('path', {class: 'marks', d: arrows, fill: '#' + settings.color}));
     }
     const answer = drawing.answer;
-    if (answer.length >= 2) {
-      let line = `M${answer[0]} ${answer[1]}`;
+    let line = shaped ? answer : '';
+    if (!shaped && answer.length >= 2) {
+      line = `M${answer[0]} ${answer[1]}`;
       for (let i = 2; i < answer.length; i += 2) line += `L${answer[i]} ${answer[i + 1]}`;
-      const attributes = {d: line, fill: 'none', stroke: '#' + settings.answerColor,
+    }
+    if (line) {
+      const attributes = {class: 'answer', d: line, fill: 'none', stroke: '#' + settings.answerColor,
                           'stroke-width': place.answer.width, 'stroke-linecap': 'round', 'stroke-linejoin': 'round'};
       // Dashes end square on, as the booklet's.
       if (place.answer.dashed) {

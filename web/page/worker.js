@@ -120,14 +120,29 @@ async function runCore(settings, onFile, drawings = false) {
   return {stamp: result.stamp, seed: result.seed};
 }
 
+// A maze of another grid than the square as its SVG (mazegen's, which the
+// large view shows) and what the print view draws of it there: the path data
+// of its walls and of its answer, the answer's paths joined end to end into
+// one (each starts where the one before ends), and whether it has arrows,
+// which the plan places.
+function shapedDrawing(svg) {
+  const layer = (id) => (new RegExp(`<g id="${id}"[^>]*>([^]*?)</g>`).exec(svg) || [null, ''])[1];
+  const paths = (id) => [...layer(id).matchAll(/ d="([^"]*)"/g)].map((m) => m[1]);
+  return {svg, walls: paths('walls').join(''),
+          answer: paths('answer').map((d, i) => (i === 0 ? d : d.replace(/^M[^A-Z]*/, ''))).join(''),
+          marks: layer('marks') !== ''};
+}
+
 // Every maze of the run and its answer as drawings, for the print view,
 // with the core's plan of the booklet: which maze goes where on which page,
-// and the words printed.
+// and the words printed. A shaped maze is drawn from its SVG.
 async function booklet(settings, stamp) {
   const mazes = [];
   const answers = [];
-  await runCore({...settings, format: 'png', answer: true, stats: false}, (file) => {
-    (file.name.includes('_answer.') ? answers : mazes).push(file.drawing);
+  const shaped = settings.shape && settings.shape !== 'square';
+  await runCore({...settings, format: shaped ? 'svg' : 'png', answer: true, stats: false}, (file) => {
+    const drawing = shaped ? shapedDrawing(new TextDecoder().decode(file.bytes)) : file.drawing;
+    (file.name.includes('_answer.') ? answers : mazes).push(drawing);
   }, true);
   const module = await modulePromise;
   return {plan: module.bookletPlan(settings, stamp), mazes, answers};

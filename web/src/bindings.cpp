@@ -231,7 +231,7 @@ std::shared_ptr<const maze::CellMask> MaskOf(const val& s, int width, int height
 // describe(): numbers in range, colours of six hex digits, choices that are
 // choices, the seed a decimal string. Left out, a setting is mazegen's
 // default. A code decides the size, the carving, the seed and the maze's
-// number, as mazegen's --code does.
+// number, and the grid's shape, as mazegen's --code does.
 WebSettings SettingsOf(const val& s) {
     WebSettings settings;
     maze::RunSettings& run = settings.run;
@@ -270,6 +270,7 @@ WebSettings SettingsOf(const val& s) {
         else
             run.carving.algorithm = maze::Algorithms[code->algorithm];
         run.carving.newestIn64 = static_cast<unsigned>(code->newestIn64);
+        if (code->shape < static_cast<int>(std::size(maze::Shapes))) run.shape = maze::Shapes[code->shape];
         // A code of 1.1.0 makes its rated maze as 1.1.0 did.
         if (code->version == maze::CodeVersion::V1_1) run.ratingScheme = maze::RatingScheme::LengthOnly;
     }
@@ -283,12 +284,11 @@ WebSettings SettingsOf(const val& s) {
 }
 
 // What a code holds, for the page to show; null when it is no code, or one
-// of a carving or a rating this build does not know, or of a grid of
-// another shape than the square, which the page does not make yet.
+// of a carving, a rating or a grid's shape this build does not know.
 val DecodeCode(const std::string& text) {
     const auto code = maze::DecodeMazeCode(text);
     if (!code || code->algorithm >= static_cast<int>(std::size(maze::Algorithms)) || code->difficulty > maze::MaxRating ||
-        code->shape != 0)
+        code->shape >= static_cast<int>(std::size(maze::Shapes)))
         return val::null();
     val out = val::object();
     out.set("width", code->width);
@@ -297,6 +297,7 @@ val DecodeCode(const std::string& text) {
     out.set("number", code->number);
     out.set("difficulty", code->difficulty);
     out.set("algorithm", std::string(maze::AlgorithmName(maze::Algorithms[code->algorithm])));
+    out.set("shape", std::string(maze::ShapeName(maze::Shapes[code->shape])));
     return out;
 }
 
@@ -339,8 +340,7 @@ val Check(val settingsValue) {
         out.set("mask", PageText(codeMask != 0 ? "maskOfCode" : "codeWithoutMask"));
     // A grid of another shape: not with a mask, nor a carving by rows; its
     // picture within the metafile's coordinates, as mazegen's, and its PNG
-    // within the image's limits; the page's booklet is drawn from the
-    // square's walls only.
+    // within the image's limits.
     if (run.shape != maze::Shape::Square) {
         const maze::PictureSize size = maze::ShapedPictureSize(run.shape, run.width, run.height);
         const int most = maze::MetafileMaxSide * maze::CellSize;
@@ -352,7 +352,6 @@ val Check(val settingsValue) {
             values.set("most", most);
             out.set("width", PageText("shapeSize", values));
         }
-        if (BookletLayoutOf(settingsValue)) out.set("paper", PageText("shapePaper"));
     }
     for (const int difficulty : run.difficulties) {
         if (maze::RatingPossible(difficulty, run.height, run.width)) continue;
@@ -369,7 +368,10 @@ val Check(val settingsValue) {
     // A booklet whose mazes its pages cannot hold, by the setting to mend.
     if (const auto layout = BookletLayoutOf(settingsValue)) {
         if (const maze::BookletRefusal refusal =
-                maze::RefuseBooklet(*layout, run.answers, run.marks, run.height, run.width, run.style.wallWidth)) {
+                run.shape == maze::Shape::Square
+                    ? maze::RefuseBooklet(*layout, run.answers, run.marks, run.height, run.width, run.style.wallWidth)
+                    : maze::RefuseShapedBooklet(*layout, run.answers, run.marks, run.shape, run.width, run.height,
+                                                run.style.wallWidth)) {
             const char* field = refusal.setting == maze::BookletSetting::Cells   ? "cellMm"
                                 : refusal.setting == maze::BookletSetting::Walls ? "wallMm"
                                                                                  : "paper";
@@ -385,18 +387,21 @@ val Check(val settingsValue) {
         out.set("title", MessageValue(maze::TitleFontRefusal(missing)));
     }
     // The page's files are made beside its booklet: their format's limits
-    // hold, a shaped grid's PNG's by its own picture's size.
+    // hold, a shaped grid's PNG's by its own picture's size (the metafile's
+    // coordinates, which every format of a shaped grid keeps to, are checked
+    // above).
     maze::Message why;
-    if (settings.format != WebFormat::Png) {
+    if (run.shape != maze::Shape::Square) {
+        if (settings.format == WebFormat::Png)
+            why = maze::PngPictureRefusal(run.height, run.width,
+                                          maze::ShapedPictureSize(run.shape, run.width, run.height), run.formatOptions);
+    } else if (settings.format == WebFormat::Png) {
+        why = maze::PngRefusal(run.height, run.width, run.formatOptions);
+    } else {
         why = maze::FindFormat(settings.format == WebFormat::Svg    ? "svg"
                                : settings.format == WebFormat::Json ? "json"
                                                                     : "wmf")
                   ->refusal(run.height, run.width, run.formatOptions);
-    } else if (run.shape != maze::Shape::Square) {
-        why = maze::PngPictureRefusal(run.height, run.width, maze::ShapedPictureSize(run.shape, run.width, run.height),
-                                      run.formatOptions);
-    } else {
-        why = maze::PngRefusal(run.height, run.width, run.formatOptions);
     }
     if (why) out.set(settings.format == WebFormat::Png ? "dpi" : "width", MessageValue(why));
     return out;
@@ -586,9 +591,10 @@ val RectValue(const maze::PageRect& r) {
     return out;
 }
 
-// A slot's placement, with the arrows of a maze of rows x columns as the
-// booklet draws them there (stretched where the cells are small).
-val PlacementValue(const maze::SlotPlacement& p, int rows, int columns) {
+// A slot's placement, with the arrows as the booklet draws them there
+// (marksAt(stretch): stretched where the cells are small).
+template <class Marks>
+val PlacementValue(const maze::SlotPlacement& p, const Marks& marksAt) {
     val s = val::object();
     s.set("slot", RectValue(p.slot));
     s.set("maze", RectValue(p.maze));
@@ -599,10 +605,8 @@ val PlacementValue(const maze::SlotPlacement& p, int rows, int columns) {
     s.set("captionBaseline", p.captionBaseline);
     s.set("wallUnits", p.wallUnits);
     s.set("answer", AnswerLineValue(p.answer));
-    maze::TMaze sides;
-    sides.Resize(rows, columns);
     val marks = val::array();
-    for (const maze::MarkPolygon& mark : maze::EntranceExitMarks(sides, p.markStretch))
+    for (const maze::MarkPolygon& mark : marksAt(p.markStretch))
         for (const maze::PicturePoint& point : mark) {
             marks.call<void>("push", point.x);
             marks.call<void>("push", point.y);
@@ -660,6 +664,15 @@ val BookletPlan(val s, const std::string& stamp) {
     const bool nameLine = Or(s, "nameLine", false);
     const bool answers = run.answers;
 
+    // A grid of another shape with every wall closed: its picture's size and
+    // its doorways, which are every maze's of the run.
+    const std::unique_ptr<maze::ShapedMaze> shape =
+        run.shape == maze::Shape::Square ? nullptr : maze::MakeShapedGrid(run.shape, run.width, run.height);
+    maze::TMaze sides;
+    if (!shape) sides.Resize(run.height, run.width);
+    const auto marksAt = [&](double stretch) {
+        return shape ? maze::DoorwayMarks(*shape, stretch) : maze::EntranceExitMarks(sides, stretch);
+    };
     const auto slots = [&](const maze::SlotGrid& g, bool answerPage) {
         maze::SlotOptions options;
         options.headingPoints = maze::HeadingPoints(!title.empty(), nameLine && !answerPage);
@@ -669,9 +682,11 @@ val BookletPlan(val s, const std::string& stamp) {
         options.answerStyle = run.style.answerStyle;
         val out = val::array();
         for (int slot = 0; slot < g.perPage; ++slot)
-            out.call<void>("push", PlacementValue(maze::PlaceInSlot(paper, g, slot, run.height, run.width,
-                                                                   run.style.wallWidth, options),
-                                                  run.height, run.width));
+            out.call<void>("push", PlacementValue(shape ? maze::PlaceShapeInSlot(paper, g, slot, *shape,
+                                                                                run.style.wallWidth, options)
+                                                        : maze::PlaceInSlot(paper, g, slot, run.height, run.width,
+                                                                            run.style.wallWidth, options),
+                                                  marksAt));
         return out;
     };
 

@@ -2,11 +2,13 @@
 // SVG; for PNG the same pixels (the arrows' edges within a blend level), a
 // pHYs chunk and the walls where the SVG has them.
 import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
 import {readFileSync, rmSync} from 'node:fs';
 import {join} from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {makeBytesExpression, makeExpression, numbered, runMazegen, sha256, temporaryFolder} from './browser.mjs';
+import {makeBytesExpression, makeExpression, mazegen, numbered, runMazegen, sha256, temporaryFolder}
+  from './browser.mjs';
 import {useBrowser} from './session.mjs';
 import {readPng, sides, wallsOfSvg} from './png.mjs';
 
@@ -374,13 +376,13 @@ describe('MazeMaker.make with a mask of pixels', () => {
                          (error) => error.message.startsWith('Error: algorithm: This carving goes by rows and columns'));
   });
 
-  test('a shape is refused with a mask, a carving by rows and the booklet', async () => {
+  test('a shape is refused with a mask and a carving by rows', async () => {
     const refusal = (settings) => session.page.evaluate(`MazeMaker.make(${JSON.stringify(settings)}).then(() => '', (e) => e.message)`);
     assert.match(await refusal({shape: 'hex', mask: pixels, format: 'svg'}), /^mask: A maze of another grid/);
     assert.match(await refusal({shape: 'circle', algorithm: 'sidewinder', format: 'svg'}),
                  /^algorithm: This carving goes by rows and columns and cannot carve a grid/);
     assert.equal(await refusal({shape: 'triangle', format: 'png'}), '');
-    assert.match(await refusal({shape: 'hex', format: 'svg', paper: 'a4'}), /^paper: The print booklet holds square/);
+    assert.equal(await refusal({shape: 'hex', format: 'svg', paper: 'a4'}), '');
     // The shapes and the carvings each takes are the core's: on the form,
     // those by rows are off once a shape other than the square is chosen.
     const offered = await session.page.evaluate(`(() => {
@@ -397,6 +399,37 @@ describe('MazeMaker.make with a mask of pixels', () => {
     })()`);
     assert.deepEqual(offered, {shapes: ['square', 'hex', 'triangle', 'circle'], square: [],
                                hex: ['sidewinder', 'binary-tree', 'eller'], pictures: 4});
+  });
+
+  test('a shaped PNG beyond its limits is refused by its picture\'s pixels, as mazegen refuses it', async () => {
+    // The core's reasons for the settings, asked of the page's checking worker.
+    const check = (settings) => session.page.evaluate(`new Promise((resolve) => {
+      const worker = new Worker('worker.js');
+      worker.onmessage = (event) => { worker.terminate(); resolve(event.data.answer); };
+      worker.postMessage({type: 'check', id: 1, settings: ${JSON.stringify(settings)}});
+    })`);
+    const mazegenPixels = (settings) => {
+      const args = Object.entries(settings).flatMap(([name, value]) => [`--${name}`, String(value)]);
+      const run = spawnSync(mazegen, ['--lang', 'en', ...args], {encoding: 'utf8'});
+      assert.equal(run.status, 2, run.stderr);
+      return /a (\d+) × (\d+) maze at (\d+) dpi is (\d+) × (\d+) pixels/.exec(run.stderr).slice(1);
+    };
+    const cases = [
+      [{shape: 'hex', width: 1500, height: 1000, format: 'png'}, true],
+      [{shape: 'circle', width: 10, height: 1000, format: 'png', dpi: 300}, true],
+      [{shape: 'triangle', width: 2184, height: 10, format: 'png', dpi: 170}, true],
+      // Within the hexagons' picture, where the square of those sides is not.
+      [{shape: 'hex', width: 100, height: 2184, format: 'png', dpi: 97}, false],
+      [{width: 100, height: 2184, format: 'png', dpi: 97}, true],
+    ];
+    for (const [settings, refused] of cases) {
+      const reasons = await check(settings);
+      if (!refused) {
+        assert.equal(reasons.dpi, undefined, JSON.stringify(settings));
+        continue;
+      }
+      assert.deepEqual(reasons.dpi.arguments.slice(0, 5), mazegenPixels(settings), JSON.stringify(settings));
+    }
   });
 
   test('the page draws the masked maze\'s PNG as mazegen does', {timeout: 60000}, async () => {

@@ -159,10 +159,13 @@ describe('served over http', () => {
          assert.equal(await page.evaluate("document.getElementById('width').value"), '400');
          const made = await within(page.evaluate(makeExpression(settings)), 'make() with no server');
          assert.deepEqual(made.map((f) => [numbered(f.name), f.sha256]), mazegenFiles(settings));
+         // The press checks the form in the worker before its run starts, so
+         // make()'s "作成しました。" and download still stand for a moment:
+         // the press's own result is the one with the zip.
          await page.evaluate("document.getElementById('create').click()");
-         await page.until(`${shown('status')} === '作成しました。'`);
+         await page.until(`${shown('status')} === '作成しました。' &&
+                           document.getElementById('download').textContent === 'ダウンロード (ZIP)'`);
          assert.equal(await page.evaluate("document.getElementById('gallery').children.length"), 3);
-         assert.equal(await page.evaluate("document.getElementById('download').textContent"), 'ダウンロード (ZIP)');
          assert.deepEqual(page.blocked, []);
 
          // A new version served: the next opening finds it, it fills its own

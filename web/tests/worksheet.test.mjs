@@ -56,6 +56,20 @@ function assertSameWords(pdf, booklet, pageNumber) {
   });
 }
 
+// The same words at the same places, in whatever order the tool reads
+// them (it reads a page of several columns column by column or across).
+function assertSameWordsAnyOrder(pdf, booklet, pageNumber) {
+  const ours = words(pdf, pageNumber);
+  const theirs = words(booklet, pageNumber);
+  assert.equal(ours.length, theirs.length, `page ${pageNumber}: ${ours.map((w) => w.text)} | ${theirs.map((w) => w.text)}`);
+  const left = [...theirs];
+  for (const w of ours) {
+    const at = left.findIndex((m) => m.text === w.text && Math.abs(w.x - m.x) < 1 && Math.abs(w.y - m.y) < 1);
+    assert.ok(at >= 0, `page ${pageNumber}: ${w.text} at ${w.x},${w.y} is not in mazegen's there`);
+    left.splice(at, 1);
+  }
+}
+
 describe('a new maze at every press', () => {
   test('with the seed left empty two presses make two mazes; the same again makes the last once more', {timeout: 60000},
        async () => {
@@ -179,6 +193,102 @@ describe('the worksheet\'s words', () => {
   });
 });
 
+describe('shaped mazes in the print booklet', () => {
+  // Each maze's picture where the core's plan puts it, against mazegen's
+  // files: its walls' and its answer's path data those of mazegen's SVG of
+  // that maze, and, in the page's print and mazegen's booklet alike, a wall
+  // across the line between the centres of every two neighbours of its JSON
+  // that are not joined and none where they are (on the circle, neighbours
+  // of one ring, whose line crosses their radial wall).
+  const cases = [
+    {shape: 'hex', width: 9, height: 7, count: 3, perPage: 2, answersPerPage: 4, paper: 'a4', landscape: true,
+     marks: true, seed: '51', pages: 3},
+    {shape: 'circle', width: 6, height: 5, count: 5, perPage: 4, paper: 'a4', marks: true, answerStyle: 'dashed',
+     seed: '52', pages: 4},
+    {shape: 'triangle', width: 10, height: 6, count: 2, perPage: 1, paper: 'b5', marks: true, seed: '53', pages: 4},
+  ];
+  for (const c of cases) {
+    test(`${c.shape}: ${c.count} on ${c.paper}${c.landscape ? ' landscape' : ''}, ${c.perPage} a page, with answers`,
+         {timeout: 120000}, async () => {
+      const {pages, ...given} = c;
+      const settings = {...given, answer: true, wallWidth: 2, lang: 'ja'};
+      const page = await session.browser.newPage();
+      const query = new URLSearchParams({...settings, answer: '1', marks: '1', landscape: c.landscape ? '1' : '0',
+                                         format: 'svg', auto: ''});
+      await page.open(`${session.server.url}?${query}`);
+      await page.until(done);
+      const sheets = await page.evaluate(`[...document.querySelectorAll('#booklet .sheet')].map((sheet) =>
+        [...sheet.querySelectorAll('g[data-number]')].map((g) => ({
+          number: Number(g.dataset.number), left: Number(g.dataset.left), top: Number(g.dataset.top),
+          scale: Number(g.dataset.scale), walls: g.querySelector('.walls').getAttribute('d'),
+          answer: g.querySelector('.answer')?.getAttribute('d') ?? null,
+          dashes: g.querySelector('.answer')?.getAttribute('stroke-dasharray') ?? null,
+          marks: g.querySelectorAll('.marks').length})))`);
+      assert.equal(sheets.length, pages);
+      const mazePages = Math.ceil(c.count / c.perPage);
+      assert.deepEqual(sheets.flat().map((m) => m.number),
+                       [...Array(c.count).keys(), ...Array(c.count).keys()].map((i) => i + 1));
+      const ja = await printed(page, settings);
+      for (const pdf of [ja.pdf, ja.booklet]) assert.match(tool('pdfinfo', [pdf]), new RegExp(`Pages:\\s+${pages}\\n`));
+      for (let n = 1; n <= pages; n++) assertSameWordsAnyOrder(ja.pdf, ja.booklet, n);
+      await page.evaluate("document.getElementById('language').click()");
+      const en = await printed(page, {...settings, lang: 'en'});
+      for (let n = 1; n <= pages; n++) assertSameWordsAnyOrder(en.pdf, en.booklet, n);
+      assert.ok(tool('pdftotext', [en.pdf, '-']).includes('Answers 1 / '));
+
+      // mazegen's SVG and JSON of the same mazes.
+      const run = {shape: c.shape, width: c.width, height: c.height, count: c.count, seed: c.seed, wallWidth: 2,
+                   marks: true, answer: true};
+      const svgs = runMazegen({...run, format: 'svg'}, folder('maze-web-mazegen-'));
+      // A graph has no lines: no arrows nor widths.
+      const graphs = runMazegen({shape: c.shape, width: c.width, height: c.height, count: c.count, seed: c.seed,
+                                 answer: true, format: 'json'}, folder('maze-web-mazegen-'));
+      const paths = (svg, layer) => [...(new RegExp(`<g id="${layer}"[^>]*>([^]*?)</g>`).exec(svg)?.[1] ?? '')
+        .matchAll(/ d="([^"]*)"/g)].map((m) => m[1]);
+      sheets.forEach((sheet, index) => sheet.forEach((maze) => {
+        const answerPage = index >= mazePages;
+        const file = svgs.find((f) => numbered(f.name) === `_${String(maze.number).padStart(2, '0')}${answerPage ? '_answer' : ''}.svg`);
+        const svg = file.bytes.toString('utf8');
+        assert.equal(maze.walls, paths(svg, 'walls').join(''), `maze ${maze.number}`);
+        assert.equal(maze.marks, 1);
+        if (answerPage) {
+          assert.equal(maze.answer, paths(svg, 'answer').join(''));
+          assert.equal(maze.dashes !== null, c.answerStyle === 'dashed');
+        } else {
+          assert.equal(maze.answer, null);
+        }
+      }));
+      const dpi = 100;
+      const renders = {};
+      for (const [name, pdf] of [['page', ja.pdf], ['mazegen', ja.booklet]]) {
+        tool('pdftoppm', ['-r', String(dpi), '-f', '1', '-l', '1', '-png', pdf, join(ja.dir, name)]);
+        renders[name] = readPng(readFileSync(join(ja.dir, `${name}-1.png`)));
+      }
+      for (const maze of sheets[0]) {
+        const graph = JSON.parse(graphs.find((f) => numbered(f.name) === `_${String(maze.number).padStart(2, '0')}.json`)
+          .bytes.toString('utf8'));
+        const open = new Set(graph.passages.map(([i, j]) => `${Math.min(i, j)} ${Math.max(i, j)}`));
+        const [w, h] = graph.picture;
+        const radius = ([x, y]) => Math.hypot(x - w / 2, y - h / 2);
+        let checked = 0;
+        for (const [i, j] of graph.neighbours) {
+          const [a, b] = [graph.cells[i], graph.cells[j]];
+          if (c.shape === 'circle' && Math.abs(radius(a) - radius(b)) > 0.5) continue;
+          const wall = !open.has(`${Math.min(i, j)} ${Math.max(i, j)}`);
+          const x = Math.floor((maze.left + maze.scale * (a[0] + b[0]) / 2) * dpi / 72);
+          const y = Math.floor((maze.top + maze.scale * (a[1] + b[1]) / 2) * dpi / 72);
+          for (const [name, image] of Object.entries(renders)) {
+            const [r] = image.at(x, y);
+            assert.ok(wall ? r < 128 : r > 200, `${name}, maze ${maze.number}: ${i}-${j} is ${r}, wall ${wall}`);
+          }
+          checked++;
+        }
+        assert.ok(checked >= graph.cells.length, `${checked} lines checked`);
+      }
+    });
+  }
+});
+
 describe('a maze made again from its code', () => {
   for (const extra of [{}, {difficulty: 3}, {algorithm: 'kruskal'}]) {
     test(`the code printed for maze 2 ${JSON.stringify(extra)} makes mazegen's maze byte for byte`, {timeout: 60000},
@@ -201,6 +311,49 @@ describe('a maze made again from its code', () => {
       const address = new URL(await page.evaluate('location.href')).searchParams;
       assert.equal(address.get('code'), code);
       assert.equal(address.has('width'), false);
+    });
+  }
+});
+
+describe('a shaped maze made again from its code', () => {
+  const cases = [{shape: 'hex', width: 9, height: 7, seed: '41', algorithm: 'wilson'},
+                 {shape: 'triangle', width: 10, height: 6, seed: '42'},
+                 {shape: 'circle', width: 10, height: 10, seed: '43', difficulty: 2}];
+  for (const run of cases) {
+    test(`${run.shape}: the code of maze 2, typed into its field, makes mazegen's maze of that shape byte for byte`,
+         {timeout: 60000}, async () => {
+      const page = await session.browser.newPage();
+      await page.open(session.server.url);
+      const files = await page.evaluate(makeBytesExpression({...run, count: 3, format: 'svg'}));
+      const second = Buffer.from(files.find((f) => numbered(f.name) === '_02.svg').base64, 'base64').toString('utf8');
+      const code = /<title>Maze ([0-9A-Z-]+)<\/title>/.exec(second)[1];
+      // Typed into the form, on a form left square: the code's shape is shown
+      // and the maze made of it.
+      await page.open(`${session.server.url}?format=svg`);
+      await page.until("document.body.dataset.ready === 'true'");
+      await page.evaluate(`(() => {
+        const field = document.getElementById('code');
+        field.value = ${JSON.stringify(code)};
+        field.dispatchEvent(new Event('input', {bubbles: true}));
+        field.dispatchEvent(new Event('change', {bubbles: true}));
+      })()`);
+      await page.until(`document.getElementById('shape').value === '${run.shape}'`);
+      assert.equal(await page.evaluate("document.getElementById('shape').disabled"), true);
+      await page.evaluate(`document.getElementById('status').textContent = '';
+                           document.getElementById('create').click()`);
+      await page.until(done);
+      assert.equal(await page.evaluate("document.getElementById('code-error').textContent"), '');
+      const address = new URL(await page.evaluate('location.href')).searchParams;
+      assert.equal(address.get('code'), code);
+      assert.equal(address.has('shape'), false);
+      // Its files, SVG and WMF, are mazegen --code's and the run's second maze.
+      for (const format of ['svg', 'wmf']) {
+        const remade = await page.evaluate(makeBytesExpression({code, format}));
+        const native = runMazegen({code, format}, folder('maze-web-mazegen-'));
+        assert.deepEqual(remade.map((f) => numbered(f.name)), native.map((f) => numbered(f.name)));
+        assert.equal(sha256(Buffer.from(remade[0].base64, 'base64')), sha256(native[0].bytes), format);
+        if (format === 'svg') assert.equal(Buffer.from(remade[0].base64, 'base64').toString('utf8'), second);
+      }
     });
   }
 });
@@ -246,5 +399,30 @@ describe('what a paper cannot hold', () => {
     // mazegen names its option first: the rest is the same reason.
     assert.ok(reason.toLowerCase().includes(shown.replace(/\.$/, '').toLowerCase().slice(0, 40)), `${shown} | ${reason}`);
     assert.equal(await page.evaluate("document.getElementById('result').hidden"), true);
+  });
+
+  test('a shaped maze a paper cannot hold is refused with mazegen\'s reason, in the sides asked for', {timeout: 60000},
+       async () => {
+    const cases = [
+      [{shape: 'hex', width: 200, height: 200, paper: 'a4'}, 'paper', /200 columns × 200 rows of hexagons.*172 columns/],
+      [{shape: 'circle', width: 8, height: 200, paper: 'a4', marks: true}, 'paper', /200 rings \(8 cells in the innermost\)/],
+      [{shape: 'triangle', width: 60, height: 100, paper: 'b5', perPage: 6, marks: true}, 'paper', /100 rows of 60 triangles/],
+      [{shape: 'hex', width: 20, height: 20, paper: 'a4', cellMm: 30}, 'cellMm', /20 columns × 20 rows of hexagons with cells of 30 mm/],
+    ];
+    const page = await session.browser.newPage();
+    await page.open(`${session.server.url}?lang=en`);
+    for (const [settings, field, words] of cases) {
+      const shown = await page.evaluate(`MazeMaker.make(${JSON.stringify({...settings, format: 'svg'})})
+        .then(() => 'made', (e) => e.message)`);
+      const args = Object.entries(settings).flatMap(([name, value]) => value === true
+        ? [`--${name}`] : [`--${name.replace(/[A-Z]/g, (c) => '-' + c.toLowerCase())}`, String(value)]);
+      const reason = mazegenRefusal(args);
+      const option = field === 'cellMm' ? '--cell-mm' : '--paper';
+      assert.ok(shown.startsWith(`${field}: `), shown);
+      assert.equal(shown.slice(field.length + 2).replace(/\.$/, '').toLowerCase(),
+                   reason.replace(`mazegen: ${option}: `, '').toLowerCase());
+      assert.match(shown, words);
+      assert.notEqual(await page.evaluate(`document.getElementById('${field}-error').textContent`), '');
+    }
   });
 });

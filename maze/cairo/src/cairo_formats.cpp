@@ -191,8 +191,12 @@ PageSize PdfPageSize(int rows, int columns, const ReferenceDevice& device) {
 }
 
 Message PdfRefusal(int rows, int columns) {
-    const PageSize page = PdfPageSize(rows, columns, ReferenceDevice{});
-    if (page.width <= PdfPageLimit && page.height <= PdfPageLimit) return {};
+    return PdfPictureRefusal(rows, columns, {columns * CellSize, rows * CellSize});
+}
+
+Message PdfPictureRefusal(int rows, int columns, PictureSize units) {
+    const Frame frame = PictureFrame(units.width, units.height, ReferenceDevice{});
+    if (Points(frame.width / 100.0) <= PdfPageLimit && Points(frame.height / 100.0) <= PdfPageLimit) return {};
     return Message("%1$s × %2$s の迷路のページは 1 辺が %3$s ポイント（200 インチ）を超えます",
                    {std::to_string(columns), std::to_string(rows), std::to_string(static_cast<int>(PdfPageLimit))});
 }
@@ -267,9 +271,6 @@ const SlotGrid& AnswerGrid(const BookletSettings& settings) {
 }
 
 int PagesOf(int count, int perPage) { return count <= 0 ? 0 : (count + perPage - 1) / perPage; }
-
-// Whether a doorway's arrow stands above or below the maze rather than beside it.
-bool FacesUpOrDown(const Doorway& doorway) { return std::abs(doorway.direction.y) > std::abs(doorway.direction.x); }
 
 }  // namespace
 
@@ -515,18 +516,14 @@ private:
         cairo_t* cr = cr_.get();
         if (slot_ == 0) StartPage(answerPage);
         const BookletLayout& layout = settings_.layout;
-        SlotOptions options = BookletSlotOptions(settings_, answerPage);
-        options.marksUpright = settings_.marks && FacesUpOrDown(maze.Entrance()) && FacesUpOrDown(maze.Exit());
-        const SlotPlacement place = PlaceInSlot(layout.paper, answerPage ? AnswerGrid(settings_) : layout.grid, slot_,
-                                                maze.Size(), settings_.style.wallWidth, options);
-        // The answer's line within the grid's own corridors.
-        const AnswerLine line = AnswerLineFor(place.wallUnits, maze.CorridorWidth(), settings_.style.answerStyle,
-                                              std::min(place.answer.width, maze.CorridorWidth() / 3));
+        const SlotPlacement place =
+            PlaceShapeInSlot(layout.paper, answerPage ? AnswerGrid(settings_) : layout.grid, slot_, maze,
+                             settings_.style.wallWidth, BookletSlotOptions(settings_, answerPage));
         cairo_save(cr);
         cairo_translate(cr, place.originX, place.originY);
         cairo_scale(cr, place.scale, place.scale);
         cairo::DrawShapedPicture(cr, maze, settings_.style, answerPage ? answer : nullptr,
-                                 cairo::Lines{place.wallUnits, line, place.markStretch}, settings_.marks);
+                                 cairo::Lines{place.wallUnits, place.answer, place.markStretch}, settings_.marks);
         cairo_restore(cr);
         output_.Check(cairo_status(cr));
         Caption(number, answerPage, rating, place);

@@ -12,12 +12,15 @@ void RegisterCairoFormats() {
                         [](int rows, int columns, const FormatOptions&) { return PdfRefusal(rows, columns); },
                         Message("大きさを小さくするか、--paper で印刷してください"),
                         [](const MazePicture& picture, const FormatOptions&) { return PrepareMazePdf(picture); },
-                        MakeBooklet});
+                        MakeBooklet, false, true,
+                        [](int rows, int columns, PictureSize units, const FormatOptions&) {
+                            return PdfPictureRefusal(rows, columns, units);
+                        }});
         RegisterFormat({"png", ".png", true, PngRefusal, Message("--dpi か大きさを小さくしてください"),
                         [](const MazePicture& picture, const FormatOptions& options) {
                             return PrepareMazePng(picture, options);
                         },
-                        nullptr});
+                        nullptr, false, true, PngPictureRefusal});
         RegisterMaskMakers(CairoMaskMakers());
         return true;
     }();

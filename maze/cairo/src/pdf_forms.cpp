@@ -26,6 +26,12 @@ void PdfContent::Int(long long value) {
 }
 
 void PdfContent::Real(double value, int decimals) {
+    // The answer's corners, at the cells' middles half a cell away, are
+    // whole numbers.
+    if (value == std::trunc(value) && std::abs(value) < 1e15) {
+        Int(static_cast<long long>(value));
+        return;
+    }
     const double scale = std::pow(10.0, decimals);
     const double rounded = std::round(value * scale);
     if (std::fmod(rounded, scale) == 0 && std::abs(rounded) < 1e15) {

@@ -4,6 +4,7 @@
 // image of its few colours is an indexed one of 1, 2 or 4 bits a pixel.
 #include <cairo.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,8 +30,11 @@ namespace {
 
 using cairo::Surface;
 
-// A band of about this many pixels, at least one row.
+// A band of about this many pixels, at least one row; a shaped grid's,
+// which is drawn, packed and compressed while it stays in the cache, of
+// fewer.
 constexpr std::size_t BandPixels = std::size_t{4} << 20;
+constexpr std::size_t ShapedBandPixels = std::size_t{256} << 10;
 // What libpng writes is gathered into blocks of this size for the sink.
 constexpr std::size_t OutputBlock = std::size_t{256} << 10;
 
@@ -110,12 +114,20 @@ public:
             // A shaped grid's smoothed lines, whose blends at every angle
             // hold several times the square's bits, are packed by
             // deflate's fast matching: about four times as fast as its
-            // default there, the file a fifth (a circle) to seven tenths
-            // (hexagons) larger.
-            png_set_compression_level(png_, dynamic_cast<const ShapedPngRaster*>(raster_.get()) ? 1 : 6);
+            // default there, the file up to seven tenths larger (hexagons).
+            // Arcs' blends, which differ from row to row, leave matching
+            // little to find: runs alone are as small and faster still.
+            const auto* shaped = dynamic_cast<const ShapedPngRaster*>(raster_.get());
+            png_set_compression_level(png_, shaped ? 1 : 6);
+            if (shaped && shaped->Curved()) png_set_compression_strategy(png_, Z_RLE);
             png_write_info(png_, info_);
-            png_set_packing(png_);
+            // The square's indices packed by libpng, a shaped grid's by the
+            // raster's own packing: two pixels a byte at once, where libpng
+            // takes each pixel on its own.
+            if (!shaped) png_set_packing(png_);
         });
+        if (dynamic_cast<const ShapedPngRaster*>(raster_.get()))
+            scanlines_.resize(PngScanlineBytes(pixels_.width, palette_.bits) * static_cast<std::size_t>(bandRows_));
         if (picture_.marks) {
             for (const MarkPolygon& mark : picture_.shape ? DoorwayMarks(*picture_.shape) : EntranceExitMarks(picture_.grid))
                 marks_.push_back(CoverOf(mark, Scale(), palette_.levels));
@@ -139,9 +151,15 @@ private:
     double Scale() const { return static_cast<double>(dpi_) / ReferenceDpi; }
 
     int BandHeight(int asked) const {
-        const int rows = asked > 0 ? asked
-                                   : static_cast<int>(std::max<std::size_t>(
-                                         1, BandPixels / static_cast<std::size_t>(pixels_.width)));
+        const auto width = static_cast<std::size_t>(pixels_.width);
+        int rows = asked;
+        if (rows <= 0 && dynamic_cast<const ShapedPngRaster*>(raster_.get())) {
+            // Whole tiles of the raster's strokes.
+            constexpr auto tile = static_cast<std::size_t>(ShapedPngRaster::TileRows);
+            rows = static_cast<int>(tile * std::max<std::size_t>(1, ShapedBandPixels / (width * tile)));
+        } else if (rows <= 0) {
+            rows = static_cast<int>(std::max<std::size_t>(1, BandPixels / width));
+        }
         return std::min(rows, pixels_.height);
     }
 
@@ -158,6 +176,15 @@ private:
     void WriteBand(int top) {
         const int rows = std::min(bandRows_, pixels_.height - top);
         DrawBand(top, rows);
+        if (!scanlines_.empty()) {
+            // Each packed row after its filter byte, which libpng writes itself.
+            const std::size_t bytes = PngScanlineBytes(pixels_.width, palette_.bits);
+            PackPngScanlines({band_.get(), pixels_.width, top, rows}, palette_.bits, scanlines_.data());
+            Guarded([&] {
+                for (int y = 0; y < rows; ++y) png_write_row(png_, scanlines_.data() + static_cast<std::size_t>(y) * bytes + 1);
+            });
+            return;
+        }
         Guarded([&] {
             for (int y = 0; y < rows; ++y) png_write_row(png_, band_.get() + static_cast<std::ptrdiff_t>(y) * pixels_.width);
         });
@@ -226,6 +253,7 @@ private:
     PictureSize pixels_;
     int bandRows_;
     std::unique_ptr<std::uint8_t[]> band_;  // a palette index a pixel
+    std::vector<std::uint8_t> scanlines_;   // a shaped grid's band packed
     PngPalette palette_;
     std::vector<png_color> colours_;
     std::vector<png_byte> alpha_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "maze/booklet_layout.h"
+#include "maze/grids/shaped_maze.h"
 #include "maze/message.h"
 
 namespace maze {
@@ -34,5 +35,13 @@ struct BookletRefusal {
 // 4 個）"), and the largest cells or the largest maze that fit.
 BookletRefusal RefuseBooklet(const BookletLayout& layout, bool answers, bool marks, int rows, int columns,
                              int wallWidth);
+
+// The same for mazes of a grid of another shape, width x height as --width
+// and --height give them, each placed by its picture (PlaceShapeInSlot).
+// The reason names the sides asked for in the shape's own words ("六角形 40
+// 列 × 30 行") and, for the largest maze with cells of 1 mm, the most of
+// the second side with the first as asked, or as large as fits.
+BookletRefusal RefuseShapedBooklet(const BookletLayout& layout, bool answers, bool marks, Shape shape, int width,
+                                   int height, int wallWidth);
 
 }  // namespace maze

@@ -176,6 +176,17 @@ SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, in
 SlotPlacement PlaceInSlot(const Paper& paper, const SlotGrid& grid, int slot, const PictureSize& picture,
                           double wallWidth, const SlotOptions& options = {});
 
+// Whether both of the grid's doorways face up or down, where a booklet sets
+// its arrows above and below the maze (the triangles' grid).
+bool DoorwaysUpright(const GridGeometry& shape);
+
+// The same for a grid of another shape, by its picture's size: the arrows'
+// room above and below it where its doorways face so, else beside it, and
+// the answer's line within the grid's own corridors. Every drawing code of a
+// booklet places a shaped maze with this.
+SlotPlacement PlaceShapeInSlot(const Paper& paper, const SlotGrid& grid, int slot, const GridGeometry& shape,
+                               double wallWidth, SlotOptions options = {});
+
 // The same for an outline so many picture units wide and high, a cell in
 // from the picture's top left.
 SlotPlacement PlaceOutlineInSlot(const Paper& paper, const SlotGrid& grid, int slot, double unitsWide,
@@ -184,6 +195,9 @@ SlotPlacement PlaceOutlineInSlot(const Paper& paper, const SlotGrid& grid, int s
 // The widest cells, in points, with which the maze fits its slot: the cells
 // of the maze scaled to fill it.
 double LargestCellPoints(const Paper& paper, const SlotGrid& grid, int rows, int columns, double wallWidth,
+                         const SlotOptions& options = {});
+// The same for a picture of the size, placed as PlaceInSlot's.
+double LargestCellPoints(const Paper& paper, const SlotGrid& grid, const PictureSize& picture, double wallWidth,
                          const SlotOptions& options = {});
 
 // A maze's size in columns and rows, border ring included.

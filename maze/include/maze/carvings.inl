@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <span>
 #include <stdexcept>
@@ -13,6 +14,28 @@
 namespace maze {
 namespace carve {
 
+// For the masks of up to six slots: how many slots each holds, and its
+// k-th slot from the lowest. Looked up, as counting the bits is a library
+// call without the instruction and skipping k of them a branch that the
+// random k mispredicts.
+struct SlotTable {
+    std::uint8_t count[64];
+    std::uint8_t nth[64][8];
+};
+
+constexpr SlotTable MakeSlotTable() {
+    SlotTable t{};
+    for (unsigned mask = 0; mask < 64; ++mask) {
+        unsigned k = 0;
+        for (unsigned s = 0; s < 6; ++s)
+            if ((mask >> s) & 1u) t.nth[mask][k++] = static_cast<std::uint8_t>(s);
+        t.count[mask] = static_cast<std::uint8_t>(k);
+    }
+    return t;
+}
+
+inline constexpr SlotTable Slots6 = MakeSlotTable();
+
 // One of the slots in the non-empty mask, each equally likely. With four
 // slots this is the depth-first walk's own draw among directions.
 template <class G>
@@ -20,18 +43,40 @@ unsigned PickSlot(TRandom& source, unsigned mask) {
     if constexpr (G::Slots == 4) {
         return DrawAmong(source, mask);
     } else {
+        static_assert(G::Slots <= 6, "the slot table's masks");
         // One draw among the slots of the mask alone, rather than draws
         // among all the slots until one is in it.
-        for (unsigned k = source.Below(static_cast<std::uint32_t>(std::popcount(mask))); k != 0; --k) mask &= mask - 1;
-        return static_cast<unsigned>(std::countr_zero(mask));
+        return Slots6.nth[mask][source.Below(Slots6.count[mask])];
     }
 }
 
 inline bool Coin(TRandom& source) { return (source.Draw() & 1u) != 0; }
 
+// The generator's state and the grid's description in locals of the
+// carving's own while it runs, the state put back when it ends: a store to
+// a cell's byte may alias anything, so through the references each draw
+// would store the state to memory and each step load the grid's fields.
+template <class G>
+class Locals {
+public:
+    Locals(G& g, TRandom& source) : grid(g), random(source), source_(source) {}
+    ~Locals() { source_ = random; }
+    Locals(const Locals&) = delete;
+    Locals& operator=(const Locals&) = delete;
+
+    G grid;
+    TRandom random;
+
+private:
+    TRandom& source_;
+};
+
 // The randomised depth-first walk, with its open path on an explicit stack.
 template <class G>
-void Backtracker(G& g, TRandom& source) {
+void Backtracker(G& grid, TRandom& from) {
+    Locals<G> locals(grid, from);
+    G& g = locals.grid;
+    TRandom& source = locals.random;
     std::uint32_t* const stack = g.CellScratch();
     std::uint32_t* top = stack;
     const CellId start = g.Start();
@@ -205,37 +250,88 @@ void Prim(G& g, TRandom& source, L lines = {}, std::span<const CellId> tree = {}
         });
 }
 
+// A permutation of the indices below high x low that the draws decide: an
+// index as a high part below high and a low part below low (index = high
+// part x low + low part), four rounds of a Feistel network over the two
+// parts, each round adding to one part, modulo its bound, an entry of a
+// table of random entries that the other part picks. With the bounds about
+// the square root of the indices wanted, few indices lie past them; four
+// look-ups an index, where a function computed by multiplying would cost
+// several times that.
+class Shuffle {
+public:
+    // Bounds whose product is at least n (n of at least 1).
+    struct Bounds {
+        std::uint32_t high = 1;
+        std::uint32_t low = 1;
+    };
+    static Bounds BoundsFor(std::uint64_t n) {
+        auto low = static_cast<std::uint32_t>(std::sqrt(static_cast<double>(n)));
+        while (static_cast<std::uint64_t>(low) * low < n) ++low;
+        return {static_cast<std::uint32_t>((n + low - 1) / low), low};
+    }
+    // The tables' entries for the bounds.
+    static std::size_t TableEntries(Bounds b) { return 2 * (static_cast<std::size_t>(b.high) + b.low); }
+
+    // tables: TableEntries(bounds) of them, filled here.
+    Shuffle(Bounds bounds, TRandom& source, std::uint32_t* tables)
+        : high_(bounds.high),
+          low_(bounds.low),
+          toHigh_{tables, tables + low_},
+          toLow_{tables + 2 * static_cast<std::size_t>(low_), tables + 2 * static_cast<std::size_t>(low_) + high_} {
+        for (std::uint32_t k = 0; k < 2 * low_; ++k) tables[k] = source.Below(high_);
+        for (std::uint32_t k = 0; k < 2 * high_; ++k) tables[2 * static_cast<std::size_t>(low_) + k] = source.Below(low_);
+    }
+    // The index that the one of these parts goes to.
+    std::uint64_t operator()(std::uint32_t high, std::uint32_t low) const {
+        high = Add(high, toHigh_[0][low], high_);
+        low = Add(low, toLow_[0][high], low_);
+        high = Add(high, toHigh_[1][low], high_);
+        low = Add(low, toLow_[1][high], low_);
+        return static_cast<std::uint64_t>(high) * low_ + low;
+    }
+    std::uint32_t High() const { return high_; }
+    std::uint32_t Low() const { return low_; }
+
+private:
+    static std::uint32_t Add(std::uint32_t x, std::uint32_t y, std::uint32_t bound) {
+        const std::uint32_t sum = x + y;
+        return sum >= bound ? sum - bound : sum;
+    }
+
+    std::uint32_t high_;
+    std::uint32_t low_;
+    const std::uint32_t* toHigh_[2];  // low_ entries each
+    const std::uint32_t* toLow_[2];   // high_ entries each
+};
+
+// Joins the sets of x and y, each cell's parent a later cell or itself
+// (a root), by Rem's method with splicing; false when they were one set.
+inline bool Unite(std::uint32_t* parent, std::uint32_t x, std::uint32_t y) {
+    for (;;) {
+        std::uint32_t px = parent[x];
+        std::uint32_t py = parent[y];
+        if (px == py) return false;
+        // x is made the cell of the earlier parent by a masked swap: which
+        // one it is is random, and a branch on it mostly mispredicted.
+        const std::uint32_t swap = 0u - static_cast<std::uint32_t>(px > py);
+        const std::uint32_t cells = (x ^ y) & swap;
+        const std::uint32_t parents = (px ^ py) & swap;
+        x ^= cells;
+        y ^= cells;
+        px ^= parents;
+        py ^= parents;
+        parent[x] = py;
+        if (x == px) return true;
+        x = px;
+    }
+}
+
 // Kruskal's: every wall between two cells in random order, opened where
 // the cells lie in two different sets, whose union is then one set. The
 // sets are a forest of parent links in the cell scratch, every link to a
-// later cell, joined and searched at once by Rem's method with splicing:
-// both cells climb, the one with the earlier parent first, hanging each
-// cell passed under the other's parent, until the two meet (one set) or
-// one reaches its root, which then hangs under the other. The walls, as
-// cell x Slots + slot, are in the other scratch.
-// A permutation of [0, 2^bits) that the key decides: four rounds of a
-// Feistel network over the two halves of the bits (bits even).
-class Shuffle {
-public:
-    Shuffle(unsigned bits, std::uint64_t key) : half_(bits / 2), mask_((1u << half_) - 1), key_(key) {}
-    std::uint32_t operator()(std::uint32_t x) const {
-        std::uint32_t left = x >> half_, right = x & mask_;
-        for (unsigned round = 0; round < 4; ++round) {
-            std::uint64_t z = (static_cast<std::uint64_t>(right) << 8 | round) * 0x9E3779B97F4A7C15u ^ key_;
-            z = (z ^ (z >> 29)) * 0xBF58476D1CE4E5B9u;
-            const std::uint32_t next = left ^ (static_cast<std::uint32_t>(z >> 32) & mask_);
-            left = right;
-            right = next;
-        }
-        return left << half_ | right;
-    }
-
-private:
-    unsigned half_;
-    std::uint32_t mask_;
-    std::uint64_t key_;
-};
-
+// later cell, joined and searched at once by Rem's method with splicing
+// (Unite). The walls, as cell x Slots + slot, are in the other scratch.
 template <class G>
 void Kruskal(G& g, TRandom& source) {
     const CellId limit = g.CellLimit();
@@ -245,53 +341,64 @@ void Kruskal(G& g, TRandom& source) {
         // More than two walls a cell would not fit the 8 bytes a cell of
         // scratch besides the sets: the walls, as cell x later slots +
         // which of them, are visited in the order of a permutation the
-        // draws key, walked over the next power of 4 and past the indices
-        // beyond the walls', rather than listed and shuffled.
+        // draws decide, rather than listed and shuffled.
+        // Every cell index its own set, the padding's too, which no wall
+        // joins.
         std::uint32_t* const parent = g.CellScratch();
-        for (CellId c = 0; c < limit; ++c)
-            if (g.IsCell(c)) parent[c] = c;
+        for (CellId c = 0; c < limit; ++c) parent[c] = c;
         constexpr unsigned Later = std::popcount(G::LaterSlots);
         unsigned slotOf[Later] = {};
         for (unsigned m = G::LaterSlots, k = 0; m != 0; m &= m - 1) slotOf[k++] = static_cast<unsigned>(std::countr_zero(m));
         const std::uint64_t domain = static_cast<std::uint64_t>(limit) * Later;
-        unsigned bits = 2;
-        while ((std::uint64_t{1} << bits) < domain) bits += 2;
-        const Shuffle order(bits, source.Next64());
-        const auto find = [parent](std::uint32_t x) {
-            while (parent[x] != x) x = parent[x] = parent[parent[x]];
-            return x;
-        };
+        const Shuffle::Bounds bounds = Shuffle::BoundsFor(domain);
+        const Shuffle order(bounds, source, g.Scratch(Shuffle::TableEntries(bounds)));
         std::uint32_t joins = g.CellCount() - 1;
         // The walls' order computed Ahead steps early, so that their sets
-        // are fetched while the ones before them are joined.
-        constexpr std::uint32_t Ahead = 16;
-        std::uint32_t soon[Ahead];
-        const std::uint64_t end = std::uint64_t{1} << bits;
-        for (std::uint32_t k = 0; k < Ahead && k < end; ++k) soon[k] = order(k);
-        for (std::uint64_t i = 0; i < end && joins != 0; ++i) {
-            const std::uint32_t w = soon[i % Ahead];
-            if (i + Ahead < end) {
-                const std::uint32_t later = order(static_cast<std::uint32_t>(i + Ahead));
-                soon[i % Ahead] = later;
-                if (later < domain) __builtin_prefetch(parent + later / Later);
+        // are fetched while the ones before them are joined; the indices
+        // counted by their two parts.
+        constexpr std::uint32_t Ahead = 32;
+        std::uint64_t soon[Ahead];
+        std::uint32_t high = 0, low = 0;
+        const auto next = [&] {
+            const std::uint64_t w = order(high, low);
+            if (++low == bounds.low) {
+                low = 0;
+                ++high;
             }
-            if (w >= domain) continue;
-            const CellId c = w / Later;
-            const unsigned s = slotOf[w % Later];
-            if (!g.IsCell(c) || ((g.NeighbourSlots(c) >> s) & 1u) == 0) continue;
-            const std::uint32_t a = find(c);
-            const std::uint32_t b = find(g.Neighbour(c, s));
-            if (a == b) continue;
-            parent[a < b ? a : b] = a < b ? b : a;  // every link to a later cell
-            g.Open(c, s);
-            --joins;
+            return w;
+        };
+        const std::uint64_t end = static_cast<std::uint64_t>(bounds.high) * bounds.low;
+        for (std::uint32_t k = 0; k < Ahead && k < end; ++k) soon[k] = next();
+        for (std::uint64_t i = 0; i < end && joins != 0; ++i) {
+            const std::uint64_t w = soon[i % Ahead];
+            if (i + Ahead < end) {
+                const std::uint64_t later = next();
+                soon[i % Ahead] = later;
+                if constexpr (requires { g.Prefetch(CellId{}, parent); }) {
+                    if (later < domain) g.Prefetch(static_cast<CellId>(later / Later), parent);
+                } else {
+                    if (later < domain) __builtin_prefetch(parent + later / Later);
+                }
+            }
+            // An index past the walls, or a wall on the outline, is a wall
+            // between a cell and itself, which never joins: whether an
+            // index is one is random, and a branch on it often mispredicted.
+            const bool inside = w < domain;
+            const CellId c = inside ? static_cast<CellId>(w / Later) : 0;
+            const unsigned s = slotOf[inside ? w % Later : 0];
+            const bool wall = inside && g.IsCell(c) && ((g.NeighbourSlots(c) >> s) & 1u) != 0;
+            const CellId to = wall ? g.Neighbour(c, s) : c;
+            // Whether the two sets differed is random: no branch on it.
+            const bool join = Unite(parent, c, to);
+            g.OpenIf(c, s, join);
+            joins -= join;
         }
         for (CellId c = 0; c < limit; ++c)
             if (g.IsCell(c)) g.Visit(c);
         return;
     }
     std::uint32_t* const parent = g.CellScratch();
-    // Each wall once, from the cell before it in the cells' order.
+    // Each wall once, by the slots its cell lists it from.
     std::uint32_t* const wall = g.Scratch(static_cast<std::size_t>(limit) * std::popcount(G::LaterSlots));
     std::uint32_t walls = 0;
     for (CellId c = 0; c < limit; ++c) {
@@ -300,25 +407,7 @@ void Kruskal(G& g, TRandom& source) {
         for (unsigned m = g.NeighbourSlots(c) & G::LaterSlots; m != 0; m &= m - 1)
             wall[walls++] = c * G::Slots + static_cast<unsigned>(std::countr_zero(m));
     }
-    const auto unite = [parent](std::uint32_t x, std::uint32_t y) {
-        for (;;) {
-            std::uint32_t px = parent[x];
-            std::uint32_t py = parent[y];
-            if (px == py) return false;
-            // x is made the cell of the earlier parent by a masked swap: which
-            // one it is is random, and a branch on it mostly mispredicted.
-            const std::uint32_t swap = 0u - static_cast<std::uint32_t>(px > py);
-            const std::uint32_t cells = (x ^ y) & swap;
-            const std::uint32_t parents = (px ^ py) & swap;
-            x ^= cells;
-            y ^= cells;
-            px ^= parents;
-            py ^= parents;
-            parent[x] = py;
-            if (x == px) return true;
-            x = px;
-        }
-    };
+    const auto unite = [parent](std::uint32_t x, std::uint32_t y) { return Unite(parent, x, y); };
     // The walls shuffled first, the last place first, so that the loop
     // below reads them in order and can fetch the sets of walls ahead of
     // the one it joins: on a large grid they are random accesses all over
@@ -332,6 +421,11 @@ void Kruskal(G& g, TRandom& source) {
     std::uint32_t joins = g.CellCount() - 1;
     for (std::uint32_t j = walls; j != 0 && joins != 0;) {
         --j;  // from the last place down, as the shuffle drew them
+        if constexpr (requires { g.Prefetch(CellId{}, parent); }) {
+            // The cells and what their neighbours are found by fetched a
+            // step earlier still, for the neighbours' sets below.
+            if (fetchAhead && j >= 2 * Ahead) g.Prefetch(wall[j - 2 * Ahead] / G::Slots, parent);
+        }
         if (fetchAhead && j >= Ahead) {
             const std::uint32_t soon = wall[j - Ahead];
             __builtin_prefetch(parent + soon / G::Slots);

@@ -43,6 +43,13 @@ struct PictureFormat {
     // The file draws the maze, in the picture's style (colours, widths, the
     // answer's line) and with its marks; not so a file of the maze as a graph.
     bool drawn = true;
+    // Why a single picture of a grid of another shape, of units (its whole
+    // picture in picture units), rows x columns as --height and --width give
+    // them, cannot be written with these options, in refusal's words; empty
+    // when it fits. Left empty for a format whose limits are the metafile's
+    // coordinates alone, which every shaped maze keeps to.
+    std::function<Message(int rows, int columns, PictureSize units, const FormatOptions& options)> pictureRefusal =
+        {};
 };
 
 // Adds a format to the table, after those already there.

@@ -137,8 +137,14 @@ class ShapedPngRaster final : public PngRaster {
 public:
     ShapedPngRaster(const MazePicture& picture, int dpi);
 
+    // The rows of a tile of strokes: a band of whole tiles from a tile's
+    // first row sets up each stroke it reaches once a tile.
+    static constexpr int TileRows = 64;
+
     PictureSize Pixels() const override { return pixels_; }
     int WallPixels() const { return wall_; }
+    // Whether any wall is an arc.
+    bool Curved() const { return curved_; }
 
     void Draw(const PngBand& band, std::span<const PngMarkCover> marks, const PngPalette& palette) const override;
 
@@ -173,6 +179,7 @@ private:
     double answer_ = 1;    // the answer's
     bool dashed_ = false;
     double dash_ = 1, gap_ = 1;
+    bool curved_ = false;
     Tiled walls_;
     Tiled answerLines_;
 };

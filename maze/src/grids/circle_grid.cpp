@@ -12,6 +12,27 @@ void CircleGrid::Fill(CircleCells& m) {
     m.cells.assign(m.ring.size(), WallAlong | WallIn);
 }
 
+void CircleCells::Link(std::vector<Ring>& rings) {
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        Ring& ring = rings[r];
+        ring.slots = 0b00101;
+        ring.inStart = ring.start;
+        ring.inShift = 0;
+        if (r > 0) {
+            ring.slots |= 0b01000;
+            ring.inStart = rings[r - 1].start;
+            ring.inShift = ring.count > rings[r - 1].count ? 1 : 0;
+        }
+        ring.outStart = ring.start;
+        ring.outShift = 0;
+        if (r + 1 < rings.size()) {
+            ring.outStart = rings[r + 1].start;
+            ring.outShift = rings[r + 1].count > ring.count ? 1 : 0;
+            ring.slots |= ring.outShift != 0 ? 0b10010 : 0b00010;
+        }
+    }
+}
+
 std::vector<CellId> CircleRingCells(int innermost, int rings) {
     const double inner = CircleInnerRadius(innermost);
     std::vector<CellId> counts;
@@ -41,6 +62,7 @@ public:
             m_.rings.push_back({start, count});
             start += count;
         }
+        CircleCells::Link(m_.rings);
         m_.ring.resize(start);
         for (std::size_t r = 0; r < m_.rings.size(); ++r)
             for (CellId i = 0; i < m_.rings[r].count; ++i) m_.ring[m_.rings[r].start + i] = static_cast<std::uint16_t>(r);
@@ -133,41 +155,52 @@ public:
         const CellId outer = m_.rings.back().count;
         const auto rings = static_cast<std::uint32_t>(m_.rings.size());
         std::vector<std::uint32_t> open(outer, NoRun);  // by angle, the ring its run starts at
+        // The arcs along circle j of a ring of count cells, step points
+        // apart, the cells whose side stands as stands(i) says: a move where
+        // a run starts, an arc's end where it ends or has turned most cells
+        // since its last point. Which sides stand is random, so each point is
+        // written and kept or not, unbranched.
         const auto arcs = [&](std::uint32_t j, CellId count, CellId step, const auto& stands) {
             const CellId most = std::max<CellId>(1, count / 4);
-            CellId from = 0;
-            bool running = false;
-            for (CellId i = 0; i <= count; ++i) {
-                const bool on = i < count && stands(i);
-                if (on && !running) {
-                    batch.Move(i * step, j);
-                    from = i;
-                    running = true;
-                } else if (running && (!on || i - from == most)) {
-                    batch.Arc(i * step, j, true);
-                    if (on) {
-                        from = i;
-                    } else {
-                        running = false;
-                    }
-                }
+            ChainPoint* q = batch.Reserve(2 * static_cast<std::size_t>(count));
+            std::uint32_t before = 0, on = stands(0);
+            CellId run = 0;  // cells since the run's last point
+            for (CellId i = 0; i < count; ++i) {
+                const std::uint32_t next = i + 1 < count ? stands(i + 1) : 0u;
+                *q = {i * step, j, ChainPoint::Move};
+                q += on & ~before;
+                run = (run + 1) & (0u - on);
+                const std::uint32_t end = on & ((next ^ 1u) | static_cast<std::uint32_t>(run == most));
+                *q = {(i + 1) * step, j, ChainPoint::Clockwise};
+                q += end;
+                run &= end - 1u;
+                before = on;  // a run that ends at a split goes on in the same chain
+                on = next;
             }
+            batch.Commit(q);
+            batch.Break();
         };
         for (std::uint32_t r = 0; r < rings; ++r) {
             const CircleCells::Ring ring = m_.rings[r];
             const CellId step = outer / ring.count;
             const std::uint8_t* cells = m_.cells.data() + ring.start;
-            arcs(r, ring.count, step, [&](CellId i) { return r == 0 || (cells[i] & CircleGrid::WallIn) != 0; });
+            arcs(r, ring.count, step, [&](CellId i) { return r == 0 ? 1u : (cells[i] >> 1) & 1u; });
+            // The walls across: a run at the angle closes where the ring's
+            // wall there is open.
+            ChainPoint* q = batch.Reserve(2 * static_cast<std::size_t>(ring.count));
             for (CellId i = 0; i < ring.count; ++i) {
-                const CellId at = (i + 1 == ring.count ? 0 : i + 1) * step;
-                if ((cells[i] & CircleGrid::WallAlong) != 0) {
-                    if (open[at] == NoRun) open[at] = r;
-                } else if (open[at] != NoRun) {
-                    batch.Move(at, open[at]);
-                    batch.Line(at, r);
-                    open[at] = NoRun;
-                }
+                const CellId at = i + 1 < ring.count ? (i + 1) * step : 0;
+                const std::uint32_t from = open[at];
+                const std::uint32_t stands = cells[i] & CircleGrid::WallAlong;
+                const std::uint32_t running = from != NoRun ? 1u : 0u;
+                q[0] = {at, from, ChainPoint::Move};
+                q[1] = {at, r, ChainPoint::Line};
+                q += 2 * (running & (stands ^ 1u));
+                const std::uint32_t kept = running != 0 ? from : r;
+                open[at] = stands != 0 ? kept : NoRun;
             }
+            batch.Commit(q);
+            batch.Break();
         }
         for (CellId at = 0; at < outer; ++at) {
             if (open[at] == NoRun) continue;
@@ -175,7 +208,7 @@ public:
             batch.Line(at, rings);
         }
         const CellId entrance = EntranceCell() - m_.rings.back().start;
-        arcs(rings, outer, 1, [entrance](CellId i) { return i != 0 && i != entrance; });
+        arcs(rings, outer, 1, [entrance](CellId i) { return i != 0 && i != entrance ? 1u : 0u; });
         batch.Finish();
     }
     std::size_t MaxChainPoints() const override { return 4 * static_cast<std::size_t>(Cells()) + 2 * m_.rings.back().count; }

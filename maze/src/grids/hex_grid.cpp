@@ -1,26 +1,25 @@
 #include "maze/grids/hex_grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
+#include <type_traits>
 
 #include "maze/grid.h"
 
 namespace maze {
 
 void HexGrid::Fill(HexCells& m) {
-    const int stride = m.Stride();
-    m.cells.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(m.rows + 2), Padding | VisitedBit);
-    for (int r = 0; r < m.rows; ++r)
-        for (int c = 0; c < m.columns; ++c)
-            m.cells[m.Padded(r, c)] = static_cast<std::uint8_t>(WallBits | (r % 2 != 0 ? OddRow : 0));
-    // Padding cells need their row's parity too: a carving reads no
-    // neighbour of theirs, but Neighbour is asked of every cell scanned.
-    for (int r = -1; r <= m.rows; ++r)
-        for (int c = -1; c <= m.columns; ++c)
-            if (r < 0 || r >= m.rows || c < 0 || c >= m.columns) {
-                std::uint8_t& cell = m.cells[static_cast<std::size_t>((r + 1) * stride + c + 1)];
-                cell = static_cast<std::uint8_t>(cell | ((r + 2) % 2 == 1 ? OddRow : 0));
-            }
+    if (m.columns <= 0 || m.rows <= 0) throw InvalidMazeSize(m.rows, m.columns);
+    m.cells.assign(Bytes(m), Padding | VisitedBit | Edge);
+    const auto columns = static_cast<std::size_t>(m.columns);
+    for (int r = 0; r < m.rows; ++r) {
+        std::uint8_t* row = m.cells.data() + Index(m, r, 0);
+        const std::uint8_t edge = r == 0 || r == m.rows - 1 ? Edge : 0;
+        std::fill(row, row + columns, static_cast<std::uint8_t>(WallBits | edge));
+        row[0] |= Edge;
+        row[columns - 1] |= Edge;
+    }
 }
 
 namespace {
@@ -106,75 +105,99 @@ public:
         return lattice;
     }
 
-    // Each line between two rows zigzags across the grid: its runs of sides
-    // that stand are a chain each, and each upright side that stands
-    // between them is a chain of its own. Which sides stand is random, so
-    // every point is written and kept or not by what stands, unbranched.
+    // Each line between two rows zigzags across the grid, its runs of sides
+    // that stand a chain each. Below each of its low points hangs an
+    // upright side of the row under it: where a run ends or starts at that
+    // point and the side stands, the chain goes on down it or starts at
+    // its foot, one move fewer; the upright sides left over are chains of
+    // their own after the line. Which sides stand is random, so every
+    // point is written and kept or not by what stands, unbranched.
     void WallChains(ChainSink& sink) const override {
         ChainBatch batch(sink);
         const auto columns = static_cast<std::uint32_t>(m_.columns);
         const auto rows = static_cast<std::uint32_t>(m_.rows);
         const std::uint32_t last = 2 * columns;
-        // The outline over row 0 and under the last row, whole: their points
-        // from i = first, at j = high where i + parity is even, else high + 1.
-        const auto whole = [&](std::uint32_t first, std::uint32_t high, std::uint32_t parity) {
-            ChainPoint* q = batch.Reserve(last + 1);
-            for (std::uint32_t i = first; i <= first + last; ++i)
-                *q++ = {i, high + ((i + parity) & 1u), ChainPoint::Line};
-            q[-static_cast<std::ptrdiff_t>(last) - 1].kind = ChainPoint::Move;
-            batch.Commit(q);
-        };
-        whole(0, 0, 1);
-        for (std::uint32_t r = 1; r < rows; ++r) {
-            // The sides between row r - 1 and row r, segment t from point t
-            // to t + 1: the upper row's south-west and south-east sides (bits
-            // 4 and 2), and past its shorter end a padding cell's, which
-            // stands for the outline. Points at j = 3r where i + the upper
-            // row's parity is even, else 3r + 1.
-            batch.Break();
-            const std::uint32_t upperOdd = (r - 1) & 1u;
-            const std::uint8_t* upper = m_.cells.data() + m_.Padded(static_cast<int>(r - 1), 0);
-            ChainPoint* q = batch.Reserve(2 * (last + 1));
-            std::uint32_t before = 0;  // whether the segment before stands
-            for (std::uint32_t t = 0; t <= last; ++t) {
-                const int k = static_cast<int>(t) - static_cast<int>(upperOdd);
-                const unsigned cell = upper[k >> 1];
-                const std::uint32_t stands = ((cell >> (2 - (k & 1))) | (cell >> 3)) & 1u;
-                *q = {t, 3 * r + ((t + upperOdd) & 1u), ChainPoint::Move};
-                q += stands & ~before;
-                *q = {t + 1, 3 * r + ((t + 1 + upperOdd) & 1u), ChainPoint::Line};
-                q += stands;
-                before = stands;
-            }
-            batch.Commit(q);
-        }
-        batch.Break();
-        whole((rows - 1) & 1u, 3 * rows, (rows - 1) & 1u);
-        // The upright sides of each row: the west side of each cell (the
-        // first's on the outline, a padding cell's bits telling) and the
-        // east side of the last, but for the entrance's and the exit's.
+        std::vector<ChainPoint> alone(2 * (columns + 1));
         for (std::uint32_t r = 0; r < rows; ++r) {
-            batch.Break();
-            const std::uint8_t* row = m_.cells.data() + m_.Padded(static_cast<int>(r), 0);
+            // The line over row r: segment t from point t to t + 1, points at
+            // j = base where i + parity is even, else base + 1 (a low
+            // point): the sides between row r - 1 and row r, the upper row's
+            // south-west and south-east ones (bits 4 and 2), and past its
+            // shorter end a padding cell's, which stands for the outline;
+            // over row 0 the outline, of one segment less.
+            const std::uint32_t upperOdd = (r + 1) & 1u;  // of row r - 1
+            const std::uint32_t base = 3 * r;
+            const std::uint32_t parity = upperOdd;
+            const std::uint32_t count = r == 0 ? last : last + 1;
+            const std::uint8_t* upper = m_.cells.data() + HexGrid::Index(m_, static_cast<int>(r) - 1, 0);
+            // The upright sides of row r hang below the low points, at
+            // i = 2c + the row's parity: the west side of each cell (the
+            // first's on the outline, a padding cell's bits telling) and the
+            // east side of the last, but for the entrance's and the exit's.
+            const std::uint8_t* row = m_.cells.data() + HexGrid::Index(m_, static_cast<int>(r), 0);
             const std::uint32_t odd = r & 1u;
-            ChainPoint* q = batch.Reserve(2 * (columns + 1));
-            for (std::uint32_t c = 0; c <= columns; ++c) {
-                const unsigned west = row[static_cast<std::ptrdiff_t>(c) - 1];
-                std::uint32_t stands = (west | west >> 3) & 1u;
-                if (c == 0) stands &= r != 0 ? 1u : 0u;
-                if (c == columns) stands &= r != rows - 1 ? 1u : 0u;
-                q[0] = {2 * c + odd, 3 * r + 1, ChainPoint::Move};
-                q[1] = {2 * c + odd, 3 * r + 3, ChainPoint::Line};
-                q += 2 * stands;
+            const std::uint32_t noFirst = r == 0 ? 0u : 1u;
+            const std::uint32_t noLast = r == rows - 1 ? 0u : 1u;
+            const std::uint32_t foot = 3 * r + 3;
+            batch.Break();
+            ChainPoint* q = batch.Reserve(2 * (count + 1) + alone.size());
+            ChainPoint* a = alone.data();
+            std::uint32_t in = 0;
+            // At each point at most two points of chains: the end of the
+            // segment before, and on down the upright side where the run
+            // ends; or a move to where a run starts, from the upright side's
+            // foot where it stands. Both written, the pointer moved once.
+            // A high point has no upright side below it: its form of the
+            // step leaves that out, the points alternating high and low.
+            const auto point = [&]<bool Low>(std::uint32_t i, std::bool_constant<Low>) {
+                // Over row 0 the padding's row, every side standing.
+                const int k = static_cast<int>(i) - static_cast<int>(upperOdd);
+                const unsigned cell = upper[k >> 1];
+                const std::uint32_t out = i < count ? ((cell >> (2 - (k & 1))) | (cell >> 3)) & 1u : 0u;
+                const std::uint32_t start = ~in & out & 1u;
+                if constexpr (Low) {
+                    const std::uint32_t c = (i + 1 - odd) >> 1;
+                    const unsigned west = row[static_cast<std::ptrdiff_t>(c) - 1];
+                    std::uint32_t down = (west | west >> 3) & 1u;
+                    down &= c == 0 ? noFirst : c == columns ? noLast : 1u;
+                    const std::uint32_t j = base + 1;
+                    const std::uint32_t fromFoot = start & down;
+                    const std::uint32_t onDown = in & ~out & down;
+                    q[0] = {i, fromFoot != 0 ? foot : j, start != 0 ? ChainPoint::Move : ChainPoint::Line};
+                    q[1] = {i, onDown != 0 ? foot : j, ChainPoint::Line};
+                    q += in + start + onDown + fromFoot;
+                    a[0] = {i, j, ChainPoint::Move};
+                    a[1] = {i, foot, ChainPoint::Line};
+                    a += 2 * (down & ~(in ^ out) & 1u);
+                } else {
+                    q[0] = {i, base, start != 0 ? ChainPoint::Move : ChainPoint::Line};
+                    q += in + start;
+                }
+                in = out;
+            };
+            for (std::uint32_t i = 0; i <= count; ++i) {
+                if (((i + parity) & 1u) != 0) {
+                    point(i, std::true_type{});
+                } else {
+                    point(i, std::false_type{});
+                }
             }
+            q = std::copy(alone.data(), a, q);
             batch.Commit(q);
         }
+        // The outline under the last row, whole: its points from i = parity,
+        // at j = 3 rows where i + parity is even, else one lower.
+        batch.Break();
+        const std::uint32_t lastOdd = (rows - 1) & 1u;
+        ChainPoint* q = batch.Reserve(last + 1);
+        for (std::uint32_t i = lastOdd; i <= lastOdd + last; ++i)
+            *q++ = {i, 3 * rows + ((i + lastOdd) & 1u), i == lastOdd ? ChainPoint::Move : ChainPoint::Line};
+        batch.Commit(q);
         batch.Finish();
     }
     std::size_t MaxChainPoints() const override {
         const auto columns = static_cast<std::size_t>(m_.columns);
-        const auto rows = static_cast<std::size_t>(m_.rows);
-        return 2 * (rows + 1) * (2 * columns + 1) + 2 * rows * (columns + 1);
+        return static_cast<std::size_t>(m_.rows) * (6 * columns + 6) + 2 * columns + 1;
     }
 
     Doorway Entrance() const override { return {Middle(Side(0, 3)), {1, 0}, 0}; }
@@ -183,7 +206,7 @@ public:
 private:
     int Row(CellId cell) const { return static_cast<int>(cell) / m_.columns; }
     int Column(CellId cell) const { return static_cast<int>(cell) % m_.columns; }
-    CellId Padded(CellId cell) const { return m_.Padded(Row(cell), Column(cell)); }
+    CellId Padded(CellId cell) const { return HexGrid::Index(m_, Row(cell), Column(cell)); }
 
     static PicturePoint Middle(const Stroke& s) { return {(s.from.x + s.to.x) / 2, (s.from.y + s.to.y) / 2}; }
 

@@ -43,6 +43,9 @@ PageSize PdfPageSize(int rows, int columns, const ReferenceDevice& device);
 // Why a maze of rows x columns cannot be a PDF page of its own: a page side
 // beyond the limit. Empty when it fits.
 Message PdfRefusal(int rows, int columns);
+// The same for a picture of the size in picture units (a shaped grid's), the
+// maze named by its sides as given.
+Message PdfPictureRefusal(int rows, int columns, PictureSize units);
 
 // One page of vector lines, the size of the picture, encoded whole before
 // its file is opened. Throws EMazeTooLarge, std::bad_alloc.

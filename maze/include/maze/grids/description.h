@@ -15,7 +15,8 @@ namespace maze {
 using CellId = std::uint32_t;
 
 // G::Slots neighbour slots a cell, the draws' directions, and G::LaterSlots
-// those whose neighbour comes later in the cells' order; Opposite(slot) the
+// those a cell lists its walls by, each wall once (on the square, those
+// whose neighbour comes later in the cells' order); Opposite(slot) the
 // slot that leads back. CellLimit() bounds the indices and CellCount()
 // counts the cells among them, which IsCell tells from the rest; Start() is
 // where the carvings start. The slot masks, bit s for slot s: a cell there

@@ -337,13 +337,13 @@ TEST(ShuffleTest, EveryIndexOnceAndTheDrawsDecideTheOrder) {
         TRandom random(11);
         const maze::carve::Shuffle one(b, random, tables.data());
         std::vector<std::uint64_t> order;
-        std::vector<bool> seen(all, false);
+        std::vector<bool> seen(static_cast<std::size_t>(all), false);
         for (std::uint32_t high = 0; high < b.high; ++high)
             for (std::uint32_t low = 0; low < b.low; ++low) {
                 const std::uint64_t w = one(high, low);
                 ASSERT_LT(w, all);
-                EXPECT_FALSE(seen[w]) << w;
-                seen[w] = true;
+                EXPECT_FALSE(seen[static_cast<std::size_t>(w)]) << w;
+                seen[static_cast<std::size_t>(w)] = true;
                 order.push_back(w);
             }
         if (n < 81) continue;

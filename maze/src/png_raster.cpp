@@ -401,8 +401,11 @@ void ForNear(const Line& l, double reach, int y0, int y1, int width, F&& f) {
         const double perRow = std::abs(dy) > 1e-9 ? 1 / dy : 0;
         // Across a row, the strip within reach of the whole line is
         // reach * length / |dy| either side of where the line crosses it;
-        // no centre outside it is within reach of the line.
-        const double strip = reach * length * std::abs(perRow);
+        // no centre outside it is within reach of the line. Its edges
+        // left out: a centre there (beside a line across or upright on
+        // whole pixels, two in three of those its rows visit) has no cover.
+        constexpr double edge = 1e-6;
+        const double strip = (reach - edge) * length * std::abs(perRow);
         for (int y = y0; y < y1; ++y) {
             const double yc = y + 0.5;
             double from = std::min(ax, bx) - reach, to = std::max(ax, bx) + reach;
@@ -416,6 +419,8 @@ void ForNear(const Line& l, double reach, int y0, int y1, int width, F&& f) {
                 const double crossing = ax + (yc - ay) * perRow * dx;
                 from = std::max(from - reach, crossing - strip);
                 to = std::min(to + reach, crossing + strip);
+            } else if (std::abs(yc - ay) >= reach - edge) {
+                continue;
             }
             const auto [i0, i1] = columns(from, to);
             const double py = yc - ay;
@@ -454,6 +459,19 @@ void ForNear(const Line& l, double reach, int y0, int y1, int width, F&& f) {
             double px = x0 + 0.5 - cx;
             double r2 = px * px + dy * dy;
             double fromStart = Cross(ux, uy, px, dy), toEnd = Cross(px, dy, vx, vy);
+            // Both tests linear in x: a span beside the arc at both its
+            // ends is beside it throughout, its ends' distances not needed.
+            const double n = x1 - x0;
+            if (!Along && x0 <= x1 && fromStart >= 0 && fromStart - n * uy >= 0 && toEnd >= 0 && toEnd + n * vy >= 0) {
+                Near near;
+                near.beside = true;
+                for (int x = x0; x <= x1; ++x, r2 += 2 * px + 1, px += 1) {
+                    const double off = std::sqrt(r2) - radius;
+                    near.distance2 = off * off;
+                    f(x, y, near);
+                }
+                return;
+            }
             for (int x = x0; x <= x1; ++x, r2 += 2 * px + 1, px += 1, fromStart -= uy, toEnd += vy) {
                 // Beside the arc the distance to its circle, beyond its
                 // ends to the nearer end; both had, one kept, no branch.
@@ -624,22 +642,30 @@ void ShapedPngRaster::DrawWalls(const PngBand& band, const PngPalette& palette) 
     // a pixel keeps the most cover, each colour's level looked up too.
     const double reach = walls_.reach;
     const double perStep = CoverSteps / (reach * reach);
-    std::uint8_t colour[CoverSteps + 1];
+    // A step's colour and its level in one entry, had by one load.
+    std::uint16_t colour[CoverSteps + 1];
     std::uint8_t level[256] = {};
     for (int k = 0; k <= CoverSteps; ++k) {
         const double c = std::min(std::max(reach - std::sqrt(k / perStep), 0.0), 1.0);
         const int q = k == CoverSteps ? 0 : static_cast<int>(c * palette.levels + 0.5);
-        colour[k] = q == 0 ? std::uint8_t{PngBackground} : palette.OfCover(q);
-        level[colour[k]] = static_cast<std::uint8_t>(q);
+        const std::uint8_t index = q == 0 ? std::uint8_t{PngBackground} : palette.OfCover(q);
+        level[index] = static_cast<std::uint8_t>(q);
+        colour[k] = static_cast<std::uint16_t>(q << 8 | index);
     }
     std::uint8_t* const pixels = band.pixels;
     const int width = band.width, top = band.top;
     ForBand(walls_.first, walls_.index, walls_.lines, band, [&, pixels, width, top, perStep](const Line& l, int y0, int y1) {
         ForNear<false>(l, reach, y0, y1, width, [&, pixels, width, top, perStep](int x, int y, const Near& near) {
-            const int k = static_cast<int>(std::min(near.distance2 * perStep, static_cast<double>(CoverSteps)));
+            // The steps whole in 64 bits, which no distance within the
+            // image overflows, then the last: no branch either way.
+            const long long k =
+                std::min(static_cast<long long>(near.distance2 * perStep), static_cast<long long>(CoverSteps));
             std::uint8_t& out = pixels[static_cast<std::ptrdiff_t>(y - top) * width + x];
-            const std::uint8_t c = colour[k];
-            out = level[c] > level[out] ? c : out;
+            // Stored either way, the choice by a mask: whether a wall's
+            // pixel adds to the cover is too often unforeseen to branch on.
+            const unsigned c = colour[k], o = out;
+            const unsigned more = 0u - static_cast<unsigned>((c >> 8) > level[o]);
+            out = static_cast<std::uint8_t>((c & more) | (o & ~more));
         });
     });
 }

@@ -457,10 +457,10 @@ TEST(SvgTest, AShapedGridsWallsReachTheirChainsPointsInBlocksAndPieces) {
         chains.lattice = m->Lattice();
         m->WallChains(chains);
         ASSERT_EQ(drawn.size(), chains.points.size());
-        int off = 0;
+        int astray = 0;
         for (std::size_t k = 0; k < drawn.size(); ++k)
-            off += std::abs(drawn[k].x - chains.points[k].x) > 0.0051 || std::abs(drawn[k].y - chains.points[k].y) > 0.0051;
-        EXPECT_EQ(off, 0);
+            astray += std::abs(drawn[k].x - chains.points[k].x) > 0.0051 || std::abs(drawn[k].y - chains.points[k].y) > 0.0051;
+        EXPECT_EQ(astray, 0);
     }
 }
 

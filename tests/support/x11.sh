@@ -11,6 +11,32 @@ wait_for() {
   done
 }
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# The window manager carries out requests. openbox claims the screen
+# (wm_running) before its event loop runs, and may then wait there with a
+# window's map request already read and not handled until another event
+# comes: a switch of desktop asked for (itself such an event) and carried out
+# shows the loop running with nothing left behind.
+current_desktop_is() { [ "$(xprop -root _NET_CURRENT_DESKTOP 2>/dev/null | sed -n 's/.* = //p')" = "$1" ]; }
+desktop_switched_to() { wmctrl -s "$1" 2>/dev/null && sleep 0.1 && current_desktop_is "$1"; }
+wm_answers() { wait_for 30 desktop_switched_to 1 && wait_for 30 desktop_switched_to 0; }
+
+# start_display WORK: a display of the test's own in DISPLAY, Xvfb on a free
+# display that it chooses and reports, with openbox running and answering;
+# their pids added to pids, their logs WORK/xvfb.log and WORK/openbox.log.
+# Says why on standard error when it fails.
+start_display() {
+  # -noreset: a server whose last client leaves starts afresh, dropping a
+  # connection made meanwhile, as the first poll for the window manager
+  # would do to openbox's when it connects after it.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$1/display" >"$1/xvfb.log" 2>&1 &
+  pids+=($!)
+  wait_for 30 test -s "$1/display" || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=":$(cat "$1/display")"
+  openbox >"$1/openbox.log" 2>&1 &
+  pids+=($!)
+  wait_for 60 wm_running || { echo "openbox did not start" >&2; return 1; }
+  wm_answers || { echo "openbox does not carry out requests" >&2; return 1; }
+}
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 alive() { [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
 ended() { ! alive "$1"; }

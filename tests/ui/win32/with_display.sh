@@ -25,13 +25,7 @@ trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/x11.sh"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 30 test -s "$work/display" || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 30 wm_running || { echo "openbox did not start" >&2; exit 1; }
+start_display "$work" || { cat "$work/xvfb.log" "$work/openbox.log" >&2 2>/dev/null; exit 1; }
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 prefix=$work/prefix

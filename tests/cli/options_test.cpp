@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,20 @@ struct UsageCase {
     std::string ja;
     std::string en;
 };
+
+// Each case's arguments give its usage error, word for word, in both languages.
+void ExpectUsageErrors(std::span<const UsageCase> cases) {
+    for (const UsageCase& c : cases) {
+        std::string label;
+        for (const auto& a : c.args) label += a + " ";
+        SCOPED_TRACE(label);
+        for (const auto& [language, text] : {std::pair{"ja", c.ja}, std::pair{"en", c.en}}) {
+            SCOPED_TRACE(language);
+            const InLanguage in(language);
+            EXPECT_EQ(UsageErrorOf(c.args), text);
+        }
+    }
+}
 
 // Every usage error with its text, in mazegen's own language and in English.
 TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
@@ -359,16 +374,7 @@ TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
          "--difficulty 3: 9 × 10 の迷路は難しさ 3 にできません。どの難しさも 10 × 10 から作れます",
          "--difficulty 3: a 9 × 10 maze cannot be rated 3; every rating can be had from 10 × 10 up"},
     };
-    for (const UsageCase& c : cases) {
-        std::string label;
-        for (const auto& a : c.args) label += a + " ";
-        SCOPED_TRACE(label);
-        for (const auto& [language, text] : {std::pair{"ja", c.ja}, std::pair{"en", c.en}}) {
-            SCOPED_TRACE(language);
-            const InLanguage in(language);
-            EXPECT_EQ(UsageErrorOf(c.args), text);
-        }
-    }
+    ExpectUsageErrors(cases);
 }
 
 // The options as the run takes them.
@@ -414,16 +420,7 @@ TEST(OptionsTest, ShapedPicturesBeyondTheirLimitsAreUsageErrors) {
          "--cell-mm: a maze of 30 rings (12 cells in the innermost) with cells of 10 mm does not fit a4 at 1 a page; the "
          "largest cells that fit are 2.86 mm"},
     };
-    for (const UsageCase& c : cases) {
-        std::string label;
-        for (const auto& a : c.args) label += a + " ";
-        SCOPED_TRACE(label);
-        for (const auto& [language, text] : {std::pair{"ja", c.ja}, std::pair{"en", c.en}}) {
-            SCOPED_TRACE(language);
-            const InLanguage in(language);
-            EXPECT_EQ(UsageErrorOf(c.args), text);
-        }
-    }
+    ExpectUsageErrors(cases);
     // Within their own limits, where the square's of the same sides are not.
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--shape", "hex", "--width", "100", "--height", "2184", "--format", "png", "--dpi", "97"},
@@ -764,16 +761,7 @@ TEST(OptionsTest, BadMasksAreRefusedInEachLanguage) {
         {{"--code", plain, "--mask", folder + "pieces.png"}, "--code: このコードの迷路はマスクなしで作られています",
          "--code: the code's maze was made without a mask"},
     };
-    for (const UsageCase& c : cases) {
-        std::string label;
-        for (const auto& a : c.args) label += a + " ";
-        SCOPED_TRACE(label);
-        for (const auto& [language, text] : {std::pair{"ja", c.ja}, std::pair{"en", c.en}}) {
-            SCOPED_TRACE(language);
-            const InLanguage in(language);
-            EXPECT_EQ(UsageErrorOf(c.args), text);
-        }
-    }
+    ExpectUsageErrors(cases);
     // The same mask with its code makes the same settings.
     const mazegen::Options again = Parse({"--code", masked, "--mask", folder + "pieces.png"});
     ASSERT_TRUE(again.mask);

@@ -567,16 +567,19 @@ class ChainRecords : public ChainSink {
 public:
     ChainRecords(const UnitLattice& lattice, std::uint8_t*& p, Room room) : lattice_(lattice), p_(p), room_(room) {}
     void Add(std::span<const ChainPoint> points) override {
+        // Polar, the batch whole, room made record by record: an arc's runs
+        // start from the point before it, which a cut into runs could leave
+        // in the run before.
+        if (lattice_.polar) {
+            ForEachChainRecord(lattice_, points, [this](unsigned function, std::uint32_t point) {
+                room_(PointRecordBytes);
+                p_ = Put(p_, function, point);
+            });
+            return;
+        }
         constexpr std::size_t Run = 1024;
         for (std::size_t k = 0; k < points.size(); k += Run) {
             const std::span<const ChainPoint> run = points.subspan(k, std::min(Run, points.size() - k));
-            if (lattice_.polar) {
-                ForEachChainRecord(lattice_, run, [this](unsigned function, std::uint32_t point) {
-                    room_(PointRecordBytes);
-                    p_ = Put(p_, function, point);
-                });
-                continue;
-            }
             room_(PointRecordBytes * run.size());
             std::uint8_t* p = p_;
             ForEachChainRecord(lattice_, run, [&p](unsigned function, std::uint32_t point) { p = Put(p, function, point); });

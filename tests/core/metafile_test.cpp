@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "file_limit.h"
 #include "maze/errors.h"
 #include "maze/grid.h"
+#include "maze/grids/shaped_maze.h"
 #include "maze/metafile.h"
 #include "maze/random.h"
 #include "random_maze.h"
@@ -642,6 +645,54 @@ TEST_P(MetafileAnswerTest, MarksComeLastAsFilledPolygons) {
         }
         EXPECT_EQ(read.playback.segments.size(), ReadWmf(plain).playback.segments.size()) << "no line more";
     }
+}
+
+// A circle's walls come in batches of many chains, whose arcs the writer
+// draws in straight runs from the point before each arc's end, wherever the
+// batch is cut into runs of records: the moves and lines reach every point
+// of the chains in order, each where its window units round it to, with
+// only an arc's own runs between.
+TEST(MetafileEncodeTest, ACirclesRecordsReachItsChainsPointsInOrder) {
+    maze::TRandom random(8);
+    const auto m = maze::MakeShapedMaze(maze::Shape::Circle, 200, 80, maze::Carving{}, random);
+    const TMaze none;
+    maze::MazePicture picture{none, {}, nullptr, {}};
+    picture.shape = m.get();
+    const auto read = ReadWmf(test::EncodeMetafile(picture));
+    std::vector<Point> drawn;
+    for (const auto& record : read.records)
+        if (record.function == test::fn::MoveTo || record.function == test::fn::LineTo)
+            drawn.push_back({static_cast<std::int16_t>(record.params[1]), static_cast<std::int16_t>(record.params[0])});
+    struct Chains : maze::ChainSink {
+        maze::WallLattice lattice;
+        std::vector<maze::ChainPoint> points;
+        std::size_t largest = 0;
+        void Add(std::span<const maze::ChainPoint> batch) override {
+            points.insert(points.end(), batch.begin(), batch.end());
+            largest = std::max(largest, batch.size());
+        }
+    } chains;
+    chains.lattice = m->Lattice();
+    m->WallChains(chains);
+    EXPECT_GT(chains.largest, 1024u) << "batches longer than the writer's runs of 1024 records";
+    const double scale = read.playback.windowExt.x / static_cast<double>(m->Size().width);
+    std::size_t at = 0;
+    int astray = 0;
+    for (const maze::ChainPoint& point : chains.points) {
+        const maze::PicturePoint p = chains.lattice.At(point.i, point.j);
+        const Point want{static_cast<int>(std::lround(p.x * scale)), static_cast<int>(std::lround(p.y * scale))};
+        // A move or a line is the next record; an arc's end follows its runs.
+        const std::size_t next = at;
+        while (at < drawn.size() && drawn[at] != want && point.kind >= maze::ChainPoint::Clockwise) ++at;
+        if (at < drawn.size() && drawn[at] == want) {
+            ++at;
+        } else {
+            ++astray;
+            at = next + 1;
+        }
+    }
+    EXPECT_EQ(astray, 0);
+    EXPECT_EQ(at, drawn.size());
 }
 
 TEST_F(MetafileSaveTest, AnswerFileIsWrittenAsEncoded) {

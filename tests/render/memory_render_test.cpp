@@ -17,6 +17,9 @@ TEST(OutOfMemoryTest, CairoFormatsSayWhichMazeDidNotFitAndLeaveNoFile) {
         {"png band", "png", 400, 400, 1'000'000, false, {}},
         {"png band, with answers", "png", 400, 400, 1'000'000, true, {}},
         {"png grid", "png", 400, 400, 100'000, false, {}},
+        // The band of 150 x 150 pixels fits, the block that gathers
+        // libpng's output does not: what libpng was given is let go.
+        {"png output block", "png", 10, 10, 100'000, false, {}},
         // The page's 5 MB of lines, kept whole before the file is opened.
         {"pdf bytes", "pdf", 800, 800, 4'000'000, false, {}},
         {"pdf bytes, with answers", "pdf", 800, 800, 4'000'000, true, {}},

@@ -135,7 +135,6 @@ public:
         WriteBand(0);
     }
 
-    ~PreparedPng() override { png_destroy_write_struct(&png_, &info_); }
     PreparedPng(const PreparedPng&) = delete;
     PreparedPng& operator=(const PreparedPng&) = delete;
 
@@ -260,6 +259,12 @@ private:
     std::vector<PngMarkCover> marks_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
+    // libpng's structs let go with the rest, also where the constructor
+    // throws after making them.
+    struct LetGo {
+        PreparedPng& self;
+        ~LetGo() { png_destroy_write_struct(&self.png_, &self.info_); }
+    } letGo_{*this};
     std::vector<png_byte> output_;
     Sink* sink_ = nullptr;
     std::exception_ptr writeError_;

@@ -149,7 +149,7 @@ public:
     // them through rings one after another is one straight piece, kept open
     // from ring to ring in a table by angle. The walls along a ring's inner
     // circle, and the outline, join into arcs of as many cells as a quarter
-    // turn holds.
+    // turn holds, at least one.
     void WallChains(ChainSink& sink) const override {
         ChainBatch batch(sink);
         const CellId outer = m_.rings.back().count;

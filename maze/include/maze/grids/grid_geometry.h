@@ -75,7 +75,8 @@ struct WallLattice {
 // One point of a chain of walls and how the chain reaches it: a chain
 // starts with a move, then lines and arcs end to end. An arc runs along
 // the circle about the polar lattice's centre on which both its ends lie
-// (the same j), clockwise or not, at most a quarter turn.
+// (the same j), clockwise or not, less than half a turn (a ring of three
+// cells' a third, else at most a quarter).
 struct ChainPoint {
     enum Kind : std::uint8_t { Move, Line, Clockwise, Anticlockwise };
     std::uint32_t i;

@@ -25,7 +25,7 @@ packages=(
 windows=false
 if [ "${1:-}" = windows ]; then
   windows=true
-  packages=(cmake g++ googletest gettext g++-mingw-w64-i686 wine wine32:i386 xvfb xauth xdotool openbox x11-utils
+  packages=(cmake g++ googletest gettext g++-mingw-w64-i686 wine wine32:i386 xvfb xauth xdotool wmctrl openbox x11-utils
             make patch xz-utils libz-mingw-w64-dev fonts-ipafont-gothic)
 fi
 

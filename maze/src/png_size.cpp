@@ -5,14 +5,12 @@
 
 namespace maze {
 
-PictureSize PngPixelSize(int rows, int columns, int dpi) {
-    const auto scaled = [dpi](long long units) {
-        return static_cast<int>(std::min<long long>((units * dpi + ReferenceDpi - 1) / ReferenceDpi, 1LL << 30));
-    };
-    return {scaled(static_cast<long long>(columns) * CellSize), scaled(static_cast<long long>(rows) * CellSize)};
-}
-
 namespace {
+
+// A picture's side of so many units in pixels at dpi, rounded up.
+int ScaledSide(long long units, int dpi) {
+    return static_cast<int>(std::min<long long>((units * dpi + ReferenceDpi - 1) / ReferenceDpi, 1LL << 30));
+}
 
 // Why an image of pixels cannot be written.
 Message PixelsRefusal(int rows, int columns, PictureSize pixels, const FormatOptions& options) {
@@ -28,15 +26,18 @@ Message PixelsRefusal(int rows, int columns, PictureSize pixels, const FormatOpt
 
 }  // namespace
 
+PictureSize PngPixelSize(int rows, int columns, int dpi) {
+    return {ScaledSide(static_cast<long long>(columns) * CellSize, dpi),
+            ScaledSide(static_cast<long long>(rows) * CellSize, dpi)};
+}
+
 Message PngRefusal(int rows, int columns, const FormatOptions& options) {
     return PixelsRefusal(rows, columns, PngPixelSize(rows, columns, options.dpi), options);
 }
 
 Message PngPictureRefusal(int rows, int columns, PictureSize units, const FormatOptions& options) {
-    const auto scaled = [dpi = options.dpi](long long side) {
-        return static_cast<int>(std::min<long long>((side * dpi + ReferenceDpi - 1) / ReferenceDpi, 1LL << 30));
-    };
-    return PixelsRefusal(rows, columns, {scaled(units.width), scaled(units.height)}, options);
+    return PixelsRefusal(rows, columns, {ScaledSide(units.width, options.dpi), ScaledSide(units.height, options.dpi)},
+                         options);
 }
 
 }  // namespace maze

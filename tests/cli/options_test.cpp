@@ -377,7 +377,6 @@ TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
     ExpectUsageErrors(cases);
 }
 
-// The options as the run takes them.
 // A shaped maze's picture beyond its format's limits is refused before
 // anything is written, in the square's words, the maze named by the sides
 // asked for; so is a booklet whose pages cannot hold it. The square's limits
@@ -429,6 +428,7 @@ TEST(OptionsTest, ShapedPicturesBeyondTheirLimitsAreUsageErrors) {
     }
 }
 
+// The options as the run takes them.
 TEST(OptionsTest, OptionsMakeTheRunsSettings) {
     const maze::RunSettings defaults = mazegen::RunSettingsOf(Parse({}));
     EXPECT_EQ(defaults.width, 10);

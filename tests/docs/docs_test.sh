@@ -2,7 +2,8 @@
 # The README and the pages of docs/: every relative link leads to a file that
 # is there, and every anchor to a heading of its page; every option that
 # mazegen --help names has a row in the option table of docs/mazegen.md; the
-# README says what is new in this version, and the manual names it.
+# README says what is new in this version, and the manual names it; the
+# json example is mazegen's.
 # Usage: docs_test.sh SOURCE_DIR PATH/TO/mazegen VERSION
 set -euo pipefail
 top=$1
@@ -45,6 +46,16 @@ options=$("$mazegen" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u)
 rows=$(grep -E '^\| `--' "$top/docs/mazegen.md")
 for option in $options; do
   grep -qE -- "\`$option[ \`]" <<<"$rows" || failures+=("docs/mazegen.md: no row for $option")
+done
+
+# The graph of a 5 x 4 maze shown in the README and the manual is the one
+# mazegen writes for the command they give.
+made=$(mktemp -d)
+trap 'rm -rf "$made"' EXIT
+(cd "$made" && "$mazegen" --format json --width 5 --height 4 --seed 7 --answer --name example >/dev/null)
+for page in "$top/README.md" "$top/docs/mazegen.md"; do
+  shown=$(sed -n '/^```json$/,/^```$/{/^```/d;p}' "$page")
+  [ "$shown" = "$(cat "$made/example_01.json")" ] || failures+=("${page#$top/}: its json example is not mazegen's")
 done
 
 grep -qxF "## What is new in $version" "$top/README.md" || failures+=("README.md: no \"What is new in $version\"")

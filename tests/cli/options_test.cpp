@@ -423,8 +423,11 @@ TEST(OptionsTest, ShapedPicturesBeyondTheirLimitsAreUsageErrors) {
     // Within their own limits, where the square's of the same sides are not.
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--shape", "hex", "--width", "100", "--height", "2184", "--format", "png", "--dpi", "97"},
-          std::vector<std::string>{"--shape", "hex", "--width", "1000", "--height", "1100", "--format", "pdf"}}) {
-        EXPECT_NO_THROW(Parse(args)) << args[1];
+          std::vector<std::string>{"--shape", "hex", "--width", "1000", "--height", "1400", "--format", "pdf"}}) {
+        SCOPED_TRACE(args[7]);
+        EXPECT_NO_THROW(Parse(args));
+        const std::string square = UsageErrorOf(std::vector<std::string>(args.begin() + 2, args.end()));
+        EXPECT_TRUE(square.starts_with("--format " + args[7] + ":")) << square;
     }
 }
 

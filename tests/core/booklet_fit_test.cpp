@@ -2,11 +2,13 @@
 // and the largest maze or cells a reason names fitting while one more does not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "maze/booklet_fit.h"
 #include "maze/booklet_layout.h"
+#include "maze/grids/shaped_maze.h"
 
 namespace {
 
@@ -156,6 +158,59 @@ TEST(BookletFitTest, ShapedRefusalsNameTheSidesAskedFor) {
         EXPECT_TRUE(maze::RefuseShapedBooklet(c.layout, answers, c.marks, c.shape, width, height + 1, 1));
     }
     EXPECT_FALSE(maze::RefuseShapedBooklet(On("a4", 4), true, true, maze::Shape::Circle, 12, 20, 1));
+}
+
+// The refusal measures a shaped maze as the booklet places it
+// (PlaceShapeInSlot, the arrows above and below the triangles): every page's
+// cells of the largest maze named are 1 mm at least, and some page's of one
+// more of its second side are not.
+TEST(BookletFitTest, ShapedRefusalsMeasureTheMazeAsTheBookletPlacesIt) {
+    BookletLayout six = On("b5", 6);
+    six.answerGrid = maze::FindAnswerSlotGrid(9);
+    BookletLayout titled = On("a4", 4);
+    titled.title = "Title";
+    titled.nameLine = true;
+    const struct {
+        BookletLayout layout;
+        maze::Shape shape;
+        int width, height;
+    } cases[] = {
+        {six, maze::Shape::Triangle, 60, 400},
+        {On("a4", 1), maze::Shape::Triangle, 300, 600},
+        {titled, maze::Shape::Hex, 40, 400},
+        {On("a5", 2), maze::Shape::Circle, 6, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(maze::ShapeName(c.shape)) + " " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        const bool answers = c.layout.answerGrid.has_value();
+        const maze::BookletRefusal refusal =
+            maze::RefuseShapedBooklet(c.layout, answers, true, c.shape, c.width, c.height, 1);
+        ASSERT_TRUE(refusal);
+        const std::string text = refusal.reason.Text();
+        const std::string lead = "最大の迷路は";
+        ASSERT_NE(text.find(lead), std::string::npos) << text;
+        const std::vector<int> named = NumbersOf(text.substr(text.find(lead)));
+        ASSERT_EQ(named.size(), 2u) << text;
+        const int width = c.shape == maze::Shape::Circle ? named[1] : named[0];
+        const int height = c.shape == maze::Shape::Circle ? named[0] : named[1];
+        // The smallest cells of the booklet's pages, as they are placed.
+        const auto smallestCellMm = [&](int h) {
+            const auto grid = maze::MakeShapedGrid(c.shape, width, h);
+            double smallest = 1e9;
+            for (const bool answerPage : {false, true}) {
+                if (answerPage && !answers) break;
+                maze::SlotOptions options;
+                options.headingPoints = maze::HeadingPoints(!c.layout.title.empty(), c.layout.nameLine && !answerPage);
+                options.marks = true;
+                const maze::SlotPlacement place = maze::PlaceShapeInSlot(
+                    c.layout.paper, answerPage ? *c.layout.answerGrid : c.layout.grid, 0, *grid, 1, options);
+                smallest = std::min(smallest, place.scale * maze::CellSize / PointsPerMm);
+            }
+            return smallest;
+        };
+        EXPECT_GE(smallestCellMm(height), maze::MinCellMm - 1e-9) << text;
+        EXPECT_LT(smallestCellMm(height + 1), maze::MinCellMm) << text;
+    }
 }
 
 }  // namespace

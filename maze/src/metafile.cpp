@@ -411,6 +411,10 @@ private:
 
 // ------------------------------------------------------- any grid's strokes
 
+// The longest angle of a straight run on a circle of the radius that
+// strays no more than a quarter of a unit from it.
+double ArcStep(double radius) { return 2 * std::acos(std::max(-1.0, 1 - 0.25 / std::max(radius, 0.25))); }
+
 // The strokes of a grid's geometry as moves and lines in whole window
 // units, scale to a picture unit: each stroke a line from where the pen is
 // (a move first when it is elsewhere), an arc in straight runs short enough
@@ -430,8 +434,7 @@ public:
             const double turn = 2 * std::numbers::pi;
             if (stroke.clockwise && a1 < a0) a1 += turn;
             if (!stroke.clockwise && a1 > a0) a1 -= turn;
-            const double most = 2 * std::acos(std::max(-1.0, 1 - 0.25 / std::max(stroke.radius, 0.25)));
-            const int runs = std::max(1, static_cast<int>(std::ceil(std::fabs(a1 - a0) / most)));
+            const int runs = std::max(1, static_cast<int>(std::ceil(std::fabs(a1 - a0) / ArcStep(stroke.radius))));
             for (int k = 1; k < runs; ++k) {
                 const double a = a0 + (a1 - a0) * k / runs;
                 To(META_LINETO, Unit(stroke.centre.x + stroke.radius * std::cos(a)),
@@ -482,10 +485,6 @@ struct UnitLattice {
         }
         for (const double radius : lattice.ys) most.push_back(ArcStep(radius));
     }
-
-    // The longest angle of a straight run on the circle of the radius that
-    // strays no more than a quarter of a unit from it.
-    static double ArcStep(double radius) { return 2 * std::acos(std::max(-1.0, 1 - 0.25 / std::max(radius, 0.25))); }
 
     int Unit(double v) const { return static_cast<int>(std::lround(v * scale)); }
     // The same for a point of the picture, never negative, without a call.

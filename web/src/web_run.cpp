@@ -84,12 +84,14 @@ constexpr std::size_t PngBandPixels = std::size_t{1} << 20;
 WebPng Raster(const MazePicture& picture, const FormatOptions& options) {
     WebPng png;
     png.palette = PngPaletteOf(picture, options.transparent);
-    png.pixels = MakePngRaster(picture, options.dpi)->Pixels();
+    // Made once, for its size and for the bands if they are asked for: a
+    // shaped grid's raster lists every stroke when it is made.
+    const std::shared_ptr<const PngRaster> raster = MakePngRaster(picture, options.dpi);
+    png.pixels = raster->Pixels();
     png.dpi = options.dpi;
     png.title = picture.title;
-    png.scanlines = [&picture, dpi = options.dpi, palette = png.palette](
+    png.scanlines = [&picture, raster, dpi = options.dpi, palette = png.palette](
                         const std::function<void(std::span<const std::uint8_t>)>& onBand) {
-        const std::unique_ptr<PngRaster> raster = MakePngRaster(picture, dpi);
         const PictureSize pixels = raster->Pixels();
         const double scale = static_cast<double>(dpi) / ReferenceDpi;
         std::vector<PngMarkCover> marks;

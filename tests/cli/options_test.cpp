@@ -383,6 +383,11 @@ TEST(OptionsTest, UsageErrorsNameTheOptionAndTheReasonInEachLanguage) {
 // on those sides do not apply: a picture within its own is made.
 TEST(OptionsTest, ShapedPicturesBeyondTheirLimitsAreUsageErrors) {
     const UsageCase cases[] = {
+        // Beyond the picture units every format keeps to.
+        {{"--shape", "circle", "--width", "10", "--height", "1200", "--format", "svg"},
+         "--shape circle: 10 × 1200 の迷路の絵は 36063 × 36063 単位で、1 辺が 32760 単位を超えます。大きさを小さくしてください",
+         "--shape circle: the picture of a 10 × 1200 maze is 36063 × 36063 units, more than 32760 a side; choose a "
+         "smaller size"},
         {{"--shape", "hex", "--width", "1500", "--height", "1000", "--format", "png"},
          "--format png: 1500 × 1000 の迷路は 96 dpi で 23421 × 13535 画素になり、1 辺 32767 画素、全部で 100000000 "
          "画素の上限を超えます。--dpi か大きさを小さくしてください",

@@ -218,31 +218,21 @@ void MakeMazeWith(TMaze& grid, int rows, int columns, const Carving& carving, TR
     grid.Resize(rows, columns);
     detail::FillGrid(grid[0], rows, columns);
     RectGrid g(grid);
+    // The square's own forms: prim's from a short way drawn first, and the
+    // carvings by rows and columns; the other walks as on every grid.
+    const bool shortWay = carving.algorithm == Algorithm::Prim && carving.shortWayFirst && rows >= 5 && columns >= 5;
     switch (carving.algorithm) {
-        case Algorithm::Backtracker: break;
-        case Algorithm::Prim:
-            if (carving.shortWayFirst && rows >= 5 && columns >= 5 && carving.longestStraight != 0)
-                PrimFromAShortWay(grid, source, carving.longestStraight, carve::Lines<RectGrid>(g, carving.longestStraight));
-            else if (carving.shortWayFirst && rows >= 5 && columns >= 5)
-                PrimFromAShortWay(grid, source, 0, carve::NoLines{});
-            else if (carving.longestStraight != 0)
-                carve::Prim(g, source, carve::Lines<RectGrid>(g, carving.longestStraight));
-            else
-                carve::Prim(g, source);
-            break;
-        case Algorithm::Kruskal: carve::Kruskal(g, source); break;
-        case Algorithm::Wilson: carve::Wilson(g, source); break;
-        case Algorithm::AldousBroder: carve::AldousBroder(g, source); break;
-        case Algorithm::HuntAndKill: carve::HuntAndKill(g, source); break;
-        case Algorithm::GrowingTree:
-            if (carving.longestStraight != 0)
-                carve::GrowingTree(g, source, carving.newestIn64, carve::Lines<RectGrid>(g, carving.longestStraight));
-            else
-                carve::GrowingTree(g, source, carving.newestIn64);
-            break;
         case Algorithm::Sidewinder: Sidewinder(grid, source); break;
         case Algorithm::BinaryTree: BinaryTree(grid, source); break;
         case Algorithm::Eller: Eller(grid, source); break;
+        default:
+            if (shortWay && carving.longestStraight != 0)
+                PrimFromAShortWay(grid, source, carving.longestStraight, carve::Lines<RectGrid>(g, carving.longestStraight));
+            else if (shortWay)
+                PrimFromAShortWay(grid, source, 0, carve::NoLines{});
+            else
+                CarveDescription(g, carving, source);
+            break;
     }
     // The row-by-row carvings never mark cells; every finished cell holds
     // Visited, as the depth-first walk leaves it.

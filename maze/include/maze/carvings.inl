@@ -9,6 +9,7 @@
 #include <limits>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace maze {
@@ -592,4 +593,33 @@ void GrowingTree(G& g, TRandom& source, unsigned newestIn64, L lines = {}) {
 }
 
 }  // namespace carve
+
+// Carves the grid description with the carving: one of the walks over
+// neighbours above, for every grid. The cells must be closed and unvisited.
+// Throws std::invalid_argument for a carving that goes by rows and columns.
+template <class G>
+void CarveDescription(G& g, const Carving& carving, TRandom& source) {
+    switch (carving.algorithm) {
+        case Algorithm::Backtracker: carve::Backtracker(g, source); return;
+        case Algorithm::Prim:
+            if (carving.longestStraight != 0)
+                carve::Prim(g, source, carve::Lines<G>(g, carving.longestStraight));
+            else
+                carve::Prim(g, source);
+            return;
+        case Algorithm::Kruskal: carve::Kruskal(g, source); return;
+        case Algorithm::Wilson: carve::Wilson(g, source); return;
+        case Algorithm::AldousBroder: carve::AldousBroder(g, source); return;
+        case Algorithm::HuntAndKill: carve::HuntAndKill(g, source); return;
+        case Algorithm::GrowingTree:
+            if (carving.longestStraight != 0)
+                carve::GrowingTree(g, source, carving.newestIn64, carve::Lines<G>(g, carving.longestStraight));
+            else
+                carve::GrowingTree(g, source, carving.newestIn64);
+            return;
+        default: break;
+    }
+    throw std::invalid_argument(std::string(AlgorithmName(carving.algorithm)) + " has no form for this shape");
+}
+
 }  // namespace maze

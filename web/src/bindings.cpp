@@ -422,6 +422,20 @@ val Copy(const Items& items) {
     return view.call<val>("slice");
 }
 
+// A PNG's size, bits a pixel and palette (r, g, b, a a colour, one after
+// another), for the file handed over and the preview alike.
+val PngImageValue(const WebPng& png) {
+    val out = val::object();
+    out.set("width", png.pixels.width);
+    out.set("height", png.pixels.height);
+    out.set("bits", png.palette.bits);
+    val colours = val::array();
+    for (const maze::PngColour& c : png.palette.colours)
+        for (const std::uint8_t channel : {c.r, c.g, c.b, c.a}) colours.call<void>("push", channel);
+    out.set("palette", colours);
+    return out;
+}
+
 // The file for the callback: its bytes, or what a PNG is drawn from, as
 // views into the module's memory that the callback copies before it returns.
 val FileValue(const WebFile& file) {
@@ -438,15 +452,8 @@ val FileValue(const WebFile& file) {
     out.set("marks", View(file.marks));
     if (file.png) {
         const WebPng& png = *file.png;
-        val p = val::object();
-        p.set("width", png.pixels.width);
-        p.set("height", png.pixels.height);
-        p.set("bits", png.palette.bits);
+        val p = PngImageValue(png);
         p.set("transparent", png.palette.transparent);
-        val colours = val::array();
-        for (const maze::PngColour& c : png.palette.colours)
-            for (const std::uint8_t channel : {c.r, c.g, c.b, c.a}) colours.call<void>("push", channel);
-        p.set("palette", colours);
         p.set("dpi", png.dpi);
         p.set("title", png.title);
         out.set("png", p);
@@ -506,14 +513,7 @@ val PreviewPng(const WebPng& png) {
     std::vector<std::uint8_t> lines;
     lines.reserve(maze::PngScanlineBytes(png.pixels.width, png.palette.bits) * static_cast<std::size_t>(png.pixels.height));
     png.scanlines([&lines](std::span<const std::uint8_t> band) { lines.insert(lines.end(), band.begin(), band.end()); });
-    val out = val::object();
-    out.set("width", png.pixels.width);
-    out.set("height", png.pixels.height);
-    out.set("bits", png.palette.bits);
-    val colours = val::array();
-    for (const maze::PngColour& c : png.palette.colours)
-        for (const std::uint8_t channel : {c.r, c.g, c.b, c.a}) colours.call<void>("push", channel);
-    out.set("palette", colours);
+    val out = PngImageValue(png);
     out.set("lines", Copy(lines));
     return out;
 }

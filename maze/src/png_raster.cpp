@@ -27,6 +27,11 @@ bool OfSquareCells(const MazePicture& picture) {
     return !picture.shape || (shaped && shaped->Kind() == Shape::Square);
 }
 
+// The walls' width in whole pixels at dpi, at least one.
+int WallPixelsAt(const MazePicture& picture, int dpi) {
+    return std::max(1, (picture.style.wallWidth * dpi + ReferenceDpi / 2) / ReferenceDpi);
+}
+
 }  // namespace
 
 PngPalette PngPaletteOf(const MazePicture& picture, bool transparent) {
@@ -137,9 +142,9 @@ void LayMarkCover(const PngMarkCover& mark, const PngPalette& palette, const Png
 SquarePngRaster::SquarePngRaster(const MazePicture& picture, int dpi)
     : picture_(picture),
       dpi_(dpi),
-      pixels_(picture.shape ? PngPixelSize(picture.shape->Size().height / CellSize, picture.shape->Size().width / CellSize, dpi)
+      pixels_(picture.shape ? PngPixelSize(picture.shape->Size(), dpi)
                             : PngPixelSize(picture.grid.Rows(), picture.grid.Columns(), dpi)),
-      wall_(std::max(1, (picture.style.wallWidth * dpi + ReferenceDpi / 2) / ReferenceDpi)) {
+      wall_(WallPixelsAt(picture, dpi)) {
     // The answer's width in whole pixels, within the narrowest corridor.
     const int pitch = Pixel(CellSize) - Pixel(0);
     int narrowest = pitch;
@@ -544,13 +549,9 @@ void ForBand(const std::vector<std::uint32_t>& first, const std::vector<std::uin
 }  // namespace
 
 ShapedPngRaster::ShapedPngRaster(const MazePicture& picture, int dpi)
-    : wall_(std::max(1, (picture.style.wallWidth * dpi + ReferenceDpi / 2) / ReferenceDpi)) {
+    : wall_(WallPixelsAt(picture, dpi)) {
     const GridGeometry& shape = *picture.shape;
-    const PictureSize size = shape.Size();
-    const auto scaled = [dpi](int units) {
-        return static_cast<int>((static_cast<long long>(units) * dpi + ReferenceDpi - 1) / ReferenceDpi);
-    };
-    pixels_ = {scaled(size.width), scaled(size.height)};
+    pixels_ = PngPixelSize(shape.Size(), dpi);
     const double scale = static_cast<double>(dpi) / ReferenceDpi;
     const AnswerLine line = AnswerLineFor(wall_, shape.CorridorWidth() * scale, picture.style.answerStyle);
     answer_ = line.width;

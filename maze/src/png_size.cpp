@@ -35,9 +35,12 @@ Message PngRefusal(int rows, int columns, const FormatOptions& options) {
     return PixelsRefusal(rows, columns, PngPixelSize(rows, columns, options.dpi), options);
 }
 
+PictureSize PngPixelSize(PictureSize units, int dpi) {
+    return {ScaledSide(units.width, dpi), ScaledSide(units.height, dpi)};
+}
+
 Message PngPictureRefusal(int rows, int columns, PictureSize units, const FormatOptions& options) {
-    return PixelsRefusal(rows, columns, {ScaledSide(units.width, options.dpi), ScaledSide(units.height, options.dpi)},
-                         options);
+    return PixelsRefusal(rows, columns, PngPixelSize(units, options.dpi), options);
 }
 
 }  // namespace maze

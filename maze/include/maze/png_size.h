@@ -15,6 +15,8 @@ inline constexpr int PngSideLimit = 32767;
 
 // The image's size in pixels: the picture scaled by dpi / 96, rounded up.
 PictureSize PngPixelSize(int rows, int columns, int dpi);
+// The same for a picture of the size in picture units (a shaped grid's).
+PictureSize PngPixelSize(PictureSize units, int dpi);
 
 // Why a maze of rows x columns cannot be a PNG at the options' dpi: its
 // pixels beyond the limits above. Empty when it fits.

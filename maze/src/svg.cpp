@@ -137,15 +137,27 @@ inline char* PutLine(char* p, int x0, int y0, int x1, int y1) {
     return PutCoordinate(p, PlainTexts, y1);
 }
 
-// A width in picture units with at most two decimals and none that end in
-// 0: "1.5", "6", "6.25".
-std::string ShortDecimal(double value) {
-    const long hundredths = std::lround(value * 100);
-    std::string text = std::to_string(hundredths / 100);
-    if (const long rest = hundredths % 100; rest != 0) {
-        text += rest % 10 == 0 ? "." + std::to_string(rest / 10) : (rest < 10 ? ".0" : ".") + std::to_string(rest);
+// A coordinate rounded to hundredths of a unit, no trailing zeros: "15",
+// "15.5", "15.59", "-0.25".
+char* PutDecimal(char* p, double value) {
+    long long hundredths = std::llround(value * 100);
+    if (hundredths < 0) {
+        *p++ = '-';
+        hundredths = -hundredths;
     }
-    return text;
+    p = std::to_chars(p, p + 20, hundredths / 100).ptr;
+    if (const long long rest = hundredths % 100; rest != 0) {
+        *p++ = '.';
+        *p++ = static_cast<char>('0' + rest / 10);
+        if (rest % 10 != 0) *p++ = static_cast<char>('0' + rest % 10);
+    }
+    return p;
+}
+
+// A width in picture units as PutDecimal writes it: "1.5", "6", "6.25".
+std::string ShortDecimal(double value) {
+    char text[24];
+    return std::string(text, PutDecimal(text, value));
 }
 
 // The text of a point of the answer, on whole or half units: "x,y".
@@ -345,23 +357,6 @@ private:
 };
 
 // ------------------------------------------------------- any grid's strokes
-
-// A coordinate rounded to hundredths of a unit, no trailing zeros: "15",
-// "15.5", "15.59", "-0.25".
-char* PutDecimal(char* p, double value) {
-    long long hundredths = std::llround(value * 100);
-    if (hundredths < 0) {
-        *p++ = '-';
-        hundredths = -hundredths;
-    }
-    p = std::to_chars(p, p + 20, hundredths / 100).ptr;
-    if (const long long rest = hundredths % 100; rest != 0) {
-        *p++ = '.';
-        *p++ = static_cast<char>('0' + rest / 10);
-        if (rest % 10 != 0) *p++ = static_cast<char>('0' + rest % 10);
-    }
-    return p;
-}
 
 char* PutPoint(char* p, const PicturePoint& point) {
     p = PutDecimal(p, point.x);
@@ -762,27 +757,29 @@ public:
             std::memcpy(p, text.data(), text.size());
             p += text.size();
         };
-        // The strokes of one layer, in paths no attribute of which reaches
-        // MaxSvgAttribute; start(along) opens a path, the length of the
-        // strokes before it given for its dashes.
-        struct Paths : StrokeSink {
-            char*& p;
-            char* end;
-            const std::function<void()>& flush;
-            const std::function<void(std::string_view)>& put;
-            const std::function<void(double)>& start;
+        const std::function<void()> flushing = flush;
+        put(head_);
+        ChainPaths walls(picture_.shape->Lattice(), wallsStart_, p, end, flushing);
+        picture_.shape->WallChains(walls);
+        walls.Close();
+        put(tail_);
+        if (picture_.answerStrokes) {
+            put(Layer("answer"));
+            // The answer's strokes in paths no attribute of which reaches
+            // MaxSvgAttribute, each starting where the one before ends, its
+            // dashes going on from the length of the strokes before it.
             std::size_t inPath = 0;
             double along = 0;
             PicturePoint at;
             bool fresh = true;
             bool open = false;
-            Paths(char*& p_, char* end_, const std::function<void()>& f, const std::function<void(std::string_view)>& u,
-                  const std::function<void(double)>& s)
-                : p(p_), end(end_), flush(f), put(u), start(s) {}
-            void Add(const Stroke& stroke) override {
+            for (const Stroke& stroke : *picture_.answerStrokes) {
                 if (!open || inPath + LongestStroke >= MaxSvgAttribute) {
                     if (open) put("\"/>\n");
-                    start(along);
+                    std::string text = answerStart_;
+                    if (line_.dashed && along > 0)
+                        text += " stroke-dashoffset=\"" + ShortDecimal(std::fmod(along, line_.dash + line_.gap)) + "\"";
+                    put(text + " stroke-linejoin=\"round\" d=\"");
                     open = true;
                     inPath = 0;
                     fresh = true;
@@ -793,28 +790,7 @@ public:
                 inPath += static_cast<std::size_t>(p - before);
                 along += StrokeLength(stroke);
             }
-            void Close() {
-                if (open) put("\"/>\n");
-            }
-        };
-        const std::function<void()> flushing = flush;
-        const std::function<void(std::string_view)> putting = put;
-        put(head_);
-        ChainPaths walls(picture_.shape->Lattice(), wallsStart_, p, end, flushing);
-        picture_.shape->WallChains(walls);
-        walls.Close();
-        put(tail_);
-        if (picture_.answerStrokes) {
-            put(Layer("answer"));
-            const std::function<void(double)> answerPath = [&](double along) {
-                std::string text = answerStart_;
-                if (line_.dashed && along > 0)
-                    text += " stroke-dashoffset=\"" + ShortDecimal(std::fmod(along, line_.dash + line_.gap)) + "\"";
-                put(text + " stroke-linejoin=\"round\" d=\"");
-            };
-            Paths answer(p, end, flushing, putting, answerPath);
-            for (const Stroke& stroke : *picture_.answerStrokes) answer.Add(stroke);
-            answer.Close();
+            if (open) put("\"/>\n");
             put("</g>\n");
         }
         put("</svg>\n");
